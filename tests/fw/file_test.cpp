@@ -1,0 +1,281 @@
+#include "fw/file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/fw/scratch_dir.h"
+
+namespace {
+
+class FileTest : public ::testing::Test {
+protected:
+    ScratchDir dir;
+};
+
+TEST_F(FileTest, OpenFailuresReportCauseErrorAndName) {
+    const CString missing = dir.Path("missing.dat");
+    const CString inMissingDir = dir.Dir() + "\\nodir\\x.dat";
+    const struct {
+        const char* what;
+        CString path;
+        UINT flags;
+        int cause;
+    } cases[] = {
+        {"missing file", missing, CFile::modeRead, CFileException::fileNotFound},
+        {"missing file, write", missing, CFile::modeReadWrite, CFileException::fileNotFound},
+        {"missing directory", inMissingDir, CFile::modeRead, CFileException::badPath},
+        {"create in missing directory", inMissingDir, CFile::modeCreate | CFile::modeWrite,
+         CFileException::badPath},
+        {"a directory", dir.Dir(), CFile::modeRead, CFileException::accessDenied},
+    };
+    for (const auto& c : cases) {
+        CFile f;
+        CFileException e;
+        EXPECT_FALSE(f.Open(c.path, c.flags, &e)) << c.what;
+        EXPECT_FALSE(f.IsOpen()) << c.what;
+        EXPECT_EQ(e.m_cause, c.cause) << c.what;
+        EXPECT_NE(e.m_lOsError, 0) << c.what;
+        EXPECT_EQ(e.m_strFileName, c.path) << c.what;
+        EXPECT_EQ(f.GetLastCause(), c.cause) << c.what;
+        EXPECT_EQ(static_cast<LONG>(f.GetLastOsError()), e.m_lOsError) << c.what;
+        EXPECT_FALSE(e.GetErrorMessage().IsEmpty()) << c.what;
+    }
+    EXPECT_FALSE(fw::PathExists(missing));
+}
+
+TEST_F(FileTest, WriteSeekReadRoundTrip) {
+    const CString path = dir.Path("data.bin");
+    CFile f;
+    ASSERT_TRUE(f.Open(path, CFile::modeCreate | CFile::modeReadWrite));
+    std::string bytes;
+    for (int i = 0; i < 300000; ++i) bytes.push_back(static_cast<char>(i * 7));
+    EXPECT_TRUE(f.Write(bytes.data(), static_cast<UINT>(bytes.size())));
+    EXPECT_EQ(f.GetPosition(), bytes.size());
+    EXPECT_EQ(f.GetLength(), bytes.size());
+
+    EXPECT_TRUE(f.SeekToBegin());
+    std::string back(bytes.size() + 10, '\0');
+    EXPECT_EQ(f.Read(&back[0], static_cast<UINT>(back.size())), bytes.size());  // short at the end
+    back.resize(bytes.size());
+    EXPECT_EQ(back, bytes);
+    EXPECT_EQ(f.Read(&back[0], 10), 0u);
+    EXPECT_EQ(f.GetLastOsError(), 0u);  // the end of the file is no error
+
+    EXPECT_EQ(f.Seek(-3, CFile::end), bytes.size() - 3);
+    EXPECT_EQ(f.Seek(-2, CFile::current), bytes.size() - 5);
+    EXPECT_EQ(f.Seek(100, CFile::begin), 100u);
+    char four[4];
+    EXPECT_EQ(f.Read(four, 4), 4u);
+    EXPECT_EQ(std::string(four, 4), bytes.substr(100, 4));
+    EXPECT_EQ(f.SeekToEnd(), bytes.size());
+    EXPECT_TRUE(f.Close());
+    EXPECT_FALSE(f.IsOpen());
+    EXPECT_EQ(ReadFileBytes(path), bytes);
+}
+
+TEST_F(FileTest, SeekErrorsAndSeekPastTheEnd) {
+    const CString path = dir.Path("seek.bin");
+    ASSERT_TRUE(WriteFileBytes(path, "0123456789"));
+    CFile f;
+    ASSERT_TRUE(f.Open(path, CFile::modeReadWrite));
+    EXPECT_EQ(f.Seek(4, CFile::begin), 4u);
+    EXPECT_EQ(f.Seek(-5, CFile::begin), CFile::seekFailed);
+    EXPECT_EQ(f.GetLastCause(), CFileException::badSeek);
+    EXPECT_EQ(f.GetPosition(), 4u);  // a failed seek leaves the position
+    EXPECT_EQ(f.Seek(0, 7), CFile::seekFailed);
+
+    // Past the end is allowed; a write there fills the gap with zeros.
+    EXPECT_EQ(f.Seek(5, CFile::end), 15u);
+    EXPECT_EQ(f.GetLength(), 10u);
+    EXPECT_TRUE(f.Write("x", 1));
+    EXPECT_EQ(f.GetLength(), 16u);
+    f.Close();
+    EXPECT_EQ(ReadFileBytes(path), std::string("0123456789") + std::string(5, '\0') + "x");
+}
+
+TEST_F(FileTest, CreateTruncatesNoTruncateKeeps) {
+    const CString path = dir.Path("keep.txt");
+    const struct {
+        const char* what;
+        UINT flags;
+        std::string expected;
+    } cases[] = {
+        {"modeCreate truncates", CFile::modeCreate | CFile::modeWrite, "ab"},
+        {"modeCreate|modeNoTruncate keeps", CFile::modeCreate | CFile::modeNoTruncate | CFile::modeWrite,
+         "ab3456"},
+        {"open existing keeps", CFile::modeWrite, "ab3456"},
+        {"modeReadWrite keeps", CFile::modeReadWrite, "ab3456"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(WriteFileBytes(path, "123456"));
+        CFile f;
+        ASSERT_TRUE(f.Open(path, c.flags)) << c.what;
+        EXPECT_EQ(f.GetPosition(), 0u) << c.what;  // never opened for appending
+        EXPECT_TRUE(f.Write("ab", 2)) << c.what;
+        f.Close();
+        EXPECT_EQ(ReadFileBytes(path), c.expected) << c.what;
+    }
+    CFile created;
+    const CString fresh = dir.Path("fresh.txt");
+    EXPECT_TRUE(created.Open(fresh, CFile::modeCreate | CFile::modeNoTruncate | CFile::modeReadWrite));
+    EXPECT_EQ(created.GetLength(), 0u);
+}
+
+TEST_F(FileTest, SetLengthTruncatesExtendsAndMovesThePosition) {
+    const CString path = dir.Path("len.bin");
+    ASSERT_TRUE(WriteFileBytes(path, "abcdefgh"));
+    CFile f;
+    ASSERT_TRUE(f.Open(path, CFile::modeReadWrite));
+    f.Seek(6, CFile::begin);
+    EXPECT_TRUE(f.SetLength(3));
+    EXPECT_EQ(f.GetLength(), 3u);
+    EXPECT_EQ(f.GetPosition(), 3u);
+    EXPECT_TRUE(f.Write("X", 1));  // lands at the new end, leaving no hole
+    EXPECT_TRUE(f.SetLength(0));
+    EXPECT_TRUE(f.Write("new", 3));
+    EXPECT_TRUE(f.SetLength(5));
+    EXPECT_EQ(f.GetPosition(), 5u);
+    f.Close();
+    EXPECT_EQ(ReadFileBytes(path), std::string("new\0\0", 5));
+}
+
+TEST_F(FileTest, AccessModesAreEnforced) {
+    const CString path = dir.Path("ro.txt");
+    ASSERT_TRUE(WriteFileBytes(path, "data"));
+    {
+        CFile f;
+        ASSERT_TRUE(f.Open(path, CFile::modeRead));
+        EXPECT_FALSE(f.Write("x", 1));
+        EXPECT_EQ(f.GetLastCause(), CFileException::accessDenied);
+        EXPECT_FALSE(f.SetLength(1));
+        char c;
+        EXPECT_EQ(f.Read(&c, 1), 1u);  // the handle still reads
+    }
+    {
+        CFile f;
+        ASSERT_TRUE(f.Open(path, CFile::modeWrite));
+        char c;
+        EXPECT_EQ(f.Read(&c, 1), 0u);
+        EXPECT_EQ(f.GetLastCause(), CFileException::accessDenied);
+    }
+    EXPECT_EQ(ReadFileBytes(path), "data");
+}
+
+TEST_F(FileTest, ClosedFileRefusesEverything) {
+    CFile f;
+    char c;
+    EXPECT_EQ(f.Read(&c, 1), 0u);
+    EXPECT_EQ(f.GetLastCause(), CFileException::invalidFile);
+    EXPECT_FALSE(f.Write("x", 1));
+    EXPECT_EQ(f.Seek(0, CFile::begin), CFile::seekFailed);
+    EXPECT_EQ(f.GetPosition(), CFile::seekFailed);
+    EXPECT_EQ(f.GetLength(), 0u);
+    EXPECT_FALSE(f.SetLength(0));
+    EXPECT_FALSE(f.Flush());
+    EXPECT_FALSE(f.LockRange(0, 1));
+    EXPECT_EQ(f.GetLastCause(), CFileException::invalidFile);
+    EXPECT_TRUE(f.Close());  // closing a closed file is harmless
+    f.Abort();
+}
+
+TEST_F(FileTest, NamesComeFromTheOpenedPath) {
+    const CString path = dir.Path("Adressen.tar.vdt");
+    ASSERT_TRUE(WriteFileBytes(path, ""));
+    CFile f;
+    ASSERT_TRUE(f.Open(path, CFile::modeRead));
+    EXPECT_EQ(f.GetFilePath(), path);
+    EXPECT_STREQ(f.GetFileName(), "Adressen.tar.vdt");
+    EXPECT_STREQ(f.GetFileTitle(), "Adressen.tar");
+    EXPECT_EQ(f.GetOpenFlags(), static_cast<UINT>(CFile::modeRead));
+    f.Close();
+    EXPECT_TRUE(f.GetFilePath().IsEmpty());
+}
+
+TEST_F(FileTest, OpenOnOpenFileClosesTheFirst) {
+    const CString a = dir.Path("a.txt");
+    const CString b = dir.Path("b.txt");
+    ASSERT_TRUE(WriteFileBytes(a, "A"));
+    ASSERT_TRUE(WriteFileBytes(b, "B"));
+    CFile f;
+    ASSERT_TRUE(f.Open(a, CFile::modeRead));
+    ASSERT_TRUE(f.Open(b, CFile::modeRead));
+    char c = 0;
+    EXPECT_EQ(f.Read(&c, 1), 1u);
+    EXPECT_EQ(c, 'B');
+    EXPECT_EQ(f.GetFileName(), "b.txt");
+    CFile again;  // a is closed, so even an exclusive open succeeds
+    EXPECT_TRUE(again.Open(a, CFile::modeReadWrite | CFile::shareExclusive));
+}
+
+TEST_F(FileTest, RemoveAndRename) {
+    const CString a = dir.Path("a.txt");
+    const CString b = dir.Path("b.txt");
+    const CString c = dir.Path("c.txt");
+    ASSERT_TRUE(WriteFileBytes(a, "A"));
+    ASSERT_TRUE(WriteFileBytes(b, "B"));
+
+    CFileException e;
+    EXPECT_FALSE(CFile::Rename(a, b, &e));  // the target exists
+    EXPECT_EQ(e.m_cause, CFileException::accessDenied);
+    EXPECT_EQ(ReadFileBytes(a), "A");
+    EXPECT_EQ(ReadFileBytes(b), "B");
+
+    EXPECT_TRUE(CFile::Rename(a, c, &e));
+    EXPECT_FALSE(fw::FileExists(a));
+    EXPECT_EQ(ReadFileBytes(c), "A");
+
+    EXPECT_TRUE(CFile::Remove(c));
+    EXPECT_FALSE(fw::FileExists(c));
+    EXPECT_FALSE(CFile::Remove(c, &e));
+    EXPECT_EQ(e.m_cause, CFileException::fileNotFound);
+    EXPECT_EQ(e.m_strFileName, c);
+    EXPECT_FALSE(CFile::Rename(c, a, &e));
+    EXPECT_EQ(e.m_cause, CFileException::fileNotFound);
+}
+
+TEST_F(FileTest, GetStatus) {
+    const CString path = dir.Path("s.txt");
+    ASSERT_TRUE(WriteFileBytes(path, "12345"));
+    CFileStatus status;
+    ASSERT_TRUE(CFile::GetStatus(path, status));
+    EXPECT_EQ(status.m_size, 5u);
+    EXPECT_EQ(status.m_attribute & CFile::directory, 0);
+    EXPECT_GT(status.m_mtime, 1500000000);  // after 2017
+    EXPECT_STREQ(status.m_szFullName, path);
+
+    ASSERT_TRUE(CFile::GetStatus(dir.Dir(), status));
+    EXPECT_NE(status.m_attribute & CFile::directory, 0);
+    EXPECT_FALSE(CFile::GetStatus(dir.Dir() + "\\none", status));
+}
+
+TEST(FileExceptionTest, OsErrorsMapToCauses) {
+    const struct {
+        DWORD error;
+        int cause;
+    } cases[] = {
+        {0, CFileException::none},
+        {fw::kOsErrNotFound, CFileException::fileNotFound},
+        {fw::kOsErrPathNotFound, CFileException::badPath},
+        {fw::kOsErrAccessDenied, CFileException::accessDenied},
+        {fw::kOsErrSharingViolation, CFileException::sharingViolation},
+        {fw::kOsErrLockViolation, CFileException::lockViolation},
+        {fw::kOsErrDiskFull, CFileException::diskFull},
+        {fw::kOsErrIo, CFileException::hardIO},
+        {fw::kOsErrInvalidHandle, CFileException::invalidFile},
+        {fw::kOsErrAlreadyExists, CFileException::accessDenied},
+        {123456, CFileException::genericException},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CFileException::OsErrorToException(static_cast<LONG>(c.error)), c.cause) << c.error;
+    }
+    EXPECT_EQ(CFileException::generic, CFileException::genericException);
+
+    CFileException e(CFileException::diskFull, static_cast<LONG>(fw::kOsErrDiskFull), "C:\\x\\a.vdt");
+    char buffer[8];
+    EXPECT_TRUE(e.GetErrorMessage(buffer, sizeof buffer));
+    EXPECT_EQ(std::string(buffer), std::string(e.GetErrorMessage().Left(7)));  // cut to fit
+    EXPECT_NE(e.GetErrorMessage().Find("C:\\x\\a.vdt"), -1);
+}
+
+}  // namespace

@@ -1,0 +1,424 @@
+#include "tools/e2e/driver.h"
+
+#include <gdiplus.h>
+#include <set>
+#include <vector>
+
+namespace e2e {
+
+std::string ToWindowsPath(const std::string& path)
+{
+    if (path.empty() || path[0] != '/')
+        return path;
+    std::string out = "Z:" + path;
+    for (char& c : out)
+        if (c == '/')
+            c = '\\';
+    return out;
+}
+
+std::string EnvPath(const char* name)
+{
+    char buf[MAX_PATH * 4];
+    DWORD n = GetEnvironmentVariableA(name, buf, sizeof(buf));
+    if (n == 0 || n >= sizeof(buf))
+        return std::string();
+    return ToWindowsPath(buf);
+}
+
+static std::string Join(const std::string& dir, const std::string& name)
+{
+    if (dir.empty() || dir.back() == '\\')
+        return dir + name;
+    return dir + "\\" + name;
+}
+
+std::string OutPath(const std::string& name)
+{
+    std::string out = EnvPath("TABULO_OUT");
+    if (out.empty())
+        out = ".";
+    CreateDirectoryA(out.c_str(), nullptr);
+    return Join(out, name);
+}
+
+static void RemoveTree(const std::string& dir)
+{
+    WIN32_FIND_DATAA fd;
+    HANDLE h = FindFirstFileA(Join(dir, "*").c_str(), &fd);
+    if (h != INVALID_HANDLE_VALUE) {
+        do {
+            std::string n = fd.cFileName;
+            if (n == "." || n == "..")
+                continue;
+            std::string p = Join(dir, n);
+            if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                RemoveTree(p);
+            else {
+                SetFileAttributesA(p.c_str(), FILE_ATTRIBUTE_NORMAL);
+                DeleteFileA(p.c_str());
+            }
+        } while (FindNextFileA(h, &fd));
+        FindClose(h);
+    }
+    RemoveDirectoryA(dir.c_str());
+}
+
+Program::~Program()
+{
+    Kill();
+}
+
+bool Program::Start(const std::string& name, const std::string& args)
+{
+    Kill();
+    std::string dist = EnvPath("TABULO_DIST");
+    if (dist.empty())
+        return false;
+    folder_ = OutPath(name);
+    RemoveTree(folder_);
+    if (!CreateDirectoryA(folder_.c_str(), nullptr))
+        return false;
+    for (const char* sub : { "daten", "bilder", "backup", "tmp", "manual" })
+        CreateDirectoryA(Join(folder_, sub).c_str(), nullptr);
+
+    WIN32_FIND_DATAA fd;
+    HANDLE h = FindFirstFileA(Join(dist, "*").c_str(), &fd);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    do {
+        if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            continue;
+        CopyFileA(Join(dist, fd.cFileName).c_str(), Join(folder_, fd.cFileName).c_str(), FALSE);
+    } while (FindNextFileA(h, &fd));
+    FindClose(h);
+
+    std::string exe = Join(folder_, "tabulo3.exe");
+    std::string cmd = "\"" + exe + "\"";
+    if (!args.empty())
+        cmd += " " + args;
+    std::vector<char> line(cmd.begin(), cmd.end());
+    line.push_back(0);
+    STARTUPINFOA si = { sizeof(si) };
+    if (!CreateProcessA(exe.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        folder_.c_str(), &si, &pi_)) {
+        pi_ = {};
+        return false;
+    }
+    return true;
+}
+
+bool Program::IsRunning() const
+{
+    return pi_.hProcess && WaitForSingleObject(pi_.hProcess, 0) == WAIT_TIMEOUT;
+}
+
+namespace {
+struct FindCtx {
+    DWORD pid;
+    const char* cls;
+    const char* title;
+    HWND found;
+};
+
+BOOL CALLBACK FindTop(HWND wnd, LPARAM lp)
+{
+    FindCtx* ctx = reinterpret_cast<FindCtx*>(lp);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(wnd, &pid);
+    if (pid != ctx->pid || !IsWindowVisible(wnd))
+        return TRUE;
+    if (ctx->cls && ClassOf(wnd) != ctx->cls)
+        return TRUE;
+    if (ctx->title && GetText(wnd) != ctx->title)
+        return TRUE;
+    ctx->found = wnd;
+    return FALSE;
+}
+} // namespace
+
+HWND Program::WaitForWindow(const char* cls, const char* title, DWORD timeoutMs) const
+{
+    DWORD start = GetTickCount();
+    do {
+        FindCtx ctx = { pi_.dwProcessId, cls, title, nullptr };
+        EnumWindows(FindTop, reinterpret_cast<LPARAM>(&ctx));
+        if (ctx.found)
+            return ctx.found;
+        if (!IsRunning())
+            return nullptr;
+        Sleep(50);
+    } while (GetTickCount() - start < timeoutMs);
+    return nullptr;
+}
+
+bool Program::WaitForExit(DWORD timeoutMs, DWORD* exitCode)
+{
+    if (!pi_.hProcess)
+        return false;
+    if (WaitForSingleObject(pi_.hProcess, timeoutMs) != WAIT_OBJECT_0)
+        return false;
+    DWORD code = 0;
+    GetExitCodeProcess(pi_.hProcess, &code);
+    if (exitCode)
+        *exitCode = code;
+    CloseHandle(pi_.hProcess);
+    CloseHandle(pi_.hThread);
+    pi_ = {};
+    return true;
+}
+
+bool Program::CloseCleanly(HWND wnd, DWORD timeoutMs, DWORD* exitCode)
+{
+    DWORD code = 0xFFFFFFFF;
+    PostMessageA(wnd, WM_CLOSE, 0, 0);
+    bool ended = WaitForExit(timeoutMs, &code);
+    if (exitCode)
+        *exitCode = code;
+    return ended && code == 0;
+}
+
+void Program::Kill()
+{
+    if (!pi_.hProcess)
+        return;
+    if (IsRunning()) {
+        TerminateProcess(pi_.hProcess, 255);
+        WaitForSingleObject(pi_.hProcess, 5000);
+    }
+    CloseHandle(pi_.hProcess);
+    CloseHandle(pi_.hThread);
+    pi_ = {};
+}
+
+namespace {
+struct ChildCtx {
+    int id;
+    HWND found;
+};
+BOOL CALLBACK FindChild(HWND wnd, LPARAM lp)
+{
+    ChildCtx* ctx = reinterpret_cast<ChildCtx*>(lp);
+    if (GetDlgCtrlID(wnd) == ctx->id) {
+        ctx->found = wnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+} // namespace
+
+HWND WaitForControl(HWND parent, int id, DWORD timeoutMs)
+{
+    DWORD start = GetTickCount();
+    do {
+        ChildCtx ctx = { id, nullptr };
+        EnumChildWindows(parent, FindChild, reinterpret_cast<LPARAM>(&ctx));
+        if (ctx.found)
+            return ctx.found;
+        Sleep(30);
+    } while (GetTickCount() - start < timeoutMs && IsWindow(parent));
+    return nullptr;
+}
+
+std::string ClassOf(HWND wnd)
+{
+    char buf[256] = "";
+    GetClassNameA(wnd, buf, sizeof(buf));
+    return buf;
+}
+
+std::string GetText(HWND wnd)
+{
+    DWORD_PTR len = 0;
+    if (!SendMessageTimeoutA(wnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &len))
+        return std::string();
+    std::vector<char> buf(len + 2, 0);
+    DWORD_PTR got = 0;
+    SendMessageTimeoutA(wnd, WM_GETTEXT, buf.size(), reinterpret_cast<LPARAM>(buf.data()),
+                        SMTO_ABORTIFHUNG, 5000, &got);
+    return std::string(buf.data());
+}
+
+bool SetText(HWND wnd, const std::string& text)
+{
+    DWORD_PTR r = 0;
+    return SendMessageTimeoutA(wnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()),
+                               SMTO_ABORTIFHUNG, 5000, &r) && r;
+}
+
+void ClickButton(HWND button)
+{
+    PostMessageA(button, BM_CLICK, 0, 0);
+}
+
+void PostClick(HWND wnd, int x, int y)
+{
+    LPARAM pos = MAKELPARAM(x, y);
+    PostMessageA(wnd, WM_MOUSEMOVE, 0, pos);
+    PostMessageA(wnd, WM_LBUTTONDOWN, MK_LBUTTON, pos);
+    PostMessageA(wnd, WM_LBUTTONUP, 0, pos);
+}
+
+void PostKey(HWND wnd, UINT vk)
+{
+    UINT scan = MapVirtualKeyA(vk, MAPVK_VK_TO_VSC);
+    PostMessageA(wnd, WM_KEYDOWN, vk, 1 | (scan << 16));
+    PostMessageA(wnd, WM_KEYUP, vk, 1 | (scan << 16) | (3u << 30));
+}
+
+void PostChars(HWND wnd, const std::string& text)
+{
+    for (unsigned char c : text)
+        PostMessageA(wnd, WM_CHAR, c, 1);
+}
+
+void PostCommand(HWND wnd, WORD id)
+{
+    PostMessageA(wnd, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+}
+
+bool BringToFront(HWND wnd)
+{
+    SetForegroundWindow(wnd);
+    Sleep(50);
+    return GetForegroundWindow() == wnd;
+}
+
+static void SendVk(WORD vk, bool up)
+{
+    INPUT in = {};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = vk;
+    in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    SendInput(1, &in, sizeof(in));
+}
+
+void SendKey(WORD vk, bool shift, bool ctrl)
+{
+    if (ctrl) SendVk(VK_CONTROL, false);
+    if (shift) SendVk(VK_SHIFT, false);
+    SendVk(vk, false);
+    SendVk(vk, true);
+    if (shift) SendVk(VK_SHIFT, true);
+    if (ctrl) SendVk(VK_CONTROL, true);
+}
+
+void SendClick(HWND wnd, int x, int y)
+{
+    POINT pt = { x, y };
+    ClientToScreen(wnd, &pt);
+    int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+    INPUT in[3] = {};
+    for (INPUT& i : in) {
+        i.type = INPUT_MOUSE;
+        i.mi.dx = (pt.x * 65535 + sw / 2) / (sw - 1);
+        i.mi.dy = (pt.y * 65535 + sh / 2) / (sh - 1);
+    }
+    in[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    in[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_ABSOLUTE;
+    in[2].mi.dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_ABSOLUTE;
+    SendInput(3, in, sizeof(INPUT));
+}
+
+bool Sync(HWND wnd, DWORD timeoutMs)
+{
+    DWORD_PTR r = 0;
+    return SendMessageTimeoutA(wnd, WM_NULL, 0, 0, SMTO_NORMAL, timeoutMs, &r) != 0;
+}
+
+namespace {
+
+// A 32-bpp copy of a screen rectangle.
+struct Capture {
+    HBITMAP bmp = nullptr;
+    void* bits = nullptr;
+    int cx = 0, cy = 0;
+    ~Capture() { if (bmp) DeleteObject(bmp); }
+
+    bool Take(HWND wnd)
+    {
+        RECT screenRc = { 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN) };
+        RECT rc = screenRc;
+        // A maximised window's frame lies partly off the screen; Wine copies
+        // nothing at all from a source rectangle that leaves the screen.
+        if (wnd) {
+            RECT wr;
+            if (!GetWindowRect(wnd, &wr) || !IntersectRect(&rc, &wr, &screenRc))
+                return false;
+        }
+        cx = rc.right - rc.left;
+        cy = rc.bottom - rc.top;
+        if (cx <= 0 || cy <= 0)
+            return false;
+        BITMAPINFO bi = {};
+        bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+        bi.bmiHeader.biWidth = cx;
+        bi.bmiHeader.biHeight = -cy;
+        bi.bmiHeader.biPlanes = 1;
+        bi.bmiHeader.biBitCount = 32;
+        bi.bmiHeader.biCompression = BI_RGB;
+        HDC screen = GetDC(nullptr);
+        HDC mem = CreateCompatibleDC(screen);
+        bmp = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+        bool ok = false;
+        if (bmp) {
+            HGDIOBJ old = SelectObject(mem, bmp);
+            ok = BitBlt(mem, 0, 0, cx, cy, screen, rc.left, rc.top, SRCCOPY) != 0;
+            SelectObject(mem, old);
+        }
+        DeleteDC(mem);
+        ReleaseDC(nullptr, screen);
+        return ok;
+    }
+};
+
+class GdiplusSession {
+public:
+    GdiplusSession()
+    {
+        Gdiplus::GdiplusStartupInput in;
+        ok_ = Gdiplus::GdiplusStartup(&token_, &in, nullptr) == Gdiplus::Ok;
+    }
+    ~GdiplusSession() { if (ok_) Gdiplus::GdiplusShutdown(token_); }
+    bool ok() const { return ok_; }
+private:
+    ULONG_PTR token_ = 0;
+    bool ok_ = false;
+};
+
+} // namespace
+
+bool Screenshot(HWND wnd, const std::string& pngPath)
+{
+    Capture cap;
+    if (!cap.Take(wnd))
+        return false;
+    GdiplusSession gdip;
+    if (!gdip.ok())
+        return false;
+    static const CLSID png = { 0x557cf406, 0x1a04, 0x11d3,
+                               { 0x9a, 0x73, 0x00, 0x00, 0xf8, 0x1e, 0xf3, 0x2e } };
+    Gdiplus::GpBitmap* image = nullptr;
+    if (Gdiplus::DllExports::GdipCreateBitmapFromHBITMAP(cap.bmp, nullptr, &image) != Gdiplus::Ok)
+        return false;
+    std::wstring wpath(pngPath.size() + 1, L'\0');
+    int n = MultiByteToWideChar(CP_ACP, 0, pngPath.c_str(), -1, &wpath[0], (int)wpath.size());
+    wpath.resize(n > 0 ? n - 1 : 0);
+    bool ok = Gdiplus::DllExports::GdipSaveImageToFile(image, wpath.c_str(), &png, nullptr) == Gdiplus::Ok;
+    Gdiplus::DllExports::GdipDisposeImage(image);
+    return ok;
+}
+
+int CountColours(HWND wnd)
+{
+    Capture cap;
+    if (!cap.Take(wnd))
+        return 0;
+    std::set<DWORD> seen;
+    const DWORD* px = static_cast<const DWORD*>(cap.bits);
+    for (int i = 0, n = cap.cx * cap.cy; i < n && seen.size() < 1000; ++i)
+        seen.insert(px[i] & 0xFFFFFF);
+    return (int)seen.size();
+}
+
+} // namespace e2e

@@ -1,0 +1,85 @@
+#pragma once
+// End-to-end driver: starts the program in a fresh program folder, finds its
+// windows and controls, sends messages, clicks and keys, reads texts, takes
+// PNG screenshots and closes the program checking a clean exit. Runs as a
+// Win32 process beside the program (both under Wine in the tests).
+//
+// Environment: TABULO_DIST (folder holding tabulo3.exe and its runtime files)
+// and TABULO_OUT (folder for program folders and screenshots); both may be
+// Unix paths, which are mapped to Wine's Z: drive.
+#include <windows.h>
+#include <string>
+
+namespace e2e {
+
+// A Unix path ("/work/x") as a Windows path ("Z:\work\x"); others unchanged.
+std::string ToWindowsPath(const std::string& path);
+// Value of an environment variable, mapped with ToWindowsPath; empty if unset.
+std::string EnvPath(const char* name);
+// TABULO_OUT joined with a relative name.
+std::string OutPath(const std::string& name);
+
+class Program {
+public:
+    Program() = default;
+    ~Program();                       // kills a program still running
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    // Lays out <TABULO_OUT>\<name> afresh (daten, bilder, backup, tmp, manual
+    // and a copy of every file of TABULO_DIST) and starts tabulo3.exe there.
+    bool Start(const std::string& name, const std::string& args = "");
+    // The program folder of the last Start.
+    const std::string& Folder() const { return folder_; }
+    DWORD ProcessId() const { return pi_.dwProcessId; }
+    bool IsRunning() const;
+
+    // A visible top-level window of the program with that class and/or title
+    // (null = any), polled until timeout; null on timeout.
+    HWND WaitForWindow(const char* cls, const char* title, DWORD timeoutMs = 15000) const;
+    // Waits for the process to end; false on timeout. exitCode may be null.
+    bool WaitForExit(DWORD timeoutMs, DWORD* exitCode);
+    // Posts WM_CLOSE to the window and waits for the process to end with 0.
+    bool CloseCleanly(HWND wnd, DWORD timeoutMs = 10000, DWORD* exitCode = nullptr);
+    void Kill();
+
+private:
+    std::string folder_;
+    PROCESS_INFORMATION pi_ = {};
+};
+
+// A descendant control by id, polled until timeout (the program may still
+// be creating its children when its window appears).
+HWND WaitForControl(HWND parent, int id, DWORD timeoutMs = 5000);
+// The class name of a window.
+std::string ClassOf(HWND wnd);
+// Window text through WM_GETTEXT (works across processes), in code page 1252.
+std::string GetText(HWND wnd);
+bool SetText(HWND wnd, const std::string& text);
+
+// Input by messages: reaches the window whether or not it has the focus.
+void ClickButton(HWND button);                      // BM_CLICK
+void PostClick(HWND wnd, int x, int y);             // client coordinates
+void PostKey(HWND wnd, UINT vk);                    // WM_KEYDOWN + WM_KEYUP
+void PostChars(HWND wnd, const std::string& text);  // WM_CHAR per byte
+void PostCommand(HWND wnd, WORD id);                // WM_COMMAND, as a menu would
+// Input as the user gives it (SendInput): goes to the foreground window.
+bool BringToFront(HWND wnd);
+void SendKey(WORD vk, bool shift = false, bool ctrl = false);
+void SendClick(HWND wnd, int x, int y);             // client coordinates
+
+// Processes the program's pending messages: waits until a sent no-op message
+// returns, so posted input before it has been handled.
+bool Sync(HWND wnd, DWORD timeoutMs = 5000);
+
+// Screenshot of the window (its screen rectangle, frame included, cut to the
+// screen) or, for a
+// null window, of the whole screen, saved as PNG. Needs the window visible
+// and uncovered.
+bool Screenshot(HWND wnd, const std::string& pngPath);
+
+// Loaded pixels of a screenshot, for checks: the number of distinct colours
+// in the window's current image (1 means blank).
+int CountColours(HWND wnd);
+
+} // namespace e2e
