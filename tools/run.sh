@@ -14,10 +14,9 @@ run="$root/build/run"
 mkdir -p "$run"/{daten,bilder,backup,tmp,manual}
 cp -p build/win/dist/* "$run/"
 
-own_display=0
 if [ -z "${DISPLAY:-}" ]; then
   start_xvfb
-  own_display=1
+  trap stop_xvfb EXIT
   echo "No DISPLAY set: running on a private Xvfb display $DISPLAY"
 fi
 cd "$run"
@@ -25,6 +24,4 @@ set +e
 wine tabulo3.exe "$@"
 rc=$?
 set -e
-wineserver -w 2>/dev/null || true
-[ "$own_display" = 1 ] && stop_xvfb
 exit $rc
