@@ -1,0 +1,181 @@
+#include "base/indexsort.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "base/date.h"
+#include "base/syshelpers.h"
+
+namespace {
+
+const int kPartitionThreshold = 100;
+
+SortIndex NewIdentity(int count) {
+    SortIndex order(new (std::nothrow) int[static_cast<size_t>(count)]);
+    if (order) {
+        for (int i = 0; i < count; ++i) order[i] = i;
+    }
+    return order;
+}
+
+// Two cursors: the lower one moves up while loMoves holds, the upper one
+// down while hiMoves holds, stopping where they meet; otherwise the two
+// positions are swapped and the scan goes on.
+template <class LoMoves, class HiMoves>
+int Partition(int* order, int first, int last, int count, LoMoves loMoves, HiMoves hiMoves) {
+    int lo = first;
+    int hi = last;
+    for (;;) {
+        while (lo < hi && loMoves(order[lo])) ++lo;
+        while (hi > lo && hiMoves(order[hi])) --hi;
+        if (lo >= hi) break;
+        std::swap(order[lo], order[hi]);
+    }
+    return std::min(lo, count - 1);
+}
+
+// Orders first .. last as an insertion sort that puts each following
+// position in front of the first listed one whose key is not less than its
+// own: that is a stable sort of the reversed range.
+template <class Less>
+void SortRun(int* order, int first, int last, Less less) {
+    std::reverse(order + first, order + last + 1);
+    std::stable_sort(order + first, order + last + 1, less);
+}
+
+template <class Less>
+void SortRuns(int* order, int count, int s1, int s2, int s3, Less less) {
+    if (s2 > 0) SortRun(order, 0, s2, less);
+    if (s2 < s1) SortRun(order, s2, s1, less);
+    if (s1 < s3) SortRun(order, s1, s3, less);
+    if (s3 < count - 1) SortRun(order, s3, count - 1, less);
+}
+
+// Numeric variants: pivots at the middle and the quarters of the key range.
+template <class Key, class Less>
+SortIndex SortNumeric(const Key* keys, int count, Less less) {
+    if (!keys || count < 2) return nullptr;
+    SortIndex order = NewIdentity(count);
+    if (!order) return nullptr;
+    if (count < kPartitionThreshold) {
+        SortRun(order.get(), 0, count - 1, less);
+        return order;
+    }
+    auto range = std::minmax_element(keys, keys + count);
+    LONGLONG minKey = *range.first;
+    LONGLONG r = static_cast<LONGLONG>(*range.second) - minKey;
+    const Key a = static_cast<Key>(minKey + r / 2);
+    const Key b = static_cast<Key>(minKey + r / 4);
+    const Key c = static_cast<Key>(static_cast<LONGLONG>(a) + r / 4);
+    auto below = [keys](Key pivot) { return [keys, pivot](int i) { return keys[i] < pivot; }; };
+    auto notBelow = [keys](Key pivot) { return [keys, pivot](int i) { return !(keys[i] < pivot); }; };
+    int* p = order.get();
+    int s1 = Partition(p, 0, count - 1, count, below(a), notBelow(a));
+    int s2 = Partition(p, 0, s1, count, below(b), notBelow(b));
+    int s3 = Partition(p, s1, count - 1, count, below(c), notBelow(c));
+    SortRuns(p, count, s1, s2, s3, less);
+    return order;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+int CompareTextBytes(const CString& a, const CString& b) {
+    int result = std::strcmp(a.GetString(), b.GetString());
+    return result < 0 ? -1 : (result > 0 ? 1 : 0);
+}
+
+SortIndex GetIntSortIndex(const int* keys, int count) {
+    return SortNumeric(keys, count, [keys](int x, int y) { return keys[x] < keys[y]; });
+}
+
+SortIndex GetUIntSortIndex(const DWORD* keys, int count) {
+    return SortNumeric(keys, count, [keys](int x, int y) { return keys[x] < keys[y]; });
+}
+
+SortIndex GetStringSortIndex(const CStringArray& texts) {
+    const int count = static_cast<int>(texts.GetSize());
+    if (count < 2) return nullptr;
+    SortIndex order = NewIdentity(count);
+    if (!order) return nullptr;
+    auto less = [&texts](int x, int y) { return CompareTextBytes(texts[x], texts[y]) < 0; };
+    if (count < kPartitionThreshold) {
+        SortRun(order.get(), 0, count - 1, less);
+        return order;
+    }
+    int digitLed = 0;
+    for (int i = 0; i < count; ++i) {
+        if (IsDigit(texts[i].IsEmpty() ? '\0' : texts[i][0])) ++digitLed;
+    }
+    const bool digits = digitLed > count - digitLed;
+    const CString a = digits ? "5" : "N";
+    const CString b = digits ? "2" : "G";
+    const CString c = digits ? "7" : "T";
+    auto notAbove = [&texts](const CString& pivot) {
+        return [&texts, &pivot](int i) { return CompareTextBytes(texts[i], pivot) <= 0; };
+    };
+    auto notBelow = [&texts](const CString& pivot) {
+        return [&texts, &pivot](int i) { return CompareTextBytes(texts[i], pivot) >= 0; };
+    };
+    int* p = order.get();
+    int s1 = Partition(p, 0, count - 1, count, notAbove(a), notBelow(a));
+    int s2 = Partition(p, 0, s1, count, notAbove(b), notBelow(b));
+    int s3 = Partition(p, s1, count - 1, count, notAbove(c), notBelow(c));
+    SortRuns(p, count, s1, s2, s3, less);
+    return order;
+}
+
+SortIndex GetNumberTextSortIndex(const CStringArray& texts) {
+    const int count = static_cast<int>(texts.GetSize());
+    if (count < 2) return nullptr;
+    std::vector<int> numbers;
+    try {
+        numbers.resize(static_cast<size_t>(count));
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    for (int i = 0; i < count; ++i) numbers[i] = GetTrailingNumber(texts[i]);
+    const int* keys = numbers.data();
+    // The partitions look at the numbers only; the ranges are ordered by
+    // number, then text.
+    SortIndex order = SortNumeric(keys, count, [keys, &texts](int x, int y) {
+        if (keys[x] != keys[y]) return keys[x] < keys[y];
+        return CompareTextBytes(texts[x], texts[y]) < 0;
+    });
+    return order;
+}
+
+SortIndex GetDateSortIndex(const DWORD* keys, int count) {
+    if (!keys || count < 1) return nullptr;
+    SortIndex order = NewIdentity(count);
+    if (!order) return nullptr;
+    auto less = [keys](int x, int y) { return keys[x] < keys[y]; };
+    if (count < kPartitionThreshold) {
+        SortRun(order.get(), 0, count - 1, less);
+        return order;
+    }
+    int year = 0;
+    for (int i = 0; i < count; ++i) {
+        if (keys[i] % 100 > 0) {
+            year = static_cast<int>(keys[i] / 10000);
+            break;
+        }
+    }
+    auto pivotOf = [year](int month) {
+        CDate date;
+        date.Set(1, month, year);
+        return static_cast<DWORD>(date.GetYmd());
+    };
+    const DWORD a = pivotOf(7), b = pivotOf(4), c = pivotOf(10);
+    auto below = [keys](DWORD pivot) { return [keys, pivot](int i) { return keys[i] < pivot; }; };
+    auto notBelow = [keys](DWORD pivot) { return [keys, pivot](int i) { return keys[i] >= pivot; }; };
+    int* p = order.get();
+    int s1 = Partition(p, 0, count - 1, count, below(a), notBelow(a));
+    int s2 = Partition(p, 0, s1, count, below(b), notBelow(b));
+    int s3 = Partition(p, s1, count - 1, count, below(c), notBelow(c));
+    SortRuns(p, count, s1, s2, s3, less);
+    return order;
+}
