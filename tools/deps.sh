@@ -7,7 +7,7 @@ packages=(
   make cmake ninja-build g++ ccache googletest libbenchmark-dev
   g++-mingw-w64-x86-64-posix
   wine wine64 xvfb
-  fonts-liberation locales
+  fonts-liberation locales python3
 )
 
 missing=()

@@ -1,0 +1,6 @@
+#include "base/dpi_os.h"
+
+int ReadScreenLogPixelsY()
+{
+    return 0;
+}

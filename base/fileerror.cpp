@@ -1,0 +1,85 @@
+#include "base/fileerror.h"
+
+#include <atomic>
+#include <cstring>
+
+#include "base/fileerror_os.h"
+#include "base/language.h"
+
+namespace {
+
+std::atomic<MessageBoxHook> g_hook{nullptr};
+
+}  // namespace
+
+void SetMessageBoxHook(MessageBoxHook hook)
+{
+    g_hook.store(hook);
+}
+
+MessageBoxHook GetMessageBoxHook()
+{
+    return g_hook.load();
+}
+
+CString FormatFileErrorText(const CString& systemText, const CString& path)
+{
+    CString text;
+    if (!FormatTranslatedString(text, IDS_FILE_ERROR, systemText.GetString(), path.GetString()))
+        text.Format("<h1>Dateifehler</h1><br><br>%s<br><br>%s", systemText.GetString(), path.GetString());
+    return text;
+}
+
+void ShowFileError(const CString& path)
+{
+    // Read first: loading and formatting the text may change the last error.
+    CString systemText = GetLastErrorText();
+    CString text = FormatFileErrorText(systemText, path);
+    const UINT style = 48;
+    if (MessageBoxHook hook = g_hook.load())
+        hook(text, style);
+    else
+        ShowPlainMessageBox(MarkupToPlainText(text), style);
+}
+
+CString MarkupToPlainText(const CString& text)
+{
+    CString out;
+    int i = 0;
+    const int n = text.GetLength();
+    while (i < n) {
+        char c = text[i];
+        if (c == '<') {
+            int close = text.Find('>', i);
+            if (close < 0) {
+                out += text.Mid(i);
+                break;
+            }
+            CString tag = text.Mid(i + 1, close - i - 1);
+            tag.MakeLower();
+            if (tag == "br" || tag == "br/" || tag == "br /")
+                out += "\r\n";
+            i = close + 1;
+            continue;
+        }
+        if (c == '&') {
+            static const struct { const char* name; char ch; } kEntities[] = {
+                {"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}};
+            bool done = false;
+            for (const auto& e : kEntities) {
+                int len = static_cast<int>(std::strlen(e.name));
+                if (text.Mid(i, len) == e.name) {
+                    out += e.ch;
+                    i += len;
+                    done = true;
+                    break;
+                }
+            }
+            if (done)
+                continue;
+        }
+        out += c;
+        ++i;
+    }
+    return out;
+}

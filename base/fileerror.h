@@ -1,0 +1,33 @@
+#pragma once
+// The file error box: every failed file operation is reported where it
+// happened with string 29022, the system's text for the last error and the
+// path. The box itself is reached through one hook, which the GUI kit fills
+// with its message box; until then (and natively) a plain box shows the
+// same text. Tests install a hook that records the text instead of waiting
+// for a click.
+
+#include "fw/cstring.h"
+#include "fw/platform.h"
+
+enum : UINT { IDS_FILE_ERROR = 29022 };
+
+// The system's message for the calling thread's last error code, with the
+// line end the system puts after it; empty when the system has none (or the
+// last error is 0).
+CString GetLastErrorText();
+
+// Shows a message: text with mark-up (as string 29022 holds it), style in
+// MessageBox bits (48 = warning icon, OK button). Returns the box's result.
+typedef int (*MessageBoxHook)(const CString& text, UINT style);
+// Null returns to the plain box.
+void SetMessageBoxHook(MessageBoxHook hook);
+MessageBoxHook GetMessageBoxHook();
+
+// The file error box for path; returns when the box is closed.
+void ShowFileError(const CString& path);
+// The text ShowFileError shows for a system text and a path.
+CString FormatFileErrorText(const CString& systemText, const CString& path);
+
+// The mark-up of a short message as plain text: "<br>" becomes a line break,
+// other tags are dropped, "&lt;" "&gt;" "&amp;" are decoded.
+CString MarkupToPlainText(const CString& text);

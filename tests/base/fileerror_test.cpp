@@ -1,0 +1,103 @@
+#include "base/fileerror.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+
+#include "fw/file.h"
+#include "tests/base/text_fixtures.h"
+
+namespace {
+
+// No test of this program may wait for a click: a box that nobody expected
+// fails the test that showed it.
+class NoUnexpectedBoxes : public ::testing::Environment {
+public:
+    void SetUp() override { SetMessageBoxHook(&Unexpected); }
+    static int Unexpected(const CString& text, UINT)
+    {
+        ADD_FAILURE() << "unexpected message box: " << text.GetString();
+        return 1;
+    }
+};
+const ::testing::Environment* const kNoBoxes = ::testing::AddGlobalTestEnvironment(new NoUnexpectedBoxes);
+
+void ClearLastError()
+{
+#ifdef _WIN32
+    SetLastError(0);
+#else
+    errno = 0;
+#endif
+}
+
+void SetFileNotFound()
+{
+#ifdef _WIN32
+    SetLastError(ERROR_FILE_NOT_FOUND);
+#else
+    errno = ENOENT;
+#endif
+}
+
+const char kPrefix[] = "<h1>Dateifehler</h1><br><br>Beim Dateizugriff ist ein Fehler aufgetreten:<br>";
+
+TEST(FileErrorBox, ShowsTheSystemTextAndThePath)
+{
+    ScratchDir scratch;
+    CString path = scratch.Dir() + "\\missing.txt";
+    SetFileNotFound();
+    const std::string systemText = GetLastErrorText().GetString();
+    ASSERT_FALSE(systemText.empty());
+
+    BoxCapture box;
+    CFile file;
+    ASSERT_FALSE(file.Open(path, CFile::modeRead));
+    ShowFileError(path);
+    ASSERT_EQ(box.boxes.size(), 1u);
+    EXPECT_EQ(box.boxes[0].style, 48u);  // warning icon, OK only
+    EXPECT_EQ(box.boxes[0].text, kPrefix + systemText + "<br><br>" + path.GetString());
+}
+
+TEST(FileErrorBox, NoSystemTextLeavesAnEmptyLine)
+{
+    ClearLastError();
+    EXPECT_TRUE(GetLastErrorText().IsEmpty());
+    BoxCapture box;
+    ShowFileError("c:\\x.txt");
+    ASSERT_EQ(box.boxes.size(), 1u);
+    EXPECT_EQ(box.boxes[0].text, std::string(kPrefix) + "<br><br>c:\\x.txt");
+}
+
+class FileErrorText : public LanguageState {};
+
+TEST_F(FileErrorText, FollowsTheLanguage)
+{
+    CString file = WriteFile("lang_fe_com.ini",
+                             "item=<h1>Dateifehler</h1><br><br>Beim Dateizugriff ist ein Fehler "
+                             "aufgetreten:<br>%s<br><br>%s\t<h1>File error</h1>%s<br>%s\n");
+    file.Replace("_com.ini", "_de.ini");
+    SetLanguageIndex(2);
+    ASSERT_TRUE(CLanguageTable::GetInstance().Load(file));
+    EXPECT_EQ(FormatFileErrorText("gone", "a.txt"), "<h1>File error</h1>gone<br>a.txt");
+}
+
+TEST(MarkupToPlainText, TagsAndEntities)
+{
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"<h1>Dateifehler</h1><br><br>Text<br>c:\\a.txt", "Dateifehler\r\n\r\nText\r\nc:\\a.txt"},
+        {"a &lt;b&gt; &amp; c", "a <b> & c"},
+        {"<BR>x<br/>y", "\r\nx\r\ny"},
+        {"no tags", "no tags"},
+        {"open <tag", "open <tag"},
+        {"&unknown;", "&unknown;"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MarkupToPlainText(c.in), c.out) << c.in;
+}
+
+}  // namespace
