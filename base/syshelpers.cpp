@@ -184,10 +184,9 @@ CString UnescapeString(const CString& text) {
 }
 
 int GetColorLuminance(COLORREF color) {
-    double r = GetRValue(color) / 255.0;
-    double g = GetGValue(color) / 255.0;
-    double b = GetBValue(color) / 255.0;
-    return static_cast<int>((0.2126 * r + 0.7152 * g + 0.0722 * b) * 255.0);
+    // Exact integer arithmetic: grey g gives g, white 255 (the floating forms
+    // are off by one at some values).
+    return (2126 * GetRValue(color) + 7152 * GetGValue(color) + 722 * GetBValue(color)) / 10000;
 }
 
 COLORREF ShiftColor(COLORREF color, int delta) {

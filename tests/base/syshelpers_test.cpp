@@ -91,7 +91,9 @@ TEST(SysHelpersTest, Colours) {
     EXPECT_EQ(RGB(0, 0, 0), ShiftColor(RGB(10, 5, 0), -20));
     EXPECT_EQ(RGB(235, 235, 235), ShadeColor(RGB(255, 255, 255), 20));
     EXPECT_EQ(RGB(20, 20, 20), ShadeColor(RGB(0, 0, 0), 20));
-    EXPECT_GE(GetColorLuminance(RGB(255, 255, 255)), 254);
+    EXPECT_EQ(255, GetColorLuminance(RGB(255, 255, 255)));
+    EXPECT_EQ(100, GetColorLuminance(RGB(100, 100, 100)));
+    EXPECT_EQ(200, GetColorLuminance(RGB(200, 200, 200)));
     EXPECT_EQ(54, GetColorLuminance(RGB(255, 0, 0)));
     EXPECT_EQ(RGB(255, 255, 255), GetContrastTextColor(RGB(0, 0, 0xC0)));
     EXPECT_EQ(RGB(0x14, 0x14, 0x14), GetContrastTextColor(RGB(255, 255, 255)));

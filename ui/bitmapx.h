@@ -1,0 +1,89 @@
+#pragma once
+// Bitmap helpers of the kit's owner-drawn controls. 0x800080 (magenta) marks
+// transparent pixels of every kit bitmap and is every image list's mask.
+//
+// Pseudo ids for Load, LoadThemed and the image-list builders: 0xFFF0 the
+// coloured command strip, 0xFFF1 the monochrome one (white pictures on
+// black), 0xFFF2 either, chosen by the background's brightness. Each is two
+// bitmaps of 32-pixel images joined side by side; which two depends on the
+// theme style (entry 6).
+//
+// CNewBitmapX owns its bitmap; operations on an object without a bitmap (or
+// one GDI cannot describe) return false or draw nothing. Temporary DCs are
+// restored and deleted before each operation returns.
+//
+// CBitmapDC: a memory DC with its own compatible bitmap, made once and
+// reused until Close; its destructor does what Close does.
+
+#include "fw/gdi.h"
+
+#include <initializer_list>
+
+const COLORREF kKitMaskColor = 0x800080;
+const UINT kColoredCommandStrip = 0xFFF0;
+const UINT kMonoCommandStrip = 0xFFF1;
+const UINT kAutoCommandStrip = 0xFFF2;
+
+class CNewBitmapX : public CBitmap {
+public:
+    CNewBitmapX() = default;
+    ~CNewBitmapX() override = default;
+
+    // Resource id last loaded (first id of a strip, the id as passed to
+    // LoadThemed; 0 for none or a picture file).
+    UINT m_nId = 0;
+    // Where a loaded picture lies in the bitmap (empty unless LoadImageFile).
+    RECT m_rcPicture = { 0, 0, 0, 0 };
+
+    CSize GetSize() const;
+    bool Draw(CDC* dc, COLORREF transparent, int x, int y) const;
+    bool DrawStretched(CDC* dc, int left, int top, int right, int bottom) const;
+    bool DrawStretchedFast(CDC* dc, int left, int top, int right, int bottom) const;
+    bool DrawTransparent(CDC* dc, int ignored, int left, int top, int right, int bottom) const;
+    bool DrawScaled(CDC* dc, COLORREF key, int ignored, COLORREF fill, int left, int top, int right, int bottom) const;
+    bool CopyTo(CBitmap* target, COLORREF transparent, int sx, int sy, int width, int height, int tx, int ty) const;
+    bool CopyRegion(CBitmap* target, int left, int top, int right, int bottom, int x, int y) const;
+
+    bool Colorize(COLORREF forBlack, COLORREF forWhite);
+    bool TintInverted(COLORREF color, int ignored = 0);
+    bool Resize(COLORREF background, int cx, int cy);
+    bool ResizeSmooth(int cx, int cy);
+    bool MakeTransparent(COLORREF color);
+    bool ReplaceColor(COLORREF oldColor, COLORREF newColor);
+
+    bool Load(UINT id, COLORREF forBlack, COLORREF forWhite);
+    bool LoadThemed(UINT id, COLORREF background, COLORREF iconColor);
+    bool LoadStrip(std::initializer_list<UINT> ids, int ignored = 0);
+    bool LoadStrip(const UINT* ids, int count);
+    bool LoadStripColorized(std::initializer_list<UINT> ids, COLORREF forBlack, COLORREF forWhite);
+    bool LoadImageFile(LPCSTR file, COLORREF background, int ignored1, int ignored2, int cx, int cy);
+
+    // A new screen-compatible bitmap of the size, replacing the current one.
+    bool CreateScreenBitmap(int cx, int cy);
+    bool Fill(COLORREF color);
+
+private:
+    bool Describe(BITMAP& bm) const;
+};
+
+class CBitmapDC : public CDC {
+public:
+    CBitmapDC() = default;
+    CBitmapDC(CDC* reference, int cx, int cy) { Create(reference, cx, cy); }
+    ~CBitmapDC() override { Close(); }
+
+    bool Create(CDC* reference, int cx, int cy);
+    void Close();
+    void Draw(CDC* target, int x, int y);
+    void DrawStretched(CDC* target, int left, int top, int right, int bottom);
+    CNewBitmapX& GetBitmap() { return m_bitmap; }
+    CSize GetSize() const { return m_bitmap.GetSize(); }
+
+private:
+    CNewBitmapX m_bitmap;
+    int m_saved = 0;
+};
+
+// Text on the luminance of the background: white pictures up to 230, else
+// the theme's base colour (palette 35).
+COLORREF AutoIconColor(COLORREF background);

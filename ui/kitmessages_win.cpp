@@ -1,0 +1,13 @@
+#include "ui/kitmessages.h"
+#include "fw/wnd.h"
+
+LRESULT AskParentToRepaint(CWnd* control)
+{
+    HWND parent = control && control->m_hWnd ? ::GetParent(control->m_hWnd) : nullptr;
+    if (!parent)
+        return 0;
+    RECT r;
+    ::GetClientRect(control->m_hWnd, &r);
+    ::MapWindowPoints(control->m_hWnd, parent, (POINT*)&r, 2);
+    return ::SendMessageA(parent, WM_KIT_REPAINT_RECT, 0, (LPARAM)&r);
+}
