@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  make cmake ninja-build g++ ccache googletest libbenchmark-dev
+  make cmake ninja-build g++ ccache googletest libbenchmark-dev libsqlite3-dev clang libclang-rt-14-dev
   g++-mingw-w64-x86-64-posix
   wine wine64 xvfb
   fonts-liberation locales python3

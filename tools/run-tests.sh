@@ -12,6 +12,8 @@ rm -rf build/win/e2e
 status=0
 echo "== native tests"
 ctest --test-dir build/native -j"$jobs" --output-on-failure || status=1
+echo "== store fuzzers"
+tools/fuzz/run.sh || status=1
 
 source tools/wine-env.sh
 source tools/xvfb.sh

@@ -1,0 +1,786 @@
+#include "store/varbase.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <unordered_set>
+
+#include "base/fileerror.h"
+#include "fw/osenv.h"
+#include "store/storeos.h"
+#include "store/varbuffer.h"
+
+namespace {
+
+const UINT kBlock = CVarBase::kBlockSize;
+
+DWORD Le32(const BYTE* p) {
+    return static_cast<DWORD>(p[0]) | static_cast<DWORD>(p[1]) << 8 | static_cast<DWORD>(p[2]) << 16 |
+           static_cast<DWORD>(p[3]) << 24;
+}
+
+void PutLe32(BYTE* p, DWORD v) {
+    p[0] = static_cast<BYTE>(v);
+    p[1] = static_cast<BYTE>(v >> 8);
+    p[2] = static_cast<BYTE>(v >> 16);
+    p[3] = static_cast<BYTE>(v >> 24);
+}
+
+ULONGLONG Offset(UINT block) { return static_cast<ULONGLONG>(block) * kBlock; }
+
+std::unique_ptr<BYTE[]> NewBlocks(UINT count) {
+    std::unique_ptr<BYTE[]> p(new (std::nothrow) BYTE[static_cast<size_t>(count) * kBlock]);
+    if (p) std::memset(p.get(), 0, static_cast<size_t>(count) * kBlock);
+    return p;
+}
+
+// The record's payload cut into blocks with the block file's header bytes;
+// at least one block.
+std::unique_ptr<BYTE[]> MakeRecordBlocks(const CVarBuffer& buffer, int type, DWORD id, UINT* count) {
+    const UINT n = static_cast<UINT>(std::max(1, buffer.GetBlockCount()));
+    std::unique_ptr<BYTE[]> blocks = NewBlocks(n);
+    if (!blocks) return blocks;
+    buffer.ToBlocks(blocks.get());
+    for (UINT k = 0; k < n; ++k) {
+        BYTE* b = blocks.get() + static_cast<size_t>(k) * kBlock;
+        b[0] = 1;
+        b[1] = static_cast<BYTE>(k);
+        b[2] = static_cast<BYTE>(n);
+        b[3] = static_cast<BYTE>(type & 0xFF);
+        PutLe32(b + 4, id);
+    }
+    *count = n;
+    return blocks;
+}
+
+}  // namespace
+
+CVarBase& GetVarBase() {
+    static CVarBase store;
+    return store;
+}
+
+CVarBase::CVarBase(const char* path) : m_strPath(path) { std::memset(m_Header, 0, sizeof m_Header); }
+
+CVarBase::~CVarBase() {
+    if (IsOpen()) {
+        m_nOpenCount = 1;
+        Release();
+    }
+}
+
+void CVarBase::SetPath(const char* path) {
+    if (IsOpen()) {
+        m_nOpenCount = 1;
+        Release();
+    }
+    DropState();
+    m_strPath = path;
+}
+
+BOOL CVarBase::Open() {
+    if (m_nOpenCount > 0) {
+        ++m_nOpenCount;
+        return TRUE;
+    }
+    const UINT mode = CFile::modeReadWrite | CFile::shareDenyNone | CFile::typeBinary | CFile::modeCreate |
+                      CFile::modeNoTruncate;
+    if (!m_File.Open(m_strPath, mode)) {
+        ReportFileError();
+        return FALSE;
+    }
+    m_nOpenCount = 1;
+    return TRUE;
+}
+
+BOOL CVarBase::IsOpen() const { return m_nOpenCount > 0; }
+
+void CVarBase::Release() {
+    if (m_nOpenCount <= 0) return;
+    if (--m_nOpenCount > 0) return;
+    m_nHeaderLockCount = 0;
+    m_File.Close();
+}
+
+BOOL CVarBase::Close() {
+    if (m_nOpenCount <= 0) return TRUE;
+    Release();
+    if (m_nOpenCount == 0) DropState();
+    return TRUE;
+}
+
+bool CVarBase::IsDeadCopy(UINT block, DWORD id, UINT type) const {
+    auto it = m_DeadCopies.find(block);
+    return it != m_DeadCopies.end() && it->second == Key(id, type);
+}
+
+void CVarBase::ForgetDeadCopies(UINT first, UINT count) {
+    if (m_DeadCopies.empty()) return;
+    for (auto it = m_DeadCopies.begin(); it != m_DeadCopies.end();) {
+        it = it->first >= first && it->first < first + count ? m_DeadCopies.erase(it) : std::next(it);
+    }
+}
+
+void CVarBase::DropState() {
+    m_DeadCopies.clear();
+    m_IdIndex.RemoveAll();
+    m_TypeIndex.RemoveAll();
+    m_FirstBlockHint.clear();
+    m_bIndexValid = FALSE;
+    m_bStaleType = FALSE;
+    m_nFreeHint = 1;
+    m_dwMaxId = 0;
+    std::memset(m_Header, 0, sizeof m_Header);
+}
+
+CString CVarBase::GetPath() const { return m_strPath; }
+
+UINT CVarBase::GetBlockCount() {
+    ULONGLONG length = 0;
+    if (IsOpen()) {
+        length = m_File.GetLength();
+    } else {
+        CFileStatus status;
+        if (!CFile::GetStatus(m_strPath, status)) return 0;
+        length = status.m_size;
+    }
+    const ULONGLONG blocks = (length + kBlock - 1) / kBlock;
+    return blocks > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<UINT>(blocks);
+}
+
+void CVarBase::ReportFileError() {
+    SetLastOsErrorForReport(m_File.GetLastOsError());
+    ShowFileError(m_strPath);
+}
+
+BOOL CVarBase::SeekRead(ULONGLONG offset, BYTE* buffer, UINT bytes, UINT* got) {
+    *got = 0;
+    if (m_File.Seek(static_cast<LONGLONG>(offset), CFile::begin) == CFile::seekFailed) {
+        ReportFileError();
+        return FALSE;
+    }
+    const UINT n = m_File.Read(buffer, bytes);
+    if (m_File.GetLastOsError() != 0) {
+        ReportFileError();
+        return FALSE;
+    }
+    *got = n;
+    return TRUE;
+}
+
+BOOL CVarBase::SeekWrite(ULONGLONG offset, const BYTE* data, UINT bytes) {
+    if (m_File.Seek(static_cast<LONGLONG>(offset), CFile::begin) == CFile::seekFailed ||
+        !m_File.Write(data, bytes)) {
+        ReportFileError();
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CVarBase::LockRange(ULONGLONG offset, ULONGLONG length, BOOL force) {
+    if (!force && m_nHeaderLockCount > 0) return TRUE;
+    if (!m_File.IsOpen()) return FALSE;
+    CStoreClock& clock = GetStoreClock();
+    const DWORD start = clock.GetTicks();
+    for (;;) {
+        if (m_File.LockRange(offset, length)) return TRUE;
+        if (clock.GetTicks() - start > kLockTimeoutMs) return FALSE;
+        clock.Sleep(kLockRetryMs);
+    }
+}
+
+BOOL CVarBase::UnlockRange(ULONGLONG offset, ULONGLONG length, BOOL force) {
+    if (!force && m_nHeaderLockCount > 0) return TRUE;
+    if (m_File.UnlockRange(offset, length)) return TRUE;
+    ReportFileError();
+    return FALSE;
+}
+
+BOOL CVarBase::LockHeader(BYTE header[256]) {
+    if (!Open()) return FALSE;
+    if (m_nHeaderLockCount > 0) {
+        ++m_nHeaderLockCount;
+        std::memcpy(header, m_Header, kBlock);
+        return TRUE;
+    }
+    if (!LockRange(0, kBlock, TRUE)) {
+        Release();
+        return FALSE;
+    }
+    BYTE block[256] = {};
+    UINT got = 0;
+    BOOL ok = SeekRead(0, block, kBlock, &got);
+    if (ok && got < 8) {
+        // No header yet (or only a torn start of one): a new file.
+        std::memset(block, 0, sizeof block);
+        PutLe32(block, 1);
+        PutLe32(block + 4, 1);
+        ok = SeekWrite(0, block, kBlock);
+    }
+    if (!ok) {
+        UnlockRange(0, kBlock, TRUE);
+        Release();
+        return FALSE;
+    }
+    std::memcpy(m_Header, block, kBlock);
+    std::memcpy(header, block, kBlock);
+    m_nHeaderLockCount = 1;
+    return TRUE;
+}
+
+BOOL CVarBase::UnlockHeader(BYTE header[256], BOOL write) {
+    if (!IsOpen()) return FALSE;
+    BOOL ok = TRUE;
+    if (write && m_nHeaderLockCount > 0) {
+        if (SeekWrite(0, header, kBlock)) {
+            std::memcpy(m_Header, header, kBlock);
+        } else {
+            ok = FALSE;
+            m_nHeaderLockCount = 1;  // a failed header write ends the lock
+        }
+    }
+    if (m_nHeaderLockCount > 0 && --m_nHeaderLockCount == 0) {
+        if (!UnlockRange(0, kBlock, TRUE)) ok = FALSE;
+    }
+    Release();
+    return ok;
+}
+
+UINT CVarBase::GetNextId() {
+    BYTE header[256];
+    if (!LockHeader(header)) return 0;
+    const UINT id = Le32(header + 4);
+    UnlockHeader(header, FALSE);
+    return id;
+}
+
+BOOL CVarBase::SetNextId(UINT id) {
+    BYTE header[256];
+    if (!LockHeader(header)) return FALSE;
+    PutLe32(header + 4, id);
+    return UnlockHeader(header, TRUE);
+}
+
+BOOL CVarBase::ReadBlocksEx(UINT first, UINT count, BYTE* buffer, UINT* got) {
+    *got = 0;
+    std::memset(buffer, 0, static_cast<size_t>(count) * kBlock);
+    if (count == 0 || !Open()) return FALSE;
+    const UINT total = GetBlockCount();
+    if (first >= total) {
+        Release();
+        return FALSE;
+    }
+    count = std::min(count, total - first);
+    if (!LockRange(Offset(first), Offset(count), FALSE)) {
+        Release();
+        return FALSE;
+    }
+    UINT bytes = 0;
+    BOOL ok = SeekRead(Offset(first), buffer, count * kBlock, &bytes);
+    if (!UnlockRange(Offset(first), Offset(count), FALSE)) ok = FALSE;
+    Release();
+    if (ok) *got = bytes / kBlock;
+    return ok;
+}
+
+BOOL CVarBase::ReadBlocks(UINT first, UINT count, BYTE* buffer) {
+    UINT got = 0;
+    return ReadBlocksEx(first, count, buffer, &got);
+}
+
+BOOL CVarBase::WriteBlocks(UINT first, UINT count, const BYTE* data, UINT ownerId) {
+    return WriteBlocksEx(first, count, data, ownerId, -1, FALSE);
+}
+
+BOOL CVarBase::WriteBlocksEx(UINT first, UINT count, const BYTE* data, UINT ownerId, int ownerType,
+                             BOOL forceLock) {
+    if (count == 0) return TRUE;
+    if (!Open()) return FALSE;
+    if (!LockRange(Offset(first), Offset(count), forceLock)) {
+        Release();
+        return FALSE;
+    }
+    BOOL ok = TRUE;
+    const UINT total = GetBlockCount();
+    if (ownerId != 0 && first < total) {
+        // Refuse to overwrite a block that another record owns.
+        const UINT inside = std::min(count, total - first);
+        std::unique_ptr<BYTE[]> current = NewBlocks(inside);
+        UINT got = 0;
+        ok = current && SeekRead(Offset(first), current.get(), inside * kBlock, &got);
+        for (UINT k = 0; ok && k < inside; ++k) {
+            const BYTE* b = current.get() + static_cast<size_t>(k) * kBlock;
+            const DWORD id = Le32(b + 4);
+            if (b[0] != 0 && id != 0 && (id != ownerId || (ownerType >= 0 && b[3] != (ownerType & 0xFF)))) {
+                ok = FALSE;
+            }
+        }
+    }
+    if (ok) ok = SeekWrite(Offset(first), data, count * kBlock);
+    if (!UnlockRange(Offset(first), Offset(count), forceLock)) ok = FALSE;
+    Release();
+    return ok;
+}
+
+void CVarBase::InvalidateIndex() {
+    m_bIndexValid = FALSE;
+    m_FirstBlockHint.clear();
+}
+
+BOOL CVarBase::BuildIndex() {
+    m_IdIndex.RemoveAll();
+    m_TypeIndex.RemoveAll();
+    m_FirstBlockHint.clear();
+    m_bIndexValid = FALSE;
+    m_dwMaxId = 0;
+    m_nFreeHint = 0;
+    std::unique_ptr<BYTE[]> window = NewBlocks(kWindowBlocks);
+    if (!window || !Open()) return FALSE;
+    const UINT total = GetBlockCount();
+    try {
+        m_IdIndex.SetSize(total);
+        m_TypeIndex.SetSize(total);
+    } catch (const std::bad_alloc&) {
+        m_IdIndex.RemoveAll();
+        m_TypeIndex.RemoveAll();
+        Release();
+        return FALSE;
+    }
+    UINT first = 0;
+    for (; first < total; first += kWindowBlocks) {
+        const UINT n = std::min(static_cast<UINT>(kWindowBlocks), total - first);
+        UINT got = 0;
+        if (!ReadBlocksEx(first, n, window.get(), &got)) break;
+        for (UINT i = 0; i < n; ++i) {
+            const UINT b = first + i;
+            const BYTE* p = window.get() + static_cast<size_t>(i) * kBlock;
+            if (p[0] == 0) {
+                m_IdIndex[b] = 0;
+                m_TypeIndex[b] = 0;
+                if (b >= 1 && m_nFreeHint == 0) m_nFreeHint = b;
+                continue;
+            }
+            const DWORD id = Le32(p + 4);
+            m_IdIndex[b] = id;
+            m_TypeIndex[b] = p[3];
+            if (b == 0) continue;
+            m_dwMaxId = std::max(m_dwMaxId, id);
+            if (p[1] == 0) m_FirstBlockHint.emplace(Key(id, p[3]), b);
+        }
+    }
+    if (m_nFreeHint == 0) m_nFreeHint = total;
+    m_bIndexValid = first >= total && total > 0;
+    if (!m_bIndexValid) {
+        m_IdIndex.RemoveAll();
+        m_TypeIndex.RemoveAll();
+        m_FirstBlockHint.clear();
+    }
+    Release();
+    return m_bIndexValid;
+}
+
+void CVarBase::SetIndexEntries(UINT first, UINT count, DWORD id, UINT type) {
+    ForgetDeadCopies(first, count);
+    if (!m_bIndexValid) return;
+    try {
+        if (static_cast<UINT>(m_IdIndex.GetSize()) < first + count) {
+            m_IdIndex.SetSize(first + count);
+            m_TypeIndex.SetSize(first + count);
+        }
+        for (UINT b = first; b < first + count; ++b) {
+            m_IdIndex[b] = id;
+            m_TypeIndex[b] = type & 0xFF;
+        }
+        m_dwMaxId = std::max(m_dwMaxId, id);
+        auto it = m_FirstBlockHint.find(Key(id, type));
+        if (it == m_FirstBlockHint.end()) {
+            m_FirstBlockHint.emplace(Key(id, type), first);
+        } else {
+            const UINT h = it->second;
+            const bool stale = h >= static_cast<UINT>(m_IdIndex.GetSize()) || m_IdIndex[h] != id ||
+                               m_TypeIndex[h] != (type & 0xFF);
+            if (stale || first < h) it->second = first;
+        }
+    } catch (const std::bad_alloc&) {
+        InvalidateIndex();
+    }
+}
+
+void CVarBase::ClearIndexEntries(UINT first, UINT count) {
+    ForgetDeadCopies(first, count);
+    if (!m_bIndexValid) return;
+    const UINT size = static_cast<UINT>(m_IdIndex.GetSize());
+    for (UINT b = first; b < first + count && b < size; ++b) {
+        m_IdIndex[b] = 0;
+        m_TypeIndex[b] = 0;
+    }
+    if (first >= 1) m_nFreeHint = std::min(m_nFreeHint, first);
+}
+
+UINT CVarBase::FindFreeBlocks(UINT count) {
+    if (count == 0 || !Open()) return 0;
+    const UINT result = GetBlockCount();
+    if (!m_bIndexValid) BuildIndex();
+    if (!m_bIndexValid) {
+        Release();
+        return result;
+    }
+    const UINT limit = std::min(result, static_cast<UINT>(m_IdIndex.GetSize()));
+    const UINT start = std::max(1u, m_nFreeHint);
+    UINT run = 0, runStart = 0, firstFree = 0, b = start;
+    for (; b + count < limit; ++b) {
+        if (m_IdIndex[b] != 0) {
+            run = 0;
+            continue;
+        }
+        if (firstFree == 0) firstFree = b;
+        if (run++ == 0) runStart = b;
+        if (run == count) break;
+    }
+    m_nFreeHint = firstFree ? firstFree : std::max(start, b);
+    UINT found = result;
+    if (run == count) {
+        // Another process may have taken the run since the index was built.
+        std::unique_ptr<BYTE[]> blocks = NewBlocks(count);
+        UINT got = 0;
+        bool free = blocks && ReadBlocksEx(runStart, count, blocks.get(), &got) && got == count;
+        for (UINT k = 0; free && k < count; ++k) free = blocks[static_cast<size_t>(k) * kBlock] == 0;
+        if (free) {
+            found = runStart;
+        } else {
+            InvalidateIndex();
+        }
+    }
+    Release();
+    return found;
+}
+
+DWORD CVarBase::FindUnusedId(DWORD from) const {
+    std::unordered_set<DWORD> used;
+    for (INT_PTR b = 1; b < m_IdIndex.GetSize(); ++b) used.insert(m_IdIndex[b]);
+    DWORD id = from == 0 ? 1 : from;
+    while (used.count(id) || id == 0) ++id;
+    return id;
+}
+
+BOOL CVarBase::WriteNewRecord(CVarData& record, BOOL assignId) {
+    CVarBuffer buffer(TRUE);
+    record.Serialize(buffer);
+    if (!Open()) return FALSE;
+    BYTE header[256];
+    if (!LockHeader(header)) {
+        Release();
+        return FALSE;
+    }
+    const DWORD oldId = record.m_dwId;
+    BOOL ok = TRUE;
+    if (assignId) {
+        if (!m_bIndexValid) BuildIndex();
+        DWORD id = Le32(header + 4);
+        // A damaged header must not hand out an id that a record holds.
+        if (m_bIndexValid && id <= m_dwMaxId) id = m_dwMaxId + 1;
+        if (id == 0) id = FindUnusedId(Le32(header + 4));
+        PutLe32(header + 4, id + 1);
+        ok = SeekWrite(0, header, kBlock);
+        if (ok) {
+            std::memcpy(m_Header, header, kBlock);
+            record.m_dwId = id;
+        }
+    }
+    UINT n = 0;
+    std::unique_ptr<BYTE[]> blocks;
+    if (ok) {
+        blocks = MakeRecordBlocks(buffer, record.m_nType, record.m_dwId, &n);
+        ok = blocks != nullptr;
+    }
+    UINT first = 0;
+    if (ok) {
+        first = FindFreeBlocks(n);
+        ok = first != 0;
+    }
+    if (ok) {
+        const bool append = first >= GetBlockCount();
+        const ULONGLONG oldLength = append ? m_File.GetLength() : 0;
+        // Forced: readers in other processes lock ranges, not the header.
+        ok = WriteBlocksEx(first, n, blocks.get(), 0, -1, TRUE);
+        if (!ok && append) m_File.SetLength(oldLength);  // no torn tail
+    }
+    if (ok) {
+        record.m_nFirstBlock = first;
+        record.m_nBlockCount = n;
+        record.m_bUsed = TRUE;
+        SetIndexEntries(first, n, record.m_dwId, static_cast<UINT>(record.m_nType));
+    } else if (assignId) {
+        record.m_dwId = oldId;
+    }
+    UnlockHeader(header, FALSE);
+    Release();
+    return ok;
+}
+
+BOOL CVarBase::WriteRecord(CVarData& record) {
+    const UINT m = record.m_nBlockCount;
+    if (m == 0) return TRUE;
+    const int type = record.m_nType;
+    const DWORD id = record.m_dwId;
+    const UINT first = record.m_nFirstBlock;
+    if (!record.m_bUsed) {
+        std::unique_ptr<BYTE[]> zeros = NewBlocks(m);
+        if (!zeros) return FALSE;
+        if (!WriteBlocksEx(first, m, zeros.get(), id, type, FALSE)) {
+            InvalidateIndex();
+            return FALSE;
+        }
+        ClearIndexEntries(first, m);
+        return TRUE;
+    }
+    CVarBuffer buffer(TRUE);
+    record.Serialize(buffer);
+    UINT n = 0;
+    std::unique_ptr<BYTE[]> blocks = MakeRecordBlocks(buffer, type, id, &n);
+    if (!blocks) return FALSE;
+    if (n > m) {
+        if (!WriteNewRecord(record, FALSE)) return FALSE;
+        std::unique_ptr<BYTE[]> zeros = NewBlocks(m);
+        if (!zeros || !WriteBlocksEx(first, m, zeros.get(), id, type, FALSE)) {
+            // Two copies now carry this id: drop the index and try at least
+            // to end the old copy at its first block; failing that, this
+            // process never returns the old copy.
+            InvalidateIndex();
+            if (!zeros || !WriteBlocksEx(first, 1, zeros.get(), id, type, FALSE)) {
+                m_DeadCopies[first] = Key(id, static_cast<UINT>(type));
+            }
+            return FALSE;
+        }
+        ClearIndexEntries(first, m);
+        return TRUE;
+    }
+    std::unique_ptr<BYTE[]> all = NewBlocks(m);
+    if (!all) return FALSE;
+    std::memcpy(all.get(), blocks.get(), static_cast<size_t>(n) * kBlock);
+    if (!WriteBlocksEx(first, m, all.get(), id, type, FALSE)) {
+        InvalidateIndex();
+        return FALSE;
+    }
+    SetIndexEntries(first, n, id, static_cast<UINT>(type));
+    ClearIndexEntries(first + n, m - n);
+    return TRUE;
+}
+
+UINT CVarBase::CheckRecord(const BYTE* blocks, UINT avail, int type, UINT id, bool anyId) {
+    const BYTE* b0 = blocks;
+    const UINT n = b0[2];
+    const DWORD id0 = Le32(b0 + 4);
+    if (avail == 0 || b0[0] == 0 || b0[1] != 0 || n < 1 || n > kMaxRecordBlocks || n > avail ||
+        b0[3] != (type & 0xFF) || (!anyId && id0 != id)) {
+        return 0;
+    }
+    for (UINT k = 1; k < n; ++k) {
+        const BYTE* b = blocks + static_cast<size_t>(k) * kBlock;
+        if (b[0] == 0 || b[1] != k || b[2] != n || b[3] != b0[3] || Le32(b + 4) != id0) return 0;
+    }
+    return n;
+}
+
+CVarBase::ReadResult CVarBase::ReadRecordChecked(CVarData& record, UINT block, UINT id, bool anyId) {
+    if (block == 0 || !Open()) return block == 0 ? readMismatch : readFailed;
+    ReadResult result = readMismatch;
+    BYTE first[256];
+    UINT got = 0;
+    if (block >= GetBlockCount()) {
+        result = readMismatch;
+    } else if (!ReadBlocksEx(block, 1, first, &got)) {
+        result = readFailed;
+    } else if (got == 1 && first[3] != (record.m_nType & 0xFF)) {
+        m_bStaleType = TRUE;
+    } else if (got == 1 && first[2] >= 1 && first[2] <= kMaxRecordBlocks) {
+        const UINT n = first[2];
+        std::unique_ptr<BYTE[]> blocks = NewBlocks(n);
+        bool read = false;
+        if (!blocks) {
+            result = readFailed;
+        } else if (n == 1) {
+            std::memcpy(blocks.get(), first, kBlock);
+            read = true;
+        } else if (!ReadBlocksEx(block, n, blocks.get(), &got)) {
+            result = readFailed;
+        } else {
+            read = true;
+        }
+        if (read && CheckRecord(blocks.get(), got, record.m_nType, id, anyId) == n &&
+            !IsDeadCopy(block, Le32(blocks.get() + 4), static_cast<UINT>(record.m_nType))) {
+            CVarBuffer buffer(FALSE);
+            buffer.FromBlocks(blocks.get(), static_cast<int>(n));
+            record.m_nBlockCount = n;
+            record.m_dwId = Le32(blocks.get() + 4);
+            record.m_nFirstBlock = block;
+            record.m_bUsed = TRUE;
+            record.Serialize(buffer);
+            result = readOk;
+        }
+    }
+    Release();
+    return result;
+}
+
+BOOL CVarBase::ReadRecordAt(CVarData& record, UINT block) {
+    return ReadRecordChecked(record, block, 0, true) == readOk;
+}
+
+BOOL CVarBase::ReadRecordById(CVarData& record, UINT id) {
+    if (!Open()) return FALSE;
+    const UINT type = static_cast<UINT>(record.m_nType) & 0xFF;
+    BOOL found = FALSE;
+    for (int pass = 0; pass < 2 && !found; ++pass) {
+        bool fresh = false;
+        if (!m_bIndexValid) {
+            BuildIndex();
+            fresh = true;
+        }
+        if (!m_bIndexValid) break;
+        ReadResult result = readMismatch;
+        const UINT size = static_cast<UINT>(m_IdIndex.GetSize());
+        auto hint = m_FirstBlockHint.find(Key(id, type));
+        UINT tried = 0;
+        if (hint != m_FirstBlockHint.end() && hint->second < size && m_IdIndex[hint->second] == id &&
+            m_TypeIndex[hint->second] == type) {
+            tried = hint->second;
+            result = ReadRecordChecked(record, tried, id, false);
+        }
+        for (UINT b = 1; b < size && result == readMismatch; ++b) {
+            if (b != tried && m_IdIndex[b] == id && m_TypeIndex[b] == type) {
+                result = ReadRecordChecked(record, b, id, false);
+            }
+        }
+        if (result == readFailed) break;
+        if (result == readOk) {
+            found = TRUE;
+            break;
+        }
+        InvalidateIndex();
+        if (fresh && pass == 0) break;  // a second build would see the same file
+    }
+    Release();
+    return found;
+}
+
+BOOL CVarBase::RemoveFile() {
+    if (IsOpen()) {
+        m_nOpenCount = 1;
+        Release();
+    }
+    DropState();
+    if (CFile::Remove(m_strPath)) return TRUE;
+    return !fw::FileExists(m_strPath);
+}
+
+// CVarData
+
+CVarData::CVarData(int type) : m_nType(type) {}
+
+CVarData::~CVarData() { EndIteration(); }
+
+void CVarData::ClearStorageState() {
+    m_nFirstBlock = 0;
+    m_nBlockCount = 0;
+    m_bUsed = FALSE;
+    m_dwId = 0;
+}
+
+void CVarData::Reset() {
+    EndIteration();
+    ClearStorageState();
+}
+
+void CVarData::Serialize(CVarBuffer&) {}
+
+CVarBase& CVarData::GetStore() { return GetVarBase(); }
+
+void CVarData::EndIteration() {
+    if (m_pWindow) {
+        if (m_pIterStore) m_pIterStore->Release();
+        delete[] m_pWindow;
+    }
+    m_pWindow = nullptr;
+    m_pIterStore = nullptr;
+    m_nIterBlocks = 0;
+    m_nWindowStart = 0;
+    m_nWindowLength = 0;
+    m_nCursor = 0;
+}
+
+void CVarData::StopLocalIteration() {
+    if (m_pWindow) m_nCursor = m_nIterBlocks;
+}
+
+BOOL CVarData::LoadWindow(UINT from) {
+    const UINT n = std::min(static_cast<UINT>(CVarBase::kWindowBlocks), m_nIterBlocks - from);
+    UINT got = 0;
+    if (n == 0 || !m_pIterStore->ReadBlocksEx(from, n, m_pWindow, &got) || got == 0) return FALSE;
+    m_nWindowStart = from;
+    m_nWindowLength = got;
+    return TRUE;
+}
+
+BOOL CVarData::ReadNextLocal() {
+    CVarBase& store = m_pIterStore ? *m_pIterStore : GetStore();
+    if (!m_pWindow) {
+        m_pWindow = new (std::nothrow) BYTE[static_cast<size_t>(CVarBase::kWindowBlocks) * kBlock];
+        if (!m_pWindow) return FALSE;
+        if (!store.Open()) {
+            delete[] m_pWindow;
+            m_pWindow = nullptr;
+            return FALSE;
+        }
+        m_pIterStore = &store;
+        m_nIterBlocks = store.GetBlockCount();
+        m_nCursor = 1;
+        m_nWindowStart = 0;
+        m_nWindowLength = 0;
+    }
+    const BYTE typeByte = static_cast<BYTE>(m_nType & 0xFF);
+    while (m_nCursor < m_nIterBlocks) {
+        if (m_nCursor < m_nWindowStart || m_nCursor >= m_nWindowStart + m_nWindowLength) {
+            if (!LoadWindow(m_nCursor)) break;
+        }
+        BYTE* p = m_pWindow + static_cast<size_t>(m_nCursor - m_nWindowStart) * kBlock;
+        const DWORD id = Le32(p + 4);
+        if (p[0] > 1 && id > 100000000u && p[2] > 1 && p[1] > 1) {
+            // Repair of a stray block: it must continue into the next one.
+            if (m_nCursor + 1 >= m_nWindowStart + m_nWindowLength && m_nCursor + 1 < m_nIterBlocks) {
+                if (!LoadWindow(m_nCursor)) break;
+                p = m_pWindow;
+            }
+            const bool hasNext = m_nCursor + 1 < m_nWindowStart + m_nWindowLength;
+            const BYTE* q = p + kBlock;
+            if (!hasNext || Le32(q + 4) != id || q[2] != p[2] || q[1] != p[1] + 1) {
+                std::memset(p, 0, kBlock);
+                store.WriteBlocks(m_nCursor, 1, p, 0);
+            }
+        }
+        if (p[0] != 0 && p[1] == 0 && p[3] == typeByte && p[2] >= 1 && p[2] <= CVarBase::kMaxRecordBlocks) {
+            const UINT n = p[2];
+            if (m_nCursor + n > m_nWindowStart + m_nWindowLength && m_nCursor + n <= m_nIterBlocks) {
+                if (!LoadWindow(m_nCursor)) break;
+                p = m_pWindow;
+            }
+            const UINT avail = m_nWindowStart + m_nWindowLength - m_nCursor;
+            if (CVarBase::CheckRecord(p, avail, m_nType, 0, true) == n &&
+                !store.IsDeadCopy(m_nCursor, Le32(p + 4), static_cast<UINT>(m_nType))) {
+                CVarBuffer buffer(FALSE);
+                buffer.FromBlocks(p, static_cast<int>(n));
+                m_nFirstBlock = m_nCursor;
+                m_nBlockCount = n;
+                m_dwId = Le32(p + 4);
+                m_bUsed = TRUE;
+                m_nCursor += n;
+                Serialize(buffer);
+                return TRUE;
+            }
+        }
+        ++m_nCursor;  // free, foreign, continuation or broken: one block on
+    }
+    EndIteration();
+    return FALSE;
+}

@@ -1,0 +1,203 @@
+#pragma once
+// CVarBase: the one block file that holds every local record ("kontakte3.vdt"
+// in the data folder), and CVarData: the local half of a record object.
+//
+// File layout (integers little-endian; the file is a row of 256-byte blocks,
+// the block count is the length / 256 rounded up):
+//
+//   block   offset  size  meaning
+//   0       0       4     1
+//   0       4       4     next record id (1 in a new file)
+//   0       8       248   0
+//   b >= 1  0       1     used flag: 1 = part of a live record, 0 = free
+//   b       1       1     k, index of this block in its record, 0 .. n - 1
+//   b       2       1     n, blocks of the record, 1 .. 242
+//   b       3       1     record type, low byte
+//   b       4       4     record id
+//   b       8       248   payload part k (store/varbuffer.h)
+//
+// A record is n consecutive blocks; a free block is 256 zero bytes. Record
+// ids come from the header and are shared by all record types; the id lives
+// only in the block headers.
+//
+// Locks (byte ranges of the file, between processes): the header lock is
+// bytes 0-255; a block access locks exactly the blocks' bytes. A refused lock
+// is retried every 500 ms and given up after 5000 ms without a message.
+// While this process holds the header lock, unforced range locks are
+// skipped. Adding a record holds the header lock from taking the id through
+// the search for free blocks until they are written, so two processes never
+// pick the same blocks or the same id.
+//
+// States of CVarBase:
+//   closed        open count 0, no file handle; the index may be kept
+//                 (internal calls) or was dropped (an outside Close)
+//   open          open count > 0, m_File open; operations nest
+//   header held   header lock count > 0, m_Header is block 0 as read or
+//                 written under the lock
+// The index (id and type per block) is this process's view only: a free run
+// is read again before use and a record read by id is checked block by block
+// (id, type, index, count); a mismatch rebuilds the index once.
+//
+// Everything read from the file is untrusted: a record is taken only when
+// its first block has index 0, a count of 1 to 242, and each of its blocks
+// is used and carries the same id, type and count and its own index.
+
+#include <unordered_map>
+
+#include "fw/array.h"
+#include "fw/cstring.h"
+#include "fw/file.h"
+#include "fw/platform.h"
+
+class CVarBuffer;
+class CVarData;
+
+class CVarBase {
+public:
+    enum : UINT {
+        kBlockSize = 256,
+        kWindowBlocks = 1024,
+        kMaxRecordBlocks = 242,
+        kLockRetryMs = 500,
+        kLockTimeoutMs = 4999,  // attempts stop once more than this has passed
+    };
+
+    explicit CVarBase(const char* path = "daten.vdt");
+    virtual ~CVarBase();
+    CVarBase(const CVarBase&) = delete;
+    CVarBase& operator=(const CVarBase&) = delete;
+
+    virtual BOOL Open();
+    virtual BOOL IsOpen() const;
+    // Takes one from the open count; at 0 the file is closed and the index
+    // and the header copy are dropped, so a file replaced meanwhile is read
+    // afresh.
+    virtual BOOL Close();
+    virtual CString GetPath() const;
+    // (length + 255) / 256 of the open file or the file on disk; 0 when it
+    // does not exist.
+    virtual UINT GetBlockCount();
+
+    // Closes completely first when a file is open.
+    void SetPath(const char* path);
+
+    UINT GetNextId();
+    BOOL SetNextId(UINT id);
+    BOOL WriteNewRecord(CVarData& record, BOOL assignId);
+    BOOL WriteRecord(CVarData& record);
+    BOOL ReadRecordById(CVarData& record, UINT id);
+    BOOL ReadRecordAt(CVarData& record, UINT block);
+    BOOL RemoveFile();
+
+    // Raw block access under range locks; buffer/data hold count blocks.
+    BOOL ReadBlocks(UINT first, UINT count, BYTE* buffer);
+    BOOL WriteBlocks(UINT first, UINT count, const BYTE* data, UINT ownerId);
+
+    BOOL LockHeader(BYTE header[256]);
+    BOOL UnlockHeader(BYTE header[256], BOOL write);
+
+    BOOL LockRange(ULONGLONG offset, ULONGLONG length, BOOL force);
+    BOOL UnlockRange(ULONGLONG offset, ULONGLONG length, BOOL force);
+
+    BOOL BuildIndex();
+    // First block of a free run of count blocks, the block count to append,
+    // 0 on failure.
+    UINT FindFreeBlocks(UINT count);
+    BOOL IsIndexValid() const { return m_bIndexValid; }
+    void InvalidateIndex();
+
+private:
+    friend class CVarData;
+
+    enum ReadResult { readOk, readMismatch, readFailed };
+
+    // One record start checked in memory: first block at blocks, avail
+    // blocks there. n when the record is whole, else 0.
+    static UINT CheckRecord(const BYTE* blocks, UINT avail, int type, UINT id, bool anyId);
+    // Closes one count without dropping the index (operations nest).
+    void Release();
+    void DropState();
+    ReadResult ReadRecordChecked(CVarData& record, UINT block, UINT id, bool anyId);
+    // count blocks from first into buffer (zero-filled); *got = whole
+    // blocks read.
+    BOOL ReadBlocksEx(UINT first, UINT count, BYTE* buffer, UINT* got);
+    BOOL WriteBlocksEx(UINT first, UINT count, const BYTE* data, UINT ownerId, int ownerType, BOOL forceLock);
+    BOOL SeekRead(ULONGLONG offset, BYTE* buffer, UINT bytes, UINT* got);
+    BOOL SeekWrite(ULONGLONG offset, const BYTE* data, UINT bytes);
+    void ReportFileError();
+    void SetIndexEntries(UINT first, UINT count, DWORD id, UINT type);
+    void ClearIndexEntries(UINT first, UINT count);
+    static ULONGLONG Key(DWORD id, UINT type) { return static_cast<ULONGLONG>(type & 0xFF) << 32 | id; }
+
+    CDWordArray m_IdIndex;
+    CUIntArray m_TypeIndex;
+    BOOL m_bIndexValid = FALSE;
+    BOOL m_bStaleType = FALSE;
+    CString m_strPath;
+    int m_nOpenCount = 0;
+    CFile m_File;
+    BYTE m_Header[256];
+    int m_nHeaderLockCount = 0;
+
+    // Beside the index: the lowest block seen for each (type, id) and the
+    // lowest block that may be free; both hints, checked against the index.
+    std::unordered_map<ULONGLONG, UINT> m_FirstBlockHint;
+    UINT m_nFreeHint = 1;
+    DWORD m_dwMaxId = 0;
+    // Old copies of grown records whose blocks could not be cleared: first
+    // block -> (type, id). Never returned by this process; an entry goes
+    // when its blocks are written again or the file is closed completely.
+    std::unordered_map<UINT, ULONGLONG> m_DeadCopies;
+
+    bool IsDeadCopy(UINT block, DWORD id, UINT type) const;
+    // The first id from from on (never 0) that no block of the index holds.
+    DWORD FindUnusedId(DWORD from) const;
+    void ForgetDeadCopies(UINT first, UINT count);
+};
+
+// The one store of the program.
+CVarBase& GetVarBase();
+
+// Storage state of a record and of its read-through iteration.
+// Iteration states: idle (m_nIterBlocks 0, no window, no open count held);
+// running (window allocated, one open count of the store held). Ending,
+// resetting or destroying the object in a running iteration releases both.
+class CVarData {
+public:
+    explicit CVarData(int type = 0);
+    virtual ~CVarData();
+    CVarData(const CVarData&) = delete;
+    CVarData& operator=(const CVarData&) = delete;
+
+    // Clears the storage state (not the type) and ends a running iteration.
+    virtual void Reset();
+    // Writes or reads the payload; the base moves nothing.
+    virtual void Serialize(CVarBuffer& buffer);
+    virtual CVarBase& GetStore();
+
+    // The next record of this type in block order; FALSE at the end, after
+    // which the next call starts again.
+    BOOL ReadNextLocal();
+    // Makes the next ReadNextLocal end the iteration.
+    void StopLocalIteration();
+    BOOL IsIterating() const { return m_nIterBlocks != 0; }
+
+    BYTE* m_pWindow = nullptr;
+    UINT m_nIterBlocks = 0;
+    UINT m_nWindowStart = 0;
+    UINT m_nWindowLength = 0;
+    UINT m_nCursor = 0;
+    int m_nType = 0;
+    UINT m_nFirstBlock = 0;
+    UINT m_nBlockCount = 0;
+    BOOL m_bUsed = FALSE;
+    DWORD m_dwId = 0;
+
+private:
+    // The store whose open count a running iteration holds.
+    CVarBase* m_pIterStore = nullptr;
+
+    void EndIteration();
+    BOOL LoadWindow(UINT from);
+    void ClearStorageState();
+};

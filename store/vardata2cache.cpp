@@ -1,0 +1,63 @@
+#include "store/vardata2cache.h"
+
+#include "store/vardata2.h"
+
+BOOL CVarData2Cache::Queue(const CSqlItem& row, CVarData2& record) {
+    if (m_Rows.AddCopy(row) < 0) return FALSE;
+    m_nTextSize += row.GetTextLength();
+    if (m_nTextSize < 60000 && m_Rows.GetSize() < m_nCapacity) return TRUE;
+    return Flush(record);
+}
+
+BOOL CVarData2Cache::QueueInsert(CVarData2& record) {
+    m_nKind = kInsert;
+    m_bInsertFlag = FALSE;
+    CSqlItem row;
+    record.StoreToRow(row);
+    return Queue(row, record);
+}
+
+BOOL CVarData2Cache::QueueUpdate(CVarData2& record) {
+    m_nKind = kUpdate;
+    CSqlItem row;
+    record.StoreToRow(row);
+    return Queue(row, record);
+}
+
+BOOL CVarData2Cache::QueueDelete(CVarData2& record) {
+    m_nKind = kDelete;
+    CSqlItem row;
+    row.SetULong("id", record.m_dwId);
+    return Queue(row, record);
+}
+
+void CVarData2Cache::Clear() {
+    m_Rows.RemoveAll();
+    m_nTextSize = 0;
+    m_nKind = kInsert;
+}
+
+BOOL CVarData2Cache::Flush(CVarData2& record) {
+    if (!CVarData2::IsOnline() || m_Rows.GetSize() == 0) {
+        Clear();
+        return !m_bFailed;
+    }
+    BOOL ok = FALSE;
+    if (!m_bFailed) {
+        CSqlTable* table = record.GetSqlTable();
+        switch (m_nKind) {
+        case kInsert: ok = table->InsertMany(m_Rows, m_bInsertFlag); break;
+        case kUpdate: ok = table->UpdateMany(m_Rows); break;
+        case kDelete: ok = table->DeleteMany(m_Rows); break;
+        case kUpdateMerged: ok = table->UpdateManyMerged(m_Rows); break;
+        default: ok = FALSE; break;
+        }
+        if (!ok) m_bFailed = TRUE;
+    }
+    for (int i = 0; i < m_Rows.GetSize(); ++i) {
+        m_ReturnedIds.Add(ok ? static_cast<DWORD>(m_Rows.GetAt(i)->GetLong("id")) : 0);
+    }
+    record.OnBatchDone(m_nKind, m_ReturnedIds);
+    Clear();
+    return ok;
+}

@@ -1,0 +1,165 @@
+// Short writes and a full disk through the OS file layer: a failed write
+// reports the file error, and every record completed before still reads
+// back whole.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+#include "fw/osfile.h"
+#include "tests/store/store_fixture.h"
+
+namespace {
+
+// Writes only budget more bytes, then reports a full disk.
+class ShortWriteFs : public fw::OsFileSystem {
+public:
+    explicit ShortWriteFs(DWORD budget) : m_budget(budget) {}
+    DWORD Write(fw::OsHandle h, const void* p, DWORD n, DWORD* done) override {
+        const DWORD allowed = std::min(n, m_budget);
+        *done = 0;
+        if (allowed > 0) {
+            DWORD err = fw::OsFileSystem::Write(h, p, allowed, done);
+            if (err) return err;
+        }
+        m_budget -= *done;
+        return *done == n ? 0 : fw::kOsErrDiskFull;
+    }
+    DWORD m_budget;
+};
+
+// Fails the write calls from number failFrom on (counted from 1).
+class FailingWritesFs : public fw::OsFileSystem {
+public:
+    explicit FailingWritesFs(int failFrom) : m_failFrom(failFrom) {}
+    DWORD Write(fw::OsHandle h, const void* p, DWORD n, DWORD* done) override {
+        if (++m_calls >= m_failFrom) {
+            *done = 0;
+            return fw::kOsErrIo;
+        }
+        return fw::OsFileSystem::Write(h, p, n, done);
+    }
+    int m_failFrom;
+    int m_calls = 0;
+};
+
+class StoreFaultTest : public StoreTest {
+protected:
+    void SetUp() override {
+        for (int i = 0; i < 6; ++i) {
+            std::unique_ptr<TestContact> c(new TestContact);
+            Fill(*c, i, i * 200);
+            ASSERT_TRUE(c->Insert());
+            m_done[c->m_dwId] = std::move(c);
+        }
+    }
+    void CheckCompleted() {
+        std::map<DWORD, int> seen;
+        TestContact r;
+        while (r.ReadNextLocal()) {
+            ++seen[r.m_dwId];
+            ASSERT_TRUE(m_done.count(r.m_dwId)) << "unknown record " << r.m_dwId;
+            EXPECT_TRUE(r.SameFields(*m_done[r.m_dwId])) << r.m_dwId;
+        }
+        for (auto& entry : m_done) {
+            EXPECT_EQ(seen[entry.first], 1) << entry.first;
+            TestContact back;
+            ASSERT_TRUE(back.Read(entry.first)) << entry.first;
+            EXPECT_TRUE(back.SameFields(*entry.second));
+        }
+    }
+    std::map<DWORD, std::unique_ptr<TestContact>> m_done;
+};
+
+TEST_F(StoreFaultTest, FailedInsertLeavesNoRecordAndNoTornTail) {
+    for (DWORD budget : {0u, 1u, 7u, 255u, 256u, 300u, 511u, 600u, 700u}) {
+        SCOPED_TRACE(budget);
+        const ULONGLONG before = ReadFileBytes(path).size();
+        TestContact c;
+        Fill(c, 90, 600);  // 3 blocks
+        BOOL ok;
+        {
+            ShortWriteFs fs(budget);
+            fw::ScopedOsFileSystem use(&fs);
+            FileErrorBoxes() = 0;
+            ok = c.Insert();
+        }
+        if (ok) {
+            std::unique_ptr<TestContact> done(new TestContact);
+            Fill(*done, 90, 600);
+            m_done[c.m_dwId] = std::move(done);
+        } else {
+            EXPECT_EQ(FileErrorBoxes(), 1);
+            EXPECT_EQ(c.m_dwId, 0u);
+            EXPECT_EQ(ReadFileBytes(path).size(), before);
+        }
+        CheckCompleted();
+    }
+}
+
+TEST_F(StoreFaultTest, FailedGrowthKeepsTheOldRecord) {
+    const DWORD id = m_done.begin()->first;
+    for (DWORD budget : {0u, 100u, 256u}) {
+        SCOPED_TRACE(budget);
+        TestContact c;
+        ASSERT_TRUE(c.Read(id));
+        c.m_strNote = CString('G', 2000);
+        BOOL ok;
+        {
+            ShortWriteFs fs(budget);
+            fw::ScopedOsFileSystem use(&fs);
+            ok = c.Update();
+        }
+        EXPECT_FALSE(ok);
+        CheckCompleted();
+    }
+}
+
+// Mend: the new copy was written but the old blocks could not be cleared.
+// The call fails, and the old copy is never returned instead of the new one.
+TEST_F(StoreFaultTest, GrowthWhoseOldBlocksStayNeverReturnsTheOldCopy) {
+    const DWORD id = m_done.begin()->first;  // the first record, at block 1
+    TestContact c;
+    ASSERT_TRUE(c.Read(id));
+    ASSERT_EQ(c.m_nFirstBlock, 1u);
+    c.m_strNote = CString('G', 2000);
+    {
+        FailingWritesFs fs(2);  // the new copy goes through, the clearing not
+        fw::ScopedOsFileSystem use(&fs);
+        EXPECT_FALSE(c.Update());
+        EXPECT_EQ(fs.m_calls, 3);  // new copy, clearing, clearing the first block
+    }
+    EXPECT_NE(c.m_nFirstBlock, 1u);
+    TestContact back;
+    ASSERT_TRUE(back.Read(id));
+    EXPECT_EQ(back.m_strNote, c.m_strNote);
+    int copies = 0;
+    TestContact r;
+    while (r.ReadNextLocal()) {
+        if (r.m_dwId == id) {
+            ++copies;
+            EXPECT_EQ(r.m_strNote, c.m_strNote);
+        }
+    }
+    EXPECT_EQ(copies, 1);
+}
+
+TEST_F(StoreFaultTest, FullDiskOnTheHeaderKeepsTheIdCounter) {
+    const UINT next = store().GetNextId();
+    TestContact c;
+    Fill(c, 91);
+    {
+        ShortWriteFs fs(0);
+        fw::ScopedOsFileSystem use(&fs);
+        EXPECT_FALSE(c.Insert());
+        EXPECT_FALSE(store().SetNextId(next + 10));
+    }
+    EXPECT_EQ(store().GetNextId(), next);
+    ASSERT_TRUE(c.Insert());
+    EXPECT_EQ(c.m_dwId, next);
+    m_done[c.m_dwId].reset(new TestContact);
+    Fill(*m_done[c.m_dwId], 91);
+    CheckCompleted();
+}
+
+}  // namespace

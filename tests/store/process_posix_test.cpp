@@ -1,0 +1,203 @@
+// Several processes on one store file, natively: children are forks that
+// use the store through their own copy of the global object (the parent
+// keeps the file closed while they run).
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <map>
+#include <random>
+#include <set>
+#include <vector>
+
+#include "tests/store/store_fixture.h"
+
+namespace {
+
+int ExitCodeOf(pid_t pid) {
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int NoteLength(int seed) { return (seed * 137) % 900; }
+
+// Child body: inserts count contacts named after the writer, then rewrites
+// each one, growing or shrinking it. Exit code 0 when every call succeeded.
+int AddAndUpdate(int writer, int count) {
+    SetStoreClock(nullptr);  // really wait for the other process's locks
+    std::vector<DWORD> ids;
+    for (int i = 0; i < count; ++i) {
+        TestContact c;
+        Fill(c, writer * 10000 + i, NoteLength(i));
+        if (!c.Insert()) return 10;
+        ids.push_back(c.m_dwId);
+    }
+    for (int i = 0; i < count; ++i) {
+        TestContact c;
+        if (!c.Read(ids[static_cast<size_t>(i)])) return 11;
+        Fill(c, writer * 10000 + i + 5000, NoteLength(i + 3));
+        if (!c.Update()) return 12;
+    }
+    return 0;
+}
+
+class StoreProcessTest : public StoreTest {};
+
+TEST_F(StoreProcessTest, TwoWritersAtOnceLoseNothingAndShareNoBlock) {
+    const int kCount = 120;
+    ASSERT_FALSE(store().IsOpen());
+    pid_t children[2];
+    for (int w = 0; w < 2; ++w) {
+        children[w] = fork();
+        if (children[w] == 0) _exit(AddAndUpdate(w + 1, kCount));
+        ASSERT_GT(children[w], 0);
+    }
+    for (pid_t pid : children) EXPECT_EQ(ExitCodeOf(pid), 0);
+
+    std::set<DWORD> ids;
+    std::set<int> numbers;
+    std::vector<std::pair<UINT, UINT>> ranges;
+    TestContact r;
+    while (r.ReadNextLocal()) {
+        EXPECT_TRUE(ids.insert(r.m_dwId).second) << "id twice: " << r.m_dwId;
+        numbers.insert(r.m_nNumber);
+        TestContact expected;
+        Fill(expected, r.m_nNumber, NoteLength(r.m_nNumber % 10000 - 5000 + 3));
+        EXPECT_TRUE(r.SameFields(expected)) << r.m_nNumber;
+        ranges.emplace_back(r.m_nFirstBlock, r.m_nFirstBlock + r.m_nBlockCount);
+    }
+    EXPECT_EQ(ids.size(), 2u * kCount);
+    for (int w = 1; w <= 2; ++w) {
+        for (int i = 0; i < kCount; ++i) EXPECT_TRUE(numbers.count(w * 10000 + i + 5000)) << w << " " << i;
+    }
+    std::sort(ranges.begin(), ranges.end());
+    for (size_t i = 1; i < ranges.size(); ++i) EXPECT_LE(ranges[i - 1].second, ranges[i].first);
+    EXPECT_EQ(store().GetNextId(), 2u * kCount + 1);
+}
+
+TEST_F(StoreProcessTest, LockHeldByAnotherProcessFailsAfterTheTimeOutWithoutAMessage) {
+    TestContact a;
+    Fill(a, 1);
+    ASSERT_TRUE(a.Insert());
+    int held[2], release[2];
+    ASSERT_EQ(pipe(held), 0);
+    ASSERT_EQ(pipe(release), 0);
+    const CString p = path;
+    pid_t pid = fork();
+    if (pid == 0) {
+        CFile f;
+        char state = f.Open(p, CFile::modeReadWrite | CFile::shareDenyNone) && f.LockRange(0, 256 * 3) ? 'L' : 'E';
+        if (write(held[1], &state, 1) != 1) _exit(2);
+        char go;
+        if (read(release[0], &go, 1) != 1) _exit(3);
+        _exit(0);
+    }
+    ASSERT_GT(pid, 0);
+    char state = 0;
+    ASSERT_EQ(read(held[0], &state, 1), 1);
+    ASSERT_EQ(state, 'L');
+
+    const DWORD start = m_clock.m_now;
+    TestContact b;
+    Fill(b, 2);
+    EXPECT_FALSE(b.Insert());
+    EXPECT_GT(m_clock.m_now - start, 4999u);
+    TestContact back;
+    EXPECT_FALSE(back.Read(a.m_dwId));
+    EXPECT_EQ(FileErrorBoxes(), 0);
+
+    ASSERT_EQ(write(release[1], "g", 1), 1);
+    EXPECT_EQ(ExitCodeOf(pid), 0);
+    EXPECT_TRUE(back.Read(a.m_dwId));
+    EXPECT_TRUE(b.Insert());
+    for (int fd : {held[0], held[1], release[0], release[1]}) close(fd);
+}
+
+struct Done {
+    DWORD id;
+    int number;
+};
+
+// Child body of the crash test: inserts 20 contacts, then keeps rewriting
+// them; after each call that succeeded it reports id and number.
+void WriteUntilKilled(int fd) {
+    SetStoreClock(nullptr);
+    std::vector<DWORD> ids;
+    for (int step = 0;; ++step) {
+        const int key = step % 20;
+        const int version = step / 20;
+        TestContact c;
+        if (step < 20) {
+            Fill(c, key * 1000, NoteLength(step));
+            if (!c.Insert()) _exit(20);
+            ids.push_back(c.m_dwId);
+        } else {
+            if (!c.Read(ids[static_cast<size_t>(key)])) _exit(21);
+            Fill(c, key * 1000 + version, NoteLength(step));
+            if (!c.Update()) _exit(22);
+        }
+        Done done = {c.m_dwId, c.m_nNumber};
+        if (write(fd, &done, sizeof done) != static_cast<ssize_t>(sizeof done)) _exit(23);
+    }
+}
+
+TEST_F(StoreProcessTest, WriterKilledAtRandomPointsLosesNoCompletedRecord) {
+    std::mt19937 rng(4711);
+    for (int round = 0; round < 8; ++round) {
+        SCOPED_TRACE(round);
+        store().RemoveFile();
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        pid_t pid = fork();
+        if (pid == 0) {
+            close(fds[0]);
+            WriteUntilKilled(fds[1]);
+        }
+        ASSERT_GT(pid, 0);
+        close(fds[1]);
+        usleep(5000 + rng() % 60000);
+        kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status)) << "writer stopped by itself: " << WEXITSTATUS(status);
+        std::map<DWORD, int> last;  // id -> number of the last completed write
+        Done done;
+        while (read(fds[0], &done, sizeof done) == static_cast<ssize_t>(sizeof done)) last[done.id] = done.number;
+        close(fds[0]);
+
+        // A record reads as its last completed version, or as the one in
+        // flight when the writer died.
+        auto acceptable = [&](DWORD id, const TestContact& c) {
+            auto it = last.find(id);
+            const int completed = it == last.end() ? -1 : it->second;
+            if (c.m_nNumber != completed && c.m_nNumber != completed + 1 &&
+                !(completed < 0 && c.m_nNumber % 1000 == 0)) {
+                return false;
+            }
+            const int step = (c.m_nNumber % 1000) * 20 + c.m_nNumber / 1000;
+            TestContact expected;
+            Fill(expected, c.m_nNumber, NoteLength(step));
+            return c.SameFields(expected);
+        };
+        std::set<DWORD> seen;
+        TestContact r;
+        while (r.ReadNextLocal()) {
+            EXPECT_TRUE(acceptable(r.m_dwId, r)) << r.m_dwId << " " << r.m_nNumber << " completed " << (last.count(r.m_dwId) ? last[r.m_dwId] : -1);
+            seen.insert(r.m_dwId);
+        }
+        for (auto& entry : last) {
+            EXPECT_TRUE(seen.count(entry.first)) << "lost " << entry.first;
+            TestContact byId;
+            ASSERT_TRUE(byId.Read(entry.first)) << entry.first;
+            EXPECT_TRUE(acceptable(entry.first, byId)) << entry.first << " " << byId.m_nNumber;
+        }
+        TestContact more;
+        Fill(more, 77);
+        EXPECT_TRUE(more.Insert());
+        store().Close();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,167 @@
+// Several processes on one store file under Windows: the test program starts
+// itself again, running only StoreChild.DISABLED_Run, which takes its orders
+// from the environment and answers with its exit code.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/store/store_fixture.h"
+
+namespace {
+
+const char kOrdersVar[] = "STORE_CHILD_ORDERS";
+const DWORD kChildFailed = 40;
+
+int NoteLength(int seed) { return (seed * 137) % 900; }
+
+std::string EventName(const char* what, DWORD parentPid) {
+    return "store_child_" + std::to_string(parentPid) + "_" + what;
+}
+
+// orders: "write|path|writer|count" or "hold|path|bytes".
+HANDLE StartChild(const CString& orders) {
+    char exe[MAX_PATH];
+    if (!GetModuleFileNameA(nullptr, exe, MAX_PATH)) return nullptr;
+    CString full;
+    full.Format("%s|%lu", orders.GetString(), static_cast<unsigned long>(GetCurrentProcessId()));
+    CString command;
+    command.Format("\"%s\" --gtest_also_run_disabled_tests --gtest_filter=StoreChild.DISABLED_Run", exe);
+    SetEnvironmentVariableA(kOrdersVar, full);
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi = {};
+    BOOL started = CreateProcessA(nullptr, command.GetBuffer(), nullptr, nullptr, FALSE, DETACHED_PROCESS, nullptr,
+                                  nullptr, &si, &pi);
+    command.ReleaseBuffer();
+    SetEnvironmentVariableA(kOrdersVar, nullptr);
+    if (!started) return nullptr;
+    CloseHandle(pi.hThread);
+    return pi.hProcess;
+}
+
+DWORD WaitForExit(HANDLE process) {
+    DWORD code = kChildFailed;
+    if (WaitForSingleObject(process, 120000) == WAIT_OBJECT_0) GetExitCodeProcess(process, &code);
+    CloseHandle(process);
+    return code;
+}
+
+class StoreProcessWinTest : public StoreTest {};
+
+TEST_F(StoreProcessWinTest, TwoWritersAtOnceLoseNothingAndShareNoBlock) {
+    const int kCount = 60;
+    HANDLE children[2];
+    for (int w = 0; w < 2; ++w) {
+        CString orders;
+        orders.Format("write|%s|%d|%d", path.GetString(), w + 1, kCount);
+        children[w] = StartChild(orders);
+        ASSERT_TRUE(children[w] != nullptr);
+    }
+    for (HANDLE h : children) EXPECT_EQ(WaitForExit(h), 0u);
+
+    std::set<DWORD> ids;
+    std::set<int> numbers;
+    std::vector<std::pair<UINT, UINT>> ranges;
+    TestContact r;
+    while (r.ReadNextLocal()) {
+        EXPECT_TRUE(ids.insert(r.m_dwId).second) << r.m_dwId;
+        numbers.insert(r.m_nNumber);
+        TestContact expected;
+        Fill(expected, r.m_nNumber, NoteLength(r.m_nNumber % 10000 - 5000 + 3));
+        EXPECT_TRUE(r.SameFields(expected)) << r.m_nNumber;
+        ranges.emplace_back(r.m_nFirstBlock, r.m_nFirstBlock + r.m_nBlockCount);
+    }
+    EXPECT_EQ(ids.size(), 2u * kCount);
+    for (int w = 1; w <= 2; ++w) {
+        for (int i = 0; i < kCount; ++i) EXPECT_TRUE(numbers.count(w * 10000 + i + 5000)) << w << " " << i;
+    }
+    std::sort(ranges.begin(), ranges.end());
+    for (size_t i = 1; i < ranges.size(); ++i) EXPECT_LE(ranges[i - 1].second, ranges[i].first);
+}
+
+TEST_F(StoreProcessWinTest, LockHeldByAnotherProcessFailsAfterTheTimeOutWithoutAMessage) {
+    TestContact a;
+    Fill(a, 1);
+    ASSERT_TRUE(a.Insert());
+    const DWORD pid = GetCurrentProcessId();
+    HANDLE held = CreateEventA(nullptr, TRUE, FALSE, EventName("held", pid).c_str());
+    HANDLE release = CreateEventA(nullptr, TRUE, FALSE, EventName("release", pid).c_str());
+    ASSERT_TRUE(held && release);
+    CString orders;
+    orders.Format("hold|%s|%d", path.GetString(), 3 * 256);
+    HANDLE child = StartChild(orders);
+    ASSERT_TRUE(child != nullptr);
+    HANDLE waitFor[2] = {held, child};
+    ASSERT_EQ(WaitForMultipleObjects(2, waitFor, FALSE, 60000), WAIT_OBJECT_0) << "child ended early";
+
+    const DWORD start = m_clock.m_now;
+    TestContact b;
+    Fill(b, 2);
+    EXPECT_FALSE(b.Insert());
+    EXPECT_GT(m_clock.m_now - start, 4999u);
+    TestContact back;
+    EXPECT_FALSE(back.Read(a.m_dwId));
+    EXPECT_EQ(FileErrorBoxes(), 0);
+
+    SetEvent(release);
+    EXPECT_EQ(WaitForExit(child), 0u);
+    EXPECT_TRUE(back.Read(a.m_dwId));
+    EXPECT_TRUE(b.Insert());
+    CloseHandle(held);
+    CloseHandle(release);
+}
+
+DWORD RunWriter(const CString& path, int writer, int count) {
+    SetStoreClock(nullptr);
+    GetVarBase().SetPath(path);
+    std::vector<DWORD> ids;
+    for (int i = 0; i < count; ++i) {
+        TestContact c;
+        Fill(c, writer * 10000 + i, NoteLength(i));
+        if (!c.Insert()) return 10;
+        ids.push_back(c.m_dwId);
+    }
+    for (int i = 0; i < count; ++i) {
+        TestContact c;
+        if (!c.Read(ids[static_cast<size_t>(i)])) return 11;
+        Fill(c, writer * 10000 + i + 5000, NoteLength(i + 3));
+        if (!c.Update()) return 12;
+    }
+    return 0;
+}
+
+DWORD RunHolder(const CString& path, ULONGLONG bytes, DWORD parentPid) {
+    CFile f;
+    if (!f.Open(path, CFile::modeReadWrite | CFile::shareDenyNone) || !f.LockRange(0, bytes)) return 20;
+    HANDLE held = OpenEventA(EVENT_MODIFY_STATE, FALSE, EventName("held", parentPid).c_str());
+    HANDLE release = OpenEventA(SYNCHRONIZE, FALSE, EventName("release", parentPid).c_str());
+    if (!held || !release) return 21;
+    SetEvent(held);
+    if (WaitForSingleObject(release, 60000) != WAIT_OBJECT_0) return 22;
+    return 0;
+}
+
+// Runs only in the child process.
+TEST(StoreChild, DISABLED_Run) {
+    char orders[2 * MAX_PATH];
+    DWORD n = GetEnvironmentVariableA(kOrdersVar, orders, sizeof orders);
+    if (n == 0 || n >= sizeof orders) GTEST_SKIP() << "started without orders";
+    CString text(orders);
+    int start = 0;
+    const CString kind = text.Tokenize("|", start);
+    const CString path = text.Tokenize("|", start);
+    if (kind == "write") {
+        const int writer = std::atoi(text.Tokenize("|", start));
+        const int count = std::atoi(text.Tokenize("|", start));
+        ExitProcess(RunWriter(path, writer, count));
+    }
+    const ULONGLONG bytes = std::strtoull(text.Tokenize("|", start), nullptr, 10);
+    const DWORD parentPid = std::strtoul(text.Tokenize("|", start), nullptr, 10);
+    ExitProcess(RunHolder(path, bytes, parentPid));
+}
+
+}  // namespace

@@ -1,0 +1,115 @@
+#pragma once
+// Shared set-up of the store tests: the global store on a scratch file, a
+// lock clock whose sleeps only move its own time, a message-box hook that
+// counts file error boxes, and two small record types.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "base/fileerror.h"
+#include "store/storeos.h"
+#include "store/varbase.h"
+#include "store/vardata2.h"
+#include "tests/fw/scratch_dir.h"
+
+class FakeStoreClock : public CStoreClock {
+public:
+    DWORD GetTicks() override { return m_now; }
+    void Sleep(DWORD ms) override {
+        m_now += ms;
+        ++m_sleeps;
+    }
+    DWORD m_now = 1000;
+    int m_sleeps = 0;
+};
+
+inline int& FileErrorBoxes() {
+    static int count = 0;
+    return count;
+}
+
+inline int CountBox(const CString&, UINT) {
+    ++FileErrorBoxes();
+    return 1;
+}
+
+// A contact-like record: type 11.
+class TestContact : public CVarData2 {
+public:
+    TestContact() : CVarData2(11, "t3_adressen") { TestContact::Reset(); }
+    void Reset() override {
+        CVarData2::Reset();
+        m_strName.Empty();
+        m_nNumber = 0;
+        m_Birthday.Clear();
+        for (int& g : m_Groups) g = 0;
+        m_strNote.Empty();
+    }
+    void Exchange(CVarExchange& ex) override {
+        CVarData2::Exchange(ex);
+        ex.ExchangeString("name", m_strName, 80);
+        ex.ExchangeInt("nummer", m_nNumber);
+        ex.ExchangeDate("geburt", m_Birthday);
+        ex.ExchangeGroups(m_Groups);
+        ex.ExchangeString("notiz", m_strNote, 0);
+    }
+    bool SameFields(const TestContact& o) const {
+        for (int i = 0; i < 100; ++i) {
+            if (m_Groups[i] != o.m_Groups[i]) return false;
+        }
+        return m_strName == o.m_strName && m_nNumber == o.m_nNumber && m_Birthday == o.m_Birthday &&
+               m_strNote == o.m_strNote;
+    }
+
+    CString m_strName;
+    int m_nNumber = 0;
+    CDate m_Birthday;
+    int m_Groups[100] = {};
+    CString m_strNote;
+};
+
+// A home tile: type 13, one text and one integer.
+class TestTile : public CVarData2 {
+public:
+    TestTile() : CVarData2(13, "t3_homeitem") {}
+    void Exchange(CVarExchange& ex) override {
+        CVarData2::Exchange(ex);
+        ex.ExchangeString("titel", m_strTitle, 40);
+        ex.ExchangeInt("wert", m_nValue);
+    }
+    CString m_strTitle;
+    int m_nValue = 0;
+};
+
+inline void Fill(TestContact& c, int n, int noteLength = 0) {
+    c.m_strName.Format("Kontakt %d", n);
+    c.m_nNumber = n;
+    c.m_Birthday.SetOrClear(1 + n % 28, 1 + n % 12, 1950 + n % 60);
+    for (int& g : c.m_Groups) g = 0;
+    c.m_Groups[n % 100] = 1;
+    c.m_strNote = CString(static_cast<char>('a' + n % 26), noteLength);
+}
+
+class StoreTest : public ::testing::Test {
+protected:
+    StoreTest() {
+        FileErrorBoxes() = 0;
+        SetMessageBoxHook(CountBox);
+        m_previousClock = SetStoreClock(&m_clock);
+        store().SetPath(path);
+    }
+    ~StoreTest() override {
+        store().RemoveFile();
+        store().SetPath("daten.vdt");
+        SetStoreClock(m_previousClock);
+        SetMessageBoxHook(nullptr);
+    }
+    static CVarBase& store() { return GetVarBase(); }
+    std::string Bytes() { return ReadFileBytes(path); }
+
+    ScratchDir dir;
+    CString path = dir.Path("kontakte3.vdt");
+    FakeStoreClock m_clock;
+    CStoreClock* m_previousClock = nullptr;
+};

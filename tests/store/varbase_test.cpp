@@ -1,0 +1,273 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "tests/store/store_fixture.h"
+
+namespace {
+
+// A record of a given payload size: one text of size - 1 characters.
+class SizedRecord : public CVarData {
+public:
+    explicit SizedRecord(int size, int type = 11) : CVarData(type), m_strText(static_cast<char>('s'), size - 1) {}
+    void Serialize(CVarBuffer& b) override { b.SerializeString(m_strText); }
+    CString m_strText;
+};
+
+// The payload "Hi", 0x01020304, 24.12.2013 as a home tile (type 13).
+class GoldenTile : public CVarData {
+public:
+    GoldenTile() : CVarData(13) {}
+    void Serialize(CVarBuffer& b) override {
+        b.SerializeString(m_strText);
+        b.SerializeDWord(m_dwValue);
+        b.SerializeDate(m_Date);
+    }
+    CString m_strText = "Hi";
+    DWORD m_dwValue = 0x01020304;
+    CDate m_Date;
+};
+
+std::string Block(const std::string& bytes, int index) { return bytes.substr(static_cast<size_t>(index) * 256, 256); }
+
+class VarBaseTest : public StoreTest {};
+
+TEST_F(VarBaseTest, FirstRecordCreatesTheFileByteForByte) {
+    GoldenTile tile;
+    tile.m_Date.SetOrClear(24, 12, 2013);
+    ASSERT_TRUE(store().WriteNewRecord(tile, TRUE));
+    EXPECT_EQ(tile.m_dwId, 1u);
+    EXPECT_EQ(tile.m_nFirstBlock, 1u);
+
+    std::string expected(512, '\0');
+    expected[0] = 1;  // header: 1, next id 2
+    expected[4] = 2;
+    const char record[] = {1, 0, 1, 13, 1, 0, 0, 0,   // used, index 0, 1 block, type 13, id 1
+                           'H', 'i', 0,                // text
+                           4, 3, 2, 1,                 // integer
+                           0x18, 0x0C, static_cast<char>(0xDD), 0x07};  // date
+    expected.replace(256, sizeof record, record, sizeof record);
+    EXPECT_EQ(Bytes(), expected);
+    EXPECT_EQ(store().GetNextId(), 2u);
+    EXPECT_FALSE(store().IsOpen());
+}
+
+TEST_F(VarBaseTest, BlockCountFollowsThePayloadSize) {
+    const struct {
+        int size;
+        UINT blocks;
+    } cases[] = {{1, 1}, {248, 1}, {249, 2}, {496, 2}, {497, 3}, {60000, 242}};
+    for (const auto& c : cases) {
+        SizedRecord r(c.size);
+        ASSERT_TRUE(store().WriteNewRecord(r, TRUE)) << c.size;
+        EXPECT_EQ(r.m_nBlockCount, c.blocks) << c.size;
+        SizedRecord back(1);
+        ASSERT_TRUE(store().ReadRecordById(back, r.m_dwId));
+        EXPECT_EQ(back.m_strText, r.m_strText);
+    }
+}
+
+TEST_F(VarBaseTest, IdsAreNeverReused) {
+    TestContact a, b;
+    Fill(a, 1);
+    Fill(b, 2);
+    ASSERT_TRUE(a.Insert());
+    ASSERT_TRUE(b.Insert());
+    ASSERT_TRUE(b.Delete());
+    TestContact c;
+    Fill(c, 3);
+    ASSERT_TRUE(c.Insert());
+    EXPECT_EQ(c.m_dwId, 3u);
+    EXPECT_EQ(store().GetNextId(), 4u);
+}
+
+TEST_F(VarBaseTest, GrownRecordMovesAndFreesItsOldBlock) {
+    SizedRecord a(100), b(100);
+    ASSERT_TRUE(store().WriteNewRecord(a, TRUE));
+    ASSERT_TRUE(store().WriteNewRecord(b, TRUE));
+    a.m_strText = CString(static_cast<char>('g'), 400);
+    ASSERT_TRUE(store().WriteRecord(a));
+    EXPECT_EQ(a.m_nFirstBlock, 3u);
+    EXPECT_EQ(a.m_nBlockCount, 2u);
+    EXPECT_EQ(a.m_dwId, 1u);
+    const std::string bytes = Bytes();
+    EXPECT_EQ(Block(bytes, 1), std::string(256, '\0'));
+    SizedRecord back(1);
+    ASSERT_TRUE(store().ReadRecordById(back, 1));
+    EXPECT_EQ(back.m_strText, a.m_strText);
+    EXPECT_EQ(back.m_nFirstBlock, 3u);
+}
+
+TEST_F(VarBaseTest, ShrunkRecordKeepsItsFirstBlockAndFreesTheRest) {
+    SizedRecord a(700), tail(10);
+    ASSERT_TRUE(store().WriteNewRecord(a, TRUE));     // blocks 1-3
+    ASSERT_TRUE(store().WriteNewRecord(tail, TRUE));  // block 4
+    a.m_strText = "kurz";
+    ASSERT_TRUE(store().WriteRecord(a));
+    EXPECT_EQ(a.m_nFirstBlock, 1u);
+    const std::string bytes = Bytes();
+    EXPECT_EQ(static_cast<BYTE>(Block(bytes, 1)[2]), 1);
+    EXPECT_EQ(Block(bytes, 2), std::string(256, '\0'));
+    EXPECT_EQ(Block(bytes, 3), std::string(256, '\0'));
+    SizedRecord next(10);
+    ASSERT_TRUE(store().WriteNewRecord(next, TRUE));
+    EXPECT_EQ(next.m_nFirstBlock, 2u);  // reused
+}
+
+TEST_F(VarBaseTest, FreeRunNearTheEndIsNotTaken) {
+    // Blocks 1-9 used, then 8 and 9 freed: a 2-block record goes to 10.
+    SizedRecord r[9] = {SizedRecord(10), SizedRecord(10), SizedRecord(10), SizedRecord(10), SizedRecord(10),
+                        SizedRecord(10), SizedRecord(10), SizedRecord(10), SizedRecord(10)};
+    for (auto& x : r) ASSERT_TRUE(store().WriteNewRecord(x, TRUE));
+    for (int i = 7; i < 9; ++i) {
+        r[i].m_bUsed = FALSE;
+        ASSERT_TRUE(store().WriteRecord(r[i]));
+    }
+    SizedRecord two(300);
+    ASSERT_TRUE(store().WriteNewRecord(two, TRUE));
+    EXPECT_EQ(two.m_nFirstBlock, 10u);
+}
+
+TEST_F(VarBaseTest, ReadByIdAfterAnotherWriterMovedTheRecord) {
+    SizedRecord a(10), b(10);
+    ASSERT_TRUE(store().WriteNewRecord(a, TRUE));
+    ASSERT_TRUE(store().WriteNewRecord(b, TRUE));
+    SizedRecord probe(1);
+    ASSERT_TRUE(store().ReadRecordById(probe, a.m_dwId));  // index built, a at 1
+
+    CVarBase other(path);  // another process's view of the same file
+    SizedRecord moved(1);
+    ASSERT_TRUE(other.ReadRecordById(moved, a.m_dwId));
+    moved.m_strText = CString(static_cast<char>('m'), 600);
+    ASSERT_TRUE(other.WriteRecord(moved));
+    ASSERT_EQ(moved.m_nFirstBlock, 3u);
+    other.Close();
+
+    SizedRecord back(1);
+    ASSERT_TRUE(store().ReadRecordById(back, a.m_dwId));
+    EXPECT_EQ(back.m_strText, moved.m_strText);
+    EXPECT_EQ(back.m_nFirstBlock, 3u);
+}
+
+TEST_F(VarBaseTest, RecordsOfTwoTypesMayShareAnId) {
+    SizedRecord contact(20, 11), tile(30, 13);
+    contact.m_dwId = tile.m_dwId = 500;
+    ASSERT_TRUE(store().WriteNewRecord(contact, FALSE));
+    ASSERT_TRUE(store().WriteNewRecord(tile, FALSE));
+    SizedRecord c(1, 11), t(1, 13);
+    ASSERT_TRUE(store().ReadRecordById(t, 500));
+    ASSERT_TRUE(store().ReadRecordById(c, 500));
+    EXPECT_EQ(c.m_strText, contact.m_strText);
+    EXPECT_EQ(t.m_strText, tile.m_strText);
+    SizedRecord missing(1, 12);
+    EXPECT_FALSE(store().ReadRecordById(missing, 500));
+}
+
+// The owner check compares type and id: a stale object of one type never
+// overwrites a record of another type that reused its blocks with its id.
+TEST_F(VarBaseTest, StaleObjectCannotOverwriteAnotherTypesRecord) {
+    SizedRecord stale(20, 11);
+    stale.m_dwId = 9;
+    ASSERT_TRUE(store().WriteNewRecord(stale, FALSE));
+    SizedRecord filler(20, 11);
+    ASSERT_TRUE(store().WriteNewRecord(filler, TRUE));
+    SizedRecord copy(1, 11);
+    ASSERT_TRUE(store().ReadRecordById(copy, 9));
+    copy.m_bUsed = FALSE;
+    ASSERT_TRUE(store().WriteRecord(copy));  // deleted through another object
+    SizedRecord tile(20, 13);
+    tile.m_dwId = 9;
+    ASSERT_TRUE(store().WriteNewRecord(tile, FALSE));
+    ASSERT_EQ(tile.m_nFirstBlock, stale.m_nFirstBlock);
+
+    stale.m_strText = "stale";
+    EXPECT_FALSE(store().WriteRecord(stale));
+    SizedRecord back(1, 13);
+    ASSERT_TRUE(store().ReadRecordById(back, 9));
+    EXPECT_EQ(back.m_strText, tile.m_strText);
+    EXPECT_EQ(FileErrorBoxes(), 0);
+}
+
+TEST_F(VarBaseTest, IterationReturnsEachRecordOfItsTypeOnce) {
+    std::set<DWORD> ids;
+    for (int i = 0; i < 30; ++i) {
+        SizedRecord r(1 + (i * 97) % 900, i % 3 == 0 ? 13 : 11);
+        ASSERT_TRUE(store().WriteNewRecord(r, TRUE));
+        if (i % 3 != 0) ids.insert(r.m_dwId);
+    }
+    SizedRecord r(1, 11);
+    std::set<DWORD> seen;
+    while (r.ReadNextLocal()) {
+        EXPECT_TRUE(seen.insert(r.m_dwId).second);
+        EXPECT_TRUE(store().IsOpen());
+    }
+    EXPECT_EQ(seen, ids);
+    EXPECT_FALSE(store().IsOpen());
+    EXPECT_TRUE(r.ReadNextLocal());  // starts again
+    r.Reset();                       // ends the iteration
+    EXPECT_FALSE(store().IsOpen());
+}
+
+TEST_F(VarBaseTest, IterationOverHeaderOnlyFileEndsAtOnce) {
+    ASSERT_EQ(store().GetNextId(), 1u);
+    SizedRecord r(1);
+    EXPECT_FALSE(r.ReadNextLocal());
+    EXPECT_FALSE(store().IsOpen());
+}
+
+TEST_F(VarBaseTest, ObjectDestroyedInAnIterationReleasesTheFile) {
+    SizedRecord a(10);
+    ASSERT_TRUE(store().WriteNewRecord(a, TRUE));
+    {
+        SizedRecord r(1);
+        ASSERT_TRUE(r.ReadNextLocal());
+        EXPECT_TRUE(store().IsOpen());
+    }
+    EXPECT_FALSE(store().IsOpen());
+}
+
+TEST_F(VarBaseTest, RemoveFileDeletesEverything) {
+    SizedRecord a(10);
+    ASSERT_TRUE(store().WriteNewRecord(a, TRUE));
+    ASSERT_TRUE(store().Open());
+    ASSERT_TRUE(store().Open());
+    EXPECT_TRUE(store().RemoveFile());
+    EXPECT_FALSE(store().IsOpen());
+    EXPECT_EQ(store().GetBlockCount(), 0u);
+    EXPECT_TRUE(store().RemoveFile());  // already gone
+}
+
+TEST_F(VarBaseTest, LockHeldElsewhereFailsAfterTheTimeOutWithoutAMessage) {
+    SizedRecord a(10);
+    ASSERT_TRUE(store().WriteNewRecord(a, TRUE));
+    CFile holder;
+    ASSERT_TRUE(holder.Open(path, CFile::modeReadWrite | CFile::shareDenyNone));
+    ASSERT_TRUE(holder.LockRange(0, 256));
+    const DWORD start = m_clock.m_now;
+    SizedRecord b(10);
+    EXPECT_FALSE(store().WriteNewRecord(b, TRUE));
+    EXPECT_GT(m_clock.m_now - start, 4999u);
+    EXPECT_LE(m_clock.m_now - start, 5500u);
+    EXPECT_EQ(m_clock.m_sleeps, 10);
+    EXPECT_EQ(FileErrorBoxes(), 0);
+    EXPECT_FALSE(store().IsOpen());
+
+    ASSERT_TRUE(holder.UnlockRange(0, 256));
+    ASSERT_TRUE(holder.LockRange(256, 256));  // the record's block
+    SizedRecord back(1);
+    EXPECT_FALSE(store().ReadRecordById(back, a.m_dwId));
+    EXPECT_EQ(FileErrorBoxes(), 0);
+    ASSERT_TRUE(holder.UnlockRange(256, 256));
+    EXPECT_TRUE(store().ReadRecordById(back, a.m_dwId));
+}
+
+TEST_F(VarBaseTest, FileThatCannotBeOpenedShowsTheFileErrorBox) {
+    store().SetPath(dir.Dir() + "\\missing\\kontakte3.vdt");
+    SizedRecord a(10);
+    EXPECT_FALSE(store().WriteNewRecord(a, TRUE));
+    EXPECT_EQ(FileErrorBoxes(), 1);
+    EXPECT_EQ(a.m_dwId, 0u);
+}
+
+}  // namespace
