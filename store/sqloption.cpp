@@ -1,0 +1,105 @@
+#include "store/sqloption.h"
+
+#include "base/appconfig.h"
+#include "base/folders.h"
+#include "store/profile.h"
+#include "store/sqlapi.h"
+
+namespace {
+
+OptionIniPathSource g_iniPathSource = nullptr;
+
+}  // namespace
+
+CString& GetOptionTableName()
+{
+    static CString name;
+    if (name.IsEmpty()) name.Format("options%d", GetUniAppConfig().m_nProgramNumber);
+    return name;
+}
+
+CSqlOption::CSqlOption() : CVarData2(kOptionRecordType, "options")
+{
+    m_strTable = GetOptionTableName();
+}
+
+void CSqlOption::Reset()
+{
+    CVarData2::Reset();
+    m_strSection.Empty();
+    m_strName.Empty();
+    m_strValue.Empty();
+}
+
+void CSqlOption::Exchange(CVarExchange& exchange)
+{
+    CVarData2::Exchange(exchange);
+    exchange.ExchangeString("section", m_strSection, kOptionSectionWidth);
+    exchange.ExchangeString("name", m_strName, kOptionNameWidth);
+    exchange.ExchangeString("value", m_strValue, kOptionValueWidth);
+}
+
+BOOL CSqlOption::DownloadRows(CSqlTable& table, const CString& iniPath)
+{
+    CSqlItem row;
+    CSqlOption option;
+    BOOL ok = TRUE;
+    while (table.GetNext(row)) {
+        option.Reset();
+        option.LoadFromRow(row);
+        // A row whose names the profile file cannot hold is skipped.
+        if (!option.m_strName.IsEmpty() &&
+            !WriteProfileValue(iniPath, option.m_strSection, option.m_strName, option.m_strValue))
+            ok = FALSE;
+        row.RemoveAll();
+    }
+    return ok;
+}
+
+BOOL CSqlOption::DownloadAll()
+{
+    std::unique_ptr<CSqlTable> table = GetSqlBase().NewTable();
+    if (!table) return FALSE;
+    BuildSchema(*table);
+    if (!table->LoadCache()) return FALSE;
+    DownloadRows(*table, GetOptionIniPath());
+    return TRUE;
+}
+
+CSqlTable* GetOptionTable()
+{
+    CSqlTable* table = GetSqlTableRegistry().Find(GetOptionTableName());
+    return table && !table->GetName().IsEmpty() ? table : nullptr;
+}
+
+FindOptionResult FindOption(const CString& section, const CString& name, CSqlOption& option)
+{
+    option.Reset();
+    CSqlTable* table = nullptr;
+    if (CVarData2::IsOnline()) {
+        table = GetOptionTable();
+        if (!table) return optionReadFailed;
+        table->SetCursor(0);
+    }
+    while (option.ReadNext()) {
+        if (option.m_strName.CompareNoCase(name) != 0 || option.m_strSection.CompareNoCase(section) != 0) continue;
+        if (table) {
+            table->SetCursor(0);
+        } else {
+            option.StopReading();
+        }
+        return option.m_dwId != 0 ? optionFound : optionReadFailed;
+    }
+    return optionNotFound;
+}
+
+void SetOptionIniPathSource(OptionIniPathSource source) { g_iniPathSource = source; }
+
+CString GetOptionIniPath()
+{
+    if (g_iniPathSource) {
+        const CString path = g_iniPathSource();
+        if (!path.IsEmpty()) return path;
+    }
+    return GetDataPath("data.ini");
+}

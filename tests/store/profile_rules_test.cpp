@@ -1,0 +1,117 @@
+// The checked layer over the profile functions, in both builds: no name or
+// value can add a key or a section to "data.ini".
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "store/profile.h"
+#include "tests/store/settings_scratch.h"
+
+namespace {
+
+TEST(ProfileRulesTest, NamesThatCouldStartALineAreRefused) {
+    struct Case {
+        const char* name;
+        bool section;
+        bool key;
+    } cases[] = {
+        {"GLOBAL", true, true},
+        {"My PC-1_x", true, true},
+        {"a]b", false, true},
+        {"x[y", false, true},
+        {"[evil]", false, false},
+        {"  [evil", false, false},
+        {";comment", true, false},
+        {"a=b", true, false},
+        {"=", true, false},
+        {"a\r\n[evil]", false, false},
+        {"a\nb", false, false},
+        {"a\tb", false, false},
+        {"", false, false},
+        {" \t ", false, false},
+        {"\xE4rger", true, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.section, IsProfileSectionName(c.name) != FALSE) << c.name;
+        EXPECT_EQ(c.key, IsProfileKeyName(c.name) != FALSE) << c.name;
+    }
+}
+
+TEST(ProfileRulesTest, HostileValueAddsNoLine) {
+    SettingsScratch dir;
+    const CString path = dir.Path("data.ini");
+    ASSERT_TRUE(WriteProfileValue(path, "GLOBAL", "Absender", "a\r\n[evil]\r\nx=1\rEingabe=\n"));
+    EXPECT_EQ("[GLOBAL]\r\nAbsender=a[evil]x=1Eingabe=\r\n", ReadSettingsFile(path));
+    CString value;
+    EXPECT_TRUE(ReadProfileValue(path, "GLOBAL", "Absender", value));
+    EXPECT_EQ("a[evil]x=1Eingabe=", std::string(value));
+    EXPECT_FALSE(ReadProfileValue(path, "evil", "x", value));
+    EXPECT_FALSE(ReadProfileValue(path, "GLOBAL", "Eingabe", value));
+}
+
+TEST(ProfileRulesTest, RefusedNamesWriteNothingAndReadAsMissing) {
+    SettingsScratch dir;
+    const CString path = dir.Path("data.ini");
+    const char* keys[] = {"x\r\ny", "a=b", "[evil]", ";c", "", "  "};
+    for (const char* key : keys) {
+        EXPECT_FALSE(WriteProfileValue(path, "GLOBAL", key, "1")) << key;
+        EXPECT_FALSE(DeleteProfileValue(path, "GLOBAL", key)) << key;
+    }
+    const char* sections[] = {"A]\r\n[B", "S[x]", "", "GLOBAL\n"};
+    for (const char* section : sections) EXPECT_FALSE(WriteProfileValue(path, section, "k", "1")) << section;
+    EXPECT_EQ("<missing>", ReadSettingsFile(path));
+
+    ASSERT_TRUE(WriteSettingsFile(path, "[GLOBAL]\r\na=b=1\r\n"));
+    CString value = "unchanged";
+    EXPECT_FALSE(ReadProfileValue(path, "GLOBAL", "a=b", value));
+    EXPECT_EQ("unchanged", std::string(value));
+}
+
+TEST(ProfileRulesTest, ValuesReadBackAsWritten) {
+    SettingsScratch dir;
+    const CString path = dir.Path("data.ini");
+    const std::string values[] = {
+        "", "3", "  lead", "trail ", "\tboth\t", "\"quoted\"", "'single'", "\"", "'x\"", "\"\"",
+        "mid \"dle\" x", std::string(kProfileValueMax, 'v'), " " + std::string(kProfileValueMax - 1, 'w'),
+    };
+    int i = 0;
+    for (const std::string& v : values) {
+        CString key;
+        key.Format("k%d", i++);
+        ASSERT_TRUE(WriteProfileValue(path, "GLOBAL", key, v.c_str())) << v.size();
+        CString back = "not read";
+        EXPECT_TRUE(ReadProfileValue(path, "GLOBAL", key, back)) << v.size();
+        EXPECT_EQ(v, std::string(back)) << key;
+    }
+}
+
+TEST(ProfileRulesTest, OverlongValuesAreNeverCut) {
+    SettingsScratch dir;
+    const CString path = dir.Path("data.ini");
+    const std::string tooLong(kProfileValueMax + 1, 'x');
+    EXPECT_FALSE(WriteProfileValue(path, "GLOBAL", "k", tooLong.c_str()));
+    EXPECT_EQ("<missing>", ReadSettingsFile(path));
+
+    // A hand-edited file with a longer value: refused, not handed out cut.
+    ASSERT_TRUE(WriteSettingsFile(path, "[GLOBAL]\r\nk=" + std::string(9000, 'y') + "\r\nj=1\r\n"));
+    CString value;
+    EXPECT_FALSE(ReadProfileValue(path, "GLOBAL", "k", value));
+    EXPECT_TRUE(ReadProfileValue(path, "GLOBAL", "j", value));
+    EXPECT_EQ("1", std::string(value));
+}
+
+TEST(ProfileRulesTest, MissingAndEmptyDiffer) {
+    SettingsScratch dir;
+    const CString path = dir.Path("data.ini");
+    ASSERT_TRUE(WriteSettingsFile(path, "[GLOBAL]\r\nempty=\r\nbare\r\n"));
+    CString value = "x";
+    EXPECT_TRUE(ReadProfileValue(path, "global", "EMPTY", value));
+    EXPECT_EQ("", std::string(value));
+    EXPECT_FALSE(ReadProfileValue(path, "GLOBAL", "bare", value));
+    EXPECT_FALSE(ReadProfileValue(path, "GLOBAL", "missing", value));
+    EXPECT_TRUE(DeleteProfileValue(path, "GLOBAL", "empty"));
+    EXPECT_TRUE(DeleteProfileValue(path, "GLOBAL", "empty"));
+    EXPECT_FALSE(ReadProfileValue(path, "GLOBAL", "empty", value));
+}
+
+}  // namespace

@@ -1,0 +1,200 @@
+// The online options against the in-memory online store.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "store/profile.h"
+#include "store/sqlapi.h"
+#include "store/sqlmemory.h"
+#include "store/sqloption.h"
+#include "store/stammdaten.h"
+#include "store/varbase.h"
+#include "tests/store/settings_scratch.h"
+
+namespace {
+
+class OnlineOptionsTest : public ::testing::Test {
+protected:
+    OnlineOptionsTest() : m_path(m_dir.Path("data.ini")) {
+        GetOptionTableName() = "t3_option";
+        GetSqlBase().SetTableFactory(m_server.Factory());
+        std::unique_ptr<CSqlTable> table = GetSqlBase().NewTable();
+        table->SetName("t3_option");
+        GetSqlTableRegistry().Add(*table);
+        GetSqlBase().SetLoggedIn(TRUE);
+        m_settings.m_strPath = m_path;
+        m_settings.m_strComputerSection = "PC1";
+    }
+    ~OnlineOptionsTest() override {
+        GetSqlBase().SetLoggedIn(FALSE);
+        GetSqlTableRegistry().RemoveAll();
+        GetSqlBase().SetTableFactory(nullptr);
+    }
+
+    void AddRow(const char* section, const char* name, const char* value) {
+        CSqlItem row;
+        row.SetULong("id", m_server.NewId());
+        row.SetText("section", section);
+        row.SetText("name", name);
+        row.SetText("value", value);
+        m_server.Rows("t3_option").AddCopy(row);
+    }
+    CSqlItemList& Rows() { return m_server.Rows("t3_option"); }
+
+    SettingsScratch m_dir;
+    CString m_path;
+    CMemorySqlServer m_server;
+    CStammDaten m_settings;
+};
+
+TEST_F(OnlineOptionsTest, RowsAreFoundIgnoringCase) {
+    AddRow("pc1", "other", "1");
+    AddRow("global", "lastchild", "2");
+    AddRow("PC1", "LASTCHILD", "3");
+    AddRow("GLOBAL", "Empty", "");
+    EXPECT_EQ("2", std::string(m_settings.GetGlobal("LastChild", "d")));
+    EXPECT_EQ(3, m_settings.GetLastChild());
+    EXPECT_EQ("", std::string(m_settings.GetGlobal("Empty", "d")));
+    EXPECT_EQ("d", std::string(m_settings.GetGlobal("Missing", "d")));
+    EXPECT_EQ("<missing>", ReadSettingsFile(m_path));
+}
+
+TEST_F(OnlineOptionsTest, LookupLeavesTheCursorForTheNextOne) {
+    AddRow("GLOBAL", "A", "1");
+    AddRow("GLOBAL", "B", "2");
+    AddRow("GLOBAL", "C", "3");
+    const char* order[] = {"B", "A", "C", "A", "B"};
+    for (const char* key : order) {
+        CSqlOption option;
+        EXPECT_EQ(optionFound, FindOption("GLOBAL", key, option)) << key;
+        EXPECT_EQ(key, std::string(option.GetName()));
+        EXPECT_EQ(0, GetOptionTable()->GetCursor());
+    }
+    CSqlOption option;
+    EXPECT_EQ(optionNotFound, FindOption("GLOBAL", "D", option));
+    EXPECT_EQ(optionFound, FindOption("GLOBAL", "A", option));
+}
+
+TEST_F(OnlineOptionsTest, UnchangedValueSendsNothingCaseChangeUpdates) {
+    AddRow("GLOBAL", "Fontface", "Arial");
+    const int before = m_server.m_nRequests;
+    EXPECT_TRUE(m_settings.SetGlobal("fontface", "Arial"));
+    EXPECT_EQ(before, m_server.m_nRequests);
+    EXPECT_TRUE(m_settings.SetGlobal("Fontface", "ARIAL"));
+    EXPECT_EQ(before + 1, m_server.m_nRequests);
+    ASSERT_EQ(1, Rows().GetSize());
+    EXPECT_EQ("ARIAL", std::string(Rows().GetAt(0)->GetText("value")));
+    EXPECT_EQ("ARIAL", std::string(m_settings.GetFontface()));
+}
+
+TEST_F(OnlineOptionsTest, NewKeyIsInsertedOnce) {
+    EXPECT_TRUE(m_settings.SetPerComputerInt("LastChild", 4));
+    EXPECT_TRUE(m_settings.SetPerComputerInt("LastChild", 5));
+    ASSERT_EQ(1, Rows().GetSize());
+    EXPECT_EQ("PC1", std::string(Rows().GetAt(0)->GetText("section")));
+    EXPECT_EQ("5", std::string(Rows().GetAt(0)->GetText("value")));
+    EXPECT_NE(0, Rows().GetAt(0)->GetLong("id"));
+    EXPECT_EQ("<missing>", ReadSettingsFile(m_path));
+}
+
+TEST_F(OnlineOptionsTest, FailedLookupAddsNoRow) {
+    GetSqlTableRegistry().RemoveAll();  // the options table is not there
+    EXPECT_FALSE(m_settings.SetGlobal("LastImport", "x"));
+    EXPECT_EQ("d", std::string(m_settings.GetGlobal("LastImport", "d")));
+    EXPECT_EQ(0, Rows().GetSize());
+
+    // A matching row without an id is a broken read, not a missing key.
+    std::unique_ptr<CSqlTable> table = GetSqlBase().NewTable();
+    table->SetName("t3_option");
+    GetSqlTableRegistry().Add(*table);
+    CSqlItem row;
+    row.SetText("section", "GLOBAL");
+    row.SetText("name", "LastImport");
+    Rows().AddCopy(row);
+    EXPECT_FALSE(m_settings.SetGlobal("LastImport", "x"));
+    EXPECT_EQ(1, Rows().GetSize());
+}
+
+TEST_F(OnlineOptionsTest, RefusedRequestsFail) {
+    AddRow("GLOBAL", "A", "1");
+    m_server.m_bFail = TRUE;
+    EXPECT_FALSE(m_settings.SetGlobal("A", "2"));
+    EXPECT_FALSE(m_settings.SetGlobal("B", "2"));
+    m_server.m_bFail = FALSE;
+    EXPECT_EQ(1, Rows().GetSize());
+}
+
+TEST_F(OnlineOptionsTest, OnlineValuesFollowTheFileRules) {
+    EXPECT_FALSE(m_settings.SetGlobal("a=b", "1"));
+    EXPECT_FALSE(m_settings.SetGlobal(CString(std::string(41, 'k').c_str()), "1"));
+    EXPECT_FALSE(m_settings.SetGlobal("Absender", CString(std::string(501, 'v').c_str())));
+    EXPECT_TRUE(m_settings.SetGlobal("Absender", "a\r\n[evil]"));
+    ASSERT_EQ(1, Rows().GetSize());
+    EXPECT_EQ("a[evil]", std::string(Rows().GetAt(0)->GetText("value")));
+}
+
+TEST_F(OnlineOptionsTest, OfflineWritesTheFileOnly) {
+    GetSqlBase().SetLoggedIn(FALSE);
+    EXPECT_TRUE(m_settings.SetGlobal("LastImport", "a.csv"));
+    EXPECT_EQ("a.csv", std::string(m_settings.GetGlobal("LastImport", "")));
+    EXPECT_EQ(0, Rows().GetSize());
+    EXPECT_EQ("[GLOBAL]\r\nLastImport=a.csv\r\n", ReadSettingsFile(m_path));
+}
+
+TEST_F(OnlineOptionsTest, DownloadWritesNamedRowsSafely) {
+    AddRow("GLOBAL", "LastChild", "3");
+    AddRow("GLOBAL", "", "5");
+    AddRow("A]\r\n[B", "x", "1");
+    AddRow("GLOBAL", "Absender", "line\r\n[evil]\r\nk=1");
+    CSqlTable* table = GetOptionTable();
+    ASSERT_NE(nullptr, table);
+    CSqlOption::DownloadRows(*table, m_path);
+    EXPECT_EQ("[GLOBAL]\r\nLastChild=3\r\nAbsender=line[evil]k=1\r\n", ReadSettingsFile(m_path));
+
+    const CString path = m_dir.Path("cloud.ini");
+    static CString s_path;
+    s_path = path;
+    SetOptionIniPathSource([] { return s_path; });
+    EXPECT_TRUE(CSqlOption().DownloadAll());
+    SetOptionIniPathSource(nullptr);
+    EXPECT_EQ(ReadSettingsFile(m_path), ReadSettingsFile(path));
+}
+
+TEST_F(OnlineOptionsTest, CursorLeftAtTheEndByAnotherReaderDoesNotHideRows) {
+    AddRow("GLOBAL", "A", "1");
+    AddRow("GLOBAL", "B", "2");
+    CSqlOption reader;
+    ASSERT_TRUE(reader.ReadNext());
+    reader.StopReading();  // the shared cursor now stands at the end
+    EXPECT_TRUE(m_settings.SetGlobal("A", "1"));
+    EXPECT_EQ(2, Rows().GetSize());
+    EXPECT_EQ("2", std::string(m_settings.GetGlobal("B", "d")));
+}
+
+TEST_F(OnlineOptionsTest, SetValueOfflineKeepsOneLocalRecordPerKey) {
+    GetSqlBase().SetLoggedIn(FALSE);
+    const CString store = m_dir.Path("kontakte3.vdt");
+    GetVarBase().SetPath(store);
+    EXPECT_TRUE(m_settings.SetValue("GLOBAL", "LastImport", "a.csv"));
+    EXPECT_TRUE(m_settings.SetValue("global", "lastimport", "b.csv"));
+    EXPECT_TRUE(m_settings.SetValue("PC1", "LastImport", "c.csv"));
+    int count = 0;
+    CSqlOption option;
+    while (option.ReadNext()) ++count;
+    EXPECT_EQ(2, count);
+    EXPECT_EQ(optionFound, FindOption("GLOBAL", "LASTIMPORT", option));
+    EXPECT_EQ("b.csv", std::string(option.GetValue()));
+    EXPECT_EQ("<missing>", ReadSettingsFile(m_path));
+    GetVarBase().RemoveFile();
+    GetVarBase().SetPath("daten.vdt");
+}
+
+TEST(OptionTableNameTest, DefaultFromTheProgramNumber) {
+    CString& name = GetOptionTableName();
+    const CString saved = name;
+    name.Empty();
+    EXPECT_EQ("options0", std::string(GetOptionTableName()));
+    name = saved;
+}
+
+}  // namespace
