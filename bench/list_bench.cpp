@@ -1,0 +1,103 @@
+// Fill, sort by every kind and export of the list model at 10,000 and
+// 100,000 rows, so that the growth from one size to the other shows.
+#include <benchmark/benchmark.h>
+
+#include "ui/listexport.h"
+#include "ui/listmodel.h"
+#include "ui/listsort.h"
+
+namespace {
+
+// Column i holds texts fitting sort kind i.
+const int kColumns = kListSortKindCount;
+
+CString CellText(int kind, int row)
+{
+    const int n = (row * 7919) % 100003;
+    CString text;
+    switch (kind) {
+    case 1: case 5: text.Format("%d.%03d", n / 1000, n % 1000); break;
+    case 2: case 4: case 6: text.Format("%02d.%02d.%04d", n % 28 + 1, n % 12 + 1, 1950 + n % 70); break;
+    case 3: case 11: text.Format("%02d:%02d", n % 24, n % 60); break;
+    case 7: case 8: text.Format("Raum %d", n % 500); break;
+    case 9: case 10: text.Format("%02d.%02d.%04d %02d:%02d", n % 28 + 1, n % 12 + 1, 2000 + n % 20, n % 24, n % 60); break;
+    default: text.Format("M\xFCller %05d", n); break;
+    }
+    return text;
+}
+
+void Fill(CListModel& model, int rows)
+{
+    model.DeleteAllItems();
+    model.SetColumnCount(kColumns);
+    for (int kind = 0; kind < kColumns; ++kind)
+        model.DefineColumn(kind, "Spalte", kListFormatLeft, kind);
+    model.Reserve(rows);
+    for (int row = 0; row < rows; ++row) {
+        int item = model.AddItem(CellText(0, row));
+        for (int kind = 1; kind < kColumns; ++kind)
+            model.SetCellText(item, kind, CellText(kind, row));
+    }
+}
+
+void BM_ListFill(benchmark::State& state)
+{
+    for (auto _ : state) {
+        CListModel model;
+        Fill(model, static_cast<int>(state.range(0)));
+        benchmark::DoNotOptimize(model.GetItemCount());
+    }
+}
+BENCHMARK(BM_ListFill)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Each run sorts a fresh copy of the filled model (the copy is not timed).
+void BM_ListSort(benchmark::State& state)
+{
+    const int kind = static_cast<int>(state.range(0));
+    CListModel filled;
+    Fill(filled, static_cast<int>(state.range(1)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        CListModel model = filled;
+        state.ResumeTiming();
+        model.SortByColumn(kind);
+        benchmark::DoNotOptimize(model.GetItemCount());
+    }
+}
+BENCHMARK(BM_ListSort)
+    ->ArgsProduct({ benchmark::CreateDenseRange(0, kListSortKindCount - 1, 1), { 10000, 100000 } })
+    ->ArgNames({ "kind", "rows" })
+    ->Unit(benchmark::kMillisecond);
+
+void BM_ListExportCsv(benchmark::State& state)
+{
+    CListModel model;
+    model.m_bMarkup = TRUE;
+    Fill(model, static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(BuildListCsv(model).GetLength());
+}
+BENCHMARK(BM_ListExportCsv)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_ListExportHtml(benchmark::State& state)
+{
+    CListModel model;
+    model.m_bMarkup = TRUE;
+    Fill(model, static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(BuildListHtml(model, nullptr).GetLength());
+}
+BENCHMARK(BM_ListExportHtml)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The file export writes in pieces and never holds the whole text.
+void BM_ListExportHtmlFile(benchmark::State& state)
+{
+    CListModel model;
+    model.m_bMarkup = TRUE;
+    Fill(model, static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ExportListHtml(model, nullptr, "/tmp/list_bench_export.html"));
+}
+BENCHMARK(BM_ListExportHtmlFile)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
