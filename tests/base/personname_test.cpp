@@ -8,7 +8,7 @@
 #include "base/basetexts.h"
 #include "base/folders.h"
 #include "fw/file.h"
-#include "tests/fw/scratch_dir.h"
+#include "tests/common/scratch_dir.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "base/basetexts.h"
 #include "base/fileerror.h"
 #include "base/language.h"
-#include "tests/fw/scratch_dir.h"
+#include "tests/common/scratch_dir.h"
 
 // Records every box shown while it lives.
 class BoxCapture {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tests/fw/scratch_dir.h"
+#include "tests/common/scratch_dir.h"
 
 namespace {
 

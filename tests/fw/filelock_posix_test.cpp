@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "fw/file.h"
-#include "tests/fw/scratch_dir.h"
+#include "tests/common/scratch_dir.h"
 
 namespace {
 

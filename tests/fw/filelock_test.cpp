@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "fw/file.h"
-#include "tests/fw/scratch_dir.h"
+#include "tests/common/scratch_dir.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "fw/file.h"
 #include "fw/stdiofile.h"
-#include "tests/fw/scratch_dir.h"
+#include "tests/common/scratch_dir.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/fw/scratch_dir.h"
+#include "tests/common/scratch_dir.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "print/druckmedium.h"
 #include "store/profile.h"
 #include "store/stammdaten.h"
-#include "tests/store/settings_scratch.h"
+#include "tests/common/scratch_dir.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ protected:
     PrintMediumSettingsTest() : m_path(m_dir.Path("data.ini")) { m_settings.m_strPath = m_path; }
     void Global(const char* key, const char* value) { ASSERT_TRUE(m_settings.SetGlobal(key, value)); }
 
-    SettingsScratch m_dir;
+    ScratchDir m_dir;
     CString m_path;
     CStammDaten m_settings;
 };

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "store/profile.h"
-#include "tests/store/settings_scratch.h"
+#include "tests/common/scratch_dir.h"
 
 namespace {
 
@@ -38,10 +38,10 @@ TEST(ProfileRulesTest, NamesThatCouldStartALineAreRefused) {
 }
 
 TEST(ProfileRulesTest, HostileValueAddsNoLine) {
-    SettingsScratch dir;
+    ScratchDir dir;
     const CString path = dir.Path("data.ini");
     ASSERT_TRUE(WriteProfileValue(path, "GLOBAL", "Absender", "a\r\n[evil]\r\nx=1\rEingabe=\n"));
-    EXPECT_EQ("[GLOBAL]\r\nAbsender=a[evil]x=1Eingabe=\r\n", ReadSettingsFile(path));
+    EXPECT_EQ("[GLOBAL]\r\nAbsender=a[evil]x=1Eingabe=\r\n", ReadFileBytes(path));
     CString value;
     EXPECT_TRUE(ReadProfileValue(path, "GLOBAL", "Absender", value));
     EXPECT_EQ("a[evil]x=1Eingabe=", std::string(value));
@@ -50,7 +50,7 @@ TEST(ProfileRulesTest, HostileValueAddsNoLine) {
 }
 
 TEST(ProfileRulesTest, RefusedNamesWriteNothingAndReadAsMissing) {
-    SettingsScratch dir;
+    ScratchDir dir;
     const CString path = dir.Path("data.ini");
     const char* keys[] = {"x\r\ny", "a=b", "[evil]", ";c", "", "  "};
     for (const char* key : keys) {
@@ -59,16 +59,16 @@ TEST(ProfileRulesTest, RefusedNamesWriteNothingAndReadAsMissing) {
     }
     const char* sections[] = {"A]\r\n[B", "S[x]", "", "GLOBAL\n"};
     for (const char* section : sections) EXPECT_FALSE(WriteProfileValue(path, section, "k", "1")) << section;
-    EXPECT_EQ("<missing>", ReadSettingsFile(path));
+    EXPECT_EQ("<cannot open>", ReadFileBytes(path));
 
-    ASSERT_TRUE(WriteSettingsFile(path, "[GLOBAL]\r\na=b=1\r\n"));
+    ASSERT_TRUE(WriteFileBytes(path, "[GLOBAL]\r\na=b=1\r\n"));
     CString value = "unchanged";
     EXPECT_FALSE(ReadProfileValue(path, "GLOBAL", "a=b", value));
     EXPECT_EQ("unchanged", std::string(value));
 }
 
 TEST(ProfileRulesTest, ValuesReadBackAsWritten) {
-    SettingsScratch dir;
+    ScratchDir dir;
     const CString path = dir.Path("data.ini");
     const std::string values[] = {
         "", "3", "  lead", "trail ", "\tboth\t", "\"quoted\"", "'single'", "\"", "'x\"", "\"\"",
@@ -86,14 +86,14 @@ TEST(ProfileRulesTest, ValuesReadBackAsWritten) {
 }
 
 TEST(ProfileRulesTest, OverlongValuesAreNeverCut) {
-    SettingsScratch dir;
+    ScratchDir dir;
     const CString path = dir.Path("data.ini");
     const std::string tooLong(kProfileValueMax + 1, 'x');
     EXPECT_FALSE(WriteProfileValue(path, "GLOBAL", "k", tooLong.c_str()));
-    EXPECT_EQ("<missing>", ReadSettingsFile(path));
+    EXPECT_EQ("<cannot open>", ReadFileBytes(path));
 
     // A hand-edited file with a longer value: refused, not handed out cut.
-    ASSERT_TRUE(WriteSettingsFile(path, "[GLOBAL]\r\nk=" + std::string(9000, 'y') + "\r\nj=1\r\n"));
+    ASSERT_TRUE(WriteFileBytes(path, "[GLOBAL]\r\nk=" + std::string(9000, 'y') + "\r\nj=1\r\n"));
     CString value;
     EXPECT_FALSE(ReadProfileValue(path, "GLOBAL", "k", value));
     EXPECT_TRUE(ReadProfileValue(path, "GLOBAL", "j", value));
@@ -101,9 +101,9 @@ TEST(ProfileRulesTest, OverlongValuesAreNeverCut) {
 }
 
 TEST(ProfileRulesTest, MissingAndEmptyDiffer) {
-    SettingsScratch dir;
+    ScratchDir dir;
     const CString path = dir.Path("data.ini");
-    ASSERT_TRUE(WriteSettingsFile(path, "[GLOBAL]\r\nempty=\r\nbare\r\n"));
+    ASSERT_TRUE(WriteFileBytes(path, "[GLOBAL]\r\nempty=\r\nbare\r\n"));
     CString value = "x";
     EXPECT_TRUE(ReadProfileValue(path, "global", "EMPTY", value));
     EXPECT_EQ("", std::string(value));

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "store/profile.h"
-#include "tests/store/settings_scratch.h"
+#include "tests/common/scratch_dir.h"
 
 namespace {
 
@@ -49,9 +49,9 @@ struct GetCase {
 };
 
 TEST(PrivateProfileTest, ReadsAsTheSystemDoes) {
-    SettingsScratch dir;
+    ScratchDir dir;
     const CString path = dir.Path("read.ini");
-    ASSERT_TRUE(WriteSettingsFile(path, kSample));
+    ASSERT_TRUE(WriteFileBytes(path, kSample));
     const GetCase cases[] = {
         {"", "top", "D", 100, "1"},                 // before any section
         {"Sec", "a", "D", 100, "1"},                // header trimmed inside the brackets
@@ -99,12 +99,12 @@ TEST(PrivateProfileTest, ReadsAsTheSystemDoes) {
 }
 
 TEST(PrivateProfileTest, MissingFileGivesTheDefault) {
-    SettingsScratch dir;
+    ScratchDir dir;
     const CString path = dir.Path("none.ini");
     char buffer[32];
     EXPECT_EQ(2u, PrivateProfileGetString("S", "k", "\"qd\"  ", buffer, sizeof buffer, path));
     EXPECT_STREQ("qd", buffer);
-    EXPECT_EQ("<missing>", ReadSettingsFile(path));
+    EXPECT_EQ("<cannot open>", ReadFileBytes(path));
 }
 
 struct WriteStep {
@@ -150,31 +150,31 @@ TEST(PrivateProfileTest, WritesAsTheSystemDoes) {
         {"utf-8 file stays utf-8", "\xEF\xBB\xBF[S]\r\nk=\xC3\xA4\r\n", {{"S", "j", "\xE4"}},
          "\xEF\xBB\xBF[S]\r\nk=\xC3\xA4\r\nj=\xC3\xA4\r\n"},
     };
-    SettingsScratch dir;
+    ScratchDir dir;
     int index = 0;
     for (const WriteCase& c : cases) {
         CString name;
         name.Format("write%d.ini", index++);
         const CString path = dir.Path(name);
         if (c.before) {
-            ASSERT_TRUE(WriteSettingsFile(path, c.before));
+            ASSERT_TRUE(WriteFileBytes(path, c.before));
         }
         for (const WriteStep& s : c.steps) EXPECT_TRUE(PrivateProfileWriteString(s.section, s.key, s.value, path)) << c.name;
-        EXPECT_EQ(c.after, ReadSettingsFile(path)) << c.name;
+        EXPECT_EQ(c.after, ReadFileBytes(path)) << c.name;
     }
 }
 
 TEST(PrivateProfileTest, UnicodeBomFileReadsAsAnsi) {
-    SettingsScratch dir;
+    ScratchDir dir;
     const CString path = dir.Path("utf8.ini");
-    ASSERT_TRUE(WriteSettingsFile(path, "\xEF\xBB\xBF[S]\r\nk=\xC3\xA4\r\n"));
+    ASSERT_TRUE(WriteFileBytes(path, "\xEF\xBB\xBF[S]\r\nk=\xC3\xA4\r\n"));
     char buffer[16];
     EXPECT_EQ(1u, PrivateProfileGetString("S", "k", "D", buffer, sizeof buffer, path));
     EXPECT_STREQ("\xE4", buffer);
 }
 
 TEST(PrivateProfileTest, LongValuesRoundTrip) {
-    SettingsScratch dir;
+    ScratchDir dir;
     const CString path = dir.Path("long.ini");
     std::string big(9000, 'x');
     big.front() = 'a';
@@ -188,7 +188,7 @@ TEST(PrivateProfileTest, LongValuesRoundTrip) {
 }
 
 TEST(PrivateProfileTest, MissingFolderFails) {
-    SettingsScratch dir;
+    ScratchDir dir;
     const CString path = dir.Dir() + "\\nofolder\\x.ini";
     EXPECT_FALSE(PrivateProfileWriteString("S", "k", "v", path));
 }

@@ -9,7 +9,7 @@
 #include "store/sqloption.h"
 #include "store/stammdaten.h"
 #include "store/varbase.h"
-#include "tests/store/settings_scratch.h"
+#include "tests/common/scratch_dir.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ protected:
     }
     CSqlItemList& Rows() { return m_server.Rows("t3_option"); }
 
-    SettingsScratch m_dir;
+    ScratchDir m_dir;
     CString m_path;
     CMemorySqlServer m_server;
     CStammDaten m_settings;
@@ -56,7 +56,7 @@ TEST_F(OnlineOptionsTest, RowsAreFoundIgnoringCase) {
     EXPECT_EQ(3, m_settings.GetLastChild());
     EXPECT_EQ("", std::string(m_settings.GetGlobal("Empty", "d")));
     EXPECT_EQ("d", std::string(m_settings.GetGlobal("Missing", "d")));
-    EXPECT_EQ("<missing>", ReadSettingsFile(m_path));
+    EXPECT_EQ("<cannot open>", ReadFileBytes(m_path));
 }
 
 TEST_F(OnlineOptionsTest, LookupLeavesTheCursorForTheNextOne) {
@@ -94,7 +94,7 @@ TEST_F(OnlineOptionsTest, NewKeyIsInsertedOnce) {
     EXPECT_EQ("PC1", std::string(Rows().GetAt(0)->GetText("section")));
     EXPECT_EQ("5", std::string(Rows().GetAt(0)->GetText("value")));
     EXPECT_NE(0, Rows().GetAt(0)->GetLong("id"));
-    EXPECT_EQ("<missing>", ReadSettingsFile(m_path));
+    EXPECT_EQ("<cannot open>", ReadFileBytes(m_path));
 }
 
 TEST_F(OnlineOptionsTest, FailedLookupAddsNoRow) {
@@ -138,7 +138,7 @@ TEST_F(OnlineOptionsTest, OfflineWritesTheFileOnly) {
     EXPECT_TRUE(m_settings.SetGlobal("LastImport", "a.csv"));
     EXPECT_EQ("a.csv", std::string(m_settings.GetGlobal("LastImport", "")));
     EXPECT_EQ(0, Rows().GetSize());
-    EXPECT_EQ("[GLOBAL]\r\nLastImport=a.csv\r\n", ReadSettingsFile(m_path));
+    EXPECT_EQ("[GLOBAL]\r\nLastImport=a.csv\r\n", ReadFileBytes(m_path));
 }
 
 TEST_F(OnlineOptionsTest, DownloadWritesNamedRowsSafely) {
@@ -149,7 +149,7 @@ TEST_F(OnlineOptionsTest, DownloadWritesNamedRowsSafely) {
     CSqlTable* table = GetOptionTable();
     ASSERT_NE(nullptr, table);
     CSqlOption::DownloadRows(*table, m_path);
-    EXPECT_EQ("[GLOBAL]\r\nLastChild=3\r\nAbsender=line[evil]k=1\r\n", ReadSettingsFile(m_path));
+    EXPECT_EQ("[GLOBAL]\r\nLastChild=3\r\nAbsender=line[evil]k=1\r\n", ReadFileBytes(m_path));
 
     const CString path = m_dir.Path("cloud.ini");
     static CString s_path;
@@ -157,7 +157,7 @@ TEST_F(OnlineOptionsTest, DownloadWritesNamedRowsSafely) {
     SetOptionIniPathSource([] { return s_path; });
     EXPECT_TRUE(CSqlOption().DownloadAll());
     SetOptionIniPathSource(nullptr);
-    EXPECT_EQ(ReadSettingsFile(m_path), ReadSettingsFile(path));
+    EXPECT_EQ(ReadFileBytes(m_path), ReadFileBytes(path));
 }
 
 TEST_F(OnlineOptionsTest, CursorLeftAtTheEndByAnotherReaderDoesNotHideRows) {
@@ -184,7 +184,7 @@ TEST_F(OnlineOptionsTest, SetValueOfflineKeepsOneLocalRecordPerKey) {
     EXPECT_EQ(2, count);
     EXPECT_EQ(optionFound, FindOption("GLOBAL", "LASTIMPORT", option));
     EXPECT_EQ("b.csv", std::string(option.GetValue()));
-    EXPECT_EQ("<missing>", ReadSettingsFile(m_path));
+    EXPECT_EQ("<cannot open>", ReadFileBytes(m_path));
     GetVarBase().RemoveFile();
     GetVarBase().SetPath("daten.vdt");
 }

@@ -7,7 +7,7 @@
 #include "base/folders.h"
 #include "store/profile.h"
 #include "store/stammdaten.h"
-#include "tests/store/settings_scratch.h"
+#include "tests/common/scratch_dir.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ protected:
         return ReadProfileValue(m_path, "GLOBAL", key, value) ? std::string(value) : "<missing>";
     }
 
-    SettingsScratch m_dir;
+    ScratchDir m_dir;
     CString m_path;
     CStammDaten m_settings;
 };

@@ -11,7 +11,7 @@
 #include "store/storeos.h"
 #include "store/varbase.h"
 #include "store/vardata2.h"
-#include "tests/fw/scratch_dir.h"
+#include "tests/common/scratch_dir.h"
 
 class FakeStoreClock : public CStoreClock {
 public:

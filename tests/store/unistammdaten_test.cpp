@@ -9,7 +9,7 @@
 #include "store/profile.h"
 #include "store/secret.h"
 #include "store/unistammdaten.h"
-#include "tests/store/settings_scratch.h"
+#include "tests/common/scratch_dir.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ protected:
         return ReadProfileValue(m_path, section, key, value) ? std::string(value) : "<missing>";
     }
 
-    SettingsScratch m_dir;
+    ScratchDir m_dir;
     CString m_path;
     CUniStammdaten m_settings;
 };
@@ -37,7 +37,7 @@ TEST_F(UniStammdatenTest, SectionsAndFileForm) {
     EXPECT_TRUE(m_settings.SetGlobal("LastImport", "a.csv"));
     EXPECT_TRUE(m_settings.SetPerComputerInt("LastChild", 3));
     EXPECT_TRUE(m_settings.SetValue("Other", "k", "v"));
-    EXPECT_EQ("[GLOBAL]\r\nLastImport=a.csv\r\n[PC1]\r\nLastChild=3\r\n[Other]\r\nk=v\r\n", ReadSettingsFile(m_path));
+    EXPECT_EQ("[GLOBAL]\r\nLastImport=a.csv\r\n[PC1]\r\nLastChild=3\r\n[Other]\r\nk=v\r\n", ReadFileBytes(m_path));
     EXPECT_EQ("v", std::string(m_settings.GetValue("other", "K", "d")));
     EXPECT_TRUE(m_settings.DeleteGlobal("LastImport"));
     EXPECT_EQ("none", std::string(m_settings.GetGlobal("LastImport", "none")));
@@ -51,7 +51,7 @@ TEST_F(UniStammdatenTest, ComputerSectionFromTheName) {
 }
 
 TEST_F(UniStammdatenTest, EmptyValueIsTextButNotANumberOrDate) {
-    ASSERT_TRUE(WriteSettingsFile(m_path, "[GLOBAL]\r\nd=\r\n[PC1]\r\nn=\r\nd=\r\nx=abc\r\n"));
+    ASSERT_TRUE(WriteFileBytes(m_path, "[GLOBAL]\r\nd=\r\n[PC1]\r\nn=\r\nd=\r\nx=abc\r\n"));
     EXPECT_EQ("", std::string(m_settings.GetPerComputer("n", "7")));
     EXPECT_EQ(7, m_settings.GetPerComputerInt("n", 7));
     EXPECT_EQ(7, m_settings.GetPerComputerInt("missing", 7));
@@ -104,7 +104,7 @@ TEST_F(UniStammdatenTest, FlagSets) {
 }
 
 TEST_F(UniStammdatenTest, OverlongValueGivesTheDefault) {
-    ASSERT_TRUE(WriteSettingsFile(m_path, "[GLOBAL]\r\nk=" + std::string(9000, 'x') + "\r\n"));
+    ASSERT_TRUE(WriteFileBytes(m_path, "[GLOBAL]\r\nk=" + std::string(9000, 'x') + "\r\n"));
     EXPECT_EQ("d", std::string(m_settings.GetGlobal("k", "d")));
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // A directory per test below the working directory, named after the test.
 // Paths are built the way the program builds them, with backslashes
-// ("<cwd>\fw_Suite_Test\name"), so natively they also exercise
+// ("<cwd>\t_Suite_Test\name"), so natively they also exercise
 // fw::NativePath. Path() removes a leftover file of that name; the
 // destructor removes the files handed out and the directory.
 
@@ -18,7 +18,7 @@ class ScratchDir {
 public:
     ScratchDir() {
         const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        CString name = CString("fw_") + info->test_suite_name() + "_" + info->name();
+        CString name = CString("t_") + info->test_suite_name() + "_" + info->name();
         name.Replace('/', '_');  // parameterised test names
         m_dir = fw::GetCurrentDir() + "\\" + name;
         if (!fw::DirExists(m_dir)) fw::CreateDir(m_dir);
