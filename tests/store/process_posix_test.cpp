@@ -21,27 +21,7 @@ int ExitCodeOf(pid_t pid) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-int NoteLength(int seed) { return (seed * 137) % 900; }
 
-// Child body: inserts count contacts named after the writer, then rewrites
-// each one, growing or shrinking it. Exit code 0 when every call succeeded.
-int AddAndUpdate(int writer, int count) {
-    SetStoreClock(nullptr);  // really wait for the other process's locks
-    std::vector<DWORD> ids;
-    for (int i = 0; i < count; ++i) {
-        TestContact c;
-        Fill(c, writer * 10000 + i, NoteLength(i));
-        if (!c.Insert()) return 10;
-        ids.push_back(c.m_dwId);
-    }
-    for (int i = 0; i < count; ++i) {
-        TestContact c;
-        if (!c.Read(ids[static_cast<size_t>(i)])) return 11;
-        Fill(c, writer * 10000 + i + 5000, NoteLength(i + 3));
-        if (!c.Update()) return 12;
-    }
-    return 0;
-}
 
 class StoreProcessTest : public StoreTest {};
 
@@ -51,7 +31,7 @@ TEST_F(StoreProcessTest, TwoWritersAtOnceLoseNothingAndShareNoBlock) {
     pid_t children[2];
     for (int w = 0; w < 2; ++w) {
         children[w] = fork();
-        if (children[w] == 0) _exit(AddAndUpdate(w + 1, kCount));
+        if (children[w] == 0) _exit(WriteAndRewriteContacts(w + 1, kCount));
         ASSERT_GT(children[w], 0);
     }
     for (pid_t pid : children) EXPECT_EQ(ExitCodeOf(pid), 0);

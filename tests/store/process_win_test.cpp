@@ -16,7 +16,6 @@ namespace {
 const char kOrdersVar[] = "STORE_CHILD_ORDERS";
 const DWORD kChildFailed = 40;
 
-int NoteLength(int seed) { return (seed * 137) % 900; }
 
 std::string EventName(const char* what, DWORD parentPid) {
     return "store_child_" + std::to_string(parentPid) + "_" + what;
@@ -116,22 +115,8 @@ TEST_F(StoreProcessWinTest, LockHeldByAnotherProcessFailsAfterTheTimeOutWithoutA
 }
 
 DWORD RunWriter(const CString& path, int writer, int count) {
-    SetStoreClock(nullptr);
     GetVarBase().SetPath(path);
-    std::vector<DWORD> ids;
-    for (int i = 0; i < count; ++i) {
-        TestContact c;
-        Fill(c, writer * 10000 + i, NoteLength(i));
-        if (!c.Insert()) return 10;
-        ids.push_back(c.m_dwId);
-    }
-    for (int i = 0; i < count; ++i) {
-        TestContact c;
-        if (!c.Read(ids[static_cast<size_t>(i)])) return 11;
-        Fill(c, writer * 10000 + i + 5000, NoteLength(i + 3));
-        if (!c.Update()) return 12;
-    }
-    return 0;
+    return static_cast<DWORD>(WriteAndRewriteContacts(writer, count));
 }
 
 DWORD RunHolder(const CString& path, ULONGLONG bytes, DWORD parentPid) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <string>
 
 #include "base/fileerror.h"
@@ -89,6 +91,30 @@ inline void Fill(TestContact& c, int n, int noteLength = 0) {
     for (int& g : c.m_Groups) g = 0;
     c.m_Groups[n % 100] = 1;
     c.m_strNote = CString(static_cast<char>('a' + n % 26), noteLength);
+}
+
+// Note lengths that make rewritten records grow and shrink across blocks.
+inline int NoteLength(int seed) { return (seed * 137) % 900; }
+
+// Body of a concurrent writer process: inserts count contacts named after the
+// writer, then rewrites each one, growing or shrinking it. 0 when every call
+// succeeded, else the step that failed (10 insert, 11 read, 12 update).
+inline int WriteAndRewriteContacts(int writer, int count) {
+    SetStoreClock(nullptr);  // really wait for the other process's locks
+    std::vector<DWORD> ids;
+    for (int i = 0; i < count; ++i) {
+        TestContact c;
+        Fill(c, writer * 10000 + i, NoteLength(i));
+        if (!c.Insert()) return 10;
+        ids.push_back(c.m_dwId);
+    }
+    for (int i = 0; i < count; ++i) {
+        TestContact c;
+        if (!c.Read(ids[static_cast<size_t>(i)])) return 11;
+        Fill(c, writer * 10000 + i + 5000, NoteLength(i + 3));
+        if (!c.Update()) return 12;
+    }
+    return 0;
 }
 
 class StoreTest : public ::testing::Test {
