@@ -36,24 +36,7 @@ TEST_F(StoreProcessTest, TwoWritersAtOnceLoseNothingAndShareNoBlock) {
     }
     for (pid_t pid : children) EXPECT_EQ(ExitCodeOf(pid), 0);
 
-    std::set<DWORD> ids;
-    std::set<int> numbers;
-    std::vector<std::pair<UINT, UINT>> ranges;
-    TestContact r;
-    while (r.ReadNextLocal()) {
-        EXPECT_TRUE(ids.insert(r.m_dwId).second) << "id twice: " << r.m_dwId;
-        numbers.insert(r.m_nNumber);
-        TestContact expected;
-        Fill(expected, r.m_nNumber, NoteLength(r.m_nNumber % 10000 - 5000 + 3));
-        EXPECT_TRUE(r.SameFields(expected)) << r.m_nNumber;
-        ranges.emplace_back(r.m_nFirstBlock, r.m_nFirstBlock + r.m_nBlockCount);
-    }
-    EXPECT_EQ(ids.size(), 2u * kCount);
-    for (int w = 1; w <= 2; ++w) {
-        for (int i = 0; i < kCount; ++i) EXPECT_TRUE(numbers.count(w * 10000 + i + 5000)) << w << " " << i;
-    }
-    std::sort(ranges.begin(), ranges.end());
-    for (size_t i = 1; i < ranges.size(); ++i) EXPECT_LE(ranges[i - 1].second, ranges[i].first);
+    ExpectBothWritersIntact(kCount);
     EXPECT_EQ(store().GetNextId(), 2u * kCount + 1);
 }
 

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include <string>
@@ -115,6 +118,30 @@ inline int WriteAndRewriteContacts(int writer, int count) {
         if (!c.Update()) return 12;
     }
     return 0;
+}
+
+// After two writers ran WriteAndRewriteContacts(1 and 2, count): every
+// record is there once, with its rewritten fields, and no two records share
+// a block.
+inline void ExpectBothWritersIntact(int count) {
+    std::set<DWORD> ids;
+    std::set<int> numbers;
+    std::vector<std::pair<UINT, UINT>> ranges;
+    TestContact r;
+    while (r.ReadNextLocal()) {
+        EXPECT_TRUE(ids.insert(r.m_dwId).second) << "id twice: " << r.m_dwId;
+        numbers.insert(r.m_nNumber);
+        TestContact expected;
+        Fill(expected, r.m_nNumber, NoteLength(r.m_nNumber % 10000 - 5000 + 3));
+        EXPECT_TRUE(r.SameFields(expected)) << r.m_nNumber;
+        ranges.emplace_back(r.m_nFirstBlock, r.m_nFirstBlock + r.m_nBlockCount);
+    }
+    EXPECT_EQ(ids.size(), 2u * count);
+    for (int w = 1; w <= 2; ++w) {
+        for (int i = 0; i < count; ++i) EXPECT_TRUE(numbers.count(w * 10000 + i + 5000)) << w << " " << i;
+    }
+    std::sort(ranges.begin(), ranges.end());
+    for (size_t i = 1; i < ranges.size(); ++i) EXPECT_LE(ranges[i - 1].second, ranges[i].first);
 }
 
 class StoreTest : public ::testing::Test {
