@@ -4,15 +4,21 @@
 
 #include "base/helvetica_widths.h"
 
-SIZE GetFallbackTextSizeMM10(int points, const char* text)
+int GetHelveticaBoldWidth(const char* text)
 {
-    double sum = 0;
+    int sum = 0;
     for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text ? text : ""); *p; ++p) {
         if (*p >= kHelveticaBoldFirst && *p <= kHelveticaBoldLast)
             sum += kHelveticaBoldWidths[*p - kHelveticaBoldFirst];
         else
             sum += 500;
     }
+    return sum;
+}
+
+SIZE GetFallbackTextSizeMM10(int points, const char* text)
+{
+    const double sum = GetHelveticaBoldWidth(text);
     SIZE size;
     size.cx = static_cast<LONG>(sum * points * 35.4 / 10000);
     size.cy = static_cast<LONG>((points + points * 200 / 1000) * 35.4 / 10);

@@ -11,6 +11,9 @@
 // height is one line with its external leading.
 void GetTextSizeMM10(SIZE* size, const char* faceName, int points, BOOL bold, const char* text);
 
+// Sum of the Helvetica-Bold widths of the text's bytes in thousandths of
+// the font size; bytes outside 32..122 count 500.
+int GetHelveticaBoldWidth(const char* text);
 // The estimate without a device context (face and weight unused).
 SIZE GetFallbackTextSizeMM10(int points, const char* text);
 // Pixels to tenths of a millimetre at the given resolutions (each raised to

@@ -2,7 +2,6 @@
 
 #include <new>
 
-#include "base/helvetica_widths.h"
 #include "base/textextent.h"
 #include "base/tokenizer.h"
 #include "fw/osenv.h"
@@ -18,21 +17,6 @@ CString g_PrintTitle;
 namespace {
 
 const double kMM10PerPoint = 3.5278;
-
-// Sum of the Helvetica-Bold widths of the text's bytes, in thousandths of
-// the font size; bytes outside the table count 500.
-int HelveticaBoldWidth(const CString& text)
-{
-    int sum = 0;
-    for (int i = 0; i < text.GetLength(); ++i) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c >= kHelveticaBoldFirst && c <= kHelveticaBoldLast)
-            sum += kHelveticaBoldWidths[c - kHelveticaBoldFirst];
-        else
-            sum += 500;
-    }
-    return sum;
-}
 
 } // namespace
 
@@ -221,7 +205,7 @@ int CPrintDocument::MeasureText(const char* text, RECT* rect, int size)
     CTokenizer lines(clean, "\n");
     int widest = 0;
     for (int i = 0; i < lines.m_nCount; ++i) {
-        int width = HelveticaBoldWidth(lines.GetItem(i));
+        int width = GetHelveticaBoldWidth(lines.GetItem(i));
         if (width > widest)
             widest = width;
     }
