@@ -12,6 +12,7 @@
 // --- headers: combo boxes, bitmap list, group list
 
 // --- headers: lists, report, column bar, options list
+#include "ui/newlistctrlmarkup.h"
 
 void InstallKitMarkup()
 {
@@ -29,5 +30,6 @@ void InstallKitMarkup()
     // --- combo boxes, bitmap list, group list
 
     // --- lists, report, column bar, options list
+    RegisterListMarkup();
 
 }

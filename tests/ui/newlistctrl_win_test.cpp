@@ -342,7 +342,7 @@ TEST_F(CheckListTest, ShotOfColumnColoursAndCellMarkup)
     list.m_crColumnBack[1] = 0xF0E0D0;
     const char* rows[][3] = {
         { "<strike>Alt", "<gray>grau", "<proz>0" }, { "<b>Fett", "<red>rot", "<proz>-250" },
-        { "<tab>Eingerückt", "<green>gr\xFCn", "<proz>60" }, { "<b><strike>Fett", "<blue>blau", "x" },
+        { "<tab>Einger\xFC" "ckt", "<green>gr\xFCn", "<proz>60" }, { "<b><strike>Fett", "<blue>blau", "x" },
     };
     for (int i = 0; i < 4; ++i) {
         int item = list.AddItem(rows[i][0], i);
