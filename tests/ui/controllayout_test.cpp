@@ -5,6 +5,7 @@
 
 #include "ui/new3dctrllayout.h"
 #include "ui/optionctrllayout.h"
+#include "ui/reportctrllayout.h"
 
 namespace {
 
@@ -75,6 +76,92 @@ TEST(OptionLayout, ContentHeightIsTheTallerColumn)
     EXPECT_EQ(ComputeOptionContentHeight(heights, false, 300), 300);
     EXPECT_EQ(ComputeOptionScrollMax(150, 100), 50);
     EXPECT_EQ(ComputeOptionScrollMax(80, 100), 0);
+}
+
+}  // namespace
+
+namespace {
+
+CReportMetrics Metrics()
+{
+    CReportMetrics m;
+    m.m_nZeroWidth = 10;
+    m.m_nZeroHeight = 18;
+    m.m_nCellHeight = 16;
+    m.m_nHeadingHeight = 22;
+    m.m_nLeading = 1;
+    return m;
+}
+
+TEST(ReportLayout, CellTags)
+{
+    struct Case {
+        const char* raw;
+        const char* text;
+        bool heading, small, bold, link, color;
+        COLORREF c;
+    } cases[] = {
+        { "<h1><small>Titel", "Titel", true, false, false, false, false, 0 },
+        { "x<b> <red>rot<blue>", "x rot<blue>", false, false, true, false, true, 0x0000C0 },
+        { "<link>Mehr", "Mehr", false, false, false, true, false, 0 },
+        { "<Red>", "<Red>", false, false, false, false, false, 0 },  // case-sensitive
+    };
+    for (const Case& c : cases) {
+        CReportCell cell = ParseReportCell(c.raw);
+        EXPECT_STREQ(cell.m_strText, c.text) << c.raw;
+        EXPECT_EQ(cell.m_bHeading, c.heading) << c.raw;
+        EXPECT_EQ(cell.m_bSmall, c.small) << c.raw;
+        EXPECT_EQ(cell.m_bBold, c.bold) << c.raw;
+        EXPECT_EQ(cell.m_bLink, c.link) << c.raw;
+        EXPECT_EQ(cell.m_bColor, c.color) << c.raw;
+        if (c.color)
+            EXPECT_EQ(cell.m_color, c.c) << c.raw;
+    }
+}
+
+TEST(ReportLayout, RowHeightsAndColumnWidths)
+{
+    const CReportMetrics m = Metrics();
+    std::vector<CString> rows = { " \t<link>Konto\t ", "<line>", "", "<h1>Speicher\t12 MB", "lang genug\t\tx" };
+    CReportLayout l = LayoutReport(rows, { 0, 0, 2 }, 2000, -1, 75, m);
+    const int normal = 1 + 16 + 6;
+    EXPECT_EQ(l.m_nRowHeight, normal);
+    ASSERT_EQ(l.m_rowHeights.size(), rows.size());
+    EXPECT_EQ(l.m_rowHeights[0], normal);
+    EXPECT_EQ(l.m_rowHeights[1], 6);  // a rule is a thin row
+    EXPECT_EQ(l.m_rowHeights[2], 6);
+    EXPECT_EQ(l.m_rowHeights[3], 3 + 1 + 22 + 6);
+    ASSERT_EQ(l.m_colWidths.size(), 3u);
+    // "lang genug" runs into the empty cell: column 0 is as wide as "Speicher".
+    EXPECT_EQ(l.m_colWidths[0], 10 * (8 + 6));
+    EXPECT_EQ(l.m_colWidths[1], 10 * (11 + 6));  // "<link>Konto" and "12 MB"
+    EXPECT_EQ(l.m_colWidths[2], 10 * (1 + 2 + 6));  // right-aligned: 2 more
+}
+
+TEST(ReportLayout, WidthsStretchAndShrinkToTheRoom)
+{
+    const CReportMetrics m = Metrics();
+    std::vector<CString> rows = { "Name\tWert" };  // lengths 4, 4: widths 100, 100
+    CReportLayout wide = LayoutReport(rows, {}, 1000, 0, 75, m);
+    EXPECT_EQ(wide.m_colWidths[0] + wide.m_colWidths[1], 750);
+    EXPECT_EQ(wide.m_colWidths[1], 100);
+    CReportLayout narrow = LayoutReport(rows, {}, 150, 0, 75, m);
+    EXPECT_EQ(narrow.m_colWidths[0], 50);  // down to (length + 1) zero widths
+    EXPECT_EQ(narrow.m_colWidths[1], 100);
+    CReportLayout one = LayoutReport({ "kurz" }, {}, 1000, -1, 75, m);
+    EXPECT_EQ(one.m_colWidths[0], 10 * (10 + 6));  // the single-cell maximum starts at 10
+}
+
+TEST(ReportLayout, ScrollRangeReachesTheLastRow)
+{
+    std::vector<int> heights(10, 20);
+    EXPECT_EQ(ComputeReportMaxTopRow(heights, 170), 2);  // rows 2-9 need 160
+    EXPECT_EQ(ComputeReportMaxTopRow(heights, 200), 0);
+    EXPECT_EQ(ComputeReportMaxTopRow({}, 100), 0);
+    EXPECT_EQ(FindReportRow(heights, 2, 15, 15), 2);
+    EXPECT_EQ(FindReportRow(heights, 2, 15, 36), 3);
+    EXPECT_EQ(FindReportRow(heights, 2, 15, 10), -1);
+    EXPECT_EQ(FindReportRow(heights, 8, 15, 60), -1);
 }
 
 }  // namespace

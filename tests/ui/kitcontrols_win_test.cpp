@@ -12,6 +12,7 @@
 #include "ui/newlistctrl5.h"
 #include "ui/newlistctrlmarkup.h"
 #include "ui/optionctrl.h"
+#include "ui/reportctrl.h"
 #include "ui/theme.h"
 
 namespace {
@@ -38,6 +39,7 @@ TEST_F(KitControlTest, OptionLinksPostTheirCommandsToTheFrame)
     RECT r = { 10, 10, 610, 400 };
     ASSERT_TRUE(options.Create("", WS_VISIBLE | BS_OWNERDRAW | WS_VSCROLL, r, &host, 77));
     options.m_bUIFonts = TRUE;
+    options.m_nImageBitmap = GetThemeBitmap(13) ? GetThemeBitmap(13) : GetThemeBitmap(8);
     EXPECT_EQ(options.AddItem("Sicherung", "Daten sichern und wiederherstellen", "Jetzt sichern", 0, 501), 0);
     EXPECT_EQ(options.AddItem("Drucken", "Listen und Etiketten", "Einstellen", 1, 502), 1);
     EXPECT_EQ(options.AddItem("Ohne", "Eintrag ohne Befehl", "Nichts", 2, 0), 2);
@@ -92,12 +94,72 @@ TEST_F(KitControlTest, PieChartsWithNoneAndTwentyValues)
     two.m_clrSlice[1] = 0xFFDCBE;
     PumpListMessages();
     EXPECT_TRUE(SaveWindowShot(host.m_hWnd, "shots\\piecharts.png"));
+    EXPECT_FALSE(full.m_bDirty);
+    EXPECT_DOUBLE_EQ(full.m_dShare[19], 20.0 / 210);
     EXPECT_DOUBLE_EQ(two.m_dShare[1], 0.7);
     EXPECT_EQ(two.m_ptEnd[1].x, two.m_ptStart[0].x);
     EXPECT_EQ(empty.m_dShare[0], 0);
     two.ClearValues();
     EXPECT_EQ(two.m_nValues, 0);
     EXPECT_TRUE(two.m_bDirty);
+}
+
+TEST_F(KitControlTest, ReportLinksArrowsAndScrolling)
+{
+    CNewReportCtrl report;
+    RECT r = { 10, 10, 410, 200 };
+    ASSERT_TRUE(report.Create("", WS_VISIBLE | BS_OWNERDRAW | WS_VSCROLL, r, &host, 88));
+    const char* rows[] = { "<h1>Konto", " \t<link>Anmelden\t ", "<line>", "<b>Speicher\t<green>12 MB",
+                           "Dateien\t<red>voll", "<gray>Hinweis", "Zeile 7\t7", "Zeile 8\t8", "Zeile 9\t9",
+                           "Zeile 10\t10", "Zeile 11\t11" };
+    for (const char* row : rows) {
+        report.m_rows.Add(row);
+        report.m_rowSelectable.Add(0);
+    }
+    report.m_columnKinds.Add(0);
+    report.m_columnKinds.Add(2);
+    report.Relayout();
+    PumpListMessages();
+    EXPECT_EQ(report.m_colWidths.GetSize(), 3);
+    ASSERT_EQ(report.m_linkRects.GetSize(), 1);
+    const RECT link = report.m_linkRects.GetAt(0);
+    EXPECT_TRUE(SaveWindowShot(host.m_hWnd, "shots\\reportctrl.png"));
+    report.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM((link.left + link.right) / 2, (link.top + link.bottom) / 2));
+    MSG m;
+    ASSERT_TRUE(host.Take(WM_COMMAND, &m));
+    EXPECT_EQ(m.wParam, 88u);
+    EXPECT_EQ(report.m_nClickedLink, 0);
+
+    // No selectable rows: the arrows only scroll, and the scrolled paint
+    // leaves no link where none is drawn any more.
+    ASSERT_GT(report.m_nMaxTopRow, 0);
+    MSG down = { report.m_hWnd, WM_KEYDOWN, VK_DOWN, 1 };
+    EXPECT_TRUE(report.PreTranslateMessage(&down));
+    EXPECT_EQ(report.m_nTopRow, 1);
+    EXPECT_EQ(report.m_nSelectedRow, -1);
+    for (int i = 0; i < 20; ++i)
+        report.PreTranslateMessage(&down);
+    EXPECT_EQ(report.m_nTopRow, report.m_nMaxTopRow);
+    report.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM((link.left + link.right) / 2, (link.top + link.bottom) / 2));
+    EXPECT_FALSE(host.Take(WM_COMMAND, &m));
+
+    // Selectable rows: Down selects the next one and brings it into view.
+    report.m_rowSelectable.SetAt(3, 1);
+    report.m_rowSelectable.SetAt(10, 1);
+    MSG up = { report.m_hWnd, WM_KEYDOWN, VK_UP, 1 };
+    report.m_nSelectedRow = 10;
+    EXPECT_TRUE(report.PreTranslateMessage(&up));
+    EXPECT_EQ(report.m_nSelectedRow, 3);
+    EXPECT_LE(report.m_nTopRow, 3);
+    EXPECT_TRUE(report.PreTranslateMessage(&down));
+    EXPECT_EQ(report.m_nSelectedRow, 10);
+    MSG enter = { report.m_hWnd, WM_KEYDOWN, VK_RETURN, 1 };
+    EXPECT_FALSE(report.PreTranslateMessage(&enter));
+    report.m_nEnterCommand = 600;
+    EXPECT_TRUE(report.PreTranslateMessage(&enter));
+    ASSERT_TRUE(host.Take(WM_COMMAND, &m));
+    EXPECT_EQ(m.wParam, 600u);
+    report.DestroyWindow();
 }
 
 INT_PTR CALLBACK PlainDialogProc(HWND, UINT message, WPARAM, LPARAM)
