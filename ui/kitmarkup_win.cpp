@@ -10,6 +10,7 @@
 // --- headers: mark-up text view and control
 
 // --- headers: combo boxes, bitmap list, group list
+#include "ui/combos.h"
 
 // --- headers: lists, report, column bar, options list
 
@@ -27,6 +28,7 @@ void InstallKitMarkup()
     // --- mark-up text view and control
 
     // --- combo boxes, bitmap list, group list
+    RegisterComboMarkup();
 
     // --- lists, report, column bar, options list
 
