@@ -49,10 +49,3 @@ CWnd* ConvertGroupList(CMarkupItem& item)
         list->SendMessage(BM_SETSTYLE, (list->GetStyle() & 0xFFFF) | BS_OWNERDRAW, TRUE);
     return list;
 }
-
-void RegisterComboMarkup()
-{
-    SetMarkupConverter(MK_BITMAPLIST, ConvertBitmapList);
-    SetMarkupConverter(MK_BITMAPCOMBO, ConvertBitmapCombo);
-    SetMarkupConverter(MK_GROUP, ConvertGroupList);
-}
