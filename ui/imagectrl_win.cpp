@@ -57,7 +57,9 @@ void CImageControl::DrawPicture(CDC* dc, const CRect& r)
     dc->SetStretchBltMode(m_nStretchMode);
     dc->SetBrushOrg(0, 0);
     if (m_bNaturalSize) {
-        m_Image.Draw(dc, 0, 0, 0, 0, r.left, r.top);
+        // Straight from the picture's own DC: CNewImage::Draw copies through
+        // a bitmap that is still selected elsewhere and draws nothing.
+        m_Image.BitBlt(dc->m_hDC, r.left, r.top, SRCCOPY);
     } else if (m_crTransparent != 1) {
         HDC src = m_Image.GetDC();
         ::TransparentBlt(dc->m_hDC, r.left, r.top, r.Width(), r.Height(), src, 0, 0, m_Image.GetWidth(),
