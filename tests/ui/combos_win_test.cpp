@@ -356,4 +356,51 @@ TEST_F(ComboTest, ConvertersMakeSelfDeletingKitControls)
     EXPECT_EQ(nullptr, CWnd::FromHandlePermanent(comboItem.m_hWnd));
 }
 
+TEST_F(ComboTest, TheEngineConvertsOwnerDrawnListsAndCombosOnlyWhenAsked)
+{
+    {
+        CMarkupOptions options;
+        options.Reset();
+        ASSERT_TRUE(ApplyDialogMarkup(&m_dlg, &options));
+        EXPECT_EQ(nullptr, CWnd::FromHandlePermanent(Item(IDC_BITMAPCOMBO)));
+        EXPECT_EQ(nullptr, CWnd::FromHandlePermanent(Item(IDC_BITMAPLIST)));
+        // "<group>" does not wait for a flag.
+        EXPECT_NE(nullptr, dynamic_cast<CNewGroupList*>(CWnd::FromHandlePermanent(Item(IDC_GROUP))));
+    }
+    ASSERT_TRUE(m_dlg.DestroyWindow());
+    ASSERT_TRUE(m_dlg.CreateIndirect(m_template.Get(), nullptr));
+    CMarkupOptions options;
+    options.Reset();
+    options.m_bConvertCombos = TRUE;
+    options.m_bConvertLists = TRUE;
+    ASSERT_TRUE(ApplyDialogMarkup(&m_dlg, &options));
+    auto* combo = dynamic_cast<CBitmapCombo*>(CWnd::FromHandlePermanent(Item(IDC_BITMAPCOMBO)));
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(42, combo->m_ImageList.GetImageCount());
+    EXPECT_EQ(combo->m_nItemHeight, combo->GetItemHeight(0));
+    LOGFONT font;
+    GetPointFontLogFont(&font, 90, GetUIFontName());
+    CFont f;
+    f.CreateFontIndirect(&font);
+    CClientDC dc(&m_dlg);
+    CDCSelect sel(&dc, &f);
+    TEXTMETRICA tm;
+    dc.GetTextMetrics(&tm);
+    // The selection field keeps the row height the engine gave it (read
+    // back as the system reports a field set to it).
+    HWND probe = ::GetDlgItem(m_dlg.m_hWnd, IDC_AUTO);
+    ::SendMessageA(probe, CB_SETITEMHEIGHT, (WPARAM)-1, ::GetSystemMetrics(SM_CYEDGE) + tm.tmHeight * 4 / 3);
+    EXPECT_EQ((int)::SendMessageA(probe, CB_GETITEMHEIGHT, (WPARAM)-1, 0), combo->GetItemHeight(-1));
+    for (int id : { IDC_BITMAPLIST, IDC_PLAINLIST }) {
+        auto* list = dynamic_cast<CBitmapList*>(CWnd::FromHandlePermanent(Item(id)));
+        ASSERT_NE(list, nullptr) << id;
+        EXPECT_EQ(42, list->m_ImageList.GetImageCount());
+        EXPECT_EQ(18, (int)list->SendMessage(LB_GETITEMHEIGHT, 0));
+    }
+    auto* group = dynamic_cast<CNewGroupList*>(CWnd::FromHandlePermanent(Item(IDC_GROUP)));
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ((DWORD)BS_OWNERDRAW, group->GetStyle() & 0xF);
+    EXPECT_EQ(nullptr, CWnd::FromHandlePermanent(Item(IDC_AUTO)));
+}
+
 }  // namespace
