@@ -55,7 +55,11 @@ public:
     int m_nItemHeight = 24; // icon size * 3 / 2
 
 protected:
+    // Letters A-Z search the texts without their mark-up and go no further:
+    // the character the key also produces is dropped, or the standard
+    // search would move the selection a second time.
     void OnKeyDown(UINT key, UINT repeat, UINT flags);
+    void OnChar(UINT ch, UINT repeat, UINT flags);
     void OnDestroy();
 
     DECLARE_MESSAGE_MAP()

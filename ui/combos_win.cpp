@@ -94,6 +94,7 @@ HBRUSH CAutoComboBox::OnCtlColor(CDC*, CWnd* control, UINT ctlType)
 
 BEGIN_MESSAGE_MAP(CBitmapCombo, CComboBox)
     ON_WM_KEYDOWN()
+    ON_WM_CHAR()
     ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
@@ -218,6 +219,13 @@ void CBitmapCombo::OnKeyDown(UINT key, UINT, UINT)
     int found = FindComboLetterItem(texts, GetCurSel(), (char)key);
     if (found >= 0)
         SetCurSel(found);
+}
+
+void CBitmapCombo::OnChar(UINT ch, UINT, UINT)
+{
+    if ((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'))
+        return;
+    Default();
 }
 
 void CBitmapCombo::OnDestroy()

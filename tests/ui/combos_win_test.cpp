@@ -164,6 +164,20 @@ TEST_F(ComboTest, LetterKeysSearchOnAndWrapAround)
     EXPECT_EQ(1, combo.GetCurSel());
 }
 
+TEST_F(ComboTest, LetterKeyThroughTheMessageLoopMovesOnce)
+{
+    CBitmapCombo combo;
+    ASSERT_TRUE(combo.SubclassDlgItem(IDC_BITMAPCOMBO, &m_dlg));
+    for (const char* t : { "Anna", "<b>Berta", "Bodo", "<tab>Bernd" })
+        combo.AddString(t);
+    combo.SetCurSel(0);
+    ::SetFocus(combo.m_hWnd);
+    ::PostMessageA(combo.m_hWnd, WM_KEYDOWN, 'B', 1);
+    ::PostMessageA(combo.m_hWnd, WM_KEYUP, 'B', 0xC0000001);
+    PumpMessages();
+    EXPECT_EQ(1, combo.GetCurSel());
+}
+
 // Draws item index of the combo (or list) into a canvas of the given size.
 template <typename Control>
 void DrawInto(Control& control, DibCanvas& canvas, int index, UINT state)
