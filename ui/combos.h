@@ -31,9 +31,6 @@ protected:
     int m_nTypedLength = -1;      // edit text length after the last change
     BOOL m_bEditPrepared = FALSE;
     CMyStringArray m_Buckets[kAutoComboBucketCount];
-    // Setting the completed text makes the edit report a change of its own;
-    // that one is not the user's typing.
-    bool m_bCompleting = false;
 
     DECLARE_MESSAGE_MAP()
 };

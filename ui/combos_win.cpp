@@ -55,8 +55,6 @@ int CAutoComboBox::AddUniqueString(const CString& text)
 
 BOOL CAutoComboBox::OnEditChange()
 {
-    if (m_bCompleting)
-        return FALSE;
     const int len = GetWindowTextLength();
     if (m_nTypedLength != -1 && len <= m_nTypedLength) {
         m_nTypedLength = len;
@@ -72,9 +70,7 @@ BOOL CAutoComboBox::OnEditChange()
     CString item;
     GetLBText(found, item);
     if (item.GetLength() >= len) {
-        m_bCompleting = true;
         SetWindowText(item);
-        m_bCompleting = false;
         SetEditSel(len, -1);
     }
     return FALSE;
