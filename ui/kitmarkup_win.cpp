@@ -6,6 +6,7 @@
 // --- headers: dialog controls
 
 // --- headers: buttons, tabs, button bar, spin
+#include "ui/buttonsmarkup.h"
 
 // --- headers: mark-up text view and control
 
@@ -23,6 +24,7 @@ void InstallKitMarkup()
     // --- dialog controls
 
     // --- buttons, tabs, button bar, spin
+    RegisterButtonMarkup();
 
     // --- mark-up text view and control
 
