@@ -78,8 +78,6 @@ void CButtonBar::DrawItem(LPDRAWITEMSTRUCT dis)
     CBitmapDC mem(dc, client.right, client.bottom);
     if (!mem.m_hDC)
         return;
-    if (m_nCount == 0 && GetWindowTextLength() > 0)
-        BuildButtons();
     if (m_bLayoutNeeded)
         Layout(&mem);
     if (!m_Arrows.GetSafeHandle()) {

@@ -215,6 +215,7 @@ TEST_F(LeftTabTest, ImageListsOfTwentyFourPixelsAndTheIndentTheyBring)
     auto firstTextColumn = [&](int item) {
         KitCanvas c(client.right, client.bottom);
         DrawOnCanvas(left, c);
+        c.Save("lefttabs.png");
         const int y0 = left.m_nTopOffset + item * left.m_nItemHeight;
         for (int x = 0; x < client.right - 2; x++)
             for (int y = y0 + 2; y < y0 + left.m_nItemHeight - 2; y++)
@@ -223,6 +224,7 @@ TEST_F(LeftTabTest, ImageListsOfTwentyFourPixelsAndTheIndentTheyBring)
         return -1;
     };
     left.m_nSelected = 0;
+    left.m_Images.SetAt(0, 2);  // the first item shows image 1
     left.m_Images24.DeleteImageList();
     const int without = firstTextColumn(1);
     ASSERT_TRUE(left.SetBitmap(24691));
