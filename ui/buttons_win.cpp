@@ -5,6 +5,7 @@
 #include "base/syshelpers.h"
 #include "base/xfont.h"
 #include "ui/buttonsstyle.h"
+#include "ui/markupmatch.h"
 #include "ui/theme.h"
 
 namespace {
@@ -275,8 +276,8 @@ CColoredButton::CColoredButton()
 void CColoredButton::ApplyColorWords()
 {
     CString text = GetWindowText();
-    int row = TakeColorWords(text);
-    if (!row)
+    int row = 0;
+    if (!::ApplyColorWords(text, row))
         return;
     m_FillColor = RowColorTable[0][row];
     m_HoverFillColor = RowColorTable[2][row];

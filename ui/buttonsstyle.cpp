@@ -27,19 +27,6 @@ ButtonCaption ParseButtonCaption(const CString& caption)
     return c;
 }
 
-int TakeColorWords(CString& text)
-{
-    static const struct { const char* word; int row; } words[] = {
-        { "<blue>", 1 }, { "<green>", 2 }, { "<red>", 4 }, { "<yellow>", 3 }, { "<orange>", 7 },
-    };
-    int row = 0;
-    for (const auto& w : words) {
-        if (text.Replace(w.word, "") > 0)
-            row = w.row;
-    }
-    return row;
-}
-
 BOOL TakeBoldTag(CString& text)
 {
     return text.Replace("<b>", "") > 0;

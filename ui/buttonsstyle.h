@@ -1,6 +1,6 @@
 #pragma once
-// The window-free rules of the kit's buttons: caption prefixes, colour
-// words and the colours of the metro and classic looks.
+// The window-free rules of the kit's buttons: caption prefixes and the
+// colours of the metro and classic looks (colour words: ui/markupmatch.h).
 
 #include "fw/cstring.h"
 #include "fw/platform.h"
@@ -14,11 +14,6 @@ struct ButtonCaption {
     BOOL m_bBold = FALSE;
 };
 ButtonCaption ParseButtonCaption(const CString& caption);
-
-// Removes every "<blue>", "<green>", "<red>", "<yellow>", "<orange>" from the
-// text; the row index of the last word found in that order (1, 2, 4, 3, 7),
-// 0 when none was there.
-int TakeColorWords(CString& text);
 
 // Removes every "<b>"; TRUE when there was one.
 BOOL TakeBoldTag(CString& text);

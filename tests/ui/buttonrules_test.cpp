@@ -7,6 +7,7 @@
 
 #include "ui/buttonbarlayout.h"
 #include "ui/buttonsstyle.h"
+#include "ui/markupmatch.h"
 #include "ui/spinctrllayout.h"
 #include "ui/tabctrlslayout.h"
 
@@ -120,7 +121,9 @@ TEST(ColorWords, LastWordInTableOrderWinsAndAllAreRemoved)
     };
     for (const auto& c : cases) {
         CString text = c.text;
-        EXPECT_EQ(TakeColorWords(text), c.row) << c.text;
+        int row = 0;
+        EXPECT_EQ(ApplyColorWords(text, row), c.row != 0) << c.text;
+        EXPECT_EQ(row, c.row) << c.text;
         EXPECT_STREQ(text.GetString(), c.rest) << c.text;
     }
 }
