@@ -8,6 +8,7 @@
 #include "ui/textctrls.h"
 
 // --- headers: buttons, tabs, button bar, spin
+#include "ui/buttonsmarkup.h"
 
 // --- headers: mark-up text view and control
 
@@ -27,6 +28,7 @@ void InstallKitMarkup()
     RegisterTextCtrlsMarkup();
 
     // --- buttons, tabs, button bar, spin
+    RegisterButtonMarkup();
 
     // --- mark-up text view and control
 
