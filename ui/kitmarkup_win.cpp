@@ -8,6 +8,7 @@
 // --- headers: buttons, tabs, button bar, spin
 
 // --- headers: mark-up text view and control
+#include "ui/htmlctrlmarkup.h"
 
 // --- headers: combo boxes, bitmap list, group list
 
@@ -25,6 +26,7 @@ void InstallKitMarkup()
     // --- buttons, tabs, button bar, spin
 
     // --- mark-up text view and control
+    RegisterHtmlMarkup();
 
     // --- combo boxes, bitmap list, group list
 
