@@ -7,6 +7,7 @@
 
 #include "base/dpi.h"
 #include "ui/markuplayout.h"
+#include "ui/markuplinks.h"
 
 namespace {
 
@@ -523,6 +524,31 @@ TEST(HtmlTextLayout, SquaresIconsBandsAndMarks)
     f.Run("aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa<ired>");
     EXPECT_EQ(f.layout.steps.back().rect.left, 8);
     EXPECT_EQ(f.layout.steps.back().rect.top, 16);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> g_mailed;
+bool RecordMail(const CString& address)
+{
+    g_mailed.push_back(address.GetString());
+    return true;
+}
+
+TEST(MarkupLinks, MailGoesOnlyThroughTheHook)
+{
+    SetMailToHandler(nullptr);
+    EXPECT_FALSE(OpenMailLink("a@b.de"));
+    SetMailToHandler(RecordMail);
+    struct { const char* word; bool ok; } cases[] = {
+        { "a@b.de ", true }, { "  ", false }, { "a@b.de\r\nBcc:x@y", false }, { "a b@c.de", false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(OpenMailLink(c.word), c.ok) << c.word;
+    EXPECT_EQ(g_mailed, (std::vector<std::string>{ "a@b.de" }));
+    SetMailToHandler(nullptr);
 }
 
 }  // namespace
