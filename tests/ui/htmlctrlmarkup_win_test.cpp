@@ -136,3 +136,48 @@ TEST_F(MarkupConverterTest, HtmlTextVariants)
 }
 
 }  // namespace
+
+namespace {
+
+// The engine's walk reaches both converters; outside every panel region the
+// text control is transparent, the view never.
+TEST_F(MarkupConverterTest, ThroughTheEngineWalk)
+{
+    DialogTemplateBuilder t("Walk", WS_CHILD | WS_VISIBLE | DS_CONTROL, 200, 120);
+    t.Add("BUTTON", "<html>Hallo <b>Welt</b>", 600, BS_OWNERDRAW, 5, 5, 150, 30);
+    t.Add("BUTTON", "<STEXT>sym:7 Hinweis", 601, BS_OWNERDRAW, 5, 60, 150, 12);
+    t.Add("BUTTON", "<html>kein Knopf", 0xFFFF, BS_OWNERDRAW, 5, 80, 150, 12);
+    CDialog walk;
+    ASSERT_TRUE(walk.CreateIndirect(t.Get(), &owner));
+    CMarkupOptions o;
+    o.Reset();
+    o.m_PanelBack = 0xCCDDEE;
+    o.m_SurroundBack = 0x445566;
+    RECT html;
+    ::GetWindowRect(::GetDlgItem(walk.m_hWnd, 600), &html);
+    walk.ScreenToClient(&html);
+    o.m_Regions.Add(html);
+    o.m_pFont = &font;
+    EXPECT_TRUE(ApplyDialogMarkup(&walk, &o));
+
+    auto* view = dynamic_cast<CNewHtmlCtrl*>(CWnd::FromHandlePermanent(::GetDlgItem(walk.m_hWnd, 600)));
+    ASSERT_NE(view, nullptr);
+    EXPECT_STREQ(view->GetWindowText().GetString(), "Hallo <b>Welt</b>");
+    EXPECT_EQ(view->m_clrBack, 0xCCDDEEu);
+    auto* text = dynamic_cast<CHtmlTextCtrl*>(CWnd::FromHandlePermanent(::GetDlgItem(walk.m_hWnd, 601)));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->m_clrBack, 0x010101u);
+    EXPECT_EQ(text->m_nIcon, 7);
+    EXPECT_EQ(text->m_nIconSize, 16);
+    EXPECT_STREQ(text->GetWindowText().GetString(), " Hinweis");
+    // Id -1 stays a plain button.
+    HWND plain = nullptr;
+    for (HWND c = ::GetTopWindow(walk.m_hWnd); c; c = ::GetWindow(c, GW_HWNDNEXT))
+        if ((WORD)::GetDlgCtrlID(c) == 0xFFFF)
+            plain = c;
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(CWnd::FromHandlePermanent(plain), nullptr);
+    walk.DestroyWindow();  // the converted controls delete themselves
+}
+
+}  // namespace
