@@ -234,6 +234,12 @@ TEST(HtmlViewLayout, LinksAndButtonsTakeSlots)
     EXPECT_EQ(b.bottom, 2 + 13);
     EXPECT_EQ(HitTestHtmlLinks(f.layout, b.left + 1, b.top + 1), 5);
     EXPECT_EQ(HitTestHtmlLinks(f.layout, b.right, b.top + 1), -1);
+
+    // A closing tag without an opening one makes no region.
+    f.Run("a</button>b<hbmp><green>c");
+    EXPECT_EQ(f.layout.linkTypes[0], HTML_LINK_NONE);
+    EXPECT_EQ(f.layout.steps.size(), 3u);  // <hbmp> draws nothing
+    EXPECT_EQ(f.Words()[2]->color, 0x006400u);
 }
 
 TEST(HtmlViewLayout, SlotLimits)
