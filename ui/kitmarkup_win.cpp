@@ -11,6 +11,7 @@
 #include "ui/buttonsmarkup.h"
 
 // --- headers: mark-up text view and control
+#include "ui/htmlctrlmarkup.h"
 
 // --- headers: combo boxes, bitmap list, group list
 
@@ -31,6 +32,7 @@ void InstallKitMarkup()
     RegisterButtonMarkup();
 
     // --- mark-up text view and control
+    RegisterHtmlMarkup();
 
     // --- combo boxes, bitmap list, group list
 
