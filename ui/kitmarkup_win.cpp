@@ -14,6 +14,7 @@
 #include "ui/htmlctrlmarkup.h"
 
 // --- headers: combo boxes, bitmap list, group list
+#include "ui/combos.h"
 
 // --- headers: lists, report, column bar, options list
 
@@ -35,6 +36,7 @@ void InstallKitMarkup()
     RegisterHtmlMarkup();
 
     // --- combo boxes, bitmap list, group list
+    RegisterComboMarkup();
 
     // --- lists, report, column bar, options list
 
