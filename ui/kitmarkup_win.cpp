@@ -17,6 +17,7 @@
 #include "ui/combos.h"
 
 // --- headers: lists, report, column bar, options list
+#include "ui/newlistctrlmarkup.h"
 
 void InstallKitMarkup()
 {
@@ -39,5 +40,6 @@ void InstallKitMarkup()
     RegisterComboMarkup();
 
     // --- lists, report, column bar, options list
+    RegisterListMarkup();
 
 }
