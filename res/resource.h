@@ -15,3 +15,6 @@
 #define IDM_PAGE_EMPTY_OPTIONS  24910
 #define IDC_PAGE_TITLE          1000
 #define IDS_ONLINE_PANE         53318
+
+// The kit's control gallery (tests and the gallery host only).
+#define IDD_KIT_GALLERY     30900
