@@ -5,14 +5,15 @@
 // of every page - template, optional menu, the command-bar buttons with
 // their drop-down menus - stretches the template's controls in proportion
 // when the page is resized, runs the page's update handlers at idle time,
-// and answers the command bar's hooks.
+// and answers the command bar's hooks. Pages use the dialog base's page
+// mode: never widened, no gradient, no dimming overlay.
 
 #include "app/pagelogic.h"
 #include "base/arrays.h"
 #include "fw/array.h"
 #include "fw/cmdui.h"
 #include "ui/metrobar.h"
-#include "fw/dialog.h"
+#include "ui/newdialog.h"
 
 enum : UINT {
     PAGE_NO_MENU = 0xFFFF,
@@ -20,7 +21,7 @@ enum : UINT {
     ID_PERIOD_LAST = 53316,
 };
 
-class CMainChildDlg : public CDialog, public CMetroBarPage {
+class CMainChildDlg : public CNewDialog, public CMetroBarPage {
 public:
     CMainChildDlg(UINT templateId, CWnd* parent = nullptr);
     ~CMainChildDlg() override;
@@ -41,6 +42,9 @@ public:
     int m_nLastOfferedYear = 0;
 
     BOOL OnInitDialog() override;
+    // The dialog base's background, with a line along the top in the page's
+    // line colour when the kit's style entry 5 is set.
+    void DrawBackground(CDC* dc, RECT clip) override;
     void OnOK() override {}
     void OnCancel() override {}
     virtual BOOL InitLayout(UINT templateId);

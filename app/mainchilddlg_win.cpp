@@ -1,8 +1,10 @@
 #include "app/mainchilddlg.h"
 
+#include "ui/theme.h"
 
 
-BEGIN_MESSAGE_MAP(CMainChildDlg, CDialog)
+
+BEGIN_MESSAGE_MAP(CMainChildDlg, CNewDialog)
     ON_WM_SIZE()
     ON_COMMAND_RANGE(ID_PERIOD_FIRST, ID_PERIOD_LAST, OnPeriodCommand)
     ON_UPDATE_COMMAND_UI_RANGE(ID_PERIOD_FIRST, ID_PERIOD_LAST, OnUpdatePeriod)
@@ -19,9 +21,16 @@ int CurrentYear()
 
 } // namespace
 
-CMainChildDlg::CMainChildDlg(UINT templateId, CWnd* parent) : CDialog(templateId, parent)
+CMainChildDlg::CMainChildDlg(UINT templateId, CWnd* parent)
 {
+    m_nIDTemplate = templateId;
+    m_pParentWnd = parent;
     m_nTemplateId = (WORD)templateId;
+    m_bPage = TRUE;
+    m_crPanelBack = GetThemeColor(0);
+    m_crSurroundBack = GetThemeColor(53);
+    m_crLine = GetThemeColor(2);
+    m_crPanelText = GetThemeColor(1);
     m_nSelectedYear = CurrentYear();
     m_nLastOfferedYear = m_nSelectedYear + 1;
 }
@@ -30,7 +39,7 @@ CMainChildDlg::~CMainChildDlg() = default;
 
 BOOL CMainChildDlg::OnInitDialog()
 {
-    CDialog::OnInitDialog();
+    CNewDialog::OnInitDialog();
     InitLayout(m_nTemplateId);
     return TRUE;
 }
@@ -115,11 +124,31 @@ void CMainChildDlg::UpdatePageControls()
     UpdateDialogControls(this, FALSE);
 }
 
+void CMainChildDlg::DrawBackground(CDC* dc, RECT clip)
+{
+    CNewDialog::DrawBackground(dc, clip);
+    if (!GetThemeStyle(5))
+        return;
+    RECT client;
+    GetClientRect(&client);
+    CPen pen(PS_SOLID, 1, m_crLine);
+    CDCSelect select(dc, &pen);
+    dc->MoveTo(client.left, client.top);
+    dc->LineTo(client.right, client.top);
+}
+
 void CMainChildDlg::OnSize(UINT, int, int)
 {
     Default();
-    if (m_nLayoutCount > 0)
-        Relayout();
+    if (m_nLayoutCount <= 0)
+        return;
+    Relayout();
+    HWND region = ::GetDlgItem(m_hWnd, IDC_PANEL_MARKER);
+    if (region && !::IsRectEmpty(&m_rcPanel)) {
+        ::GetWindowRect(region, &m_rcPanel);
+        ::MapWindowPoints(nullptr, m_hWnd, (POINT*)&m_rcPanel, 2);
+        ::ShowWindow(region, SW_HIDE);
+    }
 }
 
 int CMainChildDlg::DrawMetroButton(CDC*, int, int, int, int, COLORREF, CMetroBarItem*)

@@ -7,6 +7,7 @@
 #include "fw/winapp.h"
 #include "res/resource.h"
 #include "store/stammdaten.h"
+#include "ui/darkwnd.h"
 #include "ui/metromenu.h"
 #include "ui/theme.h"
 
@@ -96,6 +97,7 @@ int CNewFrame::OnCreate(LPCREATESTRUCT)
 
 void CNewFrame::OnDestroy()
 {
+    CDarkWndStack::GetInstance().RemoveAll();
     if (m_CommandBar.m_hWnd)
         m_CommandBar.DestroyWindow();
     if (m_pHost)
