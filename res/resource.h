@@ -6,3 +6,6 @@
 #define IDS_PROGRAM_NUMBER  130
 
 #define IDR_MAINFRAME       128
+
+// The kit's control gallery (tests and the gallery host only).
+#define IDD_KIT_GALLERY     30900

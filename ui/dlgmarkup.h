@@ -10,6 +10,7 @@
 
 #include "base/arrays.h"
 #include "fw/wnd.h"
+#include "ui/markupmatch.h"
 
 struct CMarkupOptions {
     CRectArray m_Regions;              // panel regions, dialog client coordinates
@@ -29,34 +30,6 @@ struct CMarkupOptions {
     LOGFONT* m_pFont = nullptr;        // null: a 9-point UI font
 
     void Reset();
-};
-
-// Kinds the engine dispatches, one per row of its table.
-enum MarkupKind {
-    MK_CHECKBOX,     // check box, three-state button -> CNewCheckBox
-    MK_GROUP,        // "<group>"      -> CNewGroupList
-    MK_OPTIONCTRL,   // "<optionctrl>" -> COptionCtrl
-    MK_HTML,         // "<html>"       -> CNewHtmlCtrl
-    MK_TEXT,         // "<text>"       -> CNewTextCtrl
-    MK_COLORED,      // "<colored>"    -> CColoredButton
-    MK_HTMLTEXT,     // "<htext>" "<btext>" "<ctext>" "<itext>" "<stext>" "<xtext>" "<ptext>" -> CHtmlTextCtrl
-    MK_COLWND,       // "<colwnd>" "<colwnd2>" -> CColumnWnd
-    MK_HEAD,         // "<head>"       -> CNewTextCtrl
-    MK_TAB,          // "<tab>"        -> CMyTabCtrl
-    MK_TEXTWND,      // "<textwnd>" "<bluewnd>" -> CTextWnd
-    MK_HEADWND,      // "<headwnd>"    -> CTextWnd
-    MK_BUTTONBAR,    // "<buttonbar>"  -> CButtonBar
-    MK_LINE,         // "<line>"       -> CLineCtrl
-    MK_GRAYLINE,     // "<grayline>"   -> CLineCtrl
-    MK_IMG,          // "<img>"        -> CImagelistButton
-    MK_IMGBT,        // "<imgbt>"      -> CImagelistButton
-    MK_SPIN,         // "<spin>"       -> CNewSpinCtrl
-    MK_GROUPBOX,     // group box      -> CGroupButtonCtrl
-    MK_PUSHBUTTON,   // push button    -> CNewButtonCtrl2
-    MK_BITMAPLIST,   // owner-drawn list box  -> CBitmapList
-    MK_BITMAPCOMBO,  // owner-drawn combo box -> CBitmapCombo
-    MK_LISTVIEW,     // list view -> CNewListCtrl3 / CNewListCtrl5 / CNewListCtrl6
-    MK_COUNT
 };
 
 // One match, handed to the kind's converter.

@@ -4,6 +4,8 @@
 #include "ui/dlgmarkup.h"
 
 // --- headers: dialog controls
+#include "ui/newcheckbox.h"
+#include "ui/textctrls.h"
 
 // --- headers: buttons, tabs, button bar, spin
 
@@ -21,6 +23,8 @@ void InstallKitMarkup()
     s_bInstalled = true;
 
     // --- dialog controls
+    RegisterCheckBoxMarkup();
+    RegisterTextCtrlsMarkup();
 
     // --- buttons, tabs, button bar, spin
 

@@ -10,7 +10,8 @@ enum : UINT {
     WM_KIT_LIST_SELECTION = WM_USER + 102,
     WM_KIT_LIST_ITEMSTATE = WM_USER + 103,
     // Parent: repaint your background into the RECT* in lParam (parent
-    // client coordinates). A list also posts it to itself with (cx, cy).
+    // client coordinates); wParam is the sending child. A list also posts
+    // it to itself with (cx, cy).
     WM_KIT_REPAINT_RECT = WM_USER + 104,
     WM_KIT_LIST_CONTEXTMENU = WM_USER + 105,
     WM_KIT_CHECKBOX_QUERY = WM_USER + 106,

@@ -9,5 +9,5 @@ LRESULT AskParentToRepaint(CWnd* control)
     RECT r;
     ::GetClientRect(control->m_hWnd, &r);
     ::MapWindowPoints(control->m_hWnd, parent, (POINT*)&r, 2);
-    return ::SendMessageA(parent, WM_KIT_REPAINT_RECT, 0, (LPARAM)&r);
+    return ::SendMessageA(parent, WM_KIT_REPAINT_RECT, (WPARAM)control->m_hWnd, (LPARAM)&r);
 }
