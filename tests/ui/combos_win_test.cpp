@@ -14,6 +14,8 @@
 
 namespace {
 
+using namespace controlshot;
+
 enum { IDC_AUTO = 100, IDC_BITMAPCOMBO = 101, IDC_BITMAPLIST = 102, IDC_GROUP = 103, IDC_PLAINLIST = 104 };
 const UINT kIconStrip = 24634;  // theme bitmap 3: 42 images of 16 x 16
 

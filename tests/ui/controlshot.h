@@ -8,6 +8,10 @@
 
 #include <string>
 
+// Own namespace: other test files of the same program have helpers of
+// these names.
+namespace controlshot {
+
 class DibCanvas {
 public:
     DibCanvas(int width, int height, COLORREF fill) : m_width(width), m_height(height)
@@ -111,3 +115,5 @@ inline void PumpMessages()
         ::Sleep(5);
     }
 }
+
+}  // namespace controlshot

@@ -13,6 +13,8 @@
 
 namespace {
 
+using namespace controlshot;
+
 enum { IDC_GROUPS = 300 };
 const int kListWidth = 240, kListHeight = 200;
 
