@@ -310,6 +310,26 @@ TEST_F(ComboTest, BitmapListHeightsImagesAndMarkedItem)
     EXPECT_GT(markedText.second, text.second + 2);  // bold and "*"
 }
 
+TEST_F(ComboTest, BitmapListAtALargeDpi)
+{
+    ScopedTestDpi dpi(144);
+    CBitmapList list;
+    EXPECT_EQ(27, list.m_nItemHeight);
+    ASSERT_TRUE(list.SubclassDlgItem(IDC_BITMAPLIST, &m_dlg));
+    ASSERT_TRUE(list.SetBitmap(kIconStrip));
+    int cx = 0, cy = 0;
+    ImageList_GetIconSize(list.m_ImageList, &cx, &cy);
+    EXPECT_EQ(24, cx);
+    EXPECT_EQ(24, cy);
+    EXPECT_EQ(42, list.m_ImageList.GetImageCount());
+    list.SetItemData(list.AddString("Kontakte"), 0);
+    EXPECT_EQ(27, (int)list.SendMessage(LB_GETITEMHEIGHT, 0));
+    DibCanvas canvas(160, 27, 0x123456);
+    DrawInto(list, canvas, 0, 0);
+    EXPECT_GE(canvas.Columns(27, 0, 160, 27, IsDarkPixel).first, 30);
+    EXPECT_EQ(::GetSysColor(COLOR_WINDOW), canvas.Pixel(26, 0));
+}
+
 TEST_F(ComboTest, ScreenshotOfTheDrawnControls)
 {
     CAutoComboBox autoCombo;

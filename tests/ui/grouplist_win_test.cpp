@@ -143,6 +143,21 @@ TEST_F(GroupListTest, ChildrenAreStackedWithMarginAndSpacing)
     EXPECT_EQ(10, ChildRect(0).top);
 }
 
+TEST_F(GroupListTest, MarginsAndFirstOffsetAtALargeDpi)
+{
+    ScopedTestDpi dpi(144);
+    CNewGroupList list;
+    EXPECT_EQ(15, list.m_nMargin);
+    EXPECT_EQ(15, list.m_nSpacing);
+    m_list.m_nMargin = list.m_nMargin;
+    m_list.m_nSpacing = list.m_nSpacing;
+    AddGroups(2, 1);
+    Paint();
+    // The spacing passes through the scaling once more for the first offset.
+    EXPECT_EQ(CRect(15, 22, kListWidth - 15, 22 + 58), ChildRect(0));
+    EXPECT_EQ(22 + 58 + 15, ChildRect(1).top);
+}
+
 TEST_F(GroupListTest, GroupHeightsFromTheirItems)
 {
     AddGroups(3, 3);
