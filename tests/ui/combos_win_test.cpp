@@ -108,6 +108,20 @@ TEST_F(ComboTest, TypingCompletesFromTheListAndBackspaceKeepsTheTypedText)
     }
 }
 
+TEST_F(ComboTest, ClearingTheTextCompletesNothing)
+{
+    CAutoComboBox combo;
+    ASSERT_TRUE(combo.SubclassDlgItem(IDC_AUTO, &m_dlg));
+    for (const char* t : { "Bernau", "Hamburg" })
+        combo.AddUniqueString(t);
+    combo.SetWindowText("Hamburg");  // the owner's text: no change of the user's
+    HWND edit = ::GetWindow(combo.m_hWnd, GW_CHILD);
+    ::SetFocus(edit);
+    ::SendMessageA(edit, EM_SETSEL, 0, -1);
+    ::SendMessageA(edit, WM_CHAR, '\b', 1);
+    EXPECT_EQ(CString(""), combo.GetWindowText());
+}
+
 TEST_F(ComboTest, EditIsPreparedAtItsFirstPaint)
 {
     CAutoComboBox combo;
