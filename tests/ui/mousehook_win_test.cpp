@@ -47,6 +47,8 @@ protected:
     void SetUp() override
     {
         UnregisterMouseHookWnd(nullptr);
+        // The real cursor stays off the windows, so the system posts them no moves.
+        ::SetCursorPos(::GetSystemMetrics(SM_CXSCREEN) - 1, ::GetSystemMetrics(SM_CYSCREEN) - 1);
         ASSERT_TRUE(host.Make());
         // Screen: left button 210..310 x 210..240, right 320..420 x 210..240.
         ASSERT_TRUE(left.Create("a", BS_OWNERDRAW | WS_VISIBLE, { 10, 10, 110, 40 }, &host, 11));
