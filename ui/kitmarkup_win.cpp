@@ -11,10 +11,13 @@
 #include "ui/buttonsmarkup.h"
 
 // --- headers: mark-up text view and control
+#include "ui/htmlctrlmarkup.h"
 
 // --- headers: combo boxes, bitmap list, group list
+#include "ui/combos.h"
 
 // --- headers: lists, report, column bar, options list
+#include "ui/newlistctrlmarkup.h"
 
 void InstallKitMarkup()
 {
@@ -31,9 +34,12 @@ void InstallKitMarkup()
     RegisterButtonMarkup();
 
     // --- mark-up text view and control
+    RegisterHtmlMarkup();
 
     // --- combo boxes, bitmap list, group list
+    RegisterComboMarkup();
 
     // --- lists, report, column bar, options list
+    RegisterListMarkup();
 
 }
