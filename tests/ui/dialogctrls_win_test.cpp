@@ -601,3 +601,46 @@ TEST_F(ControlTest, OverlayStackPushPopRemoveAll)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ControlTest, ControlsInsideAGroupFrameGetTheMouse)
+{
+    CNewDialog dlg(IDD_KIT_GALLERY, nullptr);
+    ASSERT_TRUE(dlg.Create(IDD_KIT_GALLERY));
+    dlg.ShowWindow(SW_SHOW);
+    dlg.UpdateWindow();
+    HWND inner = ::GetDlgItem(dlg.m_hWnd, 30921);
+    RECT r;
+    ::GetWindowRect(inner, &r);
+    POINT p = {r.left + 4, (r.top + r.bottom) / 2};
+    char cls[64];
+    HWND hit = ::WindowFromPoint(p);
+    ::GetClassNameA(hit, cls, sizeof(cls));
+    EXPECT_EQ(hit, inner) << ::GetDlgCtrlID(hit) << " " << cls;
+
+    // A real click, through the input queue.
+    auto* box = dynamic_cast<CNewCheckBox*>(CWnd::FromHandlePermanent(inner));
+    ASSERT_NE(box, nullptr);
+    const int before = box->m_nState;
+    ::SetForegroundWindow(dlg.m_hWnd);
+    const int sw = ::GetSystemMetrics(SM_CXSCREEN), sh = ::GetSystemMetrics(SM_CYSCREEN);
+    INPUT in[3] = {};
+    for (INPUT& i : in) {
+        i.type = INPUT_MOUSE;
+        i.mi.dx = (p.x * 65535 + sw / 2) / (sw - 1);
+        i.mi.dy = (p.y * 65535 + sh / 2) / (sh - 1);
+    }
+    in[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    in[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_ABSOLUTE;
+    in[2].mi.dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_ABSOLUTE;
+    ::SendInput(3, in, sizeof(INPUT));
+    for (int i = 0; i < 50 && box->m_nState == before; i++) {
+        Pump();
+        ::Sleep(10);
+    }
+    EXPECT_NE(box->m_nState, before);
+    dlg.DestroyWindow();
+}
+
+}  // namespace
