@@ -215,6 +215,37 @@ TEST_F(ControlTest, NewCheckExchangesOnlyWithKitBoxes)
     box.DestroyWindow();
 }
 
+class CountingBox : public CNewCheckBox {
+public:
+    int m_nDraws = 0;
+    void DrawItem(LPDRAWITEMSTRUCT dis) override
+    {
+        m_nDraws++;
+        CNewCheckBox::DrawItem(dis);
+    }
+};
+
+TEST_F(ControlTest, LoadingTheSameStateDoesNotRepaint)
+{
+    HWND b = MakeButton(host, "Kit", BS_OWNERDRAW, RECT{5, 5, 150, 25}, 403);
+    CountingBox box;
+    ASSERT_TRUE(box.SubclassWindow(b));
+    box.UpdateWindow();
+    Pump();
+    const struct {
+        int value;
+        bool repaint;
+    } cases[] = {{1, true}, {1, false}, {0, true}, {0, false}};
+    for (const auto& c : cases) {
+        int value = c.value;
+        const int before = box.m_nDraws;
+        CDataExchange load(&host, FALSE);
+        DDX_NewCheck(&load, 403, value);
+        EXPECT_EQ(box.m_nDraws > before, c.repaint) << c.value;
+    }
+    box.DestroyWindow();
+}
+
 COLORREF DrawCheckAt(CNewCheckBox& box, BOOL enabled, int x, int y, int* boxSize = nullptr)
 {
     RECT r;
