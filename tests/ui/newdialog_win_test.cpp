@@ -297,6 +297,29 @@ TEST_F(KitDialogTest, TranslationUsesTheWholeGermanText)
     }
 }
 
+TEST_F(KitDialogTest, PolishGetsTheOwnUIFont)
+{
+    for (int language : {0, 6}) {
+        SCOPED_TRACE(language);
+        SetLanguageIndex(language);
+        GalleryDlg dlg;
+        ASSERT_TRUE(dlg.Create(IDD_KIT_GALLERY));
+        HFONT own = dlg.m_UIFont.GetSafeHandle();
+        HFONT childFont = (HFONT)::SendMessageA(::GetDlgItem(dlg.m_hWnd, 1044), WM_GETFONT, 0, 0);
+        if (language == 6) {
+            ASSERT_NE(own, nullptr);
+            EXPECT_EQ(childFont, own);
+            LOGFONT lf{};
+            ::GetObjectA(own, sizeof(lf), &lf);
+            EXPECT_EQ(lf.lfCharSet, 238);
+        } else {
+            // From Vista on the template font stays.
+            EXPECT_EQ(own, nullptr);
+        }
+        dlg.DestroyWindow();
+    }
+}
+
 // A template of controls that may or may not be widened.
 DialogTemplateBuilder MakeWideningTemplate()
 {
