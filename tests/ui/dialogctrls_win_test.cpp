@@ -246,7 +246,31 @@ TEST_F(ControlTest, LoadingTheSameStateDoesNotRepaint)
     box.DestroyWindow();
 }
 
-COLORREF DrawCheckAt(CNewCheckBox& box, BOOL enabled, int x, int y, int* boxSize = nullptr)
+COLORREF DrawCheckAt(CNewCheckBox& box, BOOL enabled, int x, int y, int* boxSize = nullptr);
+
+// Every pixel of one drawing of the box, row by row.
+std::vector<COLORREF> CheckPixels(CNewCheckBox& box, BOOL enabled, int* width)
+{
+    RECT r;
+    box.GetClientRect(&r);
+    CClientDC screen(&box);
+    CBitmapDC memory(&screen, r.right, r.bottom);
+    memory.FillSolidRect(&r, 0x777777);
+    DRAWITEMSTRUCT dis{};
+    dis.hwndItem = box.m_hWnd;
+    dis.hDC = memory.m_hDC;
+    dis.rcItem = r;
+    dis.itemState = enabled ? 0 : ODS_DISABLED;
+    box.DrawItem(&dis);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < r.bottom; y++)
+        for (int x = 0; x < r.right; x++)
+            pixels.push_back(memory.GetPixel(x, y));
+    *width = r.right;
+    return pixels;
+}
+
+COLORREF DrawCheckAt(CNewCheckBox& box, BOOL enabled, int x, int y, int* boxSize)
 {
     RECT r;
     box.GetClientRect(&r);
@@ -286,6 +310,34 @@ TEST_F(ControlTest, CheckBoxBoxFollowsTheCaptionFont)
         EXPECT_EQ(DrawCheckAt(box, TRUE, boxSize + tm.tmAveCharWidth - 1, 1), 0x777777u);
         box.DestroyWindow();
     }
+}
+
+TEST_F(ControlTest, CheckBoxCaptionColours)
+{
+    HWND b = MakeButton(host, "Option", BS_OWNERDRAW, RECT{0, 0, 200, 20}, 502);
+    CNewCheckBox box;
+    ASSERT_TRUE(box.SubclassWindow(b));
+    box.m_crText = 0x202020;
+    box.m_crBlue = 0xC04000;
+    box.m_crBack = 0xFFFFFF;
+    ThemePalette[24] = 0x00A000;
+    const struct {
+        const char* caption;
+        BOOL enabled;
+        COLORREF color;
+    } cases[] = {{"Option", TRUE, 0x202020}, {"<blue>Option", TRUE, 0xC04000}, {"<blue>Option", FALSE, 0x00A000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        box.SetWindowText(c.caption);
+        int width = 0;
+        const std::vector<COLORREF> pixels = CheckPixels(box, c.enabled, &width);
+        int hits = 0;
+        for (size_t i = 0; i < pixels.size(); i++)
+            if ((int)(i % width) > box.m_nBoxSize && pixels[i] == c.color)
+                hits++;
+        EXPECT_GT(hits, 5);
+    }
+    box.DestroyWindow();
 }
 
 TEST_F(ControlTest, CheckBoxCellsDifferByStateAndEnabling)
@@ -564,6 +616,47 @@ TEST_F(HelpPaneTest, LineHeights)
     EXPECT_EQ(Layout("Donaudampfschifffahrtsgesellschaftskapit\xE4nsm\xFCtze"), heading);
     // "<line>" moves the bottom down.
     EXPECT_GT(Layout("A<line>"), Layout("A"));
+}
+
+TEST_F(HelpPaneTest, TextColoursByTag)
+{
+    pane.m_crText = 0x202020;
+    pane.m_crHeading = 0xC04000;
+    pane.m_crLink = 0x00A000;
+    const struct {
+        const char* text;
+        BOOL enabled;
+        COLORREF color;
+    } cases[] = {
+        {"<h1>Direkthilfe</h1>", TRUE, 0xC04000},
+        {"<blue>Blau</blue>", TRUE, 0xC04000},
+        {"<red>Rot</red>", TRUE, 0x000ACD},
+        {"<link>Mehr</link>", TRUE, 0x00A000},
+        {"<link>Mehr</link>", FALSE, 0xC0C0C0},
+        {"Text", TRUE, 0x202020},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        pane.SetWindowText(c.text);
+        pane.EnableWindow(c.enabled);
+        CClientDC screen(&pane);
+        CBitmapDC memory(&screen, 120, 190);
+        RECT r = {0, 0, 120, 190};
+        memory.FillSolidRect(&r, 0xFFFFFF);
+        pane.DrawHelpText(&memory, 0, 0, 120, 190);
+        int hits = 0, others = 0;
+        for (int y = 0; y < 40; y++)
+            for (int x = 0; x < 120; x++) {
+                const COLORREF p = memory.GetPixel(x, y);
+                if (p == c.color)
+                    hits++;
+                else if (p == 0x202020 || p == 0xC04000 || p == 0x00A000)
+                    others++;
+            }
+        EXPECT_GT(hits, 5);
+        EXPECT_EQ(others, 0);
+    }
+    pane.EnableWindow(TRUE);
 }
 
 TEST_F(HelpPaneTest, WrappedLinkIsClickableOnBothLines)
