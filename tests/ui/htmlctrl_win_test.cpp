@@ -233,6 +233,14 @@ TEST_F(HtmlViewTest, TextHeightAndDarkBackground)
     // The height of a text wider than the view grows with the wrapping.
     EXPECT_GT(view.MeasureText("sehr langer Text der umbrechen muss und noch mehr Text dazu", 0, 0, 100, 50), 2 + line);
     EXPECT_EQ(view.MeasureText("", 0, 0, 100, 50), 2 + line);
+    // An empty text: a buffer of the client size, no scroll bar.
+    view.SetWindowText("");
+    Paint();
+    RECT client;
+    view.GetClientRect(&client);
+    EXPECT_EQ(view.m_rcLayout.bottom - view.m_rcLayout.top, client.bottom);
+    EXPECT_EQ(client.right, 300);
+    EXPECT_EQ(view.m_nScrollMax, 0);
     view.DestroyWindow();
 
     ThemeStyleTable[6] = 1;
@@ -283,6 +291,53 @@ TEST_F(HtmlViewTest, PictureOfARichText)
     EXPECT_EQ(view.m_nLinkType[0], HTML_LINK_BUTTON);
     EXPECT_EQ(view.m_nLinkType[1], HTML_LINK_MAIL);
     EXPECT_EQ(view.m_nLinkType[2], HTML_LINK_WEB);
+}
+
+TEST_F(HtmlViewTest, ContextMenuCopies)
+{
+    Make("eins zwei");
+    view.m_bSelectable = TRUE;
+    view.m_strSelection = "zwei";
+    view.m_nClickedButton = 5;
+    ::SetForegroundWindow(host.m_hWnd);
+    ::OpenClipboard(nullptr);
+    ::EmptyClipboard();
+    ::CloseClipboard();
+    // The menu's one item, chosen by keys waiting in the queue.
+    view.PostMessage(WM_KEYDOWN, VK_DOWN, 1);
+    view.PostMessage(WM_KEYDOWN, VK_RETURN, 1);
+    view.SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 5));
+    Pump();
+    EXPECT_EQ(view.m_nClickedButton, -1);
+    std::string text;
+    if (::OpenClipboard(nullptr)) {
+        HANDLE h = ::GetClipboardData(CF_TEXT);
+        if (h) {
+            text = (const char*)::GlobalLock(h);
+            ::GlobalUnlock(h);
+        }
+        ::CloseClipboard();
+    }
+    EXPECT_EQ(text, "zwei");
+}
+
+TEST_F(HtmlViewTest, ImageStrips)
+{
+    Make("<img0><img41><img42>");
+    struct { bool create; UINT id; int size; int count; } cases[] = {
+        { false, 137, 16, 42 },   // cut into squares as high as the bitmap
+        { false, 138, 32, 42 },
+        { true, 24695, 32, 42 },  // recoloured at the icon size 32
+        { false, 1, 32, 0 },      // no such bitmap: no strip
+    };
+    for (const auto& c : cases) {
+        view.m_nImageSize = 32;
+        BOOL ok = c.create ? view.CreateImageStrip(c.id) : view.LoadImageStrip(c.id);
+        EXPECT_EQ(ok != FALSE, c.count > 0) << c.id;
+        EXPECT_EQ(view.m_nImageSize, c.size) << c.id;
+        EXPECT_EQ(view.m_imageList.GetImageCount(), c.count) << c.id;
+        Paint();  // image 42 lies outside the strip and is left out
+    }
 }
 
 }  // namespace
