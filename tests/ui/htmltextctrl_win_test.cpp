@@ -49,6 +49,7 @@ protected:
     void SetUp() override
     {
         ResetThemeTables();
+        ::GetCursorPos(&cursor);
         ASSERT_TRUE(host.Make());
     }
     void TearDown() override
@@ -56,6 +57,8 @@ protected:
         if (ctrl.m_hWnd)
             ctrl.DestroyWindow();
         host.DestroyWindow();
+        ::SetCursorPos(cursor.x, cursor.y);  // later tests find the pointer where it was
+        Pump();
     }
     void Make(const char* text, int width = 300, int height = 40, DWORD style = 0)
     {
@@ -85,6 +88,7 @@ protected:
     }
     Host host;
     CHtmlTextCtrl ctrl;
+    POINT cursor = { 0, 0 };
 };
 
 TEST_F(HtmlTextTest, ClicksOnLinksAndText)
