@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "base/basetexts.h"
+#include "base/language.h"
 #include "fw/image.h"
 #include "ui/htmlctrl.h"
 #include "ui/markuplinks.h"
@@ -297,28 +299,38 @@ TEST_F(HtmlViewTest, ContextMenuCopies)
 {
     Make("eins zwei");
     view.m_bSelectable = TRUE;
-    view.m_strSelection = "zwei";
-    view.m_nClickedButton = 5;
-    ::SetForegroundWindow(host.m_hWnd);
-    ::OpenClipboard(nullptr);
-    ::EmptyClipboard();
-    ::CloseClipboard();
-    // The menu's one item, chosen by keys waiting in the queue.
-    view.PostMessage(WM_KEYDOWN, VK_DOWN, 1);
-    view.PostMessage(WM_KEYDOWN, VK_RETURN, 1);
-    view.SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 5));
-    Pump();
-    EXPECT_EQ(view.m_nClickedButton, -1);
-    std::string text;
-    if (::OpenClipboard(nullptr)) {
-        HANDLE h = ::GetClipboardData(CF_TEXT);
-        if (h) {
-            text = (const char*)::GlobalLock(h);
-            ::GlobalUnlock(h);
-        }
+    CLanguageTable& table = CLanguageTable::GetInstance();
+    table.Clear();
+    table.m_Columns[0].Add("Text kopieren");
+    table.m_Columns[2].Add("Copy text");
+    // German, and English with the item translated: the command stays.
+    for (int language : { 0, 2 }) {
+        SetLanguageIndex(language);
+        view.m_strSelection = language ? "two" : "zwei";
+        view.m_nClickedButton = 5;
+        ::SetForegroundWindow(host.m_hWnd);
+        ::OpenClipboard(nullptr);
+        ::EmptyClipboard();
         ::CloseClipboard();
+        // The menu's one item, chosen by keys waiting in the queue.
+        view.PostMessage(WM_KEYDOWN, VK_DOWN, 1);
+        view.PostMessage(WM_KEYDOWN, VK_RETURN, 1);
+        view.SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 5));
+        Pump();
+        EXPECT_EQ(view.m_nClickedButton, -1);
+        std::string text;
+        if (::OpenClipboard(nullptr)) {
+            HANDLE h = ::GetClipboardData(CF_TEXT);
+            if (h) {
+                text = (const char*)::GlobalLock(h);
+                ::GlobalUnlock(h);
+            }
+            ::CloseClipboard();
+        }
+        EXPECT_EQ(text, view.m_strSelection.GetString()) << language;
     }
-    EXPECT_EQ(text, "zwei");
+    SetLanguageIndex(0);
+    table.Clear();
 }
 
 TEST_F(HtmlViewTest, ImageStrips)
