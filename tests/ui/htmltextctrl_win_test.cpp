@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "fw/image.h"
+#include "ui/htmlctrl.h"
 #include "ui/htmltextctrl.h"
+#include "ui/metromenu.h"
 #include "ui/theme.h"
 
 namespace {
@@ -59,6 +61,7 @@ protected:
         host.DestroyWindow();
         ::SetCursorPos(cursor.x, cursor.y);  // later tests find the pointer where it was
         Pump();
+        ResetThemeTables();
     }
     void Make(const char* text, int width = 300, int height = 40, DWORD style = 0)
     {
@@ -271,6 +274,34 @@ TEST_F(HtmlTextTest, HeightsAndPicture)
          400, 48);
     CImage image;
     EXPECT_GT(CountColor(ctrl, 0x0000C0, image, "htmltext.png"), 2 * 400);  // the frame
+}
+
+TEST_F(HtmlTextTest, LinkMenusSendTheirCommands)
+{
+    Make("<link>Mehr</link> <link>Hilfe</link>");
+    ctrl.m_linkMenus.Add(kHtmlContextMenu);
+    ctrl.m_linkMenus.Add(0);
+    // Plain and owner-drawn menus; the chosen item's command reaches the parent.
+    for (int style : { 0, 1 }) {
+        ThemeStyleTable[6] = style;
+        host.commands.clear();
+        ::SetForegroundWindow(host.m_hWnd);
+        ctrl.PostMessage(WM_KEYDOWN, VK_DOWN, 1);
+        ctrl.PostMessage(WM_KEYDOWN, VK_RETURN, 1);
+        POINT link = Center(ctrl.m_linkRects.GetAt(0));
+        Press(link);
+        Pump();
+        EXPECT_EQ(ActiveOwnerDrawMenu, nullptr);
+        ASSERT_FALSE(host.commands.empty()) << style;
+        EXPECT_EQ(LOWORD(host.commands[0].first), kHtmlCopyTextCommand) << style;
+        Release(link);
+    }
+    // The second link has no menu: a plain click.
+    host.commands.clear();
+    Press(Center(ctrl.m_linkRects.GetAt(1)));
+    Release(Center(ctrl.m_linkRects.GetAt(1)));
+    EXPECT_EQ(Clicks(), 1u);
+    EXPECT_EQ(ctrl.m_nClickedLink, 1);
 }
 
 }  // namespace
