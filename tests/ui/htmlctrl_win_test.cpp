@@ -175,6 +175,12 @@ TEST_F(HtmlViewTest, ScrollsByBarAndWheel)
     EXPECT_EQ(view.m_nScrollPos, 0);
     view.GetClientRect(&client);
     EXPECT_EQ(client.right, 300);
+    // And long again: the bar comes back.
+    view.SetWindowText(text.c_str());
+    Paint();
+    EXPECT_GT(view.m_nScrollMax, 0);
+    view.GetClientRect(&client);
+    EXPECT_LT(client.right, 300);
 }
 
 TEST_F(HtmlViewTest, DragSelectsWordsAndCopies)
