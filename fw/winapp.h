@@ -42,6 +42,9 @@ public:
     CString GetProfileString(LPCSTR section, LPCSTR entry, LPCSTR defaultValue = nullptr);
     BOOL WriteProfileString(LPCSTR section, LPCSTR entry, LPCSTR value);
 
+    // ID_APP_EXIT: closes the main window (WM_CLOSE), which ends the loop.
+    void OnAppExit();
+
 protected:
     int m_nExitCode = 0;
 
@@ -50,6 +53,8 @@ private:
     CString IniPath() const;
     MSG m_msgCur = {};
     POINT m_lastMouse = { -1, -1 };
+
+    DECLARE_MESSAGE_MAP()
 };
 
 CWinApp* AfxGetApp();

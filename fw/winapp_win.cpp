@@ -1,5 +1,10 @@
 #include "fw/winapp.h"
 
+// ID_APP_EXIT of the framework (57665).
+BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
+    ON_COMMAND(0xE141, OnAppExit)
+END_MESSAGE_MAP()
+
 namespace {
 CWinApp* g_app = nullptr;
 DWORD g_uiThread = 0;
@@ -73,6 +78,12 @@ int FwWinMain(HINSTANCE instance, LPSTR cmdLine, int cmdShow)
         return app->ExitInstance();
     }
     return app->Run();
+}
+
+void CWinApp::OnAppExit()
+{
+    if (m_pMainWnd && m_pMainWnd->m_hWnd)
+        m_pMainWnd->SendMessage(WM_CLOSE);
 }
 
 BOOL CWinApp::IsIdleMessage(const MSG* msg)

@@ -2,9 +2,33 @@
 # Runs every benchmark program of the given build folder.
 set -euo pipefail
 dir="$1/benchmarks"
-[ -d "$dir" ] || { echo "no benchmarks built"; exit 0; }
-for b in "$dir"/*_bench; do
-  [ -x "$b" ] || continue
-  echo "== $(basename "$b")"
-  "$b" --benchmark_min_time=0.2
-done
+if [ -d "$dir" ]; then
+  for b in "$dir"/*_bench; do
+    [ -x "$b" ] || continue
+    echo "== $(basename "$b")"
+    "$b" --benchmark_min_time=0.2
+  done
+else
+  echo "no benchmarks built"
+fi
+
+# Start-up under Wine: time from process start to the first page shown,
+# against a bare Win32 window program started the same way.
+root="$(cd "$(dirname "$0")/.." && pwd)"
+win="$root/build/win"
+if [ "${TABULO_BENCH_WINE:-1}" = 1 ]; then
+  [ -f "$win/CMakeCache.txt" ] || cmake -S "$root" -B "$win" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw64.cmake" -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build "$win" -j"$(nproc)" --target tabulo3 startup_timer bare_window >/dev/null
+  echo "== startup (Wine)"
+  (
+    cd "$root"
+    source tools/wine-env.sh
+    source tools/xvfb.sh
+    tools/wineprefix.sh
+    start_xvfb
+    trap stop_xvfb EXIT
+    mkdir -p "$win/bench-out"
+    TABULO_DIST="$win/dist" TABULO_OUT="$win/bench-out" tools/wine-run.sh "$win/bench/startup_timer.exe" 9
+  )
+fi

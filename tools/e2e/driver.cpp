@@ -71,6 +71,11 @@ Program::~Program()
 
 bool Program::Start(const std::string& name, const std::string& args)
 {
+    return Prepare(name) && Launch(args);
+}
+
+bool Program::Prepare(const std::string& name)
+{
     Kill();
     std::string dist = EnvPath("TABULO_DIST");
     if (dist.empty())
@@ -92,7 +97,14 @@ bool Program::Start(const std::string& name, const std::string& args)
         CopyFileA(Join(dist, fd.cFileName).c_str(), Join(folder_, fd.cFileName).c_str(), FALSE);
     } while (FindNextFileA(h, &fd));
     FindClose(h);
+    return true;
+}
 
+bool Program::Launch(const std::string& args, const std::string& stdoutPath)
+{
+    Kill();
+    if (folder_.empty())
+        return false;
     std::string exe = Join(folder_, "tabulo3.exe");
     std::string cmd = "\"" + exe + "\"";
     if (!args.empty())
@@ -100,8 +112,23 @@ bool Program::Start(const std::string& name, const std::string& args)
     std::vector<char> line(cmd.begin(), cmd.end());
     line.push_back(0);
     STARTUPINFOA si = { sizeof(si) };
-    if (!CreateProcessA(exe.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        folder_.c_str(), &si, &pi_)) {
+    HANDLE out = INVALID_HANDLE_VALUE;
+    if (!stdoutPath.empty()) {
+        SECURITY_ATTRIBUTES sa = { sizeof(sa), nullptr, TRUE };
+        out = CreateFileA(stdoutPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &sa, CREATE_ALWAYS,
+                          FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (out == INVALID_HANDLE_VALUE)
+            return false;
+        si.dwFlags = STARTF_USESTDHANDLES;
+        si.hStdOutput = out;
+        si.hStdError = out;
+        si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    }
+    BOOL ok = CreateProcessA(exe.c_str(), line.data(), nullptr, nullptr, out != INVALID_HANDLE_VALUE, 0, nullptr,
+                             folder_.c_str(), &si, &pi_);
+    if (out != INVALID_HANDLE_VALUE)
+        CloseHandle(out);
+    if (!ok) {
         pi_ = {};
         return false;
     }

@@ -29,6 +29,12 @@ public:
     // Lays out <TABULO_OUT>\<name> afresh (daten, bilder, backup, tmp, manual
     // and a copy of every file of TABULO_DIST) and starts tabulo3.exe there.
     bool Start(const std::string& name, const std::string& args = "");
+    // Start in two steps, so a test can put files into the fresh folder
+    // before the program runs: Prepare lays the folder out, Launch starts
+    // tabulo3.exe there; with stdoutPath its standard output goes to that
+    // file.
+    bool Prepare(const std::string& name);
+    bool Launch(const std::string& args = "", const std::string& stdoutPath = "");
     // The program folder of the last Start.
     const std::string& Folder() const { return folder_; }
     DWORD ProcessId() const { return pi_.dwProcessId; }

@@ -1,0 +1,19 @@
+#pragma once
+// The page of a kind whose own page is not part of the program yet: its
+// template shows the page's title, and its command bar offers the way to
+// the other pages.
+
+#include "app/mainchilddlg.h"
+
+class CEmptyPage : public CMainChildDlg {
+public:
+    explicit CEmptyPage(int kind);
+
+    BOOL OnInitDialog() override;
+
+    int m_nKind;
+};
+
+// The page object of a kind (kinds outside 0..7 count as 0), built with new
+// and no parent; the page host owns it from then on.
+CMainChildDlg* CreatePageOfKind(int kind);

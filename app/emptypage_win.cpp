@@ -1,0 +1,39 @@
+#include "app/emptypage.h"
+
+#include "app/appglobals.h"
+#include "app/mainframe.h"
+#include "res/resource.h"
+#include "ui/metrobarmodel.h"
+
+CEmptyPage::CEmptyPage(int kind)
+    : CMainChildDlg(IDD_PAGE_EMPTY_FIRST + (UINT)NormalizePageKind(kind)), m_nKind(NormalizePageKind(kind))
+{
+    m_nMenuId = PAGE_NO_MENU;
+    AddCommand(ID_BACK, 0, 1);
+    AddCommand(0, 0, 0);
+    if (!g_nHomeDisabled) {
+        AddCommand(ID_VIEW_HOME, METRO_NO_IMAGE, 0);
+        AddCommand(0, 0, 0);
+    }
+    AddCommand(ID_VIEW_KONTAKTE, METRO_NO_IMAGE, 0);
+    AddCommand(0, 0, 0);
+    AddCommand(ID_VIEW_LISTE, METRO_NO_IMAGE, 0);
+    AddCommand(0, 0, 0);
+    AddCommand(ID_VIEW_ETIKETTEN, METRO_NO_IMAGE, 0);
+    AddCommand(0, 0, 0);
+    AddCommand(0, METRO_KIND_RIGHT, 0);
+    AddCommand(ID_OPTIONS_MENU, METRO_KIND_RIGHT, 1);
+    AddCommand(57664, METRO_KIND_RIGHT, 1);
+}
+
+BOOL CEmptyPage::OnInitDialog()
+{
+    CMainChildDlg::OnInitDialog();
+    SetToolbarDropDown(ID_OPTIONS_MENU, IDM_PAGE_EMPTY_OPTIONS);
+    return TRUE;
+}
+
+CMainChildDlg* CreatePageOfKind(int kind)
+{
+    return new CEmptyPage(kind);
+}

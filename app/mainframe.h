@@ -1,0 +1,86 @@
+#pragma once
+// The main frame: CNewFrame is the library's frame with the page host, the
+// command bar and the hidden status bar; CMainFrame is the program's frame
+// with its page kinds, the back history and the program-wide commands
+// (page switching, back, language, exit, restart, the close request of the
+// maker's other programs).
+
+#include "app/mainchildframe.h"
+#include "app/pagelogic.h"
+#include "fw/frame.h"
+#include "ui/metrobar.h"
+
+enum : UINT {
+    ID_VIEW_KONTAKTE = 32772,
+    ID_VIEW_OPTIONEN = 32775,
+    ID_VIEW_DRUCKEN = 32810,
+    ID_VIEW_LISTE = 32812,
+    ID_VIEW_ETIKETTEN = 32830,
+    ID_VIEW_HANDBUCH = 53258,
+    ID_VIEW_HOME = 32893,
+    ID_VIEW_CLOUD = 32917,
+    ID_BACK = 53262,
+    ID_SEARCH = 32903,
+    ID_CHOOSE_LANGUAGE = 32861,
+    ID_EXIT_PROGRAM = 53256,
+    ID_RESTART_PROGRAM = 53333,
+    ID_OPTIONS_MENU = 32888,
+    ID_ONLINE_PANE = 53318,
+};
+
+// The command that shows a page kind (kinds outside 0..7 count as 0).
+UINT GetPageCommand(int kind);
+// The page kind of a page command, -1 for other commands.
+int GetPageKindOfCommand(UINT command);
+
+class CNewFrame : public CFrameWnd {
+public:
+    CNewFrame();
+    ~CNewFrame() override;
+
+    CMainChildFrame* m_pHost = nullptr;
+    int m_nCurrentKind = 0;
+    BOOL m_bSideBar = TRUE;
+    CPageHistory m_History;
+    BOOL m_bCommandBar = TRUE;
+    CMetroBar m_CommandBar;
+    CStatusBar m_StatusBar;
+
+    virtual BOOL ShowPage(int kind, BOOL fromHistory);
+    virtual CMainChildDlg* CreatePage(int kind);
+    // The command bar takes the palette's bar colour again, with new icons.
+    void RecolorCommandBar();
+
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+
+    int OnCreate(LPCREATESTRUCT cs);
+    void OnDestroy();
+    void OnDrawItem(int id, LPDRAWITEMSTRUCT dis);
+    void OnMeasureItem(int id, LPMEASUREITEMSTRUCT mis);
+    void OnExitProgram();
+    void OnRestartProgram();
+
+    DECLARE_MESSAGE_MAP()
+};
+
+class CMainFrame : public CNewFrame {
+public:
+    CMainFrame();
+
+    BOOL ShowPage(int kind, BOOL fromHistory) override;
+    CMainChildDlg* CreatePage(int kind) override;
+    void RemoveHomeFromHistory();
+
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    void OnDestroy();
+    BOOL OnPageCommand(UINT id);
+    void OnBack();
+    void OnUpdateBack(CCmdUI* ui);
+
+    DECLARE_MESSAGE_MAP()
+};
+
+// The registered number of "MSG_BREVANTO" (0 until registered).
+UINT GetBrevantoMessage();
+UINT RegisterBrevantoMessage();

@@ -1,0 +1,36 @@
+#pragma once
+// Ctabulo2App: the program's application object. InitInstance runs the whole
+// start-up (configuration of the library, look, "/version", record store,
+// main frame, online store, first page, start-up checks, first-start
+// offers, calendar link, automatic backup); OnIdle and PreTranslateMessage
+// are the message loop's hooks; ExitInstance the shut-down.
+
+#include "app/uniapp.h"
+#include "fw/cstring.h"
+
+class CMainFrame;
+
+class Ctabulo2App : public CUniApp {
+public:
+    Ctabulo2App();
+
+    BOOL InitInstance() override;
+    BOOL PreTranslateMessage(MSG* msg) override;
+    BOOL OnIdle(LONG count) override;
+    int ExitInstance() override;
+
+    CMainFrame* GetMainFrame() const;
+
+    // Restart wanted by the application (the settings page's take-over).
+    BOOL m_bRestartWanted = FALSE;
+    BOOL m_bPrivateFontAdded = FALSE;
+    CString m_strKixFont;
+};
+
+// "/version" anywhere in the command line, ignoring case.
+bool HasVersionSwitch(const char* commandLine);
+// Writes the version text into "version.htm" of folder (created or
+// truncated); FALSE when the file cannot be written.
+BOOL WriteVersionFile(const CString& folder, const CString& version);
+// The folder of this process's executable, with a trailing backslash.
+CString GetProgramFileFolder();

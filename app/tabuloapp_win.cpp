@@ -1,0 +1,319 @@
+#include "app/tabuloapp.h"
+
+#include "app/appglobals.h"
+#include "app/mainframe.h"
+#include "app/pagelogic.h"
+#include "backup/backupstartup.h"
+#include "base/appconfig.h"
+#include "base/basetexts.h"
+#include "base/date.h"
+#include "base/dpi.h"
+#include "base/fileerror.h"
+#include "base/folders.h"
+#include "base/language.h"
+#include "cloud/cloudstartup.h"
+#include "contacts/contactsstartup.h"
+#include "fw/resources.h"
+#include "res/resource.h"
+#include "store/sqloption.h"
+#include "store/stammdaten.h"
+#include "store/varbase.h"
+#include "ui/metrobar.h"
+#include "ui/theme.h"
+
+#include <commctrl.h>
+#include <cstdio>
+
+namespace {
+
+struct CommandImagePair {
+    UINT command;
+    int image;
+};
+
+const CommandImagePair kApplicationImages[] = {
+    { 32772, 43 }, { 32812, 14 }, { 32830, 42 }, { 32844, 23 }, { 32775, 19 }, { 32888, 19 }, { 32895, 21 },
+    { 53256, 32 }, { 57665, 32 }, { 57664, 2 }, { 53262, 25 }, { 32883, 21 }, { 32786, 7 }, { 32803, 18 },
+    { 32788, 15 }, { 32790, 17 }, { 32794, 10 }, { 32792, 12 }, { 32826, 44 }, { 32828, 6 }, { 32903, 13 },
+    { 32804, 9 }, { 32780, 9 }, { 32819, 9 }, { 32805, 20 }, { 32818, 39 }, { 32824, 14 }, { 32801, 21 },
+    { 32782, 45 }, { 32821, 21 }, { 32846, 9 }, { 32848, 19 }, { 32851, 46 }, { 32854, 48 }, { 32856, 47 },
+    { 32867, 14 }, { 32859, 47 }, { 32869, 26 }, { 53258, 36 }, { 32863, 51 }, { 32807, 13 }, { 32909, 49 },
+    { 32917, 52 },
+};
+
+const UINT IDS_CALENDAR_OFFER = 256;
+const UINT IDS_BACKUP_FAILED = 271;
+
+// The page host's current page, for the command bar.
+CMetroBarPage* CurrentBarPage()
+{
+    CMainFrame* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+    if (!frame || !frame->m_pHost)
+        return nullptr;
+    return frame->m_pHost->m_pPage;
+}
+
+void SetPrintMediumImages(int medium)
+{
+    int image = medium == 1 ? 41 : 42;
+    SetCommandImage(32865, image);
+    SetCommandImage(32832, image);
+}
+
+// Step 8 of the start-up: values the pages read.
+void ReadSharedSettings()
+{
+    SetDateFormatCode(GetDateFormatSetting());
+    CStammDaten settings;
+    g_nHomeDisabled = settings.GetHomeDisabled();
+    g_nPrintMedium = settings.GetPrintMedium();
+    SetPrintMediumImages(g_nPrintMedium);
+}
+
+int AskMessage(UINT id, UINT style)
+{
+    CString text;
+    LoadTranslatedString(text, id);
+    MessageBoxHook hook = GetMessageBoxHook();
+    if (hook)
+        return hook(text, style);
+    return ::MessageBoxA(AfxGetMainWnd() ? AfxGetMainWnd()->m_hWnd : nullptr, MarkupToPlainText(text),
+                         GetTranslatedString(IDS_APP_TITLE), style);
+}
+
+// The calendar program asks to be connected to this version.
+void OfferCalendarLink()
+{
+    CString install = GetCalendarProgramPath(FALSE);
+    CStammDaten settings;
+    if (install.IsEmpty() || settings.GetTerminAnpassen() != 0)
+        return;
+    settings.SetPerComputerInt("TerminAnpassen", 1);
+    CString ini = GetCalendarProgramPath(TRUE) + "data.ini";
+    if (::GetFileAttributesA(ini) == INVALID_FILE_ATTRIBUTES)
+        return;
+    if (::GetPrivateProfileIntA("GLOBAL", "ExternKontakt", 0, ini) != 1)
+        return;
+    if (AskMessage(IDS_CALENDAR_OFFER, MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    ::WritePrivateProfileStringA("GLOBAL", "ExternKontakt", "3", ini);
+    UINT message = ::RegisterWindowMessageA("MSG_BVVESTRIN3");
+    if (message)
+        ::PostMessageA(HWND_BROADCAST, message, 2, 0);
+}
+
+void RunDueAutoBackup(CWnd* frame)
+{
+    CStammDaten settings;
+    if (!settings.GetAutoBackup())
+        return;
+    CDate today;
+    today.SetToday();
+    CDate next = settings.GetBackupNext();
+    if (next.IsEmpty())
+        next = today;
+    if (today < next)
+        return;
+    int result = RunAutoBackup(frame, settings.GetBackupPath());
+    if (result == BACKUP_NOT_IN_USE)
+        return;
+    if (result == BACKUP_FAILED) {
+        AskMessage(IDS_BACKUP_FAILED, MB_OK | MB_ICONWARNING);
+        return;
+    }
+    settings.SetBackupNext(AdvanceBackupDate(next, today, settings.GetBackupWdh()));
+}
+
+} // namespace
+
+bool HasVersionSwitch(const char* commandLine)
+{
+    CString line(commandLine ? commandLine : "");
+    line.MakeLower();
+    return line.Find("/version") >= 0;
+}
+
+CString GetProgramFileFolder()
+{
+    char path[MAX_PATH] = "";
+    DWORD n = ::GetModuleFileNameA(nullptr, path, MAX_PATH);
+    CString folder = n > 0 && n < MAX_PATH ? CString(path) : CString();
+    int slash = folder.ReverseFind('\\');
+    return slash >= 0 ? folder.Left(slash + 1) : CString();
+}
+
+BOOL WriteVersionFile(const CString& folder, const CString& version)
+{
+    CString path = folder + "version.htm";
+    HANDLE file = ::CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return FALSE;
+    DWORD written = 0;
+    BOOL ok = ::WriteFile(file, version.GetString(), (DWORD)version.GetLength(), &written, nullptr)
+              && written == (DWORD)version.GetLength();
+    ::CloseHandle(file);
+    return ok;
+}
+
+Ctabulo2App::Ctabulo2App() = default;
+
+CMainFrame* Ctabulo2App::GetMainFrame() const
+{
+    return dynamic_cast<CMainFrame*>(m_pMainWnd);
+}
+
+BOOL Ctabulo2App::InitInstance()
+{
+    // 1. Common controls and the library configuration.
+    INITCOMMONCONTROLSEX icc = { sizeof(icc), 0xFF };
+    ::InitCommonControlsEx(&icc);
+    CUniAppConfig& config = GetUniAppConfig();
+    config.m_nAboutBitmap = 133;
+    config.m_nVersionString = IDS_VERSION;
+    config.m_nProgramNumberString = IDS_PROGRAM_NUMBER;
+    config.m_strLanguageFile = "lang_tabulo3_de.ini";
+    config.m_strWebProgramId = "tabulo";
+    config.m_nProgramNumber = 3;
+    config.m_bKitPushButtons = TRUE;
+    config.m_bAutoUpdate = TRUE;
+    config.m_strUpdateFile = "tabuloe3.exe";
+    m_bAutoUpdate = config.m_bAutoUpdate;
+    SetBaseTextHook(&GetTranslatedString);
+    SetMetroBarPageHook(&CurrentBarPage);
+
+    // 2. The library's part.
+    CUniApp::InitInstance();
+
+    // 4. RichEdit 2.0 for the kit's text controls.
+    ::LoadLibraryA("riched20.dll");
+
+    // 5-7. Look: style table, palette and the colour scheme.
+    CStammDaten look;
+    int toolbarColor = look.GetToolbarColor();
+    ApplyApplicationTheme(toolbarColor);
+    ThemeStyleTable[0] = 1;
+    for (const CommandImagePair& p : kApplicationImages)
+        SetCommandImage(p.command, p.image);
+
+    // 8-9. Shared values and the languages offered.
+    ReadSharedSettings();
+    static const int offered[LANGUAGE_COUNT] = { 1, 1, 1, 1, 1, 0, 0 };
+    for (int i = 0; i < LANGUAGE_COUNT; ++i)
+        CLanguageTable::GetInstance().m_bOffered[i] = offered[i];
+
+    // 10. "/version" writes the version file beside the program and ends.
+    if (HasVersionSwitch(m_lpCmdLine)) {
+        CString version = FwLoadString(IDS_VERSION);
+        WriteVersionFile(GetProgramFileFolder(), version);
+        std::printf("Version %s", version.GetString());
+        std::fflush(stdout);
+        return FALSE;
+    }
+
+    // 11. Record types and the store's data file.
+    RegisterContactTables();
+    GetVarBase().SetPath(GetDataPath("kontakte3.vdt"));
+
+    // 12. The main frame, maximised, without a menu bar.
+    CMainFrame* frame = new CMainFrame;
+    m_pMainWnd = frame;
+    if (!frame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) {
+        if (!frame->m_hWnd)
+            delete frame;
+        m_pMainWnd = nullptr;
+        return FALSE;
+    }
+    HMENU menu = ::GetMenu(frame->m_hWnd);
+    ::SetMenu(frame->m_hWnd, nullptr);
+    if (menu)
+        ::DestroyMenu(menu);
+    frame->ShowWindow(SW_SHOWMAXIMIZED);
+    frame->UpdateWindow();
+
+    // 13-15. The online store.
+    GetOptionTableName() = "t3_option";
+    CloudConfigureFiles("t3_option", "bilder", GetDataPath("gruppen.txt"));
+    if (CloudStartupConnect(frame) == CLOUD_FAILED) {
+        if (CloudLastResultCode() > 1)
+            CloudShowLastError();
+        return FALSE;
+    }
+    if (IsCloudInUse()) {
+        ReadSharedSettings();
+        CStammDaten online;
+        if (online.GetToolbarColor() != toolbarColor) {
+            ApplyApplicationTheme(online.GetToolbarColor());
+            frame->RecolorCommandBar();
+        }
+    }
+
+    // 16. The KIX barcode font.
+    m_strKixFont = GetProgramFileFolder() + "Kixbrg__.ttf";
+    m_bPrivateFontAdded = ::AddFontResourceExA(m_strKixFont, FR_PRIVATE, nullptr) > 0;
+
+    // 17. Contact groups.
+    LoadContactGroups();
+
+    // 18-20. The first page; a stored start password is asked for first.
+    CStammDaten settings;
+    int first = ChooseFirstPage(settings.GetStartAtView(), settings.GetLastChild(), g_nHomeDisabled);
+    if (settings.HasPassword()) {
+        // No contact data may show before the password is given; without
+        // the password dialog the program cannot be opened.
+        frame->ShowPage(VIEW_OPTIONEN, FALSE);
+        return FALSE;
+    }
+    frame->ShowPage(first, FALSE);
+
+    // 21-22.
+    int contacts = CountContacts();
+    if (!StartupChecks())
+        return FALSE;
+
+    // 23-24. First-start offers.
+    if (!IsCloudInUse() && contacts == 0) {
+        if (OfferTakeOverAtStart(frame) == BACKUP_DONE) {
+            AskMessage(251, MB_OK | MB_ICONINFORMATION);
+            RestartProgram();
+            return FALSE;
+        }
+    }
+
+    // 25-27.
+    if (!IsCloudInUse())
+        OfferCalendarLink();
+    frame->SetWindowText(GetTranslatedString(IDS_APP_TITLE));
+    RunDueAutoBackup(frame);
+    return TRUE;
+}
+
+BOOL Ctabulo2App::PreTranslateMessage(MSG* msg)
+{
+    if (msg->message == WM_KEYDOWN) {
+        CMainFrame* frame = GetMainFrame();
+        if (frame && frame->m_pHost && frame->m_pHost->m_pPage && frame->m_pHost->m_pPage->m_hWnd
+            && frame->m_pHost->m_pPage->IsInActiveWindow() && frame->TranslateAccelerators(msg))
+            return TRUE;
+    }
+    return CUniApp::PreTranslateMessage(msg);
+}
+
+BOOL Ctabulo2App::OnIdle(LONG count)
+{
+    for (int i = 0; i < 2; ++i) {
+        CMainFrame* frame = GetMainFrame();
+        if (frame && frame->m_hWnd && frame->m_pHost && frame->m_pHost->m_hWnd)
+            frame->m_pHost->UpdateIdle();
+    }
+    return CUniApp::OnIdle(count);
+}
+
+int Ctabulo2App::ExitInstance()
+{
+    if (m_bPrivateFontAdded)
+        ::RemoveFontResourceExA(m_strKixFont, FR_PRIVATE, nullptr);
+    m_bPrivateFontAdded = FALSE;
+    if (m_bRestartWanted)
+        m_bRestart = TRUE;
+    return CUniApp::ExitInstance();
+}

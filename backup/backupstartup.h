@@ -1,0 +1,24 @@
+#pragma once
+// What the application's start-up asks of the backup and the take-over of
+// earlier versions' data. Until those exist each call reports that it is
+// not available and touches no file.
+
+#include "fw/cstring.h"
+#include "fw/platform.h"
+
+class CWnd;
+
+enum : int {
+    BACKUP_NOT_IN_USE = -1,
+    BACKUP_FAILED = 0,
+    BACKUP_DONE = 1,
+};
+
+// The automatic backup into folder: BACKUP_DONE, BACKUP_FAILED (the caller
+// reports it and keeps the due date) or BACKUP_NOT_IN_USE (nothing ran, the
+// due date stays).
+int RunAutoBackup(CWnd* frame, const CString& folder);
+// The offer to take over the data of program version 2 at a start without
+// contacts: BACKUP_DONE when data were taken over (the program restarts),
+// BACKUP_FAILED when nothing was, BACKUP_NOT_IN_USE when unavailable.
+int OfferTakeOverAtStart(CWnd* frame);

@@ -1,0 +1,35 @@
+#pragma once
+// What the application's start-up and shut-down ask of the online store and
+// the internet update. Until those exist the store is never in use: nothing
+// is connected, checked, downloaded or written, and each call says so.
+
+#include "fw/cstring.h"
+#include "fw/platform.h"
+
+class CWnd;
+
+enum : int {
+    CLOUD_NOT_IN_USE = -1,
+    CLOUD_FAILED = 0,
+    CLOUD_DONE = 1,
+};
+
+// The login path on the maker's server and whether HTTPS is used.
+void CloudSetLoginAddress(const char* path, BOOL https);
+// The online options table, the online file folder and the groups file
+// registered with the online file index.
+void CloudConfigureFiles(const char* optionsTable, const char* fileFolder, const CString& groupsFile);
+// The connection at start-up when the account is switched on: CLOUD_DONE
+// connected, CLOUD_FAILED failed or cancelled (the program ends),
+// CLOUD_NOT_IN_USE when the store is off or not available.
+int CloudStartupConnect(CWnd* frame);
+BOOL IsCloudInUse();
+// The online-store client's last result code (0-14) and its error box.
+int CloudLastResultCode();
+void CloudShowLastError();
+// The automatic update check: CLOUD_DONE when an update is being installed
+// (the program ends), CLOUD_FAILED when none is, CLOUD_NOT_IN_USE when the
+// update service is not available (the check date stays as it is).
+int CloudAutoUpdate(const CString& updateFile, CWnd* frame);
+// The online tables' cache files at shut-down.
+void CloudSaveCaches();

@@ -1,0 +1,270 @@
+// The application shell end to end: the main frame with its command bar, the
+// first page chosen from the settings, page switches and the back history,
+// "LastChild" stored at the close, the close request of the maker's other
+// programs, and "/version".
+#include "tools/e2e/driver.h"
+#include "res/resource.h"
+#include "store/unistammdaten.h"
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const WORD kKontakte = 32772;
+const WORD kDrucken = 32810;
+const WORD kListe = 32812;
+const WORD kEtiketten = 32830;
+const WORD kHome = 32893;
+const WORD kBack = 53262;
+
+// Settings of the program folder's "data.ini", as the program reads them.
+CUniStammdaten SettingsOf(const e2e::Program& prog)
+{
+    CUniStammdaten settings;
+    settings.m_strPath = (prog.Folder() + "\\daten\\data.ini").c_str();
+    return settings;
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The title of the page shown, polled until it is expected (pages are
+// replaced by new windows, so the control is looked up each time).
+std::string PageTitle(HWND main)
+{
+    HWND title = e2e::WaitForControl(main, IDC_PAGE_TITLE, 2000);
+    return title ? e2e::GetText(title) : std::string();
+}
+
+bool WaitForPage(HWND main, const std::string& expected, DWORD timeoutMs = 5000)
+{
+    DWORD start = GetTickCount();
+    do {
+        if (PageTitle(main) == expected)
+            return true;
+        Sleep(30);
+    } while (GetTickCount() - start < timeoutMs);
+    return false;
+}
+
+void ShowByCommand(HWND main, WORD command, const char* expected)
+{
+    e2e::PostCommand(main, command);
+    ASSERT_TRUE(e2e::Sync(main));
+    EXPECT_TRUE(WaitForPage(main, expected)) << "command " << command << " shows " << PageTitle(main);
+}
+
+HWND PageWindow(HWND main)
+{
+    HWND title = e2e::WaitForControl(main, IDC_PAGE_TITLE, 2000);
+    return title ? GetParent(title) : nullptr;
+}
+
+// A command that must leave the page as it is: the same page window stays.
+void ExpectNoSwitch(HWND main, WORD command)
+{
+    HWND before = PageWindow(main);
+    e2e::PostCommand(main, command);
+    ASSERT_TRUE(e2e::Sync(main));
+    Sleep(200);
+    ASSERT_TRUE(e2e::Sync(main));
+    EXPECT_EQ(PageWindow(main), before) << "command " << command << " changed the page";
+}
+
+HWND StartMain(e2e::Program& prog, const std::string& name)
+{
+    if (!prog.Start(name))
+        return nullptr;
+    return prog.WaitForWindow("Tabulon3Frame", nullptr);
+}
+
+TEST(Shell, MainFrameShowsTheCommandBarAndTheFirstPage)
+{
+    e2e::Program prog;
+    HWND main = StartMain(prog, "shell_frame");
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(IsZoomed(main));
+    EXPECT_EQ(e2e::GetText(main), "Tabulon3");
+    EXPECT_EQ(GetMenu(main), nullptr) << "no menu bar";
+
+    HWND bar = e2e::WaitForControl(main, IDC_COMMAND_BAR_MAIN);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(IsWindowVisible(bar));
+    HWND windowBar = e2e::WaitForControl(main, IDC_COMMAND_BAR_WINDOW);
+    ASSERT_NE(windowBar, nullptr);
+    EXPECT_FALSE(IsWindowVisible(windowBar)) << "window commands are hidden";
+    EXPECT_TRUE(WaitForPage(main, "Kontakte")) << "a first start opens the contacts page";
+
+    RECT client, barRect, pageRect;
+    GetClientRect(main, &client);
+    GetWindowRect(bar, &barRect);
+    HWND page = GetParent(e2e::WaitForControl(main, IDC_PAGE_TITLE));
+    ASSERT_NE(page, nullptr);
+    GetWindowRect(page, &pageRect);
+    POINT origin = { 0, 0 };
+    ClientToScreen(main, &origin);
+    EXPECT_EQ(barRect.top, origin.y) << "the bar lies along the top";
+    EXPECT_EQ(barRect.right - barRect.left, client.right) << "the bar spans the client width";
+    EXPECT_GE(pageRect.top, barRect.bottom) << "the page lies below the bar";
+    EXPECT_EQ(pageRect.bottom, origin.y + client.bottom) << "the page fills the rest";
+
+    ASSERT_TRUE(e2e::Sync(main));
+    ASSERT_TRUE(e2e::Screenshot(main, e2e::OutPath("shell_frame.png")));
+    EXPECT_GT(e2e::CountColours(bar), 2) << "the bar is drawn";
+    EXPECT_TRUE(prog.CloseCleanly(main));
+}
+
+TEST(Shell, FirstPageFollowsTheSettings)
+{
+    struct Case {
+        const char* startAtView;
+        const char* lastChild;
+        const char* homeDisabled;
+        const char* expected;
+    };
+    const Case cases[] = {
+        { nullptr, nullptr, "0", "Home" },
+        { "3", "1", nullptr, "Liste" },
+        { "-1", "9", "0", "Kontakte" },
+        { nullptr, "6", "1", "Kontakte" },
+        { nullptr, "4", nullptr, "Etiketten" },
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        e2e::Program prog;
+        ASSERT_TRUE(prog.Prepare("shell_first" + std::to_string(n++)));
+        CUniStammdaten settings = SettingsOf(prog);
+        if (c.startAtView)
+            settings.SetPerComputer("StartAtView", c.startAtView);
+        if (c.lastChild)
+            settings.SetPerComputer("LastChild", c.lastChild);
+        if (c.homeDisabled)
+            settings.SetPerComputer("HomeDisabled", c.homeDisabled);
+        ASSERT_TRUE(prog.Launch());
+        HWND main = prog.WaitForWindow("Tabulon3Frame", nullptr);
+        ASSERT_NE(main, nullptr);
+        EXPECT_TRUE(WaitForPage(main, c.expected)) << c.expected << " expected, shown: " << PageTitle(main);
+        EXPECT_TRUE(prog.CloseCleanly(main));
+    }
+}
+
+TEST(Shell, PageSwitchesAndBackFollowTheHistory)
+{
+    e2e::Program prog;
+    HWND main = StartMain(prog, "shell_history");
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(WaitForPage(main, "Kontakte"));
+
+    ExpectNoSwitch(main, kBack);  // empty history
+    HWND first = PageWindow(main);
+    e2e::PostCommand(main, kKontakte);
+    ASSERT_TRUE(e2e::Sync(main));
+    for (int i = 0; i < 50 && PageWindow(main) == first; ++i)
+        Sleep(20);
+    EXPECT_NE(PageWindow(main), first) << "the page shown is built anew";
+    EXPECT_EQ(PageTitle(main), "Kontakte");
+    ShowByCommand(main, kListe, "Liste");
+    ShowByCommand(main, kEtiketten, "Etiketten");
+    ShowByCommand(main, kBack, "Liste");
+    ShowByCommand(main, kBack, "Kontakte");
+    ExpectNoSwitch(main, kBack);  // the rebuild of the same page left no entry
+    EXPECT_TRUE(prog.CloseCleanly(main));
+}
+
+TEST(Shell, ClickOnACommandBarButtonSwitchesThePage)
+{
+    e2e::Program prog;
+    HWND main = StartMain(prog, "shell_click");
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(WaitForPage(main, "Kontakte"));
+    HWND bar = e2e::WaitForControl(main, IDC_COMMAND_BAR_MAIN);
+    ASSERT_NE(bar, nullptr);
+    RECT r;
+    GetClientRect(bar, &r);
+    // Back (disabled) and "Kontakte" come first; the first button further
+    // right that changes the page is "Liste".
+    bool switched = false;
+    for (int x = 2; x < 400 && !switched; x += 8) {
+        e2e::PostClick(bar, x, r.bottom / 2);
+        ASSERT_TRUE(e2e::Sync(main));
+        // The bar posts its command, so the switch may come a moment later.
+        switched = WaitForPage(main, "Liste", 150);
+    }
+    ASSERT_TRUE(switched) << "no button of the bar switched to the list page";
+    ShowByCommand(main, kBack, "Kontakte");
+    EXPECT_TRUE(prog.CloseCleanly(main));
+}
+
+TEST(Shell, ClosingStoresTheLastPageButNotThePrintPreview)
+{
+    e2e::Program prog;
+    HWND main = StartMain(prog, "shell_lastchild");
+    ASSERT_NE(main, nullptr);
+    ShowByCommand(main, kEtiketten, "Etiketten");
+    EXPECT_TRUE(prog.CloseCleanly(main));
+    EXPECT_EQ(std::string(SettingsOf(prog).GetPerComputer("LastChild", "").GetString()), "4");
+
+    ASSERT_TRUE(prog.Launch());
+    main = prog.WaitForWindow("Tabulon3Frame", nullptr);
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(WaitForPage(main, "Etiketten")) << "the next start opens the stored page";
+    ShowByCommand(main, kDrucken, "Druckvorschau");
+    EXPECT_TRUE(prog.CloseCleanly(main));
+    EXPECT_EQ(std::string(SettingsOf(prog).GetPerComputer("LastChild", "").GetString()), "4")
+        << "the print preview is never stored";
+}
+
+TEST(Shell, CloseRequestOfOtherProgramsEndsTheProgramCleanly)
+{
+    e2e::Program prog;
+    ASSERT_TRUE(prog.Prepare("shell_brevanto"));
+    SettingsOf(prog).SetPerComputer("HomeDisabled", "0");
+    ASSERT_TRUE(prog.Launch());
+    HWND main = prog.WaitForWindow("Tabulon3Frame", nullptr);
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(WaitForPage(main, "Home"));
+    ShowByCommand(main, kListe, "Liste");
+    UINT message = RegisterWindowMessageA("MSG_BREVANTO");
+    ASSERT_NE(message, 0u);
+    for (WPARAM other : { 0, 2, 4 }) {
+        PostMessageA(main, message, other, 0);
+        ASSERT_TRUE(e2e::Sync(main));
+        EXPECT_TRUE(prog.IsRunning()) << "wParam " << other << " is ignored";
+    }
+    DWORD_PTR answer = 0;
+    EXPECT_NE(SendMessageTimeoutA(main, message, 7, 0, SMTO_BLOCK, 5000, &answer), 0);
+    EXPECT_EQ(answer, 1u) << "the request is always answered with 1";
+    PostMessageA(main, message, 3, 0);
+    DWORD code = 1;
+    ASSERT_TRUE(prog.WaitForExit(10000, &code));
+    EXPECT_EQ(code, 0u);
+    EXPECT_EQ(std::string(SettingsOf(prog).GetPerComputer("LastChild", "").GetString()), "3");
+}
+
+TEST(Shell, VersionSwitchWritesTheFileBesideTheProgramAndPrints)
+{
+    for (const char* args : { "/version", "/VERSION", "start /Version now" }) {
+        e2e::Program prog;
+        ASSERT_TRUE(prog.Prepare("shell_version"));
+        std::string out = prog.Folder() + "\\tmp\\stdout.txt";
+        std::string file = prog.Folder() + "\\version.htm";
+        ASSERT_TRUE(prog.Launch(args, out));
+        DWORD code = 1;
+        ASSERT_TRUE(prog.WaitForExit(10000, &code)) << args;
+        EXPECT_EQ(code, 0u) << args;
+        EXPECT_EQ(ReadFile(file), "314") << args;
+        EXPECT_EQ(ReadFile(out), "Version 314") << args;
+        EXPECT_EQ(prog.WaitForWindow("Tabulon3Frame", nullptr, 200), nullptr) << "no window";
+    }
+}
+
+} // namespace
