@@ -6,14 +6,16 @@
 // Sizes are dialog units of the sheet's UI font (ui/propsheetx_layout.h).
 //
 // A vertical tab list instead of the strip and a help pane exist as
-// options; nothing in the program switches them on, and they have their
-// simple form only: the sheet makes room for them and paints the title band.
+// options that a derived sheet sets before the window is made; nothing in
+// the program switches them on.
 
 #include <vector>
 
+#include "base/arrays.h"
 #include "base/xfont.h"
 #include "fw/propsheet.h"
 #include "ui/propsheetx_layout.h"
+#include "ui/helpctrl.h"
 #include "ui/htmltextctrl.h"
 #include "ui/tabctrls.h"
 
@@ -29,9 +31,11 @@ public:
     // Paints the sheet around its page; an empty clip means everything.
     virtual void DrawBackground(CDC* dc, RECT clip);
 
+    CLeftTabCtrl m_LeftTabs;       // left-list mode: id 49330
     CUIntArray m_PageImages;       // per page, image number + 1 in the tab list (0 = none)
     CHtmlTextCtrl m_Title;         // id 49331
     CMyTabCtrl m_TabStrip;         // id 49330
+    CNewHelpCtrl m_HelpPane;       // id 49321
     CXFont m_UIFont;
     RECT m_rcTitleBand = {};       // left-list mode: painted behind the title
     COLORREF m_crBand;             // palette 18: strip, title and band background
@@ -44,11 +48,16 @@ public:
     int m_nLineHeight = 0;
     BOOL m_bLeftList = FALSE;      // set by a derived sheet before the window exists
     BOOL m_bHelpPane = FALSE;
+    int m_nHelpWidth = 0;          // taken when the help pane is made
+    int m_nSheetWidth = 0;
+    CMyStringArray m_HelpTexts;    // keyed by page index + 1; key 0 the default
+    CMyDWordArray m_HelpKeys;
     CStringArray m_PageTitles;     // per page; missing ones are the tab captions
     CStringArray m_TabCaptions;
 
     BOOL OnEraseBkgnd(CDC* dc);
     void OnTabChange();
+    void OnHelpToggle();
 
     DECLARE_MESSAGE_MAP()
 
@@ -57,6 +66,10 @@ private:
     void ReadTabCaptions(BOOL translate);
     void Layout();
     void CreateTabStrip();
+    void CreateLeftTabs();
+    void CreateHelpPane();
+    void ShowHelpText();
+    void LayoutHelpPane();
     void ShowPageTitle(int index);
 
     std::vector<std::vector<BYTE>> m_Templates;  // the pages' rewritten templates

@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "base/basetexts.h"
+#include "base/dpi.h"
 #include "base/language.h"
 #include "fw/resources.h"
 #include "ui/dlgmarkup.h"
+#include "ui/newdialog.h"
 #include "ui/propsheetx_template.h"
 #include "ui/theme.h"
 
@@ -43,6 +45,7 @@ int CALLBACK SheetCallback(HWND, UINT message, LPARAM lParam)
 BEGIN_MESSAGE_MAP(CNewPropertySheet, CPropertySheet)
     ON_WM_ERASEBKGND()
     ON_COMMAND(IDC_SHEET_TABSTRIP, OnTabChange)
+    ON_COMMAND(IDC_SHEET_HELPPANE, OnHelpToggle)
 END_MESSAGE_MAP()
 
 CNewPropertySheet::CNewPropertySheet(UINT captionId, CWnd* parent, UINT firstPage)
@@ -133,9 +136,17 @@ BOOL CNewPropertySheet::OnInitDialog()
 
     ReadTabCaptions(translate);
     Layout();
-    if (!m_bLeftList)
+    if (m_bLeftList)
+        CreateLeftTabs();
+    else
         CreateTabStrip();
+    if (m_bHelpPane)
+        CreateHelpPane();
     CenterWindow();
+    if (m_bHelpPane) {
+        ShowHelpText();
+        LayoutHelpPane();
+    }
     // The resize above erased the sheet before the strip existed.
     Invalidate(TRUE);
     return result;
@@ -260,16 +271,118 @@ void CNewPropertySheet::ShowPageTitle(int index)
 
 void CNewPropertySheet::OnTabChange()
 {
-    if (!m_TabStrip.m_hWnd)
+    const bool left = m_LeftTabs.m_hWnd != nullptr;
+    if (!left && !m_TabStrip.m_hWnd)
         return;
-    const int wanted = m_TabStrip.m_nSelected;
+    const int wanted = left ? m_LeftTabs.m_nSelected : m_TabStrip.m_nSelected;
     if (wanted != GetActiveIndex() && SetActivePage(wanted)) {
-        ShowPageTitle(GetActiveIndex());
+        if (left) {
+            m_Title.SetWindowText(m_LeftTabs.GetItemText(GetActiveIndex()));
+            m_Title.Invalidate(FALSE);
+        } else {
+            ShowPageTitle(GetActiveIndex());
+        }
+        ShowHelpText();
         return;
     }
     // The page refused to be left (or the click was on the active tab).
-    m_TabStrip.m_nSelected = std::max(0, GetActiveIndex());
-    m_TabStrip.Invalidate(FALSE);
+    if (left) {
+        m_LeftTabs.m_nSelected = GetActiveIndex();
+        m_LeftTabs.Invalidate(FALSE);
+    } else {
+        m_TabStrip.m_nSelected = std::max(0, GetActiveIndex());
+        m_TabStrip.Invalidate(FALSE);
+    }
+}
+
+void CNewPropertySheet::CreateLeftTabs()
+{
+    const CSheetUnits du = Units();
+    RECT client;
+    GetClientRect(&client);
+    m_LeftTabs.m_ControlBack = 0xFCF9F9;
+    m_LeftTabs.m_SelectedBack = 0xFFFFFF;
+    m_LeftTabs.m_SelectedText = 0x1E1E1E;
+    m_LeftTabs.m_ItemBack = 0xFCF9F9;
+    m_LeftTabs.m_ItemText = 0x282828;
+    m_LeftTabs.m_nTopOffset = du.Y(7);
+    for (int i = 0; i < m_TabCaptions.GetSize(); ++i) {
+        m_LeftTabs.m_Captions.Add(m_TabCaptions[i]);
+        m_LeftTabs.m_Images.Add(i < m_PageImages.GetSize() ? m_PageImages[i] : 0);
+    }
+    m_LeftTabs.m_nSelected = GetActiveIndex();
+    RECT list = {client.left, du.Y(19), du.X(110), client.bottom - du.Y(29)};
+    m_LeftTabs.Create("", 0x5000000B, list, this, IDC_SHEET_TABSTRIP);
+    m_LeftTabs.SetBitmap(GetThemeBitmap(15));
+
+    m_Title.m_clrBack = m_crBand;
+    m_Title.m_clrText = m_crTitleText;
+    m_Title.m_bVCenter = TRUE;
+    int right = client.right - du.X(10);
+    if (m_bHelpPane)
+        right -= du.X(130);
+    RECT title = {du.X(7), 0, right, du.Y(17)};
+    CString text;
+    text.Format("<h1><b>%s", m_LeftTabs.GetItemText(GetActiveIndex()).GetString());
+    m_Title.Create(text, 0x5000020B, title, this, IDC_SHEET_TITLE);
+}
+
+void CNewPropertySheet::CreateHelpPane()
+{
+    const CSheetUnits du = Units();
+    RECT client;
+    GetClientRect(&client);
+    const int top = m_bLeftList ? m_rcTitleBand.bottom + du.Y(8) : du.Y(28);
+    RECT pane = {client.right - du.X(5) - du.X(125), top, client.right - du.X(5), m_rcButtonBand.top - du.Y(8)};
+    m_HelpPane.m_crBack = m_crPage;
+    m_HelpPane.m_crText = m_crText;
+    m_HelpPane.Create("<h1>Direkthilfe</h1>", 0x5000000B, pane, this, IDC_SHEET_HELPPANE);
+    RECT window;
+    GetWindowRect(&window);
+    m_nHelpWidth = pane.right - pane.left;
+    m_nSheetWidth = window.right - window.left;
+}
+
+void CNewPropertySheet::ShowHelpText()
+{
+    if (!m_bHelpPane || !m_HelpPane.m_hWnd)
+        return;
+    int at = m_HelpKeys.Find((DWORD)(GetActiveIndex() + 1));
+    if (at < 0)
+        at = m_HelpKeys.Find(0);
+    if (at < 0 || at >= m_HelpTexts.GetSize())
+        return;
+    m_HelpPane.SetWindowText(m_HelpTexts[at]);
+    m_HelpPane.Invalidate(FALSE);
+}
+
+void CNewPropertySheet::OnHelpToggle()
+{
+    g_bHelpPaneShown = !g_bHelpPaneShown;
+    LayoutHelpPane();
+}
+
+// As the dialog base lays out its pane, collapsed to 20 pixels.
+void CNewPropertySheet::LayoutHelpPane()
+{
+    if (!m_bHelpPane || !m_HelpPane.m_hWnd)
+        return;
+    const bool collapsed = !g_bHelpPaneShown;
+    m_HelpPane.m_bCollapsed = collapsed;
+    RECT pane = ChildRectInClient(m_HelpPane.m_hWnd, m_hWnd);
+    RECT window;
+    GetWindowRect(&window);
+    const int height = window.bottom - window.top;
+    const UINT flags = SWP_NOMOVE | SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE;
+    if (collapsed) {
+        m_HelpPane.MoveWindow(pane.left, pane.top, 20, pane.bottom - pane.top, FALSE);
+        SetWindowPos(nullptr, 0, 0, m_nSheetWidth + 20 - m_nHelpWidth, height, flags);
+    } else {
+        SetWindowPos(nullptr, 0, 0, m_nSheetWidth, height, flags);
+        m_HelpPane.MoveWindow(pane.left, pane.top, m_nHelpWidth, pane.bottom - pane.top, FALSE);
+    }
+    Invalidate(TRUE);
+    UpdateWindow();
 }
 
 BOOL CNewPropertySheet::OnEraseBkgnd(CDC* dc)

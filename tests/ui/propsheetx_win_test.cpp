@@ -183,6 +183,58 @@ TEST_F(SheetTest, ButtonsSitInTheBandBelowThePages)
     EXPECT_GE(seen.page.top, seen.strip.bottom);  // the page sits under the strip
 }
 
+class OptionSheet : public TestSheet {
+public:
+    OptionSheet()
+    {
+        m_bLeftList = TRUE;
+        m_bHelpPane = TRUE;
+        m_HelpTexts.Add("Hilfe allgemein");
+        m_HelpKeys.Add(0);
+        m_HelpTexts.Add("Hilfe zum Telefon");
+        m_HelpKeys.Add(2);
+    }
+};
+
+TEST_F(SheetTest, LeftListAndHelpPaneWhenADerivedSheetAsks)
+{
+    TestPage a(first.Get(), false), b(second.Get(), false);
+    OptionSheet sheet;
+    sheet.AddPage(&a);
+    sheet.AddPage(&b);
+    std::string titleBefore, titleAfter, helpBefore, helpAfter;
+    int activeAfter = -1;
+    bool saved = false;
+    ModalDriver driver(kSheetCaption, [&](HWND wnd) {
+        ModalDriver::Sync(wnd);
+        titleBefore = ModalDriver::Text(::GetDlgItem(wnd, 49331));
+        helpBefore = ModalDriver::Text(::GetDlgItem(wnd, 49321));
+        saved = ModalDriver::Screenshot(wnd, "property_sheet_leftlist.png");
+        HWND list = ::GetDlgItem(wnd, 49330);
+        const int y = sheet.m_LeftTabs.m_nTopOffset + sheet.m_LeftTabs.m_nItemHeight * 3 / 2;
+        ::PostMessageA(list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, y));
+        ::PostMessageA(list, WM_LBUTTONUP, 0, MAKELPARAM(20, y));
+        ModalDriver::Sync(wnd);
+        ::Sleep(200);
+        ModalDriver::Sync(wnd);
+        HWND tab = (HWND)::SendMessageA(wnd, PSM_GETTABCONTROL, 0, 0);
+        activeAfter = (int)::SendMessageA(tab, TCM_GETCURSEL, 0, 0);
+        titleAfter = ModalDriver::Text(::GetDlgItem(wnd, 49331));
+        helpAfter = ModalDriver::Text(::GetDlgItem(wnd, 49321));
+        ModalDriver::PressKey(wnd, VK_ESCAPE);
+    });
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+    driver.Join();
+    ASSERT_TRUE(driver.Found());
+    EXPECT_FALSE(driver.TimedOut());
+    EXPECT_EQ(titleBefore, "<h1><b>Anschrift");
+    EXPECT_EQ(helpBefore, "Hilfe allgemein");
+    EXPECT_EQ(activeAfter, 1);
+    EXPECT_EQ(titleAfter, "Telefon");  // the plain caption after a change
+    EXPECT_EQ(helpAfter, "Hilfe zum Telefon");
+    EXPECT_TRUE(saved);
+}
+
 TEST_F(SheetTest, Screenshot)
 {
     TestPage a(first.Get(), false), b(second.Get(), false);

@@ -180,8 +180,11 @@ TEST_F(UniBoxTest, CountdownLineTicksAndAClickOnItStopsIt)
     BoxView before, ticked, after;
     ModalDriver driver(kCaption, [&](HWND box) {
         before = Look(box);
-        ::Sleep(1300);
-        ticked = Look(box);
+        ticked = before;
+        for (DWORD start = ::GetTickCount(); ticked.line == before.line && ::GetTickCount() - start < 3000;) {
+            ::Sleep(20);
+            ticked = Look(box);
+        }
         // A click on the line's text, as the user gives it.
         HWND line = ::GetDlgItem(box, 49415);
         RECT r;
