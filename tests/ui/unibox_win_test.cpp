@@ -24,6 +24,8 @@ struct BoxView {
     RECT client = {};
     RECT window = {};
     int focusId = 0;
+    bool active = false;   // the box is its thread's active window (another program may hold the input)
+    int defId = 0;
     bool lineVisible = false;
     std::string line;
 };
@@ -43,6 +45,11 @@ BoxView Look(HWND box)
     ::GetClientRect(box, &v.client);
     ::GetWindowRect(box, &v.window);
     v.focusId = ::GetDlgCtrlID(ModalDriver::FocusOf(box));
+    GUITHREADINFO info = {sizeof(info)};
+    v.active = ::GetGUIThreadInfo(::GetWindowThreadProcessId(box, nullptr), &info) && info.hwndActive == box;
+    DWORD_PTR defId = 0;
+    ::SendMessageTimeoutA(box, DM_GETDEFID, 0, 0, SMTO_ABORTIFHUNG, 2000, &defId);
+    v.defId = LOWORD(defId);
     HWND line = ::GetDlgItem(box, 49415);
     v.lineVisible = ::IsWindowVisible(line) != FALSE;
     v.line = ModalDriver::Text(line);
@@ -68,7 +75,7 @@ TEST_F(UniBoxTest, KeysAnswerByStyle)
         int result;
         const char* captions[3];
         bool visible[3];
-        int focusId;
+        int focusId;  // also the default button
         const char* image;
     } cases[] = {
         {0x40, VK_RETURN, 1, {"OK", "", ""}, {true, false, false}, 49159, "<img2>"},
@@ -94,7 +101,10 @@ TEST_F(UniBoxTest, KeysAnswerByStyle)
         ASSERT_TRUE(driver.Found());
         EXPECT_FALSE(driver.TimedOut());
         EXPECT_EQ(result, c.result);
-        EXPECT_EQ(seen.focusId, c.focusId);
+        EXPECT_EQ(seen.defId, c.focusId);
+        if (seen.active) {
+            EXPECT_EQ(seen.focusId, c.focusId);
+        }
         EXPECT_EQ(seen.text.find(c.image), 0u) << seen.text;
         EXPECT_NE(seen.text.find("<br><tab45>zweite Zeile<br>"), std::string::npos) << seen.text;
         int shown = 0, rightmost = 0;
