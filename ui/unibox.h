@@ -9,7 +9,10 @@
 //
 // Texts are mark-up: a caller that shows text from outside (a file name, a
 // server's reply, anything the user typed) escapes it with EscapeMarkupText
-// first, so that it never becomes a tag, a link or a button of the view.
+// (ui/markuplayout.h) first, so that it never becomes a tag, a link or a
+// button of the view. Callers that pass such text today: the file error box
+// of the base library (a path and the system's error text, formatted there
+// into string 29022 before the hook below sees the text).
 
 #include "fw/cstring.h"
 #include "ui/newdialog.h"
