@@ -6,7 +6,9 @@
 #include <string>
 
 #include "base/dpi.h"
+#include "base/basetexts.h"
 #include "base/fileerror.h"
+#include "base/language.h"
 #include "ui/theme.h"
 #include "ui/unibox.h"
 #include "tests/ui/modal_driver.h"
@@ -147,6 +149,31 @@ TEST_F(UniBoxTest, OwnCaptionsReplaceTheFirstThreeAndWidenTheirButtons)
     EXPECT_NE(seen.text.find("<strong>Titel</strong>"), std::string::npos) << seen.text;
 }
 
+TEST_F(UniBoxTest, StandardCaptionsAreTranslated)
+{
+    CLanguageTable& table = CLanguageTable::GetInstance();
+    table.Clear();
+    const char* rows[][2] = {{"Ja", "Yes"}, {"Nein", "No"}, {"Abbrechen", "Cancel"}};
+    for (const auto& row : rows) {
+        for (int i = 0; i < LANGUAGE_COUNT; ++i)
+            table.m_Columns[i].Add(i == 2 ? row[1] : row[0]);
+    }
+    table.m_bLoaded = 1;
+    SetLanguageIndex(2);
+    BoxView seen;
+    ModalDriver driver(kCaption, [&](HWND box) {
+        seen = Look(box);
+        ModalDriver::PressKey(box, VK_ESCAPE);
+    });
+    UniMessageBox("Frage", 0x23, 0);
+    driver.Join();
+    SetLanguageIndex(0);
+    table.Clear();
+    EXPECT_EQ(seen.captions[0], "Yes");
+    EXPECT_EQ(seen.captions[1], "No");
+    EXPECT_EQ(seen.captions[2], "Cancel");
+}
+
 TEST_F(UniBoxTest, TitleBeforeTheFirstBreakBecomesAHeading)
 {
     BoxView seen;
@@ -243,9 +270,11 @@ TEST_F(UniBoxTest, CountdownLineSitsBelowTheFirstButton)
 TEST_F(UniBoxTest, BoxGrowsToItsTextUpToTheCap)
 {
     BoxView oneLine, longText;
+    RECT templateSize = {0, 0, 260, 78};  // the template's size in dialog units
     {
         ModalDriver driver(kCaption, [&](HWND box) {
             oneLine = Look(box);
+            ::MapDialogRect(box, &templateSize);
             ModalDriver::PressKey(box, VK_RETURN);
         });
         UniMessageBox("Eine Zeile.", 0x40, 0);
@@ -260,6 +289,7 @@ TEST_F(UniBoxTest, BoxGrowsToItsTextUpToTheCap)
         });
         UniMessageBox(text, 0x40, 0);
     }
+    EXPECT_EQ(oneLine.client.bottom, templateSize.bottom);  // one line keeps the template height
     const int growth = (longText.window.bottom - longText.window.top) - (oneLine.window.bottom - oneLine.window.top);
     EXPECT_EQ(growth, ScaleSizeForDpi(250, 250).cy);
     EXPECT_EQ(longText.rects[0].top - oneLine.rects[0].top, growth);
