@@ -123,6 +123,30 @@ TEST_F(PickerTest, OkWithoutASelectionAsksAndKeepsThePickerOpen)
     EXPECT_EQ(index, 70);
 }
 
+TEST_F(PickerTest, NoSymbolLinkWhenOfferedChoosesNone)
+{
+    ListView seen;
+    ModalDriver driver("Symbol w\xE4hlen", [&](HWND picker) {
+        seen = LookAtList(picker);
+        // A click on the link line, as the user gives it.
+        HWND link = ::GetDlgItem(picker, 3);
+        RECT r;
+        ::GetClientRect(link, &r);
+        const LPARAM at = MAKELPARAM(12, (r.bottom - r.top) / 2);
+        ::PostMessageA(link, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        ::PostMessageA(link, WM_LBUTTONUP, 0, at);
+    });
+    CUniSymbolWaehlenDlg picker(nullptr);
+    picker.m_nSymbol = 4;
+    picker.m_bOfferNone = 1;
+    EXPECT_EQ(picker.DoModal(), IDOK);
+    driver.Join();
+    ASSERT_TRUE(driver.Found());
+    EXPECT_FALSE(driver.TimedOut());
+    EXPECT_TRUE(seen.noneLinkVisible);
+    EXPECT_EQ(picker.m_nSymbol, -1);
+}
+
 struct ComboView {
     std::vector<std::string> lines;
     std::vector<DWORD> data;
