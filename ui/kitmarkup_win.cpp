@@ -8,12 +8,16 @@
 #include "ui/textctrls.h"
 
 // --- headers: buttons, tabs, button bar, spin
+#include "ui/buttonsmarkup.h"
 
 // --- headers: mark-up text view and control
+#include "ui/htmlctrlmarkup.h"
 
 // --- headers: combo boxes, bitmap list, group list
+#include "ui/combos.h"
 
 // --- headers: lists, report, column bar, options list
+#include "ui/newlistctrlmarkup.h"
 
 void InstallKitMarkup()
 {
@@ -27,11 +31,15 @@ void InstallKitMarkup()
     RegisterTextCtrlsMarkup();
 
     // --- buttons, tabs, button bar, spin
+    RegisterButtonMarkup();
 
     // --- mark-up text view and control
+    RegisterHtmlMarkup();
 
     // --- combo boxes, bitmap list, group list
+    RegisterComboMarkup();
 
     // --- lists, report, column bar, options list
+    RegisterListMarkup();
 
 }

@@ -144,6 +144,13 @@ int CListModel::GetCheck(int item) const
 
 void CListModel::SortByColumn(int column, BOOL tieByPosition)
 {
+    std::vector<int> order = ComputeSortOrder(column, tieByPosition);
+    if (!order.empty())
+        ApplyOrder(order);
+}
+
+std::vector<int> CListModel::ComputeSortOrder(int column, BOOL tieByPosition) const
+{
     const int rows = GetItemCount();
     std::vector<int> order(static_cast<size_t>(rows));
     for (int i = 0; i < rows; ++i)
@@ -153,15 +160,14 @@ void CListModel::SortByColumn(int column, BOOL tieByPosition)
         std::stable_sort(order.begin(), order.end(), [this](int a, int b) {
             return CompareListTextsNoColumns(GetCellRef(a, 0), GetCellRef(b, 0)) < 0;
         });
-        ApplyOrder(order);
-        return;
+        return order;
     }
     if (column < 0 || column >= GetColumnCount())
-        return;
+        return std::vector<int>();
 
     const int kind = m_columns[static_cast<size_t>(column)].m_nSortKind;
     if (kind < 0 || kind >= kListSortKindCount)
-        return;
+        return order;
     std::vector<CListSortKey> keys(static_cast<size_t>(rows));
     for (int i = 0; i < rows; ++i)
         keys[static_cast<size_t>(i)] = MakeListSortKey(kind, GetDisplayText(i, column));
@@ -172,14 +178,24 @@ void CListModel::SortByColumn(int column, BOOL tieByPosition)
             return result < 0;
         return tie > 0 ? a < b : (tie < 0 ? a > b : false);
     });
-    ApplyOrder(order);
+    return order;
 }
 
-void CListModel::ApplyOrder(const std::vector<int>& order)
+BOOL CListModel::ApplyOrder(const std::vector<int>& order)
 {
+    const size_t rows = m_rows.size();
+    if (order.size() != rows)
+        return FALSE;
+    std::vector<char> seen(rows, 0);
+    for (int index : order) {
+        if (index < 0 || static_cast<size_t>(index) >= rows || seen[static_cast<size_t>(index)])
+            return FALSE;
+        seen[static_cast<size_t>(index)] = 1;
+    }
     std::vector<CListRow> sorted;
-    sorted.reserve(order.size());
+    sorted.reserve(rows);
     for (int index : order)
         sorted.push_back(std::move(m_rows[static_cast<size_t>(index)]));
     m_rows.swap(sorted);
+    return TRUE;
 }

@@ -94,13 +94,18 @@ public:
     // are compared case-insensitively. A column outside the count does
     // nothing.
     void SortByColumn(int column, BOOL tieByPosition = TRUE);
+    // The order SortByColumn applies (old index of each new position); an
+    // empty order for a column outside the count.
+    std::vector<int> ComputeSortOrder(int column, BOOL tieByPosition = TRUE) const;
+    // Moves the rows: new row i is old row order[i]; order must be a
+    // permutation of the row indexes, else nothing moves.
+    BOOL ApplyOrder(const std::vector<int>& order);
 
     // Cells carry the row and cell mark-up of the owner-drawn lists.
     BOOL m_bMarkup = FALSE;
 
 private:
     bool IsRow(int item) const { return item >= 0 && item < GetItemCount(); }
-    void ApplyOrder(const std::vector<int>& order);
 
     std::vector<CListColumn> m_columns;
     std::vector<CListRow> m_rows;

@@ -160,4 +160,30 @@ TEST_F(MouseHookTest, SubclassAndHookRegistersTemplateControls)
     EXPECT_EQ(GetMouseHookWndCount(plain), 0);
 }
 
+// The installed hook sees real moves of the thread's queue.
+TEST_F(MouseHookTest, InstalledHookSeesRealMoves)
+{
+    ASSERT_TRUE(IsMouseHookInstalled());
+    ::SetForegroundWindow(host);
+    auto moveTo = [](int x, int y) {
+        INPUT in = {};
+        in.type = INPUT_MOUSE;
+        in.mi.dx = x * 65535 / (::GetSystemMetrics(SM_CXSCREEN) - 1);
+        in.mi.dy = y * 65535 / (::GetSystemMetrics(SM_CYSCREEN) - 1);
+        in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+        ::SendInput(1, &in, sizeof(in));
+        for (int i = 0; i < 20; i++) {
+            MSG msg;
+            while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+                ::DispatchMessageA(&msg);
+            ::Sleep(5);
+        }
+    };
+    moveTo(260, 225);
+    EXPECT_TRUE(FindMouseHookWnd(left)->m_bInside);
+    moveTo(370, 225);
+    EXPECT_FALSE(FindMouseHookWnd(left)->m_bInside);
+    EXPECT_TRUE(FindMouseHookWnd(right)->m_bInside);
+}
+
 }  // namespace

@@ -1,0 +1,272 @@
+// The mark-up text control as a window: clicks on links and on the text,
+// double clicks, arrow repeat by timer messages, the keyboard, the blue of
+// disabled controls, heights and a picture.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fw/image.h"
+#include "ui/htmltextctrl.h"
+#include "ui/theme.h"
+
+namespace {
+
+const UINT kId = 401;
+
+class Host : public CWnd {
+public:
+    std::vector<std::pair<WPARAM, LPARAM>> commands;
+    bool Make()
+    {
+        RECT r = { 0, 0, 420, 200 };
+        return CreateEx(0, nullptr, "host", WS_POPUP | WS_VISIBLE, r, nullptr, 0) != FALSE;
+    }
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
+    {
+        commands.push_back({ wParam, lParam });
+        return TRUE;
+    }
+};
+
+void Pump()
+{
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
+    }
+}
+
+POINT Center(const RECT& r)
+{
+    POINT p = { (r.left + r.right) / 2, (r.top + r.bottom) / 2 };
+    return p;
+}
+
+class HtmlTextTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetThemeTables();
+        ASSERT_TRUE(host.Make());
+    }
+    void TearDown() override
+    {
+        if (ctrl.m_hWnd)
+            ctrl.DestroyWindow();
+        host.DestroyWindow();
+    }
+    void Make(const char* text, int width = 300, int height = 40, DWORD style = 0)
+    {
+        RECT r = { 10, 10, 10 + width, 10 + height };
+        ASSERT_TRUE(ctrl.Create(text, BS_OWNERDRAW | WS_VISIBLE | style, r, &host, kId));
+        Paint();
+    }
+    void Paint()
+    {
+        ctrl.Invalidate(FALSE);
+        ctrl.UpdateWindow();
+        Pump();
+    }
+    void Press(POINT p, UINT message = WM_LBUTTONDOWN) { ctrl.SendMessage(message, MK_LBUTTON, MAKELPARAM(p.x, p.y)); }
+    void Release(POINT p)
+    {
+        ctrl.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
+        Pump();
+    }
+    size_t Clicks() const
+    {
+        size_t n = 0;
+        for (const auto& c : host.commands)
+            if (c.first == MAKEWPARAM(kId, 0) && c.second == 0)
+                ++n;
+        return n;
+    }
+    Host host;
+    CHtmlTextCtrl ctrl;
+};
+
+TEST_F(HtmlTextTest, ClicksOnLinksAndText)
+{
+    Make("Hier <link>eins</link> und <link>zwei</link>");
+    ASSERT_EQ(ctrl.m_linkRects.GetSize(), 2);
+    POINT one = Center(ctrl.m_linkRects.GetAt(0)), two = Center(ctrl.m_linkRects.GetAt(1));
+    POINT text = { ctrl.m_linkRects.GetAt(0).left - 5, one.y };
+    struct { POINT down, up; size_t clicks; int clicked; } cases[] = {
+        { two, two, 1, 1 },
+        { one, one, 1, 0 },
+        { one, two, 0, 1 },    // released on another link
+        { text, text, 0, -1 }, // text beside the links of a control with links
+    };
+    for (const auto& c : cases) {
+        host.commands.clear();
+        Press(c.down);
+        Release(c.up);
+        EXPECT_EQ(Clicks(), c.clicks) << c.clicked;
+        EXPECT_EQ(host.commands.size(), c.clicks) << "only posted clicks, no button notices";
+        EXPECT_EQ(ctrl.m_nClickedLink, c.clicked);
+    }
+    ctrl.DestroyWindow();
+
+    // Without links: anywhere inside, not outside.
+    Make("Nur Text");
+    POINT inside = { 250, 30 }, outside = { 350, 30 };
+    Press(inside);
+    Release(inside);
+    EXPECT_EQ(Clicks(), 1u);
+    Press(inside);
+    Release(outside);
+    EXPECT_EQ(Clicks(), 1u);
+
+    // A double click is two clicks, and leaves no capture behind.
+    host.commands.clear();
+    Press(inside);
+    Release(inside);
+    Press(inside, WM_LBUTTONDBLCLK);
+    Release(inside);
+    EXPECT_EQ(Clicks(), 2u);
+    EXPECT_NE(::GetCapture(), ctrl.m_hWnd);
+}
+
+TEST_F(HtmlTextTest, ArrowsRepeatWhileHeld)
+{
+    ctrl.m_bArrows = TRUE;
+    Make("Seite 1", 300, 32);
+    ASSERT_EQ(ctrl.m_arrowRects.GetSize(), 2);
+    RECT second = ctrl.m_arrowRects.GetAt(1);
+    POINT at = Center(second);
+    POINT screen = at;
+    ctrl.ClientToScreen(&screen);
+    ::SetCursorPos(screen.x, screen.y);
+
+    Press(at);
+    Pump();
+    EXPECT_EQ(Clicks(), 1u);        // one step at once
+    EXPECT_EQ(ctrl.m_nArrowHit, 1);
+    EXPECT_EQ(::GetCapture(), ctrl.m_hWnd);
+    EXPECT_EQ(ctrl.GetRepeatPhase(), 1);
+    ctrl.SendMessage(WM_TIMER, kHtmlTextRepeatDelayTimer);
+    EXPECT_EQ(ctrl.GetRepeatPhase(), 2);
+    for (int i = 0; i < 3; ++i)
+        ctrl.SendMessage(WM_TIMER, kHtmlTextRepeatTimer);
+    Pump();
+    EXPECT_EQ(Clicks(), 5u);        // the first tick steps too
+    // The pointer left the arrows: ticks make no steps.
+    ::SetCursorPos(screen.x + 400, screen.y + 300);
+    ctrl.SendMessage(WM_TIMER, kHtmlTextRepeatTimer);
+    Pump();
+    EXPECT_EQ(Clicks(), 5u);
+    Release(at);
+    EXPECT_EQ(ctrl.GetRepeatPhase(), 0);
+    EXPECT_NE(::GetCapture(), ctrl.m_hWnd);
+    EXPECT_EQ(Clicks(), 5u);        // the release of a repeat is no click
+
+    // Losing the capture stops the repeat; ticks after it do nothing.
+    ::SetCursorPos(screen.x, screen.y);
+    Press(Center(ctrl.m_arrowRects.GetAt(0)));
+    EXPECT_EQ(ctrl.m_nArrowHit, 0);
+    ::ReleaseCapture();
+    EXPECT_EQ(ctrl.GetRepeatPhase(), 0);
+    ctrl.SendMessage(WM_TIMER, kHtmlTextRepeatTimer);
+    Pump();
+    EXPECT_EQ(Clicks(), 6u);
+
+    // Disabled arrows do not step.
+    ctrl.m_bArrowsEnabled = FALSE;
+    Paint();
+    Press(Center(ctrl.m_arrowRects.GetAt(0)));
+    EXPECT_EQ(ctrl.GetRepeatPhase(), 0);
+    Release(Center(ctrl.m_arrowRects.GetAt(0)));
+}
+
+TEST_F(HtmlTextTest, EnterAndDownActWhenFocusable)
+{
+    Make("Weiter");
+    struct { BOOL focusable; WPARAM key; bool taken; } cases[] = {
+        { TRUE, VK_RETURN, true }, { TRUE, VK_DOWN, true }, { TRUE, VK_UP, false }, { FALSE, VK_RETURN, false },
+    };
+    for (const auto& c : cases) {
+        host.commands.clear();
+        ctrl.m_bFocusable = c.focusable;
+        MSG key = { ctrl.m_hWnd, WM_KEYDOWN, c.key, 0 };
+        EXPECT_EQ(ctrl.PreTranslateMessage(&key) != FALSE, c.taken) << c.key;
+        Pump();
+        EXPECT_EQ(Clicks(), c.taken ? 1u : 0u) << c.key;
+    }
+}
+
+// Pixels of one colour in the control's picture.
+int CountColor(CHtmlTextCtrl& ctrl, COLORREF color, CImage& image, const char* save = nullptr)
+{
+    RECT client;
+    ctrl.GetClientRect(&client);
+    image.Create(client.right, client.bottom, 32);
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    HGDIOBJ old = dc.SelectObject((HBITMAP)image);
+    DRAWITEMSTRUCT dis = {};
+    dis.CtlType = ODT_BUTTON;
+    dis.hwndItem = ctrl.m_hWnd;
+    dis.hDC = dc.m_hDC;
+    dis.rcItem = client;
+    ctrl.DrawItem(&dis);
+    int n = 0;
+    for (int y = 0; y < client.bottom; ++y)
+        for (int x = 0; x < client.right; ++x)
+            if (dc.GetPixel(x, y) == color)
+                ++n;
+    dc.SelectObject(old);
+    if (save)
+        image.Save(save);
+    return n;
+}
+
+TEST_F(HtmlTextTest, BlueOfDisabledControls)
+{
+    struct { const char* text; BOOL enabled; bool blue; } cases[] = {
+        { "<blue>XXXXXXXX</blue>", TRUE, true },
+        { "<blue>XXXXXXXX</blue>", FALSE, false },
+        { "<blue>XXXXXXXX</blue> <link>Hilfe</link>", FALSE, true },
+    };
+    for (const auto& c : cases) {
+        Make(c.text);
+        ctrl.m_clrBlue = 0x0000FF;
+        ctrl.m_clrBlueDisabled = 0x00FF00;
+        ctrl.EnableWindow(c.enabled);
+        CImage a;
+        int blue = CountColor(ctrl, 0x0000FF, a);
+        CImage b;
+        int disabled = CountColor(ctrl, 0x00FF00, b);
+        EXPECT_EQ(blue > 0, c.blue) << c.text << c.enabled;
+        EXPECT_EQ(disabled > 0, !c.blue) << c.text << c.enabled;
+        ctrl.DestroyWindow();
+    }
+}
+
+TEST_F(HtmlTextTest, HeightsAndPicture)
+{
+    Make("x");
+    CClientDC dc(&ctrl);
+    int line = (ctrl.DrawHtmlText(&dc, CHtmlTextCtrl::kModeHeight, "a", 0, 0, 300, 40), ctrl.m_nLineHeight);
+    EXPECT_GT(line, 10);
+    EXPECT_EQ(ctrl.DrawHtmlText(&dc, CHtmlTextCtrl::kModeHeight, "a<br>b<br>c", 0, 0, 300, 40), 3 * line);
+    int narrow = ctrl.DrawHtmlText(&dc, CHtmlTextCtrl::kModeWidth, "ab<br>abcdef", 0, 0, 300, 40);
+    int wide = ctrl.DrawHtmlText(&dc, CHtmlTextCtrl::kModeWidth, "abcdef", 0, 0, 300, 40);
+    EXPECT_EQ(narrow, wide);   // the widest line counts
+    ctrl.DestroyWindow();
+
+    ctrl.m_bFrame = TRUE;
+    ctrl.m_clrFrame = 0x0000C0;
+    ctrl.m_bGradient = TRUE;
+    ctrl.m_clrBack = 0xF0D0B0;
+    ctrl.m_bArrows = TRUE;
+    ctrl.m_bVCenter = TRUE;
+    Make("<b>Kontakte</b> <iblue><igreen><ired> <big>gro\xDF</big> <red>rot</red> <link>Link</link> <mark>markiert</mark> "
+         "<iview><igear>",
+         400, 48);
+    CImage image;
+    EXPECT_GT(CountColor(ctrl, 0x0000C0, image, "htmltext.png"), 2 * 400);  // the frame
+}
+
+}  // namespace

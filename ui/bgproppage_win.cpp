@@ -1,0 +1,232 @@
+#include "ui/bgproppage.h"
+
+#include <algorithm>
+
+#include "base/basetexts.h"
+#include "base/gdihelpers.h"
+#include "base/language.h"
+#include "base/platformhelpers.h"
+#include "ui/bitmapx.h"
+#include "ui/dlgmarkup.h"
+#include "ui/kitmessages.h"
+#include "ui/markupmatch.h"
+#include "ui/markuptext.h"
+#include "ui/metromenu.h"
+#include "ui/theme.h"
+
+namespace {
+
+CString ClassNameOf(HWND hwnd)
+{
+    char name[200] = "";
+    ::GetClassNameA(hwnd, name, sizeof(name));
+    return name;
+}
+
+RECT ChildRectInClient(HWND child, HWND parent)
+{
+    RECT r;
+    ::GetWindowRect(child, &r);
+    ::MapWindowPoints(nullptr, parent, (POINT*)&r, 2);
+    return r;
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CBgPropertyPage, CPropertyPage)
+    ON_WM_ERASEBKGND()
+    ON_WM_DESTROY()
+    ON_WM_DRAWITEM()
+    ON_WM_CTLCOLOR()
+    ON_MESSAGE(WM_KIT_REPAINT_RECT, OnRepaintRect)
+    ON_WM_MEASUREITEM()
+END_MESSAGE_MAP()
+
+CBgPropertyPage::CBgPropertyPage(UINT templateId)
+    : CPropertyPage(templateId),
+      m_crBack(GetThemeColor(4)),
+      m_crText(GetThemeColor(5)),
+      m_crHeadBack(GetThemeColor(39)),
+      m_crHeadText(GetThemeColor(40))
+{
+}
+
+CBgPropertyPage::~CBgPropertyPage() = default;
+
+BOOL CBgPropertyPage::OnInitDialog()
+{
+    CPropertyPage::OnInitDialog();
+
+    const int language = GetLanguageIndex();
+    if (m_UIFont.CreatePointFont(90, GetUIFontName()))
+        SendMessage(WM_SETFONT, (WPARAM)(HFONT)m_UIFont, FALSE);
+    LOGFONT font{};
+    if (!m_UIFont.GetLogFont(&font))
+        GetPointFontLogFont(&font, 90, GetUIFontName());
+    {
+        CClientDC dc(this);
+        LOGFONT metricsFont = font;
+        if (language == 6)
+            metricsFont.lfCharSet = 238;
+        CFont f;
+        f.CreateFontIndirect(&metricsFont);
+        CDCSelect sel(&dc, &f);
+        TEXTMETRICA tm{};
+        dc.GetTextMetrics(&tm);
+        m_nLineHeight = tm.tmHeight;
+        m_nAveCharWidth = tm.tmAveCharWidth;
+        m_nDpi = std::max(96, dc.GetDeviceCaps(LOGPIXELSY));
+    }
+
+    const BOOL translate = language != 0 && CLanguageTable::GetInstance().m_bLoaded;
+    ReadChildren(translate);
+
+    CMarkupOptions options;
+    options.Reset();
+    options.m_PanelBack = options.m_SurroundBack = m_crBack;
+    options.m_PanelText = options.m_SurroundText = m_crText;
+    options.m_HeadBack = m_crHeadBack;
+    options.m_HeadText = m_crHeadText;
+    options.m_bConvertLists = m_bConvertLists;
+    options.m_bConvertCombos = m_bConvertCombos;
+    options.m_pFont = &font;
+    ApplyDialogMarkup(this, &options);
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+// Font, translation, widening and bitmap scaling of every child.
+void CBgPropertyPage::ReadChildren(BOOL translate)
+{
+    const int language = GetLanguageIndex();
+    const CLanguageTable& table = CLanguageTable::GetInstance();
+    const bool ownFont = GetWindowsVersion() < 6 || language == 6;
+    CClientDC dc(this);
+    TEXTMETRICA tm{};
+    {
+        CFont* pageFont = GetFont();
+        CDCSelect sel(dc.m_hDC, pageFont ? pageFont->m_hObject : ::GetStockObject(DEFAULT_GUI_FONT));
+        dc.GetTextMetrics(&tm);
+    }
+    for (HWND child = ::GetTopWindow(m_hWnd); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        if (ownFont && m_UIFont.GetSafeHandle())
+            ::SendMessageA(child, WM_SETFONT, (WPARAM)(HFONT)m_UIFont, FALSE);
+        RECT r = ChildRectInClient(child, m_hWnd);
+        const int width = r.right - r.left;
+        const int height = r.bottom - r.top;
+        const CString className = ClassNameOf(child);
+        const DWORD style = (DWORD)::GetWindowLongPtrA(child, GWL_STYLE);
+        const bool checkBox = className.CompareNoCase("button") == 0 && ((style & 0xF) == 2 || (style & 0xF) == 3);
+
+        CString text = CWnd::FromHandle(child)->GetWindowText();
+        if (translate)
+            text = table.Lookup(text, language);
+        int newWidth = width;
+        if (IsWideningCandidate(height, tm.tmHeight, checkBox, text.IsEmpty(), className)) {
+            CFont* pageFont = GetFont();
+            CDCSelect sel(dc.m_hDC, pageFont ? pageFont->m_hObject : ::GetStockObject(DEFAULT_GUI_FONT));
+            const CString measured = StripMeasureTags(text);
+            const int textWidth = measured.IsEmpty() ? 0 : dc.GetTextExtent(measured).cx;
+            const int zeroWidth = dc.GetTextExtent("0", 1).cx;
+            newWidth = WidenedWidth(width, checkBox, text.IsEmpty(), textWidth, zeroWidth, tm.tmHeight,
+                                    tm.tmAveCharWidth);
+        }
+        if (translate)
+            ::SetWindowTextA(child, text);
+        if (newWidth > width)
+            ::MoveWindow(child, r.left, r.top, newWidth, height, TRUE);
+        if (className.CompareNoCase("Static") == 0 && (style & 0xF) == SS_BITMAP && m_nDpi > 100)
+            ScaleStaticBitmap(child);
+    }
+}
+
+void CBgPropertyPage::ScaleStaticBitmap(HWND child)
+{
+    HBITMAP current = (HBITMAP)::SendMessageA(child, STM_GETIMAGE, IMAGE_BITMAP, 0);
+    if (!current)
+        return;
+    CClientDC dc(this);
+    HBITMAP copy = nullptr;
+    if (!CopyBitmap(dc.m_hDC, current, &copy))
+        return;
+    CNewBitmapX bitmap;
+    bitmap.Attach(copy);
+    BITMAP bm{};
+    bitmap.GetBitmap(&bm);
+    if (!bitmap.Resize(kKitMaskColor, -1, bm.bmHeight * m_nDpi / 96))
+        return;
+    HBITMAP scaled = (HBITMAP)bitmap.Detach();
+    ::SendMessageA(child, STM_SETIMAGE, IMAGE_BITMAP, (LPARAM)scaled);
+    m_ScaledBitmaps.push_back(scaled);
+}
+
+BOOL CBgPropertyPage::OnEraseBkgnd(CDC* dc)
+{
+    RECT client;
+    GetClientRect(&client);
+    dc->FillSolidRect(&client, m_crBack);
+    return TRUE;
+}
+
+LRESULT CBgPropertyPage::OnRepaintRect(WPARAM, LPARAM lParam)
+{
+    const RECT* r = reinterpret_cast<const RECT*>(lParam);
+    if (!r)
+        return 0;
+    CWindowDC dc(this);
+    dc.FillSolidRect(r, m_crBack);
+    return 0;
+}
+
+void CBgPropertyPage::OnDrawItem(int id, LPDRAWITEMSTRUCT dis)
+{
+    if (dis->CtlType == ODT_MENU) {
+        if (ActiveOwnerDrawMenu)
+            ActiveOwnerDrawMenu->DrawItem(dis);
+        return;
+    }
+    if (dis->CtlType != ODT_STATIC) {
+        CPropertyPage::OnDrawItem(id, dis);
+        return;
+    }
+    LOGFONT font{};
+    HFONT source = m_UIFont.GetSafeHandle() ? (HFONT)m_UIFont
+                                           : (HFONT)::SendMessageA(dis->hwndItem, WM_GETFONT, 0, 0);
+    if (!source || !::GetObjectA(source, sizeof(font), &font))
+        GetPointFontLogFont(&font, 90, GetUIFontName());
+    const COLORREF text = ::IsWindowEnabled(dis->hwndItem) ? m_crText : ::GetSysColor(COLOR_GRAYTEXT);
+    DrawMarkupText(CWnd::FromHandle(dis->hwndItem)->GetWindowText(), CDC::FromHandle(dis->hDC), m_crBack, text, 0,
+                   &font, 0, 0, dis->rcItem);
+}
+
+void CBgPropertyPage::OnMeasureItem(int id, LPMEASUREITEMSTRUCT mis)
+{
+    if (mis->CtlType == ODT_MENU && ActiveOwnerDrawMenu)
+        ActiveOwnerDrawMenu->MeasureItem(mis);
+    CPropertyPage::OnMeasureItem(id, mis);
+}
+
+HBRUSH CBgPropertyPage::OnCtlColor(CDC* dc, CWnd* control, UINT ctlType)
+{
+    HBRUSH result = CPropertyPage::OnCtlColor(dc, control, ctlType);
+    const COLORREF focusColor = GetThemeColor(63);
+    if (focusColor == 0xFFFFFF || !control || !control->m_hWnd)
+        return result;
+    HWND focus = ::GetFocus();
+    if (!focus || focus != control->m_hWnd || (control->GetStyle() & 0x4))
+        return result;
+    if (!m_FocusBrush.GetSafeHandle())
+        m_FocusBrush.CreateSolidBrush(focusColor);
+    dc->SetBkColor(focusColor);
+    return m_FocusBrush;
+}
+
+void CBgPropertyPage::OnDestroy()
+{
+    Default();
+    m_FocusBrush.DeleteObject();
+    m_UIFont.DeleteObject();
+    for (HBITMAP bitmap : m_ScaledBitmaps)
+        ::DeleteObject(bitmap);
+    m_ScaledBitmaps.clear();
+}
