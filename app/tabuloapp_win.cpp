@@ -218,9 +218,8 @@ BOOL Ctabulo2App::InitInstance()
     CMainFrame* frame = new CMainFrame;
     m_pMainWnd = frame;
     if (!frame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) {
-        if (!frame->m_hWnd)
-            delete frame;
         m_pMainWnd = nullptr;
+        delete frame;
         return FALSE;
     }
     HMENU menu = ::GetMenu(frame->m_hWnd);

@@ -189,3 +189,31 @@ TEST(FrameDocking, EachEdgeTakesItsThicknessAndNeverMoreThanIsFree)
 }
 
 } // namespace
+
+namespace {
+
+int g_frameDestructions = 0;
+
+class FailingFrame : public CFrameWnd {
+public:
+    ~FailingFrame() override { ++g_frameDestructions; }
+    int OnCreate(LPCREATESTRUCT) { return -1; }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(FailingFrame, CFrameWnd)
+    ON_WM_CREATE()
+END_MESSAGE_MAP()
+
+TEST(FrameCreation, AFailedLoadLeavesTheObjectToTheCaller)
+{
+    g_frameDestructions = 0;
+    FailingFrame* frame = new FailingFrame;
+    EXPECT_FALSE(frame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW));
+    EXPECT_EQ(g_frameDestructions, 0) << "the failed window did not delete its object";
+    EXPECT_EQ(frame->m_hWnd, nullptr);
+    delete frame;
+    EXPECT_EQ(g_frameDestructions, 1);
+}
+
+} // namespace
