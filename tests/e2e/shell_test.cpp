@@ -120,6 +120,19 @@ TEST(Shell, MainFrameShowsTheCommandBarAndTheFirstPage)
     ASSERT_TRUE(e2e::Sync(main));
     ASSERT_TRUE(e2e::Screenshot(main, e2e::OutPath("shell_frame.png")));
     EXPECT_GT(e2e::CountColours(bar), 2) << "the bar is drawn";
+
+    // Hovering a button fills it: the pixel just inside its top edge changes.
+    POINT probe = { 145, 6 };
+    ClientToScreen(bar, &probe);
+    HDC screen = GetDC(nullptr);
+    COLORREF before = GetPixel(screen, probe.x, probe.y);
+    PostMessageA(bar, WM_MOUSEMOVE, 0, MAKELPARAM(145, 6));
+    ASSERT_TRUE(e2e::Sync(main));
+    Sleep(100);
+    COLORREF after = GetPixel(screen, probe.x, probe.y);
+    ReleaseDC(nullptr, screen);
+    EXPECT_NE(before, after) << "the hovered button is drawn in the hover fill";
+    ASSERT_TRUE(e2e::Screenshot(main, e2e::OutPath("shell_hover.png")));
     EXPECT_TRUE(prog.CloseCleanly(main));
 }
 
