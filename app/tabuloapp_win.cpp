@@ -19,6 +19,7 @@
 #include "store/stammdaten.h"
 #include "store/varbase.h"
 #include "ui/metrobar.h"
+#include "ui/newlistctrl5.h"
 #include "ui/theme.h"
 
 #include <commctrl.h>
@@ -184,7 +185,10 @@ BOOL Ctabulo2App::InitInstance()
     // 2. The library's part.
     CUniApp::InitInstance();
 
-    // 4. RichEdit 2.0 for the kit's text controls.
+    // 4. List font (10 points reduced for the DPI, at least 9) with 11
+    // pixels of extra row height, and RichEdit 2.0.
+    g_nList5FontSize = ReduceFontSizeForDpi(100, 90);
+    g_nList5RowSpace = 11;
     ::LoadLibraryA("riched20.dll");
 
     // 5-7. Look: style table, palette and the colour scheme.
