@@ -217,6 +217,53 @@ TEST(Shell, ClickOnACommandBarButtonSwitchesThePage)
     EXPECT_TRUE(prog.CloseCleanly(main));
 }
 
+struct MenuFind {
+    DWORD pid;
+    HWND found;
+};
+
+BOOL CALLBACK FindMenuWindow(HWND wnd, LPARAM lp)
+{
+    MenuFind* f = reinterpret_cast<MenuFind*>(lp);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(wnd, &pid);
+    if (pid == f->pid && IsWindowVisible(wnd) && e2e::ClassOf(wnd) == "#32768") {
+        f->found = wnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+TEST(Shell, DropDownMenuOfTheBarShowsTheChosenPage)
+{
+    e2e::Program prog;
+    HWND main = StartMain(prog, "shell_dropdown");
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(WaitForPage(main, "Kontakte"));
+    HWND bar = e2e::WaitForControl(main, IDC_COMMAND_BAR_MAIN);
+    ASSERT_NE(bar, nullptr);
+    RECT r;
+    GetClientRect(bar, &r);
+    // The options button stands second from the right, before "Info".
+    MenuFind f = { prog.ProcessId(), nullptr };
+    for (int x = r.right - 50; x > r.right - 200 && !f.found; x -= 10) {
+        PostMessageA(bar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, r.bottom / 2));
+        for (int i = 0; i < 20 && !f.found; ++i) {
+            Sleep(25);
+            EnumWindows(FindMenuWindow, reinterpret_cast<LPARAM>(&f));
+        }
+        if (!f.found)
+            PostMessageA(bar, WM_LBUTTONUP, 0, MAKELPARAM(x, r.bottom / 2));
+    }
+    ASSERT_NE(f.found, nullptr) << "no drop-down menu opened";
+    Sleep(100);
+    EXPECT_TRUE(e2e::Screenshot(nullptr, e2e::OutPath("shell_dropdown.png")));
+    e2e::PostKey(f.found, VK_DOWN);
+    e2e::PostKey(f.found, VK_RETURN);
+    EXPECT_TRUE(WaitForPage(main, "Einstellungen")) << "the first item shows the settings page";
+    EXPECT_TRUE(prog.CloseCleanly(main));
+}
+
 TEST(Shell, ClosingStoresTheLastPageButNotThePrintPreview)
 {
     e2e::Program prog;
