@@ -3,6 +3,7 @@
 #include <objidl.h>
 #include <gdiplus.h>
 
+#include <cstring>
 #include <vector>
 
 using namespace Gdiplus;
@@ -131,6 +132,33 @@ void CImage::Destroy()
         ::DeleteObject(h);
 }
 
+// GetObject reports a positive height for top-down sections as well; the
+// first row in memory is the top row when a change there shows at (0, 0).
+static bool IsTopDownSection(HBITMAP bitmap, BYTE* base, int bpp, int height)
+{
+    if (height <= 1 || !base)
+        return false;
+    HDC dc = ::CreateCompatibleDC(nullptr);
+    if (!dc)
+        return false;
+    bool topDown = false;
+    HGDIOBJ old = ::SelectObject(dc, bitmap);
+    if (old) {
+        int bytes = bpp >= 8 ? bpp / 8 : 1;
+        BYTE saved[4];
+        memcpy(saved, base, bytes);
+        ::GdiFlush();
+        COLORREF before = ::GetPixel(dc, 0, 0);
+        for (int i = 0; i < bytes; ++i)
+            base[i] ^= 0xFF;
+        topDown = ::GetPixel(dc, 0, 0) != before;
+        memcpy(base, saved, bytes);
+        ::SelectObject(dc, old);
+    }
+    ::DeleteDC(dc);
+    return topDown;
+}
+
 void CImage::ReadDibInfo()
 {
     DIBSECTION ds = {};
@@ -143,7 +171,7 @@ void CImage::ReadDibInfo()
     m_bpp = ds.dsBm.bmBitsPixel;
     int stride = ((m_width * m_bpp + 31) / 32) * 4;
     BYTE* base = static_cast<BYTE*>(ds.dsBm.bmBits);
-    if (ds.dsBmih.biHeight > 0) {
+    if (ds.dsBmih.biHeight > 0 && !IsTopDownSection(m_hBitmap, base, m_bpp, m_height)) {
         // Bottom-up: the top row is the last in memory.
         m_bits = base + (size_t)stride * (m_height - 1);
         m_pitch = -stride;

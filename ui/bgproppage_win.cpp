@@ -12,6 +12,7 @@
 #include "ui/markupmatch.h"
 #include "ui/markuptext.h"
 #include "ui/metromenu.h"
+#include "ui/newlistctrl5.h"
 #include "ui/theme.h"
 
 namespace {
@@ -203,6 +204,10 @@ void CBgPropertyPage::OnMeasureItem(int id, LPMEASUREITEMSTRUCT mis)
 {
     if (mis->CtlType == ODT_MENU && ActiveOwnerDrawMenu)
         ActiveOwnerDrawMenu->MeasureItem(mis);
+    // The owner-data list of style 2 is not part of this kit; the theme
+    // never selects it.
+    if (mis->CtlType == ODT_LISTVIEW && m_bConvertLists && GetThemeStyle(1) == 1)
+        mis->itemHeight = (UINT)CNewListCtrl5::GetRowHeight();
     CPropertyPage::OnMeasureItem(id, mis);
 }
 

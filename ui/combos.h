@@ -31,9 +31,6 @@ protected:
     int m_nTypedLength = -1;      // edit text length after the last change
     BOOL m_bEditPrepared = FALSE;
     CMyStringArray m_Buckets[kAutoComboBucketCount];
-    // Setting the completed text makes the edit report a change of its own;
-    // that one is not the user's typing.
-    bool m_bCompleting = false;
 
     DECLARE_MESSAGE_MAP()
 };
@@ -55,7 +52,11 @@ public:
     int m_nItemHeight = 24; // icon size * 3 / 2
 
 protected:
+    // Letters A-Z search the texts without their mark-up and go no further:
+    // the character the key also produces is dropped, or the standard
+    // search would move the selection a second time.
     void OnKeyDown(UINT key, UINT repeat, UINT flags);
+    void OnChar(UINT ch, UINT repeat, UINT flags);
     void OnDestroy();
 
     DECLARE_MESSAGE_MAP()

@@ -55,8 +55,6 @@ int CAutoComboBox::AddUniqueString(const CString& text)
 
 BOOL CAutoComboBox::OnEditChange()
 {
-    if (m_bCompleting)
-        return FALSE;
     const int len = GetWindowTextLength();
     if (m_nTypedLength != -1 && len <= m_nTypedLength) {
         m_nTypedLength = len;
@@ -72,9 +70,7 @@ BOOL CAutoComboBox::OnEditChange()
     CString item;
     GetLBText(found, item);
     if (item.GetLength() >= len) {
-        m_bCompleting = true;
         SetWindowText(item);
-        m_bCompleting = false;
         SetEditSel(len, -1);
     }
     return FALSE;
@@ -94,6 +90,7 @@ HBRUSH CAutoComboBox::OnCtlColor(CDC*, CWnd* control, UINT ctlType)
 
 BEGIN_MESSAGE_MAP(CBitmapCombo, CComboBox)
     ON_WM_KEYDOWN()
+    ON_WM_CHAR()
     ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
@@ -218,6 +215,13 @@ void CBitmapCombo::OnKeyDown(UINT key, UINT, UINT)
     int found = FindComboLetterItem(texts, GetCurSel(), (char)key);
     if (found >= 0)
         SetCurSel(found);
+}
+
+void CBitmapCombo::OnChar(UINT ch, UINT, UINT)
+{
+    if ((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'))
+        return;
+    Default();
 }
 
 void CBitmapCombo::OnDestroy()

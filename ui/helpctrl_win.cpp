@@ -17,7 +17,9 @@ int Scaled(int size)
     return ScaleSizeForDpi(size, size).cx;
 }
 
-// The pane's fonts: UI face, normal 9 points or large at theme style 2.
+// The pane's fonts: UI face, normal 9 points or large at theme style 2, in
+// every weight and underline; each made once per layout and kept until the
+// layout has deselected it.
 class HelpFonts {
 public:
     HelpFonts()
@@ -27,19 +29,22 @@ public:
     }
     HFONT Make(bool big, bool bold, bool underline)
     {
-        LOGFONT lf = big ? m_large : m_normal;
-        lf.lfWeight = bold ? FW_BOLD : FW_NORMAL;
-        lf.lfUnderline = underline ? 1 : 0;
-        if (GetLanguageIndex() == 6)
-            lf.lfCharSet = 238;
-        m_current.CreateFontIndirect(&lf);
-        return m_current;
+        CXFont& font = m_fonts[(big ? 4 : 0) + (bold ? 2 : 0) + (underline ? 1 : 0)];
+        if (!font.GetSafeHandle()) {
+            LOGFONT lf = big ? m_large : m_normal;
+            lf.lfWeight = bold ? FW_BOLD : FW_NORMAL;
+            lf.lfUnderline = underline ? 1 : 0;
+            if (GetLanguageIndex() == 6)
+                lf.lfCharSet = 238;
+            font.CreateFontIndirect(&lf);
+        }
+        return font;
     }
 
 private:
     LOGFONT m_normal{};
     LOGFONT m_large{};
-    CXFont m_current;
+    CXFont m_fonts[8];
 };
 
 int TextHeight(CDC* dc, HFONT font)
@@ -78,9 +83,9 @@ int CNewHelpCtrl::DrawHelpText(CDC* dc, int left, int top, int right, int bottom
 
     const int marginLeft = left + Scaled(14);
     const int marginRight = right - Scaled(4);
+    CPen pen(PS_SOLID, 1, m_crLine);
     CDCState state(dc);
     dc->SetBkMode(TRANSPARENT);
-    CPen pen(PS_SOLID, 1, m_crLine);
     dc->SelectObject(&pen);
     COLORREF color = m_crText;
     const COLORREF linkColor = IsWindowEnabled() ? m_crLink : m_crDisabledLink;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "base/basetexts.h"
 #include "base/dpi.h"
+#include "base/language.h"
 #include "base/platformhelpers.h"
 #include "base/syshelpers.h"
 #include "fw/resources.h"
@@ -11,6 +13,26 @@
 #include "ui/theme.h"
 
 int CNewHtmlCtrl::s_nWheelSum = 0;
+
+namespace {
+
+// Menu resources are German; their item texts go through the language table.
+void TranslateMenuItems(HMENU menu)
+{
+    int language = GetLanguageIndex();
+    if (language <= 0)
+        return;
+    for (int i = 0, n = ::GetMenuItemCount(menu); i < n; ++i) {
+        char text[256] = "";
+        UINT id = ::GetMenuItemID(menu, i);
+        if (id == (UINT)-1 || !::GetMenuStringA(menu, i, text, sizeof(text), MF_BYPOSITION) || !text[0])
+            continue;
+        CString translated = CLanguageTable::GetInstance().Lookup(text, language);
+        ::ModifyMenuA(menu, i, MF_BYPOSITION | MF_STRING, id, translated);
+    }
+}
+
+}  // namespace
 
 BEGIN_MESSAGE_MAP(CNewHtmlCtrl, CButton)
     ON_WM_ERASEBKGND()
@@ -365,6 +387,7 @@ void CNewHtmlCtrl::OnRButtonDown(UINT flags, CPoint point)
     CMenu* popup = menu.GetSubMenu(0);
     if (!popup)
         return;
+    TranslateMenuItems(popup->m_hMenu);
     POINT cursor;
     ::GetCursorPos(&cursor);
     popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, cursor.x, cursor.y, this);

@@ -96,6 +96,12 @@ const CString& CListModel::GetCellRef(int item, int subItem) const
     return cells[static_cast<size_t>(subItem)];
 }
 
+bool CListModel::HasCell(int item, int subItem) const
+{
+    return IsRow(item) && subItem >= 0 &&
+           subItem < static_cast<int>(m_rows[static_cast<size_t>(item)].m_cells.size());
+}
+
 CString CListModel::GetCellText(int item, int subItem) const
 {
     return GetCellRef(item, subItem);

@@ -74,6 +74,8 @@ public:
     // The whole raw text; empty outside the rows.
     CString GetCellText(int item, int subItem) const;
     const CString& GetCellRef(int item, int subItem) const;
+    // Whether the row has a cell at subItem (set, or below a set one).
+    bool HasCell(int item, int subItem) const;
     // The text shown: the raw text, with mark-up taken off when m_bMarkup.
     CString GetDisplayText(int item, int subItem) const;
     BOOL DeleteItem(int item);

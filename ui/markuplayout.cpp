@@ -726,12 +726,8 @@ void TextPass::Word(const char* text, int length)
     step.font = font;
     step.color = color;
     int wordTop = font.big ? y : y + baseOffset;
-    if (rightNext) {
-        step.rect = MakeRect(x, wordTop, right, y + lineHeight);
-        step.rightAligned = true;
-    } else {
-        step.rect = MakeRect(x, wordTop, right, y + lineHeight);
-    }
+    step.rect = MakeRect(x, wordTop, right, y + lineHeight);
+    step.rightAligned = rightNext;
     if (marking) {
         step.marked = true;
         step.markRect = MakeRect(x, y, std::min(x + width, right), y + lineHeight);
@@ -758,8 +754,9 @@ bool HtmlTextHasLinks(const char* text)
 {
     if (!text)
         return false;
-    for (const char* p = text; *p; ++p)
-        if (*p == '<' && StartsWithNoCase(p, (int)strlen(p), "<link>"))
+    int length = (int)strlen(text);
+    for (int i = 0; i + 6 <= length; ++i)
+        if (text[i] == '<' && StartsWithNoCase(text + i, length - i, "<link>"))
             return true;
     return false;
 }

@@ -10,6 +10,7 @@ void DrawMarkupText(const CString& text, CDC* dc, COLORREF back, COLORREF textCo
 {
     if (!dc)
         return;
+    CXFont made;  // outlives the state below, which deselects it
     CDCState state(dc);
     if (back != kKitTransparent) {
         CBrush brush(back);
@@ -37,7 +38,6 @@ void DrawMarkupText(const CString& text, CDC* dc, COLORREF back, COLORREF textCo
         lf.lfWeight = FW_BOLD;
     if (GetLanguageIndex() == 6)
         lf.lfCharSet = 238;
-    CXFont made;
     made.CreateFontIndirect(&lf);
     if (made.GetSafeHandle())
         dc->SelectObject((HGDIOBJ)(HFONT)made);

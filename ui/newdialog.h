@@ -30,8 +30,9 @@ enum : UINT {
 // sheet of the run, never stored.
 extern BOOL g_bHelpPaneShown;
 
-// Row height of owner-drawn list views for WM_MEASUREITEM, filled by the
-// list classes at start: listClass 5 or 6 (theme style 1 is 1 or 2).
+// Row height of the owner-data list (theme style 1 is 2) for WM_MEASUREITEM
+// of owner-drawn list views, filled by that list class when it exists; the
+// other kit lists measure with CNewListCtrl5::GetRowHeight.
 typedef int (*ListRowHeightHook)(int listClass);
 void SetListRowHeightHook(ListRowHeightHook hook);
 

@@ -12,6 +12,7 @@
 #include "ui/markupmatch.h"
 #include "ui/markuptext.h"
 #include "ui/metromenu.h"
+#include "ui/newlistctrl5.h"
 #include "ui/theme.h"
 
 #include <algorithm>
@@ -409,8 +410,12 @@ void CNewDialog::OnMeasureItem(int id, LPMEASUREITEMSTRUCT mis)
     }
     if (mis->CtlType == ODT_LISTVIEW) {
         const int listStyle = GetThemeStyle(1);
-        if (m_bConvertLists && listStyle != 0 && s_listRowHeight) {
-            mis->itemHeight = (UINT)s_listRowHeight(listStyle == 2 ? 6 : 5);
+        if (m_bConvertLists && listStyle == 2 && s_listRowHeight) {
+            mis->itemHeight = (UINT)s_listRowHeight(6);
+            return;
+        }
+        if (m_bConvertLists && listStyle != 0 && listStyle != 2) {
+            mis->itemHeight = (UINT)CNewListCtrl5::GetRowHeight();
             return;
         }
     }

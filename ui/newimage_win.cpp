@@ -28,7 +28,7 @@ void CNewImage::Draw(CDC* dc, int, int, int, int x, int y, int, int)
         return;
     CBitmapDC mem(dc, GetWidth(), GetHeight());
     BitBlt(mem.m_hDC, 0, 0);
-    mem.GetBitmap().Draw(dc, 0, x, y);
+    mem.Draw(dc, x, y);  // the bitmap is still selected into mem: copy from the DC
 }
 
 void CNewImage::DrawStretched(CDC* dc, COLORREF background, int left, int top, int right, int bottom)

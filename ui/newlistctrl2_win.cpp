@@ -146,10 +146,17 @@ LRESULT CNewListCtrl2::SetItemMsg(UINT message, WPARAM wParam, LVITEMA* item)
     const bool hasText = textCall || (item->mask & LVIF_TEXT);
     if (!hasText || IsCallbackText(item->pszText))
         return DefWindowProc(message, wParam, reinterpret_cast<LPARAM>(item));
-    LVITEMA copy = *item;
-    copy.pszText = LPSTR_TEXTCALLBACKA;
-    LRESULT ok = DefWindowProc(message, wParam, reinterpret_cast<LPARAM>(&copy));
-    if (ok && m_model.SetCellText(index, item->iSubItem, item->pszText ? item->pszText : ""))
+    // A cell the model already holds has its callback text in the list view:
+    // only its text changes, and the item is redrawn.
+    const bool known = m_model.HasCell(index, item->iSubItem);
+    const bool textOnly = textCall || item->mask == LVIF_TEXT;
+    LRESULT ok = TRUE;
+    if (!known || !textOnly) {
+        LVITEMA copy = *item;
+        copy.pszText = LPSTR_TEXTCALLBACKA;
+        ok = DefWindowProc(message, wParam, reinterpret_cast<LPARAM>(&copy));
+    }
+    if (ok && m_model.SetCellText(index, item->iSubItem, item->pszText ? item->pszText : "") && known)
         DefWindowProc(LVM_REDRAWITEMS, index, index);
     return ok;
 }

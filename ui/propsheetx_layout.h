@@ -29,7 +29,7 @@ struct CSheetUnits {
 
 struct CSheetGeometryIn {
     RECT m_Tab{};      // the framework's tab control, sheet client coordinates
-    RECT m_Display{};  // TCM_ADJUSTRECT (FALSE) of an empty rectangle
+    RECT m_Display{};  // TCM_ADJUSTRECT (TRUE) of an empty rectangle: display area to control edges
     RECT m_Page{};     // the active page
     RECT m_Client{};   // the sheet's client rectangle
     BOOL m_bLeftList = FALSE;

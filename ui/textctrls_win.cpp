@@ -186,8 +186,8 @@ void CTextWnd::SetImageBitmap(UINT bitmapId)
 void CTextWnd::DrawItem(LPDRAWITEMSTRUCT dis)
 {
     CDC* dc = CDC::FromHandle(dis->hDC);
-    CDCState state(dc);
     CXFont font;
+    CDCState state(dc);
     if (m_nFontSize > 0) {
         if (m_bBold)
             font.CreateBoldPointFont(m_nFontSize, GetUIFontName());
@@ -298,6 +298,8 @@ void CGroupButtonCtrl::DrawItem(LPDRAWITEMSTRUCT dis)
         lf.lfCharSet = 238;
     CXFont font;
     font.CreateFontIndirect(&lf);
+    CPen pen(PS_SOLID, 1, m_crFrame);
+    CBrush fill(m_crBack);
 
     CDCState state(dc);
     if (font.GetSafeHandle())
@@ -305,9 +307,7 @@ void CGroupButtonCtrl::DrawItem(LPDRAWITEMSTRUCT dis)
     RECT r;
     GetClientRect(&r);
     const int frameTop = r.top + dc->GetTextExtent("A", 1).cy / 2 + 1;
-    CPen pen(PS_SOLID, 1, m_crFrame);
-    CBrush fill(m_crBack);
-    CDCSelect selPen(dc, &pen);
+    dc->SelectObject(&pen);
     if (title.m_bFill)
         dc->SelectObject(&fill);
     else

@@ -18,6 +18,7 @@ protected:
     void SetUp() override
     {
         ResetThemeTables();
+        ParkCursor();
         DialogTemplateBuilder t("Bar", WS_POPUP | WS_VISIBLE, 260, 120);
         t.Add("BUTTON", "<buttonbar><b>Neu|Liste|Mehr", IDC_BAR, BS_OWNERDRAW, 5, 5, 240, 14)
             .Add("BUTTON", "<spin>", IDC_SPIN, BS_OWNERDRAW, 5, 40, 20, 10)

@@ -123,6 +123,13 @@ inline bool ScreenshotWindow(HWND hwnd, const char* png)
     return canvas.Save(png);
 }
 
+// Puts the real cursor in the screen's far corner, off the test windows, so
+// the system posts them no mouse moves of its own.
+inline void ParkCursor()
+{
+    ::SetCursorPos(::GetSystemMetrics(SM_CXSCREEN) - 1, ::GetSystemMetrics(SM_CYSCREEN) - 1);
+}
+
 inline LPARAM ClientPoint(int x, int y)
 {
     return MAKELPARAM(x, y);

@@ -14,6 +14,8 @@
 
 namespace {
 
+using namespace controlshot;
+
 enum { IDC_AUTO = 100, IDC_BITMAPCOMBO = 101, IDC_BITMAPLIST = 102, IDC_GROUP = 103, IDC_PLAINLIST = 104 };
 const UINT kIconStrip = 24634;  // theme bitmap 3: 42 images of 16 x 16
 
@@ -106,6 +108,20 @@ TEST_F(ComboTest, TypingCompletesFromTheListAndBackspaceKeepsTheTypedText)
     }
 }
 
+TEST_F(ComboTest, ClearingTheTextCompletesNothing)
+{
+    CAutoComboBox combo;
+    ASSERT_TRUE(combo.SubclassDlgItem(IDC_AUTO, &m_dlg));
+    for (const char* t : { "Bernau", "Hamburg" })
+        combo.AddUniqueString(t);
+    combo.SetWindowText("Hamburg");  // the owner's text: no change of the user's
+    HWND edit = ::GetWindow(combo.m_hWnd, GW_CHILD);
+    ::SetFocus(edit);
+    ::SendMessageA(edit, EM_SETSEL, 0, -1);
+    ::SendMessageA(edit, WM_CHAR, '\b', 1);
+    EXPECT_EQ(CString(""), combo.GetWindowText());
+}
+
 TEST_F(ComboTest, EditIsPreparedAtItsFirstPaint)
 {
     CAutoComboBox combo;
@@ -161,6 +177,20 @@ TEST_F(ComboTest, LetterKeysSearchOnAndWrapAround)
     }
     // Other keys take the standard way.
     combo.SendMessage(WM_KEYDOWN, VK_DOWN, 1);
+    EXPECT_EQ(1, combo.GetCurSel());
+}
+
+TEST_F(ComboTest, LetterKeyThroughTheMessageLoopMovesOnce)
+{
+    CBitmapCombo combo;
+    ASSERT_TRUE(combo.SubclassDlgItem(IDC_BITMAPCOMBO, &m_dlg));
+    for (const char* t : { "Anna", "<b>Berta", "Bodo", "<tab>Bernd" })
+        combo.AddString(t);
+    combo.SetCurSel(0);
+    ::SetFocus(combo.m_hWnd);
+    ::PostMessageA(combo.m_hWnd, WM_KEYDOWN, 'B', 1);
+    ::PostMessageA(combo.m_hWnd, WM_KEYUP, 'B', 0xC0000001);
+    PumpMessages();
     EXPECT_EQ(1, combo.GetCurSel());
 }
 
@@ -294,6 +324,26 @@ TEST_F(ComboTest, BitmapListHeightsImagesAndMarkedItem)
     EXPECT_GT(markedText.second, text.second + 2);  // bold and "*"
 }
 
+TEST_F(ComboTest, BitmapListAtALargeDpi)
+{
+    ScopedTestDpi dpi(144);
+    CBitmapList list;
+    EXPECT_EQ(27, list.m_nItemHeight);
+    ASSERT_TRUE(list.SubclassDlgItem(IDC_BITMAPLIST, &m_dlg));
+    ASSERT_TRUE(list.SetBitmap(kIconStrip));
+    int cx = 0, cy = 0;
+    ImageList_GetIconSize(list.m_ImageList, &cx, &cy);
+    EXPECT_EQ(24, cx);
+    EXPECT_EQ(24, cy);
+    EXPECT_EQ(42, list.m_ImageList.GetImageCount());
+    list.SetItemData(list.AddString("Kontakte"), 0);
+    EXPECT_EQ(27, (int)list.SendMessage(LB_GETITEMHEIGHT, 0));
+    DibCanvas canvas(160, 27, 0x123456);
+    DrawInto(list, canvas, 0, 0);
+    EXPECT_GE(canvas.Columns(27, 0, 160, 27, IsDarkPixel).first, 30);
+    EXPECT_EQ(::GetSysColor(COLOR_WINDOW), canvas.Pixel(26, 0));
+}
+
 TEST_F(ComboTest, ScreenshotOfTheDrawnControls)
 {
     CAutoComboBox autoCombo;
@@ -354,6 +404,53 @@ TEST_F(ComboTest, ConvertersMakeSelfDeletingKitControls)
     // The objects go with their windows.
     m_dlg.DestroyWindow();
     EXPECT_EQ(nullptr, CWnd::FromHandlePermanent(comboItem.m_hWnd));
+}
+
+TEST_F(ComboTest, TheEngineConvertsOwnerDrawnListsAndCombosOnlyWhenAsked)
+{
+    {
+        CMarkupOptions options;
+        options.Reset();
+        ASSERT_TRUE(ApplyDialogMarkup(&m_dlg, &options));
+        EXPECT_EQ(nullptr, CWnd::FromHandlePermanent(Item(IDC_BITMAPCOMBO)));
+        EXPECT_EQ(nullptr, CWnd::FromHandlePermanent(Item(IDC_BITMAPLIST)));
+        // "<group>" does not wait for a flag.
+        EXPECT_NE(nullptr, dynamic_cast<CNewGroupList*>(CWnd::FromHandlePermanent(Item(IDC_GROUP))));
+    }
+    ASSERT_TRUE(m_dlg.DestroyWindow());
+    ASSERT_TRUE(m_dlg.CreateIndirect(m_template.Get(), nullptr));
+    CMarkupOptions options;
+    options.Reset();
+    options.m_bConvertCombos = TRUE;
+    options.m_bConvertLists = TRUE;
+    ASSERT_TRUE(ApplyDialogMarkup(&m_dlg, &options));
+    auto* combo = dynamic_cast<CBitmapCombo*>(CWnd::FromHandlePermanent(Item(IDC_BITMAPCOMBO)));
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(42, combo->m_ImageList.GetImageCount());
+    EXPECT_EQ(combo->m_nItemHeight, combo->GetItemHeight(0));
+    LOGFONT font;
+    GetPointFontLogFont(&font, 90, GetUIFontName());
+    CFont f;
+    f.CreateFontIndirect(&font);
+    CClientDC dc(&m_dlg);
+    CDCSelect sel(&dc, &f);
+    TEXTMETRICA tm;
+    dc.GetTextMetrics(&tm);
+    // The selection field keeps the row height the engine gave it (read
+    // back as the system reports a field set to it).
+    HWND probe = ::GetDlgItem(m_dlg.m_hWnd, IDC_AUTO);
+    ::SendMessageA(probe, CB_SETITEMHEIGHT, (WPARAM)-1, ::GetSystemMetrics(SM_CYEDGE) + tm.tmHeight * 4 / 3);
+    EXPECT_EQ((int)::SendMessageA(probe, CB_GETITEMHEIGHT, (WPARAM)-1, 0), combo->GetItemHeight(-1));
+    for (int id : { IDC_BITMAPLIST, IDC_PLAINLIST }) {
+        auto* list = dynamic_cast<CBitmapList*>(CWnd::FromHandlePermanent(Item(id)));
+        ASSERT_NE(list, nullptr) << id;
+        EXPECT_EQ(42, list->m_ImageList.GetImageCount());
+        EXPECT_EQ(18, (int)list->SendMessage(LB_GETITEMHEIGHT, 0));
+    }
+    auto* group = dynamic_cast<CNewGroupList*>(CWnd::FromHandlePermanent(Item(IDC_GROUP)));
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ((DWORD)BS_OWNERDRAW, group->GetStyle() & 0xF);
+    EXPECT_EQ(nullptr, CWnd::FromHandlePermanent(Item(IDC_AUTO)));
 }
 
 }  // namespace

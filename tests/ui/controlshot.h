@@ -3,10 +3,15 @@
 // hand to DrawItem, and PNG screenshots of real windows (written below the
 // test's working folder, to be looked at).
 
+#include "base/dpi.h"
 #include "fw/gdi.h"
 #include "fw/image.h"
 
 #include <string>
+
+// Own namespace: other test files of the same program have helpers of
+// these names.
+namespace controlshot {
 
 class DibCanvas {
 public:
@@ -111,3 +116,14 @@ inline void PumpMessages()
         ::Sleep(5);
     }
 }
+
+// The screen DPI the scaling helpers see, for one scope.
+class ScopedTestDpi {
+public:
+    explicit ScopedTestDpi(int logPixelsY) { ResetScreenDpiForTest(logPixelsY); }
+    ~ScopedTestDpi() { ResetScreenDpiForTest(); }
+    ScopedTestDpi(const ScopedTestDpi&) = delete;
+    ScopedTestDpi& operator=(const ScopedTestDpi&) = delete;
+};
+
+}  // namespace controlshot

@@ -215,7 +215,62 @@ TEST_F(ControlTest, NewCheckExchangesOnlyWithKitBoxes)
     box.DestroyWindow();
 }
 
-COLORREF DrawCheckAt(CNewCheckBox& box, BOOL enabled, int x, int y, int* boxSize = nullptr)
+class CountingBox : public CNewCheckBox {
+public:
+    int m_nDraws = 0;
+    void DrawItem(LPDRAWITEMSTRUCT dis) override
+    {
+        m_nDraws++;
+        CNewCheckBox::DrawItem(dis);
+    }
+};
+
+TEST_F(ControlTest, LoadingTheSameStateDoesNotRepaint)
+{
+    HWND b = MakeButton(host, "Kit", BS_OWNERDRAW, RECT{5, 5, 150, 25}, 403);
+    CountingBox box;
+    ASSERT_TRUE(box.SubclassWindow(b));
+    box.UpdateWindow();
+    Pump();
+    const struct {
+        int value;
+        bool repaint;
+    } cases[] = {{1, true}, {1, false}, {0, true}, {0, false}};
+    for (const auto& c : cases) {
+        int value = c.value;
+        const int before = box.m_nDraws;
+        CDataExchange load(&host, FALSE);
+        DDX_NewCheck(&load, 403, value);
+        EXPECT_EQ(box.m_nDraws > before, c.repaint) << c.value;
+    }
+    box.DestroyWindow();
+}
+
+COLORREF DrawCheckAt(CNewCheckBox& box, BOOL enabled, int x, int y, int* boxSize = nullptr);
+
+// Every pixel of one drawing of the box, row by row.
+std::vector<COLORREF> CheckPixels(CNewCheckBox& box, BOOL enabled, int* width)
+{
+    RECT r;
+    box.GetClientRect(&r);
+    CClientDC screen(&box);
+    CBitmapDC memory(&screen, r.right, r.bottom);
+    memory.FillSolidRect(&r, 0x777777);
+    DRAWITEMSTRUCT dis{};
+    dis.hwndItem = box.m_hWnd;
+    dis.hDC = memory.m_hDC;
+    dis.rcItem = r;
+    dis.itemState = enabled ? 0 : ODS_DISABLED;
+    box.DrawItem(&dis);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < r.bottom; y++)
+        for (int x = 0; x < r.right; x++)
+            pixels.push_back(memory.GetPixel(x, y));
+    *width = r.right;
+    return pixels;
+}
+
+COLORREF DrawCheckAt(CNewCheckBox& box, BOOL enabled, int x, int y, int* boxSize)
 {
     RECT r;
     box.GetClientRect(&r);
@@ -255,6 +310,34 @@ TEST_F(ControlTest, CheckBoxBoxFollowsTheCaptionFont)
         EXPECT_EQ(DrawCheckAt(box, TRUE, boxSize + tm.tmAveCharWidth - 1, 1), 0x777777u);
         box.DestroyWindow();
     }
+}
+
+TEST_F(ControlTest, CheckBoxCaptionColours)
+{
+    HWND b = MakeButton(host, "Option", BS_OWNERDRAW, RECT{0, 0, 200, 20}, 502);
+    CNewCheckBox box;
+    ASSERT_TRUE(box.SubclassWindow(b));
+    box.m_crText = 0x202020;
+    box.m_crBlue = 0xC04000;
+    box.m_crBack = 0xFFFFFF;
+    ThemePalette[24] = 0x00A000;
+    const struct {
+        const char* caption;
+        BOOL enabled;
+        COLORREF color;
+    } cases[] = {{"Option", TRUE, 0x202020}, {"<blue>Option", TRUE, 0xC04000}, {"<blue>Option", FALSE, 0x00A000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        box.SetWindowText(c.caption);
+        int width = 0;
+        const std::vector<COLORREF> pixels = CheckPixels(box, c.enabled, &width);
+        int hits = 0;
+        for (size_t i = 0; i < pixels.size(); i++)
+            if ((int)(i % width) > box.m_nBoxSize && pixels[i] == c.color)
+                hits++;
+        EXPECT_GT(hits, 5);
+    }
+    box.DestroyWindow();
 }
 
 TEST_F(ControlTest, CheckBoxCellsDifferByStateAndEnabling)
@@ -535,6 +618,47 @@ TEST_F(HelpPaneTest, LineHeights)
     EXPECT_GT(Layout("A<line>"), Layout("A"));
 }
 
+TEST_F(HelpPaneTest, TextColoursByTag)
+{
+    pane.m_crText = 0x202020;
+    pane.m_crHeading = 0xC04000;
+    pane.m_crLink = 0x00A000;
+    const struct {
+        const char* text;
+        BOOL enabled;
+        COLORREF color;
+    } cases[] = {
+        {"<h1>Direkthilfe</h1>", TRUE, 0xC04000},
+        {"<blue>Blau</blue>", TRUE, 0xC04000},
+        {"<red>Rot</red>", TRUE, 0x000ACD},
+        {"<link>Mehr</link>", TRUE, 0x00A000},
+        {"<link>Mehr</link>", FALSE, 0xC0C0C0},
+        {"Text", TRUE, 0x202020},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        pane.SetWindowText(c.text);
+        pane.EnableWindow(c.enabled);
+        CClientDC screen(&pane);
+        CBitmapDC memory(&screen, 120, 190);
+        RECT r = {0, 0, 120, 190};
+        memory.FillSolidRect(&r, 0xFFFFFF);
+        pane.DrawHelpText(&memory, 0, 0, 120, 190);
+        int hits = 0, others = 0;
+        for (int y = 0; y < 40; y++)
+            for (int x = 0; x < 120; x++) {
+                const COLORREF p = memory.GetPixel(x, y);
+                if (p == c.color)
+                    hits++;
+                else if (p == 0x202020 || p == 0xC04000 || p == 0x00A000)
+                    others++;
+            }
+        EXPECT_GT(hits, 5);
+        EXPECT_EQ(others, 0);
+    }
+    pane.EnableWindow(TRUE);
+}
+
 TEST_F(HelpPaneTest, WrappedLinkIsClickableOnBothLines)
 {
     Layout("Siehe hier <link>eins zwei x</link>");
@@ -597,6 +721,49 @@ TEST_F(ControlTest, OverlayStackPushPopRemoveAll)
     CNewDialog dlg(IDD_KIT_GALLERY, &host);
     ASSERT_TRUE(dlg.Create(IDD_KIT_GALLERY, &host));
     EXPECT_EQ(stack.GetCount(), 0);
+    dlg.DestroyWindow();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ControlTest, ControlsInsideAGroupFrameGetTheMouse)
+{
+    CNewDialog dlg(IDD_KIT_GALLERY, nullptr);
+    ASSERT_TRUE(dlg.Create(IDD_KIT_GALLERY));
+    dlg.ShowWindow(SW_SHOW);
+    dlg.UpdateWindow();
+    HWND inner = ::GetDlgItem(dlg.m_hWnd, 30921);
+    RECT r;
+    ::GetWindowRect(inner, &r);
+    POINT p = {r.left + 4, (r.top + r.bottom) / 2};
+    char cls[64];
+    HWND hit = ::WindowFromPoint(p);
+    ::GetClassNameA(hit, cls, sizeof(cls));
+    EXPECT_EQ(hit, inner) << ::GetDlgCtrlID(hit) << " " << cls;
+
+    // A real click, through the input queue.
+    auto* box = dynamic_cast<CNewCheckBox*>(CWnd::FromHandlePermanent(inner));
+    ASSERT_NE(box, nullptr);
+    const int before = box->m_nState;
+    ::SetForegroundWindow(dlg.m_hWnd);
+    const int sw = ::GetSystemMetrics(SM_CXSCREEN), sh = ::GetSystemMetrics(SM_CYSCREEN);
+    INPUT in[3] = {};
+    for (INPUT& i : in) {
+        i.type = INPUT_MOUSE;
+        i.mi.dx = (p.x * 65535 + sw / 2) / (sw - 1);
+        i.mi.dy = (p.y * 65535 + sh / 2) / (sh - 1);
+    }
+    in[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    in[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_ABSOLUTE;
+    in[2].mi.dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_ABSOLUTE;
+    ::SendInput(3, in, sizeof(INPUT));
+    for (int i = 0; i < 50 && box->m_nState == before; i++) {
+        Pump();
+        ::Sleep(10);
+    }
+    EXPECT_NE(box->m_nState, before);
     dlg.DestroyWindow();
 }
 

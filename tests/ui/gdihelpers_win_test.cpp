@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "ui/bitmapx.h"
 #include "ui/newimage.h"
@@ -265,6 +266,25 @@ TEST_F(ImageFiles, SaveAndLoadKeepPixelsAndSize)
     CImage none;
     EXPECT_TRUE(FAILED(none.Load("img\\missing.png")));
     EXPECT_TRUE(none.IsNull());
+}
+
+// A top-down section (GetObject reports its height as positive) keeps its
+// rows in order through a save and a load.
+TEST_F(ImageFiles, TopDownSectionSavesTheRightWayUp)
+{
+    CBitmap dib;
+    void* bits = nullptr;
+    ASSERT_TRUE(dib.CreateDIB32(3, 4, &bits));
+    memset(bits, 0xFF, 3 * 4 * 4);
+    CImage img;
+    img.Attach((HBITMAP)dib.Detach());
+    img.SetPixel(0, 0, RGB(200, 0, 0));
+    EXPECT_EQ(static_cast<BYTE*>(bits)[2], 200);  // top row first in memory
+    ASSERT_TRUE(SUCCEEDED(img.Save("img\\topdown.png")));
+    CImage back;
+    ASSERT_TRUE(SUCCEEDED(back.Load("img\\topdown.png")));
+    EXPECT_EQ(back.GetPixel(0, 0), RGB(200, 0, 0));
+    EXPECT_EQ(back.GetPixel(0, 3), RGB(255, 255, 255));
 }
 
 TEST_F(ImageFiles, IndexedPicturesKeepTheirPalette)

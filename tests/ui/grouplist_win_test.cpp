@@ -13,6 +13,8 @@
 
 namespace {
 
+using namespace controlshot;
+
 enum { IDC_GROUPS = 300 };
 const int kListWidth = 240, kListHeight = 200;
 
@@ -139,6 +141,21 @@ TEST_F(GroupListTest, ChildrenAreStackedWithMarginAndSpacing)
     m_list.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)-120), 0);
     EXPECT_EQ(0, m_list.GetScrollPosition());
     EXPECT_EQ(10, ChildRect(0).top);
+}
+
+TEST_F(GroupListTest, MarginsAndFirstOffsetAtALargeDpi)
+{
+    ScopedTestDpi dpi(144);
+    CNewGroupList list;
+    EXPECT_EQ(15, list.m_nMargin);
+    EXPECT_EQ(15, list.m_nSpacing);
+    m_list.m_nMargin = list.m_nMargin;
+    m_list.m_nSpacing = list.m_nSpacing;
+    AddGroups(2, 1);
+    Paint();
+    // The spacing passes through the scaling once more for the first offset.
+    EXPECT_EQ(CRect(15, 22, kListWidth - 15, 22 + 58), ChildRect(0));
+    EXPECT_EQ(22 + 58 + 15, ChildRect(1).top);
 }
 
 TEST_F(GroupListTest, GroupHeightsFromTheirItems)

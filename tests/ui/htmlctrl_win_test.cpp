@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "base/basetexts.h"
+#include "base/language.h"
 #include "fw/image.h"
 #include "ui/htmlctrl.h"
 #include "ui/markuplinks.h"
@@ -173,6 +175,12 @@ TEST_F(HtmlViewTest, ScrollsByBarAndWheel)
     EXPECT_EQ(view.m_nScrollPos, 0);
     view.GetClientRect(&client);
     EXPECT_EQ(client.right, 300);
+    // And long again: the bar comes back.
+    view.SetWindowText(text.c_str());
+    Paint();
+    EXPECT_GT(view.m_nScrollMax, 0);
+    view.GetClientRect(&client);
+    EXPECT_LT(client.right, 300);
 }
 
 TEST_F(HtmlViewTest, DragSelectsWordsAndCopies)
@@ -233,6 +241,14 @@ TEST_F(HtmlViewTest, TextHeightAndDarkBackground)
     // The height of a text wider than the view grows with the wrapping.
     EXPECT_GT(view.MeasureText("sehr langer Text der umbrechen muss und noch mehr Text dazu", 0, 0, 100, 50), 2 + line);
     EXPECT_EQ(view.MeasureText("", 0, 0, 100, 50), 2 + line);
+    // An empty text: a buffer of the client size, no scroll bar.
+    view.SetWindowText("");
+    Paint();
+    RECT client;
+    view.GetClientRect(&client);
+    EXPECT_EQ(view.m_rcLayout.bottom - view.m_rcLayout.top, client.bottom);
+    EXPECT_EQ(client.right, 300);
+    EXPECT_EQ(view.m_nScrollMax, 0);
     view.DestroyWindow();
 
     ThemeStyleTable[6] = 1;
@@ -283,6 +299,63 @@ TEST_F(HtmlViewTest, PictureOfARichText)
     EXPECT_EQ(view.m_nLinkType[0], HTML_LINK_BUTTON);
     EXPECT_EQ(view.m_nLinkType[1], HTML_LINK_MAIL);
     EXPECT_EQ(view.m_nLinkType[2], HTML_LINK_WEB);
+}
+
+TEST_F(HtmlViewTest, ContextMenuCopies)
+{
+    Make("eins zwei");
+    view.m_bSelectable = TRUE;
+    CLanguageTable& table = CLanguageTable::GetInstance();
+    table.Clear();
+    table.m_Columns[0].Add("Text kopieren");
+    table.m_Columns[2].Add("Copy text");
+    // German, and English with the item translated: the command stays.
+    for (int language : { 0, 2 }) {
+        SetLanguageIndex(language);
+        view.m_strSelection = language ? "two" : "zwei";
+        view.m_nClickedButton = 5;
+        ::SetForegroundWindow(host.m_hWnd);
+        ::OpenClipboard(nullptr);
+        ::EmptyClipboard();
+        ::CloseClipboard();
+        // The menu's one item, chosen by keys waiting in the queue.
+        view.PostMessage(WM_KEYDOWN, VK_DOWN, 1);
+        view.PostMessage(WM_KEYDOWN, VK_RETURN, 1);
+        view.SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 5));
+        Pump();
+        EXPECT_EQ(view.m_nClickedButton, -1);
+        std::string text;
+        if (::OpenClipboard(nullptr)) {
+            HANDLE h = ::GetClipboardData(CF_TEXT);
+            if (h) {
+                text = (const char*)::GlobalLock(h);
+                ::GlobalUnlock(h);
+            }
+            ::CloseClipboard();
+        }
+        EXPECT_EQ(text, view.m_strSelection.GetString()) << language;
+    }
+    SetLanguageIndex(0);
+    table.Clear();
+}
+
+TEST_F(HtmlViewTest, ImageStrips)
+{
+    Make("<img0><img41><img42>");
+    struct { bool create; UINT id; int size; int count; } cases[] = {
+        { false, 137, 16, 42 },   // cut into squares as high as the bitmap
+        { false, 138, 32, 42 },
+        { true, 24695, 32, 42 },  // recoloured at the icon size 32
+        { false, 1, 32, 0 },      // no such bitmap: no strip
+    };
+    for (const auto& c : cases) {
+        view.m_nImageSize = 32;
+        BOOL ok = c.create ? view.CreateImageStrip(c.id) : view.LoadImageStrip(c.id);
+        EXPECT_EQ(ok != FALSE, c.count > 0) << c.id;
+        EXPECT_EQ(view.m_nImageSize, c.size) << c.id;
+        EXPECT_EQ(view.m_imageList.GetImageCount(), c.count) << c.id;
+        Paint();  // image 42 lies outside the strip and is left out
+    }
 }
 
 }  // namespace

@@ -3,11 +3,15 @@
 // disabled controls, heights and a picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "fw/image.h"
+#include "ui/htmlctrl.h"
 #include "ui/htmltextctrl.h"
+#include "ui/kitmessages.h"
+#include "ui/metromenu.h"
 #include "ui/theme.h"
 
 namespace {
@@ -26,6 +30,15 @@ public:
     {
         commands.push_back({ wParam, lParam });
         return TRUE;
+    }
+    std::vector<RECT> repaints;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_KIT_REPAINT_RECT) {
+            repaints.push_back(*(const RECT*)lParam);
+            return 0;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
     }
 };
 
@@ -49,6 +62,7 @@ protected:
     void SetUp() override
     {
         ResetThemeTables();
+        ::GetCursorPos(&cursor);
         ASSERT_TRUE(host.Make());
     }
     void TearDown() override
@@ -56,6 +70,9 @@ protected:
         if (ctrl.m_hWnd)
             ctrl.DestroyWindow();
         host.DestroyWindow();
+        ::SetCursorPos(cursor.x, cursor.y);  // later tests find the pointer where it was
+        Pump();
+        ResetThemeTables();
     }
     void Make(const char* text, int width = 300, int height = 40, DWORD style = 0)
     {
@@ -85,6 +102,7 @@ protected:
     }
     Host host;
     CHtmlTextCtrl ctrl;
+    POINT cursor = { 0, 0 };
 };
 
 TEST_F(HtmlTextTest, ClicksOnLinksAndText)
@@ -267,6 +285,107 @@ TEST_F(HtmlTextTest, HeightsAndPicture)
          400, 48);
     CImage image;
     EXPECT_GT(CountColor(ctrl, 0x0000C0, image, "htmltext.png"), 2 * 400);  // the frame
+}
+
+TEST_F(HtmlTextTest, LinkMenusSendTheirCommands)
+{
+    Make("<link>Mehr</link> <link>Hilfe</link>");
+    ctrl.m_linkMenus.Add(kHtmlContextMenu);
+    ctrl.m_linkMenus.Add(0);
+    // Plain and owner-drawn menus; the chosen item's command reaches the parent.
+    for (int style : { 0, 1 }) {
+        ThemeStyleTable[6] = style;
+        host.commands.clear();
+        ::SetForegroundWindow(host.m_hWnd);
+        ctrl.PostMessage(WM_KEYDOWN, VK_DOWN, 1);
+        ctrl.PostMessage(WM_KEYDOWN, VK_RETURN, 1);
+        POINT link = Center(ctrl.m_linkRects.GetAt(0));
+        Press(link);
+        Pump();
+        EXPECT_EQ(ActiveOwnerDrawMenu, nullptr);
+        ASSERT_FALSE(host.commands.empty()) << style;
+        EXPECT_EQ(LOWORD(host.commands[0].first), kHtmlCopyTextCommand) << style;
+        Release(link);
+    }
+    // The second link has no menu: a plain click.
+    host.commands.clear();
+    Press(Center(ctrl.m_linkRects.GetAt(1)));
+    Release(Center(ctrl.m_linkRects.GetAt(1)));
+    EXPECT_EQ(Clicks(), 1u);
+    EXPECT_EQ(ctrl.m_nClickedLink, 1);
+}
+
+// Bounding box of the dark pixels of the control's picture.
+RECT DarkBox(CHtmlTextCtrl& ctrl)
+{
+    RECT client;
+    ctrl.GetClientRect(&client);
+    CImage image;
+    image.Create(client.right, client.bottom, 32);
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    HGDIOBJ old = dc.SelectObject((HBITMAP)image);
+    DRAWITEMSTRUCT dis = {};
+    dis.CtlType = ODT_BUTTON;
+    dis.hwndItem = ctrl.m_hWnd;
+    dis.hDC = dc.m_hDC;
+    dis.rcItem = client;
+    ctrl.DrawItem(&dis);
+    RECT box = { client.right, client.bottom, -1, -1 };
+    for (int y = 0; y < client.bottom; ++y)
+        for (int x = 0; x < client.right; ++x) {
+            COLORREF c = dc.GetPixel(x, y);
+            if (GetRValue(c) + GetGValue(c) + GetBValue(c) < 300) {
+                box.left = std::min(box.left, (LONG)x);
+                box.top = std::min(box.top, (LONG)y);
+                box.right = std::max(box.right, (LONG)x + 1);
+                box.bottom = std::max(box.bottom, (LONG)y + 1);
+            }
+        }
+    dc.SelectObject(old);
+    return box;
+}
+
+TEST_F(HtmlTextTest, TextBlockAlignment)
+{
+    struct Case {
+        DWORD style;
+        BOOL hcenter, bottom, vcenter;
+        int left, right;   // where the text's middle may lie, in tenths of the width
+        int top, lower;    // the same, in tenths of the height
+    } cases[] = {
+        { 0, FALSE, FALSE, FALSE, 0, 2, 0, 4 },
+        { BS_RIGHT, FALSE, FALSE, FALSE, 8, 10, 0, 4 },
+        { 0, TRUE, FALSE, FALSE, 4, 6, 0, 4 },
+        { 0, FALSE, TRUE, FALSE, 0, 2, 6, 10 },
+        { 0, FALSE, FALSE, TRUE, 0, 2, 3, 7 },
+    };
+    for (const auto& c : cases) {
+        ctrl.m_bHCenter = c.hcenter;
+        ctrl.m_bBottom = c.bottom;
+        ctrl.m_bVCenter = c.vcenter;
+        Make("<b>Mitte</b>", 300, 80, c.style);
+        RECT box = DarkBox(ctrl);
+        ASSERT_LT(box.left, box.right) << c.style << c.hcenter << c.bottom << c.vcenter;
+        int mx = (box.left + box.right) / 2, my = (box.top + box.bottom) / 2;
+        EXPECT_GE(mx, 30 * c.left) << c.style << c.hcenter << c.bottom << c.vcenter;
+        EXPECT_LE(mx, 30 * c.right) << c.style << c.hcenter << c.bottom << c.vcenter;
+        EXPECT_GE(my, 8 * c.top) << c.style << c.hcenter << c.bottom << c.vcenter;
+        EXPECT_LE(my, 8 * c.lower) << c.style << c.hcenter << c.bottom << c.vcenter;
+        ctrl.DestroyWindow();
+    }
+}
+
+TEST_F(HtmlTextTest, TransparentAsksTheParent)
+{
+    ctrl.m_clrBack = kKitTransparent;
+    Make("durchsichtig", 200, 30);
+    ASSERT_FALSE(host.repaints.empty());
+    RECT r = host.repaints.back();
+    EXPECT_EQ(r.left, 10);
+    EXPECT_EQ(r.top, 10);
+    EXPECT_EQ(r.right, 210);
+    EXPECT_EQ(r.bottom, 40);
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 
 namespace {
 
+using namespace controlshot;
+
 enum { IDC_PHOTO = 500 };
 const COLORREF kPicture = RGB(40, 120, 200);
 

@@ -3,6 +3,7 @@
 
 #include "fw/resources.h"
 #include "ui/bitmapx.h"
+#include "ui/newimage.h"
 
 namespace {
 
@@ -46,3 +47,22 @@ TEST(KitBitmaps, HandCursor)
 }
 
 }  // namespace
+
+// A picture drawn at its natural size lands at the given point.
+TEST(KitBitmaps, PictureDrawnAtNaturalSize)
+{
+    CNewImage picture;
+    ASSERT_TRUE(picture.Create(4, 3, 24));
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x)
+            picture.SetPixel(x, y, RGB(200, 10, 20));
+    CWindowDC screen(nullptr);
+    CBitmapDC canvas(&screen, 10, 10);
+    canvas.FillSolidRect(0, 0, 10, 10, RGB(255, 255, 255));
+    picture.Draw(&canvas, 0, 0, 0, 2, 5);
+    EXPECT_EQ(RGB(200, 10, 20), canvas.GetPixel(2, 5));
+    EXPECT_EQ(RGB(200, 10, 20), canvas.GetPixel(5, 7));
+    EXPECT_EQ(RGB(255, 255, 255), canvas.GetPixel(1, 5));
+    EXPECT_EQ(RGB(255, 255, 255), canvas.GetPixel(6, 5));
+    EXPECT_EQ(RGB(255, 255, 255), canvas.GetPixel(2, 8));
+}

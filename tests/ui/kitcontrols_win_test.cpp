@@ -162,6 +162,116 @@ TEST_F(KitControlTest, ReportLinksArrowsAndScrolling)
     report.DestroyWindow();
 }
 
+// Draws the control into a memory bitmap through its DrawItem.
+class Canvas {
+public:
+    Canvas(int cx, int cy)
+    {
+        HDC screen = ::GetDC(nullptr);
+        dc = ::CreateCompatibleDC(screen);
+        bitmap = ::CreateCompatibleBitmap(screen, cx, cy);
+        ::ReleaseDC(nullptr, screen);
+        old = ::SelectObject(dc, bitmap);
+    }
+    ~Canvas()
+    {
+        ::SelectObject(dc, old);
+        ::DeleteObject(bitmap);
+        ::DeleteDC(dc);
+    }
+    void Draw(CButton& control)
+    {
+        DRAWITEMSTRUCT dis = {};
+        dis.CtlType = ODT_BUTTON;
+        dis.hwndItem = control.m_hWnd;
+        dis.hDC = dc;
+        dis.itemAction = ODA_DRAWENTIRE;
+        control.GetClientRect(&dis.rcItem);
+        control.DrawItem(&dis);
+    }
+    COLORREF At(int x, int y) const { return ::GetPixel(dc, x, y); }
+    HDC dc;
+    HBITMAP bitmap;
+    HGDIOBJ old;
+};
+
+TEST_F(KitControlTest, ColumnBarSkipsCellsScrolledOutOfView)
+{
+    CColumnWnd bar;
+    RECT r = { 10, 10, 310, 34 };
+    ASSERT_TRUE(bar.Create("", WS_VISIBLE | BS_OWNERDRAW, r, &host, 5));
+    const COLORREF colors[3] = { 0x0000FF, 0x00FF00, 0xFF0000 };
+    bar.m_nCells = 3;
+    for (int i = 0; i < 3; ++i) {
+        bar.m_nCellWidth[i] = 100;
+        bar.m_bCellColors[i] = TRUE;
+        bar.m_clrCellBack[i] = colors[i];
+        bar.m_strCell[i] = "x";
+    }
+    struct Case {
+        int offset;
+        COLORREF at10, at60, at250;
+    } cases[] = {
+        { 0, 0x0000FF, 0x0000FF, 0xFF0000 },
+        { 150, 0x00FF00, 0xFF0000, bar.m_clrBack },  // cell 0 is out of view, its width still counts
+    };
+    for (const Case& c : cases) {
+        bar.m_nOffset = c.offset;
+        Canvas canvas(300, 24);
+        canvas.Draw(bar);
+        EXPECT_EQ(canvas.At(10, 12), c.at10) << c.offset;
+        EXPECT_EQ(canvas.At(60, 12), c.at60) << c.offset;
+        EXPECT_EQ(canvas.At(250, 12), c.at250) << c.offset;
+        EXPECT_EQ(canvas.At(150, 0), bar.m_clrLine) << c.offset;  // the line along the top
+    }
+    bar.m_bLineAtBottom = TRUE;
+    Canvas canvas(300, 24);
+    canvas.Draw(bar);
+    EXPECT_EQ(canvas.At(150, 23), bar.m_clrLine);
+    bar.DestroyWindow();
+}
+
+// A report whose context menu is built in memory.
+class MenuReport : public CNewReportCtrl {
+public:
+    HMENU LoadContextMenu(UINT) override
+    {
+        HMENU bar = ::CreateMenu();
+        HMENU popup = ::CreatePopupMenu();
+        ::AppendMenuA(popup, MF_STRING, 4101, "Kopieren");
+        ::AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), "x");
+        return bar;
+    }
+};
+
+TEST_F(KitControlTest, ReportRightClickSelectsAndRoutesTheMenuToTheFrame)
+{
+    MenuReport report;
+    RECT r = { 10, 10, 410, 200 };
+    ASSERT_TRUE(report.Create("", WS_VISIBLE | BS_OWNERDRAW | WS_VSCROLL, r, &host, 89));
+    for (const char* row : { "Eins\t1", "Zwei\t2" }) {
+        report.m_rows.Add(row);
+        report.m_rowSelectable.Add(1);
+    }
+    report.Relayout();
+    report.m_nMenuId = 1;
+    ::SetForegroundWindow(host.m_hWnd);
+    host.PostMessage(WM_KEYDOWN, VK_DOWN, 1);
+    host.PostMessage(WM_KEYDOWN, VK_RETURN, 1);
+    const int y = 15 + static_cast<int>(report.m_rowHeights[0]) + 2;
+    report.SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(40, y));
+    EXPECT_EQ(report.m_nSelectedRow, 1);
+    MSG m;
+    ASSERT_TRUE(host.Take(WM_COMMAND, &m));
+    EXPECT_EQ(LOWORD(m.wParam), 4101);
+    // Outside the content area nothing is selected.
+    report.m_nMenuId = 0;
+    report.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, y));
+    EXPECT_EQ(report.m_nSelectedRow, -1);
+    host.Drop(WM_KEYFIRST, WM_KEYLAST);
+    report.DestroyWindow();
+}
+
 INT_PTR CALLBACK PlainDialogProc(HWND, UINT message, WPARAM, LPARAM)
 {
     return message == WM_INITDIALOG;

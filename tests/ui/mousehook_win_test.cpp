@@ -47,6 +47,8 @@ protected:
     void SetUp() override
     {
         UnregisterMouseHookWnd(nullptr);
+        // The real cursor stays off the windows, so the system posts them no moves.
+        ::SetCursorPos(::GetSystemMetrics(SM_CXSCREEN) - 1, ::GetSystemMetrics(SM_CYSCREEN) - 1);
         ASSERT_TRUE(host.Make());
         // Screen: left button 210..310 x 210..240, right 320..420 x 210..240.
         ASSERT_TRUE(left.Create("a", BS_OWNERDRAW | WS_VISIBLE, { 10, 10, 110, 40 }, &host, 11));
@@ -160,30 +162,35 @@ TEST_F(MouseHookTest, SubclassAndHookRegistersTemplateControls)
     EXPECT_EQ(GetMouseHookWndCount(plain), 0);
 }
 
-// The installed hook sees real moves of the thread's queue.
+// The installed hook sees real moves of the thread's queue. The input goes
+// to whatever window is under the point, so the test needs its buttons
+// uncovered there (other test programs may share the display).
 TEST_F(MouseHookTest, InstalledHookSeesRealMoves)
 {
     ASSERT_TRUE(IsMouseHookInstalled());
-    ::SetForegroundWindow(host);
-    auto moveTo = [](int x, int y) {
+    ::SetWindowPos(host, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    if (::WindowFromPoint({ 260, 225 }) != left.m_hWnd || ::WindowFromPoint({ 370, 225 }) != right.m_hWnd)
+        GTEST_SKIP() << "the test buttons are covered";
+    // Sends the move and dispatches until the hook has seen it (2 s at most).
+    auto moveTo = [](int x, int y, HookButton& target) {
         INPUT in = {};
         in.type = INPUT_MOUSE;
         in.mi.dx = x * 65535 / (::GetSystemMetrics(SM_CXSCREEN) - 1);
         in.mi.dy = y * 65535 / (::GetSystemMetrics(SM_CYSCREEN) - 1);
         in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
         ::SendInput(1, &in, sizeof(in));
-        for (int i = 0; i < 20; i++) {
+        for (int i = 0; i < 400 && !FindMouseHookWnd(target)->m_bInside; i++) {
             MSG msg;
             while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
                 ::DispatchMessageA(&msg);
             ::Sleep(5);
         }
     };
-    moveTo(260, 225);
+    moveTo(260, 225, left);
     EXPECT_TRUE(FindMouseHookWnd(left)->m_bInside);
-    moveTo(370, 225);
-    EXPECT_FALSE(FindMouseHookWnd(left)->m_bInside);
+    moveTo(370, 225, right);
     EXPECT_TRUE(FindMouseHookWnd(right)->m_bInside);
+    EXPECT_FALSE(FindMouseHookWnd(left)->m_bInside);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "ui/kitmessages.h"
 #include "ui/newcheckbox.h"
 #include "ui/newdialog.h"
+#include "ui/newlistctrl5.h"
 #include "ui/textctrls.h"
 #include "ui/theme.h"
 
@@ -292,6 +293,29 @@ TEST_F(KitDialogTest, TranslationUsesTheWholeGermanText)
         ::MapDialogRect(dlg.m_hWnd, &t);
         ::GetWindowRect(::GetDlgItem(dlg.m_hWnd, 30902), &r);
         EXPECT_EQ(r.right - r.left > t.right, c.widened);
+        dlg.DestroyWindow();
+    }
+}
+
+TEST_F(KitDialogTest, PolishGetsTheOwnUIFont)
+{
+    for (int language : {0, 6}) {
+        SCOPED_TRACE(language);
+        SetLanguageIndex(language);
+        GalleryDlg dlg;
+        ASSERT_TRUE(dlg.Create(IDD_KIT_GALLERY));
+        HFONT own = dlg.m_UIFont.GetSafeHandle();
+        HFONT childFont = (HFONT)::SendMessageA(::GetDlgItem(dlg.m_hWnd, 1044), WM_GETFONT, 0, 0);
+        if (language == 6) {
+            ASSERT_NE(own, nullptr);
+            EXPECT_EQ(childFont, own);
+            LOGFONT lf{};
+            ::GetObjectA(own, sizeof(lf), &lf);
+            EXPECT_EQ(lf.lfCharSet, 238);
+        } else {
+            // From Vista on the template font stays.
+            EXPECT_EQ(own, nullptr);
+        }
         dlg.DestroyWindow();
     }
 }
@@ -634,6 +658,29 @@ TEST_F(KitDialogTest, HelpPaneFollowsFocusAndToggles)
     EXPECT_TRUE(g_bHelpPaneShown);
     dlg.GetWindowRect(&collapsed);
     EXPECT_EQ(collapsed.right - collapsed.left, shown.right - shown.left);
+    dlg.DestroyWindow();
+}
+
+TEST_F(KitDialogTest, ListRowsMeasuredByTheListClass)
+{
+    DialogTemplateBuilder t("M", WS_POPUP, 100, 50);
+    GalleryDlg dlg(0);
+    ASSERT_TRUE(dlg.CreateIndirect(t.Get()));
+    const struct {
+        int listStyle;
+        BOOL convertLists;
+        bool kitHeight;
+    } cases[] = {{1, TRUE, true}, {0, TRUE, false}, {1, FALSE, false}};
+    for (const auto& c : cases) {
+        ThemeStyleTable[1] = c.listStyle;
+        dlg.m_bConvertLists = c.convertLists;
+        MEASUREITEMSTRUCT mis{};
+        mis.CtlType = ODT_LISTVIEW;
+        mis.CtlID = 999;
+        mis.itemHeight = 7;
+        dlg.SendMessage(WM_MEASUREITEM, 999, (LPARAM)&mis);
+        EXPECT_EQ((int)mis.itemHeight, c.kitHeight ? CNewListCtrl5::GetRowHeight() : 7) << c.listStyle;
+    }
     dlg.DestroyWindow();
 }
 

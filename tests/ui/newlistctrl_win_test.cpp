@@ -4,11 +4,13 @@
 // export through the window and screenshots of both list classes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "print/printdoc.h"
 #include "tests/ui/listwindow_win.h"
 #include "ui/columnwnd.h"
 #include "ui/metromenu.h"
@@ -274,6 +276,27 @@ TEST_F(ReportListTest, ExportWritesTheShownList)
     EXPECT_FALSE(list.ExportHtml("no\\such\\folder\\x.html"));
 }
 
+TEST_F(ReportListTest, PrintLaysOutTheShownListWithItsSumLine)
+{
+    CPrintDocument empty;
+    EXPECT_EQ(list.Print(&empty, "Kontakte", 0, 0, 0, FALSE, 10, 10, 10, 10), 0);
+    EXPECT_EQ(empty.GetItemCount(), 0);
+    CColumnWnd bar;
+    list.m_pColumnWnd = &bar;
+    Fill(0, { "<b>Meier", "Schulz" });
+    bar.m_strCell[1] = "Summe 2";
+    CPrintDocument doc;
+    EXPECT_EQ(list.Print(&doc, "Kontakte", 0, 0, 0, TRUE, 10, 10, 10, 10), 1);
+    std::vector<std::string> texts;
+    for (int i = 0; i < doc.GetItemCount(); ++i)
+        texts.push_back(doc.GetItem(i).m_strText.GetString());
+    auto has = [&](const char* t) { return std::find(texts.begin(), texts.end(), t) != texts.end(); };
+    EXPECT_TRUE(has("Kontakte"));
+    EXPECT_TRUE(has("Meier"));  // mark-up taken off
+    EXPECT_TRUE(has("Summe 2"));
+    EXPECT_FALSE(has("<b>Meier"));
+}
+
 TEST_F(ReportListTest, ShotOfRowMarkup)
 {
     list.ModifyStyleEx(0, 0);
@@ -293,6 +316,17 @@ TEST_F(ReportListTest, ShotOfRowMarkup)
         list.SetCellText(i, 2, r[2]);
     }
     list.SetCheck(1, TRUE);
+    CColumnWnd bar;
+    RECT barRect = { 10, 310, 410, 334 };
+    ASSERT_TRUE(bar.Create("", WS_VISIBLE | BS_OWNERDRAW, barRect, &host, 322));
+    list.m_pColumnWnd = &bar;
+    list.SetColumnCount(3);
+    list.DefineColumn(0, "Name", LVCFMT_LEFT, 0);
+    list.DefineColumn(1, "Ort", LVCFMT_CENTER, 0);
+    list.DefineColumn(2, "Anteil", LVCFMT_RIGHT, 0);
+    bar.m_strCell[0] = "<b>Summe";
+    bar.m_strCell[1] = "<green>2 Orte";
+    bar.m_strCell[2] = "<big><b><red>52";
     list.AutoSizeColumns(1);
     PumpListMessages();
     EXPECT_TRUE(SaveWindowShot(host.m_hWnd, "shots\\reportlist.png"));
@@ -391,6 +425,36 @@ TEST_F(CheckListTest, HundredThousandRowsFillAndSort)
     auto ms = [](auto a, auto b) { return (long)std::chrono::duration_cast<std::chrono::milliseconds>(b - a).count(); };
     printf("[ info ] fill %ld ms, sort by text %ld ms, sort by number %ld ms\n", ms(start, filled), ms(filled, sorted),
            ms(sorted, resorted));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CheckListTest, SymbolSizeFollowsTheListFontSize)
+{
+    struct Case {
+        int fontSize;
+        int minimum;
+    } cases[] = { { 90, 16 }, { 100, 20 }, { 120, 24 } };
+    for (const Case& c : cases) {
+        g_nList5FontSize = c.fontSize;
+        CNewListCtrl5 other;
+        RECT r = { 420, 10, 620, 200 };
+        ASSERT_TRUE(other.Create(WS_VISIBLE | LVS_REPORT | LVS_OWNERDRAWFIXED, r, &host, 900));
+        other.SetColumnCount(1);
+        other.AddItem("x", 0);
+        other.RedrawWindow();
+        PumpListMessages();
+        EXPECT_GE(other.m_nImageSize, c.minimum) << c.fontSize;
+        EXPECT_LT(other.m_nImageSize, c.minimum + 8) << c.fontSize;
+        int cx = 0, cy = 0;
+        ASSERT_TRUE(ImageList_GetIconSize(other.m_symbolImages.m_hImageList, &cx, &cy)) << c.fontSize;
+        EXPECT_EQ(cx, other.m_nImageSize);
+        EXPECT_GE(CNewListCtrl5::GetRowHeight(), other.m_nImageSize);
+        other.DestroyWindow();
+    }
+    g_nList5FontSize = -1;
 }
 
 }  // namespace

@@ -24,13 +24,15 @@ TEST(SheetLayout, TabStripModeMakesRoomAboveThePages)
     CSheetUnits du{6, 16};
     CSheetGeometryIn in;
     in.m_Tab = {7, 7, 357, 257};
-    in.m_Display = {-2, 22, 2, -2};  // TCM_ADJUSTRECT of an empty rectangle
-    in.m_Page = {11, 31, 353, 253};
+    in.m_Display = {-4, -23, 4, 4};  // TCM_ADJUSTRECT (TRUE) of an empty rectangle
+    in.m_Page = {11, 30, 353, 253};
     in.m_Client = {0, 0, 364, 297};
     CSheetGeometryOut out = ComputeSheetGeometry(in, du);
-    // g = max(0, 12 - max(0, 22 + 31 + 2 - 7)) = 0; dy = max(0, 22 + 0 + 56 + 2 - 7) = 73
+    // g = max(0, 12 - max(0, -23 + 30 - 4 - 7)) = 12; dy = max(0, -23 + 12 + 56 - 4 - 7) = 34:
+    // the page's top comes 8 pixels under the strip's bottom (56).
     EXPECT_EQ(out.m_dx, 0);
-    EXPECT_EQ(out.m_dy, 73);
+    EXPECT_EQ(out.m_dy, 34);
+    EXPECT_EQ(in.m_Page.top + out.m_dy, du.Y(28) + 8);
     EXPECT_EQ(out.m_nHeight, 250 + 132);
     EXPECT_EQ(out.m_nWidth, 364);
 
@@ -51,13 +53,13 @@ TEST(SheetLayout, LeftListModeMovesThePagesRight)
     CSheetUnits du{6, 16};
     CSheetGeometryIn in;
     in.m_Tab = {7, 7, 357, 257};
-    in.m_Display = {-2, 22, 2, -2};
-    in.m_Page = {11, 31, 353, 253};
+    in.m_Display = {-4, -23, 4, 4};
+    in.m_Page = {11, 30, 353, 253};
     in.m_Client = {0, 0, 364, 297};
     in.m_bLeftList = TRUE;
     CSheetGeometryOut out = ComputeSheetGeometry(in, du);
     EXPECT_EQ(out.m_dx, 171);
-    EXPECT_EQ(out.m_dy, 40 + 22 + 2 - 7);
+    EXPECT_EQ(out.m_dy, 40 - 23 - 4 - 7);
     EXPECT_EQ(out.m_nHeight, 250 + 108);
     EXPECT_EQ(out.m_nWidth, 183 + 350);
     EXPECT_EQ(out.m_TitleBand.right, out.m_nWidth);

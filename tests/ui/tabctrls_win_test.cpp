@@ -17,6 +17,7 @@ protected:
     void SetUp() override
     {
         ResetThemeTables();
+        ParkCursor();
         DialogTemplateBuilder t("Tabs", WS_POPUP | WS_VISIBLE, 240, 120);
         t.Add("BUTTON", "<tab>Kontakt|Memo|Gruppen", IDC_TAB, BS_OWNERDRAW, 5, 5, 220, 16)
             .Add("BUTTON", "Allgemein|Adresse|Notizen", IDC_LEFT, BS_OWNERDRAW, 5, 30, 80, 80);

@@ -135,6 +135,37 @@ bool Program::Launch(const std::string& args, const std::string& stdoutPath)
     return true;
 }
 
+bool Program::StartExe(const std::string& name, const std::string& exe, const std::string& args)
+{
+    Kill();
+    folder_ = OutPath(name);
+    RemoveTree(folder_);
+    if (!CreateDirectoryA(folder_.c_str(), nullptr))
+        return false;
+    std::string cmd = "\"" + exe + "\"";
+    if (!args.empty())
+        cmd += " " + args;
+    std::vector<char> line(cmd.begin(), cmd.end());
+    line.push_back(0);
+    STARTUPINFOA si = { sizeof(si) };
+    if (!CreateProcessA(exe.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        folder_.c_str(), &si, &pi_)) {
+        pi_ = {};
+        return false;
+    }
+    return true;
+}
+
+std::string SiblingPath(const std::string& file)
+{
+    char path[MAX_PATH] = "";
+    GetModuleFileNameA(nullptr, path, sizeof(path));
+    std::string folder = path;
+    size_t slash = folder.find_last_of("\\/");
+    folder = slash == std::string::npos ? std::string() : folder.substr(0, slash);
+    return Join(folder, file);
+}
+
 bool Program::IsRunning() const
 {
     return pi_.hProcess && WaitForSingleObject(pi_.hProcess, 0) == WAIT_TIMEOUT;

@@ -18,6 +18,8 @@ std::string ToWindowsPath(const std::string& path);
 std::string EnvPath(const char* name);
 // TABULO_OUT joined with a relative name.
 std::string OutPath(const std::string& name);
+// A file in the folder of the running program (the test exe).
+std::string SiblingPath(const std::string& file);
 
 class Program {
 public:
@@ -29,6 +31,9 @@ public:
     // Lays out <TABULO_OUT>\<name> afresh (daten, bilder, backup, tmp, manual
     // and a copy of every file of TABULO_DIST) and starts tabulo3.exe there.
     bool Start(const std::string& name, const std::string& args = "");
+    // Starts another program (a full Windows path, e.g. from SiblingPath) in
+    // a fresh, empty <TABULO_OUT>\<name>.
+    bool StartExe(const std::string& name, const std::string& exe, const std::string& args = "");
     // Start in two steps, so a test can put files into the fresh folder
     // before the program runs: Prepare lays the folder out, Launch starts
     // tabulo3.exe there; with stdoutPath its standard output goes to that

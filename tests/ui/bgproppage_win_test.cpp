@@ -1,0 +1,102 @@
+// The kit's property page inside a plain sheet: translation and widening of
+// its texts and the statics the engine makes owner-drawn.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "base/basetexts.h"
+#include "base/language.h"
+#include "ui/bgproppage.h"
+#include "ui/theme.h"
+#include "tests/fw/dlgtemplate.h"
+#include "tests/ui/modal_driver.h"
+
+namespace {
+
+class IndirectPage : public CBgPropertyPage {
+public:
+    explicit IndirectPage(const DLGTEMPLATE* t) : CBgPropertyPage(0)
+    {
+        m_psp.dwFlags |= PSP_DLGINDIRECT;
+        m_psp.pResource = t;
+    }
+};
+
+struct PageView {
+    std::string label, longLabel;
+    int longWidth = 0;
+    DWORD labelType = 0;
+};
+
+class PageTest : public ::testing::Test {
+protected:
+    PageTest() : t("Seite", WS_CHILD | WS_CAPTION | DS_CONTROL, 220, 80)
+    {
+        t.Add("STATIC", "Name:", 2002, SS_LEFT, 10, 10, 60, 8);
+        t.Add("STATIC", "Ein ziemlich langer Text in einem schmalen Feld", 2003, SS_LEFT, 10, 30, 20, 8);
+    }
+    void SetUp() override
+    {
+        ResetThemeTables();
+        INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_WIN95_CLASSES};
+        InitCommonControlsEx(&icc);
+    }
+    void TearDown() override
+    {
+        ResetThemeTables();
+        SetLanguageIndex(0);
+        CLanguageTable::GetInstance().Clear();
+    }
+    PageView Run()
+    {
+        IndirectPage page(t.Get());
+        CPropertySheet sheet("Seiten");
+        sheet.AddPage(&page);
+        PageView seen;
+        ModalDriver driver("Seiten", [&](HWND wnd) {
+            ModalDriver::Sync(wnd);
+            HWND p = (HWND)::SendMessageA(wnd, PSM_GETCURRENTPAGEHWND, 0, 0);
+            seen.label = ModalDriver::Text(::GetDlgItem(p, 2002));
+            seen.longLabel = ModalDriver::Text(::GetDlgItem(p, 2003));
+            RECT r = ModalDriver::RectIn(::GetDlgItem(p, 2003), p);
+            seen.longWidth = r.right - r.left;
+            seen.labelType = (DWORD)::GetWindowLongPtrA(::GetDlgItem(p, 2002), GWL_STYLE) & 0xF;
+            ModalDriver::PressKey(wnd, VK_ESCAPE);
+        });
+        sheet.DoModal();
+        driver.Join();
+        EXPECT_TRUE(driver.Found());
+        EXPECT_FALSE(driver.TimedOut());
+        return seen;
+    }
+    DialogTemplateBuilder t;
+};
+
+TEST_F(PageTest, TextsAreTranslatedOnlyWithAnotherLanguage)
+{
+    const struct {
+        int language;
+        const char* label;
+    } cases[] = {{0, "Name:"}, {2, "Name (en):"}};
+    CLanguageTable& table = CLanguageTable::GetInstance();
+    table.Clear();
+    for (int i = 0; i < LANGUAGE_COUNT; ++i)
+        table.m_Columns[i].Add(i == 2 ? "Name (en):" : "Name:");
+    table.m_bLoaded = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        SetLanguageIndex(c.language);
+        PageView seen = Run();
+        EXPECT_EQ(seen.label, c.label);
+        EXPECT_EQ(seen.labelType, (DWORD)SS_OWNERDRAW);  // the engine's owner-drawn static
+    }
+}
+
+TEST_F(PageTest, NarrowTextControlsAreWidenedToTheirText)
+{
+    PageView seen = Run();
+    EXPECT_EQ(seen.longLabel, "Ein ziemlich langer Text in einem schmalen Feld");
+    EXPECT_GT(seen.longWidth, 150);
+}
+
+}  // namespace

@@ -1,0 +1,158 @@
+#pragma once
+// Drives a modal window of the test's own (UI) thread from a second thread:
+// waits until a visible top-level window with the given caption is up (the
+// modal loop shows it once it has handled everything posted during its
+// initialisation), runs the step on it, and then waits for the window to
+// go. A window that stays past the time-out is closed with IDCANCEL and the
+// time-out is reported, so a box that ignores its input fails the test
+// instead of blocking it.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "fw/image.h"
+#include "fw/platform.h"
+
+class ModalDriver {
+public:
+    using Step = std::function<void(HWND)>;
+
+    ModalDriver(const char* caption, Step step, DWORD timeoutMs = 10000)
+        : m_caption(caption), m_step(std::move(step)), m_timeout(timeoutMs), m_uiThread(::GetCurrentThreadId())
+    {
+        m_thread = std::thread([this] { Run(); });
+    }
+    ~ModalDriver() { Join(); }
+    ModalDriver(const ModalDriver&) = delete;
+    ModalDriver& operator=(const ModalDriver&) = delete;
+
+    void Join()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    bool Found() const { return m_found; }
+    bool TimedOut() const { return m_timedOut; }
+    DWORD ClosedAfterMs() const { return m_closedAfter; }
+
+    // Helpers for steps.
+    static void PostKey(HWND wnd, UINT vk)
+    {
+        ::PostMessageA(wnd, WM_KEYDOWN, vk, 1);
+        ::PostMessageA(wnd, WM_KEYUP, vk, 0xC0000001);
+    }
+    // The window with the keyboard focus on the UI thread of dialog.
+    static HWND FocusOf(HWND dialog)
+    {
+        GUITHREADINFO info = {sizeof(info)};
+        DWORD thread = ::GetWindowThreadProcessId(dialog, nullptr);
+        if (!::GetGUIThreadInfo(thread, &info))
+            return nullptr;
+        return info.hwndFocus;
+    }
+    // Keys go to the focused control, as the user's would.
+    static void PressKey(HWND dialog, UINT vk)
+    {
+        HWND focus = FocusOf(dialog);
+        PostKey(focus ? focus : dialog, vk);
+    }
+    // A visible top-level window of that thread with the caption, waited for.
+    static HWND WaitForWindow(DWORD thread, const char* caption, DWORD timeoutMs = 5000)
+    {
+        const DWORD start = ::GetTickCount();
+        for (;;) {
+            Search search = {caption, nullptr};
+            ::EnumThreadWindows(thread, &Match, (LPARAM)&search);
+            if (search.found || ::GetTickCount() - start >= timeoutMs)
+                return search.found;
+            ::Sleep(20);
+        }
+    }
+    // Waits until the window's thread has handled what was sent before.
+    static void Sync(HWND wnd)
+    {
+        ::Sleep(100);
+        ::SendMessageTimeoutA(wnd, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, nullptr);
+    }
+    DWORD UiThread() const { return m_uiThread; }
+    static std::string Text(HWND wnd)
+    {
+        char buffer[4096] = "";
+        ::SendMessageTimeoutA(wnd, WM_GETTEXT, sizeof(buffer), (LPARAM)buffer, SMTO_ABORTIFHUNG, 2000, nullptr);
+        return buffer;
+    }
+    static RECT RectIn(HWND child, HWND parent)
+    {
+        RECT r;
+        ::GetWindowRect(child, &r);
+        ::MapWindowPoints(nullptr, parent, (POINT*)&r, 2);
+        return r;
+    }
+    // The window as it is on the screen, frame included, saved as PNG.
+    static bool Screenshot(HWND wnd, const char* path)
+    {
+        ::Sleep(300);  // let it paint
+        RECT r;
+        ::GetWindowRect(wnd, &r);
+        CImage image;
+        if (!image.Create(r.right - r.left, r.bottom - r.top, 32))
+            return false;
+        HDC screen = ::GetDC(nullptr);
+        HDC memory = ::CreateCompatibleDC(screen);
+        HGDIOBJ old = ::SelectObject(memory, (HBITMAP)image);
+        ::BitBlt(memory, 0, 0, r.right - r.left, r.bottom - r.top, screen, r.left, r.top, SRCCOPY);
+        ::SelectObject(memory, old);
+        ::DeleteDC(memory);
+        ::ReleaseDC(nullptr, screen);
+        return SUCCEEDED(image.Save(path));
+    }
+
+private:
+    struct Search {
+        const char* caption;
+        HWND found;
+    };
+    static BOOL CALLBACK Match(HWND wnd, LPARAM lParam)
+    {
+        Search* search = reinterpret_cast<Search*>(lParam);
+        char text[256] = "";
+        ::GetWindowTextA(wnd, text, sizeof(text));
+        if (::IsWindowVisible(wnd) && std::string(text) == search->caption) {
+            search->found = wnd;
+            return FALSE;
+        }
+        return TRUE;
+    }
+    void Run()
+    {
+        const DWORD start = ::GetTickCount();
+        HWND wnd = WaitForWindow(m_uiThread, m_caption.c_str(), m_timeout);
+        if (!wnd) {
+            m_timedOut = true;
+            return;
+        }
+        m_found = true;
+        const DWORD opened = ::GetTickCount();
+        if (m_step)
+            m_step(wnd);
+        while (::IsWindow(wnd) && ::IsWindowVisible(wnd) && ::GetTickCount() - start < m_timeout)
+            ::Sleep(10);
+        m_closedAfter = ::GetTickCount() - opened;
+        if (::IsWindow(wnd) && ::IsWindowVisible(wnd)) {
+            m_timedOut = true;
+            ::PostMessageA(wnd, WM_COMMAND, IDCANCEL, 0);
+        }
+    }
+
+    std::string m_caption;
+    Step m_step;
+    DWORD m_timeout;
+    DWORD m_uiThread;
+    std::thread m_thread;
+    bool m_found = false;
+    bool m_timedOut = false;
+    DWORD m_closedAfter = 0;
+};
