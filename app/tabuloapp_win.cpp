@@ -8,7 +8,6 @@
 #include "base/basetexts.h"
 #include "base/date.h"
 #include "base/dpi.h"
-#include "base/fileerror.h"
 #include "base/folders.h"
 #include "base/language.h"
 #include "cloud/cloudstartup.h"
@@ -21,6 +20,7 @@
 #include "ui/metrobar.h"
 #include "ui/newlistctrl5.h"
 #include "ui/theme.h"
+#include "ui/unibox.h"
 
 #include <commctrl.h>
 #include <cstdio>
@@ -73,13 +73,7 @@ void ReadSharedSettings()
 
 int AskMessage(UINT id, UINT style)
 {
-    CString text;
-    LoadTranslatedString(text, id);
-    MessageBoxHook hook = GetMessageBoxHook();
-    if (hook)
-        return hook(text, style);
-    return ::MessageBoxA(AfxGetMainWnd() ? AfxGetMainWnd()->m_hWnd : nullptr, MarkupToPlainText(text),
-                         GetTranslatedString(IDS_APP_TITLE), style);
+    return UniMessageBoxId(id, style);
 }
 
 // The calendar program asks to be connected to this version.
@@ -198,6 +192,7 @@ BOOL Ctabulo2App::InitInstance()
     ThemeStyleTable[0] = 1;
     for (const CommandImagePair& p : kApplicationImages)
         SetCommandImage(p.command, p.image);
+    InstallKitMessageBox();
 
     // 8-9. Shared values and the languages offered.
     ReadSharedSettings();
