@@ -169,13 +169,13 @@ BOOL CBgPropertyPage::OnEraseBkgnd(CDC* dc)
     return TRUE;
 }
 
-LRESULT CBgPropertyPage::OnRepaintRect(WPARAM, LPARAM lParam)
+LRESULT CBgPropertyPage::OnRepaintRect(WPARAM wParam, LPARAM lParam)
 {
-    const RECT* r = reinterpret_cast<const RECT*>(lParam);
-    if (!r)
+    RECT r;
+    if (!ReadRepaintRequest(m_hWnd, wParam, lParam, r))
         return 0;
-    CWindowDC dc(this);
-    dc.FillSolidRect(r, m_crBack);
+    CClientDC dc(this);
+    dc.FillSolidRect(&r, m_crBack);
     return 0;
 }
 

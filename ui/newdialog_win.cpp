@@ -380,13 +380,8 @@ BOOL CNewDialog::OnEraseBkgnd(CDC* dc)
 
 LRESULT CNewDialog::OnRepaintRect(WPARAM wParam, LPARAM lParam)
 {
-    // The rectangle is a pointer into the sender's stack: only a direct child
-    // of ours, on our own thread, may ask.
-    HWND sender = (HWND)wParam;
-    if (!lParam || !sender || ::InSendMessage() || ::GetParent(sender) != m_hWnd)
-        return 0;
-    RECT clip = *(const RECT*)lParam;
-    if (IsRectEmptyOrNull(clip))
+    RECT clip;
+    if (!ReadRepaintRequest(m_hWnd, wParam, lParam, clip))
         return 0;
     CClientDC dc(this);
     DrawBackground(&dc, clip);

@@ -596,7 +596,7 @@ TEST_F(KitDialogTest, RepaintRequestsOnlyFromOwnChildren)
     ASSERT_TRUE(inner.Create(nullptr, "", WS_CHILD, sr, CWnd::FromHandle(child), 5));
     grandChild = inner.m_hWnd;
 
-    RECT r = {3, 4, 30, 40};
+    RECT r = {3, 4, 30, 40}, empty = {3, 4, 3, 40};
     const struct {
         WPARAM sender;
         LPARAM rect;
@@ -607,6 +607,7 @@ TEST_F(KitDialogTest, RepaintRequestsOnlyFromOwnChildren)
         {(WPARAM)stranger.m_hWnd, (LPARAM)&r, false},
         {(WPARAM)grandChild, (LPARAM)&r, false},
         {(WPARAM)child, 0, false},
+        {(WPARAM)child, (LPARAM)&empty, false},
     };
     for (const auto& c : cases) {
         dlg.m_nBackgroundCalls = 0;
