@@ -13,6 +13,7 @@
 #include "ui/markuptext.h"
 #include "ui/metromenu.h"
 #include "ui/newlistctrl5.h"
+#include "ui/staticbitmap.h"
 #include "ui/theme.h"
 
 namespace {
@@ -136,29 +137,14 @@ void CBgPropertyPage::ReadChildren(BOOL translate)
             ::SetWindowTextA(child, text);
         if (newWidth > width)
             ::MoveWindow(child, r.left, r.top, newWidth, height, TRUE);
-        if (className.CompareNoCase("Static") == 0 && (style & 0xF) == SS_BITMAP && m_nDpi > 100)
-            ScaleStaticBitmap(child);
+        if (className.CompareNoCase("Static") == 0 && (style & 0xF) == SS_BITMAP) {
+            HBITMAP shown = PrepareStaticBitmap(child, m_hWnd, m_nDpi, [this](CDC* dc, const RECT& under) {
+                dc->FillSolidRect(&under, m_crBack);
+            });
+            if (shown)
+                m_ScaledBitmaps.push_back(shown);
+        }
     }
-}
-
-void CBgPropertyPage::ScaleStaticBitmap(HWND child)
-{
-    HBITMAP current = (HBITMAP)::SendMessageA(child, STM_GETIMAGE, IMAGE_BITMAP, 0);
-    if (!current)
-        return;
-    CClientDC dc(this);
-    HBITMAP copy = nullptr;
-    if (!CopyBitmap(dc.m_hDC, current, &copy))
-        return;
-    CNewBitmapX bitmap;
-    bitmap.Attach(copy);
-    BITMAP bm{};
-    bitmap.GetBitmap(&bm);
-    if (!bitmap.Resize(kKitMaskColor, -1, bm.bmHeight * m_nDpi / 96))
-        return;
-    HBITMAP scaled = (HBITMAP)bitmap.Detach();
-    ::SendMessageA(child, STM_SETIMAGE, IMAGE_BITMAP, (LPARAM)scaled);
-    m_ScaledBitmaps.push_back(scaled);
 }
 
 BOOL CBgPropertyPage::OnEraseBkgnd(CDC* dc)

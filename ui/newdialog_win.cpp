@@ -13,6 +13,7 @@
 #include "ui/markuptext.h"
 #include "ui/metromenu.h"
 #include "ui/newlistctrl5.h"
+#include "ui/staticbitmap.h"
 #include "ui/theme.h"
 
 #include <algorithm>
@@ -165,6 +166,7 @@ BOOL CNewDialog::OnInitDialog()
 
     if (IsRectEmptyOrNull(m_rcPanel))
         m_bGradient = FALSE;
+    PrepareStaticBitmaps();
     m_bInitialized = TRUE;
 
     UpdateData(FALSE);
@@ -265,31 +267,24 @@ void CNewDialog::ReadChildren(const LOGFONT& font)
             if (type == SS_WHITEFRAME && (WORD)id == 0xFFFF) {
                 m_PanelRegions.Add(ChildRectInClient(child, m_hWnd));
                 ::ShowWindow(child, SW_HIDE);
-            } else if (type == SS_BITMAP && m_nDpi > 100) {
-                ScaleStaticBitmap(child);
             }
         }
     }
 }
 
-void CNewDialog::ScaleStaticBitmap(HWND child)
+// After the panels are known: the statics' bitmaps show the background
+// under them where kit bitmaps are transparent.
+void CNewDialog::PrepareStaticBitmaps()
 {
-    HBITMAP current = (HBITMAP)::SendMessageA(child, STM_GETIMAGE, IMAGE_BITMAP, 0);
-    if (!current)
-        return;
-    CNewBitmapX bitmap;
-    HBITMAP copy = nullptr;
-    CClientDC dc(this);
-    if (!CopyBitmap(dc.m_hDC, current, &copy))
-        return;
-    bitmap.Attach(copy);
-    BITMAP bm{};
-    bitmap.GetBitmap(&bm);
-    if (!bitmap.Resize(kKitMaskColor, -1, bm.bmHeight * m_nDpi / 96))
-        return;
-    HBITMAP scaled = (HBITMAP)bitmap.Detach();
-    ::SendMessageA(child, STM_SETIMAGE, IMAGE_BITMAP, (LPARAM)scaled);
-    m_ScaledBitmaps.push_back(scaled);
+    for (HWND child = ::GetTopWindow(m_hWnd); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        const DWORD style = (DWORD)::GetWindowLongPtrA(child, GWL_STYLE);
+        if ((style & 0xF) != SS_BITMAP || ClassNameOf(child).CompareNoCase("Static") != 0)
+            continue;
+        HBITMAP shown = PrepareStaticBitmap(child, m_hWnd, m_nDpi,
+                                            [this](CDC* dc, const RECT& under) { DrawBackground(dc, under); });
+        if (shown)
+            m_ScaledBitmaps.push_back(shown);
+    }
 }
 
 BOOL CNewDialog::IsOutsidePanels(int x, int y) const

@@ -9,9 +9,11 @@
 #include "base/basetexts.h"
 #include "base/language.h"
 #include "ui/bgproppage.h"
+#include "ui/bitmapx.h"
 #include "ui/kitmessages.h"
 #include "ui/theme.h"
 #include "tests/fw/dlgtemplate.h"
+#include "tests/ui/kittest.h"
 #include "tests/ui/modal_driver.h"
 
 namespace {
@@ -167,6 +169,36 @@ TEST_F(PageTest, RepaintRequestsOnlyFromOwnChildren)
     stranger.DestroyWindow();
     page.DestroyWindow();
     host.DestroyWindow();
+}
+
+class PicturePage : public CBgPropertyPage {
+public:
+    PicturePage() : CBgPropertyPage(0) {}
+    HBITMAP m_hPicture = nullptr;
+    BOOL OnInitDialog() override
+    {
+        ::SendDlgItemMessageA(m_hWnd, 3001, STM_SETIMAGE, IMAGE_BITMAP, (LPARAM)m_hPicture);
+        return CBgPropertyPage::OnInitDialog();
+    }
+};
+
+// The key colour of kit bitmaps shows the page's background.
+TEST_F(PageTest, StaticBitmapsShowTheBackgroundForTheKey)
+{
+    t.Add("STATIC", "", 3001, SS_BITMAP, 100, 10, 10, 10);
+    CWnd host;
+    RECT hr = { 0, 0, 400, 200 };
+    ASSERT_TRUE(host.CreateEx(0, nullptr, "host", WS_POPUP, hr, nullptr, 0));
+    PicturePage page;
+    page.m_crBack = 0x3050A0;
+    page.m_hPicture = kittest::MakeKeyedPicture(16, 8, 8, kKitMaskColor, 0x00C000);
+    ASSERT_TRUE(page.CreateIndirect(t.Get(), &host));
+    EXPECT_EQ(kittest::WrongStaticPixels(::GetDlgItem(page.m_hWnd, 3001), 8, 16, 0x00C000,
+                                         [&](int, int) { return page.m_crBack; }),
+              0);
+    page.DestroyWindow();
+    host.DestroyWindow();
+    ::DeleteObject(page.m_hPicture);
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "base/language.h"
 #include "res/resource.h"
 #include "tests/fw/dlgtemplate.h"
+#include "tests/ui/controlshot.h"
+#include "tests/ui/kittest.h"
 #include "ui/bitmapx.h"
 #include "ui/dlgmarkup.h"
 #include "ui/kitmessages.h"
@@ -623,6 +625,49 @@ TEST_F(KitDialogTest, RepaintRequestsOnlyFromOwnChildren)
     inner.DestroyWindow();
     stranger.DestroyWindow();
     dlg.DestroyWindow();
+}
+
+// A dialog whose two SS_BITMAP statics show a picture with key-coloured
+// columns when the base's initialisation runs.
+class PictureDlg : public CNewDialog {
+public:
+    PictureDlg() : CNewDialog(0, nullptr) {}
+    HBITMAP m_hPicture = nullptr;
+    BOOL OnInitDialog() override
+    {
+        for (int id : {3001, 3002})
+            ::SendDlgItemMessageA(m_hWnd, id, STM_SETIMAGE, IMAGE_BITMAP, (LPARAM)m_hPicture);
+        return CNewDialog::OnInitDialog();
+    }
+};
+
+// The key colour of kit bitmaps shows the background under the static, on
+// a panel region and around it.
+TEST_F(KitDialogTest, StaticBitmapsShowTheBackgroundForTheKey)
+{
+    DialogTemplateBuilder t("Bilder", WS_POPUP | WS_CAPTION, 200, 80);
+    t.Add("STATIC", "", 0xFFFF, SS_WHITEFRAME, 100, 0, 100, 80);  // a panel region
+    t.Add("STATIC", "", 3001, SS_BITMAP, 20, 20, 10, 10);
+    t.Add("STATIC", "", 3002, SS_BITMAP, 140, 30, 10, 10);
+    PictureDlg dlg;
+    dlg.m_crSurroundBack = 0xC08040;
+    dlg.m_crPanelBack = 0x40A0E0;
+    dlg.m_hPicture = kittest::MakeKeyedPicture(16, 8, 8, kKitMaskColor, 0x00C000);
+    ASSERT_TRUE(dlg.CreateIndirect(t.Get(), nullptr));
+    RECT client;
+    dlg.GetClientRect(&client);
+    controlshot::DibCanvas background(client.right, client.bottom, 0x000000);
+    dlg.DrawBackground(&background.DC(), RECT{0, 0, 0, 0});
+    auto under = [&](int x, int y) { return background.Pixel(x, y); };
+    for (int id : {3001, 3002})
+        EXPECT_EQ(kittest::WrongStaticPixels(::GetDlgItem(dlg.m_hWnd, id), 8, 16, 0x00C000, under), 0) << id;
+    // The two statics stand on different backgrounds.
+    RECT a = kittest::ChildRectInParent(::GetDlgItem(dlg.m_hWnd, 3001));
+    RECT b = kittest::ChildRectInParent(::GetDlgItem(dlg.m_hWnd, 3002));
+    EXPECT_EQ(under(a.left, a.top), 0xC08040u);
+    EXPECT_EQ(under(b.left, b.top), 0x40A0E0u);
+    dlg.DestroyWindow();
+    ::DeleteObject(dlg.m_hPicture);
 }
 
 TEST_F(KitDialogTest, HelpPaneFollowsFocusAndToggles)
