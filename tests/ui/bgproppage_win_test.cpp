@@ -63,7 +63,7 @@ protected:
             HWND p = (HWND)::SendMessageA(wnd, PSM_GETCURRENTPAGEHWND, 0, 0);
             seen.label = ModalDriver::Text(::GetDlgItem(p, 2002));
             seen.longLabel = ModalDriver::Text(::GetDlgItem(p, 2003));
-            RECT r = ModalDriver::RectIn(::GetDlgItem(p, 2003), p);
+            RECT r = kittest::ChildRectIn(::GetDlgItem(p, 2003), p);
             seen.longWidth = r.right - r.left;
             seen.labelType = (DWORD)::GetWindowLongPtrA(::GetDlgItem(p, 2002), GWL_STYLE) & 0xF;
             ModalDriver::PressKey(wnd, VK_ESCAPE);

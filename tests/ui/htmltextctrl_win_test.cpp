@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "fw/image.h"
-#include "tests/ui/controlshot.h"
+#include "tests/ui/kittest.h"
 #include "ui/htmlctrl.h"
 #include "ui/htmltextctrl.h"
 #include "ui/kitmessages.h"
@@ -46,11 +46,7 @@ public:
 
 void Pump()
 {
-    MSG msg;
-    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
-    }
+    kittest::PumpMessages(1);
 }
 
 POINT Center(const RECT& r)
@@ -407,7 +403,7 @@ struct DrawnWord {
     CString text;
 };
 
-void ExpectBlanksFree(controlshot::DibCanvas& canvas, CMarkupFontSet& fonts, const std::vector<DrawnWord>& words,
+void ExpectBlanksFree(kittest::Canvas& canvas, CMarkupFontSet& fonts, const std::vector<DrawnWord>& words,
                       const char* text)
 {
     CGdiTextMeasurer measurer(canvas.DC().m_hDC, fonts);
@@ -431,7 +427,7 @@ TEST_F(HtmlTextTest, DrawnWordsKeepTheirTrailingBlank)
     const int width = 640, height = 40;
     for (const char* text : kBlankTexts) {
         Make(text, width, height);
-        controlshot::DibCanvas canvas(width, height, 0xFFFFFF);
+        kittest::Canvas canvas(width, height, 0xFFFFFF);
         ctrl.DrawHtmlText(&canvas.DC(), CHtmlTextCtrl::kModeDraw, text, 0, 0, width, height);
         CMarkupFontSet fonts;
         fonts.Reset(ctrl.m_logFont, ctrl.m_nBigSize, false, canvas.DC().m_hDC);
@@ -457,7 +453,7 @@ TEST_F(HtmlTextTest, ViewWordsKeepTheirTrailingBlank)
         CNewHtmlCtrl view;
         RECT r = { 10, 60, 10 + width, 60 + height };
         ASSERT_TRUE(view.Create(text, BS_OWNERDRAW | WS_VISIBLE, r, &host, kId + 1));
-        controlshot::DibCanvas canvas(width, height, 0xFFFFFF);
+        kittest::Canvas canvas(width, height, 0xFFFFFF);
         DRAWITEMSTRUCT dis = {};
         dis.CtlType = ODT_BUTTON;
         dis.hwndItem = view.m_hWnd;

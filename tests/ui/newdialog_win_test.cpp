@@ -10,7 +10,6 @@
 #include "base/language.h"
 #include "res/resource.h"
 #include "tests/fw/dlgtemplate.h"
-#include "tests/ui/controlshot.h"
 #include "tests/ui/kittest.h"
 #include "ui/bitmapx.h"
 #include "ui/dlgmarkup.h"
@@ -66,14 +65,7 @@ protected:
         g_bHelpPaneShown = TRUE;
         ResetThemeTables();
     }
-    static void Pump()
-    {
-        MSG msg;
-        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-        }
-    }
+    static void Pump() { kittest::PumpMessages(1); }
 };
 
 CString TextOf(HWND h)
@@ -140,19 +132,23 @@ TEST_F(KitDialogTest, GalleryConvertsInstalledKindsOnly)
         CWnd* object = CWnd::FromHandlePermanent(h);
         if (!GetMarkupConverter(row.kind)) {
             EXPECT_EQ(object, nullptr);
-            if (row.caption[0])
+            if (row.caption[0]) {
                 EXPECT_STREQ(TextOf(h).GetString(), row.caption);
+            }
             continue;
         }
         ASSERT_NE(object, nullptr);
-        if (row.isClass)
+        if (row.isClass) {
             EXPECT_TRUE(row.isClass(object));
-        if (row.converted)
+        }
+        if (row.converted) {
             EXPECT_STREQ(TextOf(h).GetString(), row.converted);
+        }
         char cls[32] = "";
         ::GetClassNameA(h, cls, sizeof(cls));
-        if (lstrcmpiA(cls, "Button") == 0)
+        if (lstrcmpiA(cls, "Button") == 0) {
             EXPECT_EQ(::GetWindowLongPtrA(h, GWL_STYLE) & 0xF, BS_OWNERDRAW);
+        }
     }
     dlg.DestroyWindow();
 }
@@ -418,8 +414,9 @@ TEST_F(KitDialogTest, FocusedControlGetsTheFocusBrush)
             EXPECT_EQ(b, (HBRUSH)dlg.m_MarkedBrush);
         else
             EXPECT_TRUE(b != (HBRUSH)dlg.m_FocusBrush && b != (HBRUSH)dlg.m_MarkedBrush);
-        if (c.expectBrush)
+        if (c.expectBrush) {
             EXPECT_EQ(::GetBkColor(dc), c.bk);
+        }
     }
     ::ReleaseDC(edit, dc);
     dlg.DestroyWindow();
@@ -615,8 +612,9 @@ TEST_F(KitDialogTest, RepaintRequestsOnlyFromOwnChildren)
         dlg.m_nBackgroundCalls = 0;
         dlg.SendMessage(WM_KIT_REPAINT_RECT, c.sender, c.rect);
         EXPECT_EQ(dlg.m_nBackgroundCalls, c.drawn ? 1 : 0);
-        if (c.drawn)
+        if (c.drawn) {
             EXPECT_TRUE(::EqualRect(&dlg.m_rcLastClip, &r));
+        }
     }
     // The kit's own request carries the sender.
     dlg.m_nBackgroundCalls = 0;
@@ -656,14 +654,14 @@ TEST_F(KitDialogTest, StaticBitmapsShowTheBackgroundForTheKey)
     ASSERT_TRUE(dlg.CreateIndirect(t.Get(), nullptr));
     RECT client;
     dlg.GetClientRect(&client);
-    controlshot::DibCanvas background(client.right, client.bottom, 0x000000);
+    kittest::Canvas background(client.right, client.bottom, 0x000000);
     dlg.DrawBackground(&background.DC(), RECT{0, 0, 0, 0});
     auto under = [&](int x, int y) { return background.Pixel(x, y); };
     for (int id : {3001, 3002})
         EXPECT_EQ(kittest::WrongStaticPixels(::GetDlgItem(dlg.m_hWnd, id), 8, 16, 0x00C000, under), 0) << id;
     // The two statics stand on different backgrounds.
-    RECT a = kittest::ChildRectInParent(::GetDlgItem(dlg.m_hWnd, 3001));
-    RECT b = kittest::ChildRectInParent(::GetDlgItem(dlg.m_hWnd, 3002));
+    RECT a = kittest::ChildRectIn(::GetDlgItem(dlg.m_hWnd, 3001), dlg.m_hWnd);
+    RECT b = kittest::ChildRectIn(::GetDlgItem(dlg.m_hWnd, 3002), dlg.m_hWnd);
     EXPECT_EQ(under(a.left, a.top), 0xC08040u);
     EXPECT_EQ(under(b.left, b.top), 0x40A0E0u);
     dlg.DestroyWindow();
