@@ -8,6 +8,7 @@
 #include "base/platformhelpers.h"
 #include "ui/bitmapx.h"
 #include "ui/dlgmarkup.h"
+#include "ui/kitchildren.h"
 #include "ui/kitmessages.h"
 #include "ui/markupmatch.h"
 #include "ui/markuptext.h"
@@ -15,25 +16,6 @@
 #include "ui/newlistctrl5.h"
 #include "ui/staticbitmap.h"
 #include "ui/theme.h"
-
-namespace {
-
-CString ClassNameOf(HWND hwnd)
-{
-    char name[200] = "";
-    ::GetClassNameA(hwnd, name, sizeof(name));
-    return name;
-}
-
-RECT ChildRectInClient(HWND child, HWND parent)
-{
-    RECT r;
-    ::GetWindowRect(child, &r);
-    ::MapWindowPoints(nullptr, parent, (POINT*)&r, 2);
-    return r;
-}
-
-}  // namespace
 
 BEGIN_MESSAGE_MAP(CBgPropertyPage, CPropertyPage)
     ON_WM_ERASEBKGND()
@@ -101,7 +83,6 @@ BOOL CBgPropertyPage::OnInitDialog()
 void CBgPropertyPage::ReadChildren(BOOL translate)
 {
     const int language = GetLanguageIndex();
-    const CLanguageTable& table = CLanguageTable::GetInstance();
     const bool ownFont = GetWindowsVersion() < 6 || language == 6;
     CClientDC dc(this);
     TEXTMETRICA tm{};
@@ -113,31 +94,9 @@ void CBgPropertyPage::ReadChildren(BOOL translate)
     for (HWND child = ::GetTopWindow(m_hWnd); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
         if (ownFont && m_UIFont.GetSafeHandle())
             ::SendMessageA(child, WM_SETFONT, (WPARAM)(HFONT)m_UIFont, FALSE);
-        RECT r = ChildRectInClient(child, m_hWnd);
-        const int width = r.right - r.left;
-        const int height = r.bottom - r.top;
-        const CString className = ClassNameOf(child);
+        TranslateAndWidenChild(child, m_hWnd, dc, tm, translate != FALSE, true);
         const DWORD style = (DWORD)::GetWindowLongPtrA(child, GWL_STYLE);
-        const bool checkBox = className.CompareNoCase("button") == 0 && ((style & 0xF) == 2 || (style & 0xF) == 3);
-
-        CString text = CWnd::FromHandle(child)->GetWindowText();
-        if (translate)
-            text = table.Lookup(text, language);
-        int newWidth = width;
-        if (IsWideningCandidate(height, tm.tmHeight, checkBox, text.IsEmpty(), className)) {
-            CFont* pageFont = GetFont();
-            CDCSelect sel(dc.m_hDC, pageFont ? pageFont->m_hObject : ::GetStockObject(DEFAULT_GUI_FONT));
-            const CString measured = StripMeasureTags(text);
-            const int textWidth = measured.IsEmpty() ? 0 : dc.GetTextExtent(measured).cx;
-            const int zeroWidth = dc.GetTextExtent("0", 1).cx;
-            newWidth = WidenedWidth(width, checkBox, text.IsEmpty(), textWidth, zeroWidth, tm.tmHeight,
-                                    tm.tmAveCharWidth);
-        }
-        if (translate)
-            ::SetWindowTextA(child, text);
-        if (newWidth > width)
-            ::MoveWindow(child, r.left, r.top, newWidth, height, TRUE);
-        if (className.CompareNoCase("Static") == 0 && (style & 0xF) == SS_BITMAP) {
+        if (ClassNameOf(child).CompareNoCase("Static") == 0 && (style & 0xF) == SS_BITMAP) {
             HBITMAP shown = PrepareStaticBitmap(child, m_hWnd, m_nDpi, [this](CDC* dc, const RECT& under) {
                 dc->FillSolidRect(&under, m_crBack);
             });

@@ -8,6 +8,7 @@
 #include "ui/bitmapx.h"
 #include "ui/darkwnd.h"
 #include "ui/dlgmarkup.h"
+#include "ui/kitchildren.h"
 #include "ui/kitmessages.h"
 #include "ui/markupmatch.h"
 #include "ui/markuptext.h"
@@ -29,24 +30,9 @@ bool UsesOwnUIFont()
     return GetWindowsVersion() < 6 || GetLanguageIndex() == 6;
 }
 
-CString ClassNameOf(HWND hwnd)
-{
-    char name[200] = "";
-    ::GetClassNameA(hwnd, name, sizeof(name));
-    return name;
-}
-
 CString WindowTextOf(HWND hwnd)
 {
     return CWnd::FromHandle(hwnd)->GetWindowText();
-}
-
-RECT ChildRectInClient(HWND child, HWND parent)
-{
-    RECT r;
-    ::GetWindowRect(child, &r);
-    ::MapWindowPoints(nullptr, parent, (POINT*)&r, 2);
-    return r;
 }
 
 bool IsRectEmptyOrNull(const RECT& r)
@@ -183,7 +169,6 @@ BOOL CNewDialog::OnInitDialog()
 void CNewDialog::ReadChildren(const LOGFONT& font)
 {
     const int language = GetLanguageIndex();
-    const CLanguageTable& table = CLanguageTable::GetInstance();
 
     CClientDC dc(this);
     LOGFONT metricsFont = font;
@@ -236,31 +221,9 @@ void CNewDialog::ReadChildren(const LOGFONT& font)
             ::ShowWindow(child, SW_HIDE);
         }
 
-        RECT r = ChildRectInClient(child, m_hWnd);
-        const int width = r.right - r.left;
-        const int height = r.bottom - r.top;
-        const CString className = ClassNameOf(child);
+        TranslateAndWidenChild(child, m_hWnd, dc, tm, m_bTranslate != FALSE, !m_bPage);
         const DWORD style = (DWORD)::GetWindowLongPtrA(child, GWL_STYLE);
-        const bool checkBox = className.CompareNoCase("button") == 0 && ((style & 0xF) == 2 || (style & 0xF) == 3);
-
-        CString text = WindowTextOf(child);
-        if (m_bTranslate)
-            text = table.Lookup(text, language);
-
-        int newWidth = width;
-        if (!m_bPage && IsWideningCandidate(height, tm.tmHeight, checkBox, text.IsEmpty(), className)) {
-            CFont* dialogFont = GetFont();
-            CDCSelect sel(dc.m_hDC, dialogFont ? dialogFont->m_hObject : ::GetStockObject(DEFAULT_GUI_FONT));
-            const CString measured = StripMeasureTags(text);
-            const int textWidth = measured.IsEmpty() ? 0 : dc.GetTextExtent(measured).cx;
-            const int zeroWidth = dc.GetTextExtent("0", 1).cx;
-            newWidth = WidenedWidth(width, checkBox, text.IsEmpty(), textWidth, zeroWidth, tm.tmHeight,
-                                    tm.tmAveCharWidth);
-        }
-        if (m_bTranslate)
-            ::SetWindowTextA(child, text);
-        if (newWidth > width)
-            ::MoveWindow(child, r.left, r.top, newWidth, height, TRUE);
+        const CString className = ClassNameOf(child);
 
         if (className.CompareNoCase("Static") == 0) {
             const UINT type = style & 0xF;

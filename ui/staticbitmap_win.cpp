@@ -2,6 +2,7 @@
 
 #include "base/gdihelpers.h"
 #include "ui/bitmapx.h"
+#include "ui/kitchildren.h"
 
 HBITMAP PrepareStaticBitmap(HWND child, HWND dialog, int dpi,
                             const std::function<void(CDC* dc, const RECT& under)>& paintBackground)
@@ -23,9 +24,7 @@ HBITMAP PrepareStaticBitmap(HWND child, HWND dialog, int dpi,
         return nullptr;
     const CSize size = picture.GetSize();
 
-    RECT at;
-    ::GetWindowRect(child, &at);
-    ::MapWindowPoints(nullptr, dialog, (POINT*)&at, 2);
+    const RECT at = ChildRectInClient(child, dialog);
     CNewBitmapX shown;
     if (!shown.CreateScreenBitmap(size.cx, size.cy))
         return nullptr;
