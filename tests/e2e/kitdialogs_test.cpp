@@ -162,6 +162,29 @@ TEST(KitMessageBox, CountDownPressesTheDefaultButton)
     }
 }
 
+TEST(KitMessageBox, ClickOnTheCountDownStopsIt)
+{
+    Host host;
+    HWND box = host.Start("kitbox_stopped", "/msgbox 0x21 2", "Hinweis");
+    ASSERT_NE(box, nullptr) << "no message box";
+    HWND line = e2e::WaitForControl(box, IDC_BOX_COUNTDOWN);
+    ASSERT_NE(line, nullptr);
+    ASSERT_TRUE(e2e::Sync(box));
+    ASSERT_TRUE(IsWindowVisible(line));
+    ASSERT_TRUE(e2e::BringToFront(box));
+    RECT r = {};
+    GetClientRect(line, &r);
+    e2e::SendClick(line, 20, r.bottom / 2);
+    EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(line); })) << "the count-down line stays";
+    // Past the count-down the box still waits for an answer.
+    Sleep(2500);
+    ASSERT_TRUE(host.prog.IsRunning()) << "the stopped count-down answered";
+    ASSERT_TRUE(e2e::Screenshot(box, e2e::OutPath("kitbox_stopped.png")));
+    ASSERT_TRUE(e2e::BringToFront(box));
+    e2e::SendKey(VK_ESCAPE);
+    EXPECT_EQ(host.Finish(), IDCANCEL);
+}
+
 // ---- property sheet
 
 HWND CurrentPage(HWND sheet)
