@@ -54,8 +54,54 @@ SHAPES = [
 ]
 
 
+def _disc(u, v, r=.4):
+    return (u - .5) ** 2 + (v - .5) ** 2 < r * r
+
+
+def _exclamation(u, v, top=.22, bottom=.6, dot=.73):
+    return (abs(u - .5) < .06 and top < v < bottom) or (u - .5) ** 2 + (v - dot) ** 2 < .065 ** 2
+
+
+def _question(u, v):
+    ring = .11 ** 2 < (u - .5) ** 2 + (v - .37) ** 2 < .2 ** 2 and not (u < .5 and v > .37)
+    stem = abs(u - .5) < .055 and .5 < v < .63
+    return ring or stem or (u - .5) ** 2 + (v - .75) ** 2 < .06 ** 2
+
+
+def _triangle(u, v):
+    return .12 < v < .86 and abs(u - .5) < (v - .12) * .6
+
+
+# The message-box and notice images of the command strips, the same at
+# every size: (shape, colour, inner mark drawn white on it, or None).
+NOTICE_IMAGES = {
+    2: (_disc, (30, 110, 200), _exclamation),                              # information
+    28: (_disc, (40, 120, 190), _question),                                # question
+    29: (_disc, (200, 40, 40), lambda u, v: SHAPES[7](u * 1.25 - .125, v * 1.25 - .125)),  # stop
+    30: (_triangle, (230, 180, 20), lambda u, v: _exclamation(u, v, .38, .66, .76)),       # warning
+}
+
+
+def notice_pixels(index, size, mono):
+    shape, colour, mark = NOTICE_IMAGES[index]
+    back = BLACK if mono else MAGENTA
+    ink = WHITE if mono else colour
+    inner = BLACK if mono else (WHITE if index != 30 else (20, 20, 20))
+    rows = []
+    for y in range(size):
+        v = (y + .5) / size
+        row = []
+        for x in range(size):
+            u = (x + .5) / size
+            row.append((inner if mark(u, v) else ink) if shape(u, v) else back)
+        rows.append(row)
+    return rows
+
+
 def image_pixels(index, size, mono, with_check):
     """One square image as rows of (r, g, b), top row first."""
+    if with_check and index in NOTICE_IMAGES:
+        return notice_pixels(index, size, mono)
     shape = check if (with_check and index == CHECK_IMAGE) else SHAPES[index % len(SHAPES)]
     ink = WHITE if mono else COLOURS[(index // len(SHAPES) + index) % len(COLOURS)]
     back = BLACK if mono else MAGENTA
