@@ -1,5 +1,7 @@
 #include "base/fileerror.h"
 
+#include "base/textconv.h"
+
 #include <atomic>
 #include <cstring>
 
@@ -25,8 +27,10 @@ MessageBoxHook GetMessageBoxHook()
 CString FormatFileErrorText(const CString& systemText, const CString& path)
 {
     CString text;
-    if (!FormatTranslatedString(text, IDS_FILE_ERROR, systemText.GetString(), path.GetString()))
-        text.Format("<h1>Dateifehler</h1><br><br>%s<br><br>%s", systemText.GetString(), path.GetString());
+    // The system text and the path are outside text: they must never form a tag.
+    const CString system = EscapeMarkupText(systemText), where = EscapeMarkupText(path);
+    if (!FormatTranslatedString(text, IDS_FILE_ERROR, system.GetString(), where.GetString()))
+        text.Format("<h1>Dateifehler</h1><br><br>%s<br><br>%s", system.GetString(), where.GetString());
     return text;
 }
 

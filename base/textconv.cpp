@@ -109,3 +109,11 @@ void TransliterateToAscii(CString& text)
     }
     text = CString(out.data(), (int)out.size());
 }
+
+CString EscapeMarkupText(const CString& text)
+{
+    CString out = text;
+    out.Replace('<', '\x8B');
+    out.Replace('>', '\x9B');
+    return out;
+}

@@ -14,3 +14,8 @@ int DecodeNumericEntities(CString& text);
 // Replaces the 23 accented Windows-1252 letters of German, French and Spanish
 // names by plain letters (Ä -> AE, ß -> ss, é -> e, ...).
 void TransliterateToAscii(CString& text);
+
+// Makes outside text (contact data, server messages, file names) safe to
+// put into mark-up: "<" and ">" become the single angle quotes 0x8B and
+// 0x9B, so the text can never form a tag, a button or a link region.
+CString EscapeMarkupText(const CString& text);

@@ -142,14 +142,6 @@ TextTag LookUpTextTag(const char* token, int length)
 
 }  // namespace
 
-CString EscapeMarkupText(const CString& text)
-{
-    CString out = text;
-    out.Replace('<', '\x8B');
-    out.Replace('>', '\x9B');
-    return out;
-}
-
 MarkupFontStyle HtmlFontStyle(HtmlFontKind kind)
 {
     MarkupFontStyle s;

@@ -10,6 +10,7 @@
 
 #include <vector>
 
+#include "base/textconv.h"  // EscapeMarkupText
 #include "fw/cstring.h"
 #include "fw/platform.h"
 
@@ -34,11 +35,6 @@ public:
     virtual SIZE MeasureText(const MarkupFontStyle& font, const char* text, int length) = 0;
     virtual MarkupFontMetrics GetFontMetrics(const MarkupFontStyle& font) = 0;
 };
-
-// Makes outside text (contact data, server messages, file names) safe to
-// put into mark-up: "<" and ">" become the single angle quotes 0x8B and
-// 0x9B, so the text can never form a tag, a button or a link region.
-CString EscapeMarkupText(const CString& text);
 
 // ---------------------------------------------------------------------------
 // Mark-up text view

@@ -70,6 +70,17 @@ TEST(FileErrorBox, NoSystemTextLeavesAnEmptyLine)
     EXPECT_EQ(box.boxes[0].text, std::string(kPrefix) + "<br><br>c:\\x.txt");
 }
 
+// The path and the system text are outside text: a "<" in them never opens
+// a tag of the box.
+TEST(FileErrorBox, OutsideTextCannotFormTags)
+{
+    CString text = FormatFileErrorText("<b>Zugriff</b>", "c:\\<br><button>x");
+    EXPECT_EQ(text.Find("<b>"), -1);
+    EXPECT_EQ(text.Find("<button>"), -1);
+    EXPECT_NE(text.Find("\x8B" "button\x9B" "x"), -1);
+    EXPECT_NE(text.Find("\x8B" "b\x9B" "Zugriff"), -1);
+}
+
 class FileErrorText : public LanguageState {};
 
 TEST_F(FileErrorText, FollowsTheLanguage)
