@@ -157,8 +157,8 @@ bool IsClose(const Token& t)
 bool HasText(const Token& t)
 {
     static const char* const kKeywords[] = {
-        "CONTROL",  "LTEXT",       "RTEXT",    "CTEXT",       "PUSHBUTTON",  "DEFPUSHBUTTON",   "PUSHBOX",
-        "GROUPBOX", "CHECKBOX",    "AUTOCHECKBOX", "STATE3",  "AUTO3STATE",  "RADIOBUTTON", "AUTORADIOBUTTON",
+        "CONTROL", "LTEXT", "RTEXT", "CTEXT", "PUSHBUTTON", "DEFPUSHBUTTON", "PUSHBOX", "GROUPBOX",
+        "CHECKBOX", "AUTOCHECKBOX", "STATE3", "AUTO3STATE", "RADIOBUTTON", "AUTORADIOBUTTON",
     };
     if (t.kind != Token::word)
         return false;
