@@ -14,7 +14,7 @@ class CNewFrame;
 
 class CMainChildFrame : public CWnd {
 public:
-    CMainChildFrame() { m_bAutoDelete = true; }
+    CMainChildFrame() = default;
     ~CMainChildFrame() override;
 
     CMainChildDlg* m_pPage = nullptr;
@@ -24,6 +24,8 @@ public:
     CImageList m_MenuImages;
     CImageList m_CheckImages;
 
+    // Once created, the host deletes itself after its window is gone; when
+    // Create fails the caller still owns it.
     BOOL Create(CNewFrame* frame);
     // page null: the current page is destroyed without OnLeavePage.
     BOOL SetPage(CMainChildDlg* page, LPCSTR title);

@@ -61,6 +61,7 @@ BOOL CMainChildFrame::Create(CNewFrame* frame)
     if (!CreateEx(0, g_strHostClassName, "Titel", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_CLIPCHILDREN, r, frame,
                   AFX_IDW_PANE_FIRST))
         return FALSE;
+    m_bAutoDelete = true;
     ModifyStyle(WS_BORDER, 0);
     ModifyStyleEx(WS_EX_CLIENTEDGE, 0, SWP_FRAMECHANGED);
 

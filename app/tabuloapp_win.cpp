@@ -8,7 +8,6 @@
 #include "base/basetexts.h"
 #include "base/date.h"
 #include "base/dpi.h"
-#include "base/fileerror.h"
 #include "base/folders.h"
 #include "base/language.h"
 #include "cloud/cloudstartup.h"
@@ -19,7 +18,9 @@
 #include "store/stammdaten.h"
 #include "store/varbase.h"
 #include "ui/metrobar.h"
+#include "ui/newlistctrl5.h"
 #include "ui/theme.h"
+#include "ui/unibox.h"
 
 #include <commctrl.h>
 #include <cstdio>
@@ -72,13 +73,7 @@ void ReadSharedSettings()
 
 int AskMessage(UINT id, UINT style)
 {
-    CString text;
-    LoadTranslatedString(text, id);
-    MessageBoxHook hook = GetMessageBoxHook();
-    if (hook)
-        return hook(text, style);
-    return ::MessageBoxA(AfxGetMainWnd() ? AfxGetMainWnd()->m_hWnd : nullptr, MarkupToPlainText(text),
-                         GetTranslatedString(IDS_APP_TITLE), style);
+    return UniMessageBoxId(id, style);
 }
 
 // The calendar program asks to be connected to this version.
@@ -184,7 +179,10 @@ BOOL Ctabulo2App::InitInstance()
     // 2. The library's part.
     CUniApp::InitInstance();
 
-    // 4. RichEdit 2.0 for the kit's text controls.
+    // 4. List font (10 points reduced for the DPI, at least 9) with 11
+    // pixels of extra row height, and RichEdit 2.0.
+    g_nList5FontSize = ReduceFontSizeForDpi(100, 90);
+    g_nList5RowSpace = 11;
     ::LoadLibraryA("riched20.dll");
 
     // 5-7. Look: style table, palette and the colour scheme.
@@ -194,6 +192,7 @@ BOOL Ctabulo2App::InitInstance()
     ThemeStyleTable[0] = 1;
     for (const CommandImagePair& p : kApplicationImages)
         SetCommandImage(p.command, p.image);
+    InstallKitMessageBox();
 
     // 8-9. Shared values and the languages offered.
     ReadSharedSettings();
@@ -218,9 +217,8 @@ BOOL Ctabulo2App::InitInstance()
     CMainFrame* frame = new CMainFrame;
     m_pMainWnd = frame;
     if (!frame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) {
-        if (!frame->m_hWnd)
-            delete frame;
         m_pMainWnd = nullptr;
+        delete frame;
         return FALSE;
     }
     HMENU menu = ::GetMenu(frame->m_hWnd);

@@ -5,7 +5,8 @@
 // LoadFrame(id) registers the frame class, takes the title from string id
 // (the part before the first "\n"), the icon, menu and accelerator table of
 // the same id where they exist, and creates the window. The frame object is
-// a heap object and deletes itself after its window is gone.
+// a heap object: once LoadFrame succeeded it deletes itself after its window
+// is gone; when LoadFrame fails the caller still owns (and deletes) it.
 //
 // Commands: OnCmdMsg offers a command to the active child first (the window
 // set with SetActiveChild, which routes it further itself), then to the

@@ -10,10 +10,7 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
     ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
 END_MESSAGE_MAP()
 
-CFrameWnd::CFrameWnd()
-{
-    m_bAutoDelete = true;
-}
+CFrameWnd::CFrameWnd() = default;
 
 CFrameWnd::~CFrameWnd()
 {
@@ -65,6 +62,8 @@ BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent)
         m_hMenuDefault = nullptr;
         return FALSE;
     }
+    // From now on the window owns the object.
+    m_bAutoDelete = true;
     if (icon) {
         SendMessage(WM_SETICON, ICON_BIG, (LPARAM)icon);
         SendMessage(WM_SETICON, ICON_SMALL, (LPARAM)icon);

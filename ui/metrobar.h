@@ -109,6 +109,9 @@ public:
     UINT m_nMenuShowing = 0;
     CWnd* m_pTarget = nullptr;
     CToolTipCtrl m_toolTip;
+    // The icon lists are (re)built at the next paint: a bar that is never
+    // shown never builds them.
+    BOOL m_bImagesDirty = FALSE;
 
 protected:
     void DrawBarItem(CDC* dc, int index);

@@ -143,8 +143,7 @@ BOOL CMetroBarCtrl::Attach(UINT controlId, CWnd* parent)
     if (!SubclassDlgItem(controlId, parent))
         return FALSE;
     EnsureFont();
-    BuildArrowImages();
-    RebuildImages();
+    m_bImagesDirty = TRUE;
     if (m_toolTip.Create(this, TTS_ALWAYSTIP))
         m_toolTip.SetMaxTipWidth(400);
     return TRUE;
@@ -229,14 +228,17 @@ void CMetroBarCtrl::SetItemText(UINT command, LPCSTR text)
 void CMetroBarCtrl::SetColor(COLORREF barColor, COLORREF)
 {
     m_colors = ComputeMetroBarColors(barColor, GetThemeColor(35), GetThemeColor(2));
-    if (m_normalImages.GetSafeHandle() || m_disabledImages.GetSafeHandle()) {
-        RebuildImages();
-        BuildArrowImages();
+    if (m_normalImages.GetSafeHandle() || m_disabledImages.GetSafeHandle() || m_bImagesDirty) {
+        m_bImagesDirty = TRUE;
+        if (m_hWnd)
+            Invalidate(FALSE);
     }
 }
 
 void CMetroBarCtrl::RebuildImages()
 {
+    m_bImagesDirty = FALSE;
+    BuildArrowImages();
     int size = m_metrics.iconHeight;
     m_normalImages.DeleteImageList();
     m_hoverImages.DeleteImageList();
@@ -362,6 +364,8 @@ void CMetroBarCtrl::DrawItem(LPDRAWITEMSTRUCT dis)
     GetClientRect(&client);
     if (client.right <= 0 || client.bottom <= 0)
         return;
+    if (m_bImagesDirty)
+        RebuildImages();
     CDC* target = CDC::FromHandle(dis->hDC);
     CBitmapDC mem(target, client.right, client.bottom);
     if (!mem.m_hDC)

@@ -120,6 +120,12 @@ TEST(Shell, MainFrameShowsTheCommandBarAndTheFirstPage)
     ASSERT_TRUE(e2e::Sync(main));
     ASSERT_TRUE(e2e::Screenshot(main, e2e::OutPath("shell_frame.png")));
     EXPECT_GT(e2e::CountColours(bar), 2) << "the bar is drawn";
+
+    // A hovered button, for looking at (the fill itself is checked in
+    // process: windows of tests running beside this one may cover the screen).
+    PostMessageA(bar, WM_MOUSEMOVE, 0, MAKELPARAM(145, 6));
+    ASSERT_TRUE(e2e::Sync(main));
+    ASSERT_TRUE(e2e::Screenshot(main, e2e::OutPath("shell_hover.png")));
     EXPECT_TRUE(prog.CloseCleanly(main));
 }
 
@@ -201,6 +207,61 @@ TEST(Shell, ClickOnACommandBarButtonSwitchesThePage)
     }
     ASSERT_TRUE(switched) << "no button of the bar switched to the list page";
     ShowByCommand(main, kBack, "Kontakte");
+    EXPECT_TRUE(prog.CloseCleanly(main));
+}
+
+struct MenuFind {
+    DWORD pid;
+    HWND found;
+};
+
+BOOL CALLBACK FindMenuWindow(HWND wnd, LPARAM lp)
+{
+    MenuFind* f = reinterpret_cast<MenuFind*>(lp);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(wnd, &pid);
+    if (pid == f->pid && IsWindowVisible(wnd) && e2e::ClassOf(wnd) == "#32768") {
+        f->found = wnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+TEST(Shell, DropDownMenuOfTheBarShowsTheChosenPage)
+{
+    e2e::Program prog;
+    HWND main = StartMain(prog, "shell_dropdown");
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(WaitForPage(main, "Kontakte"));
+    HWND bar = e2e::WaitForControl(main, IDC_COMMAND_BAR_MAIN);
+    ASSERT_NE(bar, nullptr);
+    RECT r;
+    GetClientRect(bar, &r);
+    // The options button stands second from the right, before "Info". A
+    // menu closes when another window takes the activation (tests run side
+    // by side), so the whole choice is tried a few times.
+    bool chosen = false;
+    for (int attempt = 0; attempt < 3 && !chosen; ++attempt) {
+        e2e::BringToFront(main);
+        MenuFind f = { prog.ProcessId(), nullptr };
+        for (int x = r.right - 50; x > r.right - 200 && !f.found; x -= 10) {
+            PostMessageA(bar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, r.bottom / 2));
+            for (int i = 0; i < 20 && !f.found; ++i) {
+                Sleep(25);
+                EnumWindows(FindMenuWindow, reinterpret_cast<LPARAM>(&f));
+            }
+            if (!f.found)
+                PostMessageA(bar, WM_LBUTTONUP, 0, MAKELPARAM(x, r.bottom / 2));
+        }
+        ASSERT_NE(f.found, nullptr) << "no drop-down menu opened";
+        Sleep(100);
+        if (attempt == 0)
+            EXPECT_TRUE(e2e::Screenshot(nullptr, e2e::OutPath("shell_dropdown.png")));
+        e2e::PostKey(f.found, VK_DOWN);
+        e2e::PostKey(f.found, VK_RETURN);
+        chosen = WaitForPage(main, "Einstellungen", 3000);
+    }
+    EXPECT_TRUE(chosen) << "the first item shows the settings page";
     EXPECT_TRUE(prog.CloseCleanly(main));
 }
 

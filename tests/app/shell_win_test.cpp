@@ -1,0 +1,343 @@
+// The shell's windows in process: the page base's proportional layout and
+// hooks, the page host's swap (a page that cannot be created leaves the old
+// one), the command bar shown and hidden with the page's command list, the
+// owner-drawn menus, the restart's failure report and the version switch.
+#include <gtest/gtest.h>
+
+#include "app/emptypage.h"
+#include "app/mainframe.h"
+#include "app/tabuloapp.h"
+#include "app/uniapp.h"
+#include "base/basetexts.h"
+#include "base/fileerror.h"
+#include "base/language.h"
+#include "res/resource.h"
+#include "tests/fw/dlgtemplate.h"
+#include "ui/theme.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+void Pump()
+{
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
+    }
+}
+
+RECT RectIn(HWND parent, HWND child)
+{
+    RECT r;
+    ::GetWindowRect(child, &r);
+    ::MapWindowPoints(nullptr, parent, (POINT*)&r, 2);
+    return r;
+}
+
+class RecordingUI : public CCmdUI {
+public:
+    explicit RecordingUI(UINT id) { m_nID = id; }
+    int enabled = -1, checked = -1;
+    void Enable(BOOL on) override { enabled = on ? 1 : 0; m_bEnableChanged = TRUE; }
+    void SetCheck(int check) override { checked = check; }
+    void SetText(LPCSTR) override {}
+};
+
+struct PageFixture : ::testing::Test {
+    CUniApp app;
+    CWnd parent;
+    CMainChildDlg page{ 0 };
+    DialogTemplateBuilder tmpl{ "", WS_CHILD | DS_CONTROL, 470, 290 };
+
+    void SetUp() override
+    {
+        RECT r = { 0, 0, 1400, 800 };
+        ASSERT_TRUE(parent.CreateEx(0, nullptr, "pages", WS_POPUP | WS_VISIBLE, r, nullptr, 0));
+        tmpl.Add("EDIT", "", 1001, WS_BORDER, 10, 20, 100, 12)
+            .Add("COMBOBOX", "", 1002, CBS_DROPDOWNLIST, 10, 40, 100, 60)
+            .Add("STATIC", "", 1003, SS_BITMAP | SS_REALSIZECONTROL, 200, 120, 20, 20)
+            .Add("BUTTON", "OK", IDOK, BS_PUSHBUTTON, 300, 200, 50, 14);
+        ASSERT_TRUE(page.CreateIndirect(tmpl.Get(), &parent));
+    }
+    void TearDown() override
+    {
+        if (page.m_hWnd)
+            page.DestroyWindow();
+        parent.DestroyWindow();
+    }
+};
+
+TEST_F(PageFixture, ControlsStretchWithThePageCombosAndPicturesKeepTheirSize)
+{
+    ASSERT_GT(page.m_nLayoutCount, 4);
+    RECT client;
+    page.GetClientRect(&client);
+    RECT edit = RectIn(page.m_hWnd, page.GetDlgItem(1001)->m_hWnd);
+    RECT combo = RectIn(page.m_hWnd, page.GetDlgItem(1002)->m_hWnd);
+    RECT picture = RectIn(page.m_hWnd, page.GetDlgItem(1003)->m_hWnd);
+
+    page.SetWindowPos(nullptr, 0, 0, client.right * 2, client.bottom, SWP_NOZORDER | SWP_NOMOVE);
+    RECT e2 = RectIn(page.m_hWnd, page.GetDlgItem(1001)->m_hWnd);
+    RECT c2 = RectIn(page.m_hWnd, page.GetDlgItem(1002)->m_hWnd);
+    RECT p2 = RectIn(page.m_hWnd, page.GetDlgItem(1003)->m_hWnd);
+    EXPECT_EQ(e2.left, edit.left * 2);
+    EXPECT_EQ(e2.right - e2.left, (edit.right - edit.left) * 2);
+    EXPECT_EQ(e2.top, edit.top);
+    EXPECT_EQ(c2.right - c2.left, (combo.right - combo.left) * 2);
+    EXPECT_EQ(c2.bottom - c2.top, combo.bottom - combo.top) << "a combo box keeps its height";
+    EXPECT_EQ(p2.left, picture.left * 2) << "a picture moves";
+    EXPECT_EQ(p2.right - p2.left, picture.right - picture.left) << "and keeps its size";
+
+    page.SetWindowPos(nullptr, 0, 0, 0, client.bottom, SWP_NOZORDER | SWP_NOMOVE);
+    RECT e3 = RectIn(page.m_hWnd, page.GetDlgItem(1001)->m_hWnd);
+    EXPECT_EQ(e3.left, e2.left) << "a client of zero width leaves the controls alone";
+    EXPECT_EQ(e3.right, e2.right);
+}
+
+TEST_F(PageFixture, EnterAndEscapeDoNotEndThePage)
+{
+    page.SendMessage(WM_COMMAND, IDOK, 0);
+    page.SendMessage(WM_COMMAND, IDCANCEL, 0);
+    Pump();
+    EXPECT_TRUE(::IsWindow(page.m_hWnd));
+    EXPECT_TRUE(page.IsWindowVisible() || !(page.GetStyle() & WS_VISIBLE));
+}
+
+TEST_F(PageFixture, DropDownListKeepsOneEntryPerCommand)
+{
+    page.SetToolbarDropDown(32888, 243);
+    page.SetToolbarDropDown(32891, 242);
+    page.SetToolbarDropDown(32888, 245);
+    ASSERT_EQ(page.m_DropDownCommands.GetSize(), 2);
+    EXPECT_EQ(page.m_DropDownCommands[0], 32888u);
+    EXPECT_EQ(page.m_DropDownMenus[0], 245u);
+}
+
+TEST_F(PageFixture, PeriodCommandsCheckTheSelectedYear)
+{
+    page.m_nLastOfferedYear = 2027;
+    page.m_nSelectedYear = 2026;
+    for (UINT id = ID_PERIOD_FIRST; id <= ID_PERIOD_LAST; ++id) {
+        RecordingUI ui(id);
+        page.OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &ui, nullptr);
+        if (id == 53307) {
+            EXPECT_EQ(ui.enabled, -1) << "53307 is no period command";
+            continue;
+        }
+        EXPECT_EQ(ui.enabled, 1) << id;
+        EXPECT_EQ(ui.checked, id == 53315 ? 1 : 0) << id;
+    }
+}
+
+// A page whose window cannot be made (its template does not exist).
+class BrokenPage : public CMainChildDlg {
+public:
+    BrokenPage() : CMainChildDlg(31999) {}
+};
+
+int g_leaves = 0;
+
+class CountingPage : public CEmptyPage {
+public:
+    explicit CountingPage(int kind, bool commands = true) : CEmptyPage(kind)
+    {
+        if (!commands) {
+            m_Commands.RemoveAll();
+            m_Styles.RemoveAll();
+            m_Labels.RemoveAll();
+        }
+    }
+    void OnLeavePage() override { ++g_leaves; }
+};
+
+class TestFrame : public CMainFrame {
+public:
+    CMainChildDlg* CreatePage(int kind) override
+    {
+        if (kind == VIEW_LISTE)
+            return new BrokenPage;
+        if (kind == VIEW_ETIKETTEN)
+            return new CountingPage(kind, false);
+        return new CountingPage(kind);
+    }
+};
+
+struct FrameFixture : ::testing::Test {
+    CUniApp app;
+    TestFrame* frame = nullptr;
+
+    void SetUp() override
+    {
+        g_leaves = 0;
+        ResetThemeTables();
+        ApplyApplicationTheme(0);
+        frame = new TestFrame;
+        ASSERT_TRUE(frame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW));
+        app.m_pMainWnd = frame;
+        frame->SetWindowPos(nullptr, 0, 0, 1000, 700, SWP_NOZORDER | SWP_SHOWWINDOW);
+        ASSERT_TRUE(frame->ShowPage(VIEW_KONTAKTE, FALSE));
+    }
+    void TearDown() override
+    {
+        app.m_pMainWnd = nullptr;
+        if (frame && ::IsWindow(frame->m_hWnd))
+            ::DestroyWindow(frame->m_hWnd);
+        Pump();
+        ResetThemeTables();
+    }
+    HWND Host() { return frame->m_pHost->m_hWnd; }
+};
+
+TEST_F(FrameFixture, APageThatCannotBeCreatedLeavesTheOldPageShown)
+{
+    CMainChildDlg* old = frame->m_pHost->m_pPage;
+    HWND oldWindow = old->m_hWnd;
+    frame->SetWindowText("before");
+    EXPECT_FALSE(frame->ShowPage(VIEW_LISTE, FALSE));
+    EXPECT_EQ(frame->m_pHost->m_pPage, old);
+    EXPECT_TRUE(::IsWindowVisible(oldWindow));
+    EXPECT_EQ(frame->m_nCurrentKind, VIEW_KONTAKTE);
+    EXPECT_STREQ(frame->GetWindowText().GetString(), "before") << "the title stays";
+    EXPECT_EQ(g_leaves, 1) << "the old page was told it is being left";
+    EXPECT_EQ(frame->m_History.GetCount(), 1) << "the entry appended before the switch stays";
+}
+
+TEST_F(FrameFixture, AnEmptyCommandListHidesTheBarAndTheNextPageShowsItAgain)
+{
+    CMetroBar& bar = frame->m_CommandBar;
+    ASSERT_TRUE(bar.IsWindowVisible());
+    RECT withBar = RectIn(frame->m_hWnd, Host());
+    EXPECT_GT(withBar.top, 0);
+
+    ASSERT_TRUE(frame->ShowPage(VIEW_ETIKETTEN, FALSE));
+    EXPECT_FALSE(bar.IsWindowVisible());
+    EXPECT_EQ(RectIn(frame->m_hWnd, Host()).top, 0) << "the host takes the bar's place";
+
+    ASSERT_TRUE(frame->ShowPage(VIEW_OPTIONEN, FALSE));
+    EXPECT_TRUE(bar.IsWindowVisible());
+    EXPECT_EQ(RectIn(frame->m_hWnd, Host()).top, withBar.top) << "the bar is back at the same place";
+    EXPECT_EQ(bar.m_mainBar.FindItem(ID_BACK), 0);
+    EXPECT_EQ(bar.m_mainBar.GetItem(bar.m_mainBar.FindItem(ID_OPTIONS_MENU)).menuId,
+              (UINT)IDM_PAGE_EMPTY_OPTIONS) << "the page's drop-down reaches its button";
+}
+
+TEST_F(FrameFixture, BackIsEnabledWhileTheHistoryHasEntries)
+{
+    CTestCmdUI before(ID_BACK);
+    frame->OnCmdMsg(ID_BACK, CN_UPDATE_COMMAND_UI, &before, nullptr);
+    EXPECT_FALSE(before.m_bEnabled);
+    ASSERT_TRUE(frame->ShowPage(VIEW_OPTIONEN, FALSE));
+    CTestCmdUI after(ID_BACK);
+    frame->OnCmdMsg(ID_BACK, CN_UPDATE_COMMAND_UI, &after, nullptr);
+    EXPECT_TRUE(after.m_bEnabled);
+    frame->SendMessage(WM_COMMAND, ID_BACK, 0);
+    EXPECT_EQ(frame->m_nCurrentKind, VIEW_KONTAKTE);
+    EXPECT_TRUE(frame->m_History.IsEmpty());
+}
+
+TEST_F(FrameFixture, OwnerDrawnMenusCarryKindImageAndLevelAndTranslateTexts)
+{
+    SetCommandImage(32786, 7);
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    menu.AppendMenu(MF_STRING, 32786, "Neu\tStrg+N");
+    menu.AppendMenu(MF_SEPARATOR);
+    CMenu sub;
+    sub.CreatePopupMenu();
+    sub.AppendMenu(MF_STRING, 4711, "Ohne Bild");
+    menu.AppendMenu(MF_POPUP, (UINT_PTR)sub.Detach(), "Mehr");
+
+    CLanguageTable& table = CLanguageTable::GetInstance();
+    table.Clear();
+    table.m_Columns[0].Add("Ohne Bild");
+    table.m_Columns[3].Add("Sans image");
+    int loaded = table.m_bLoaded;
+    table.m_bLoaded = 1;
+
+    SetLanguageIndex(0);
+    EXPECT_EQ(frame->m_pHost->MakeOwnerDrawMenu(&menu, TRUE), 1);
+    auto data = [](HMENU m, int pos) {
+        MENUITEMINFOA info = { sizeof(info) };
+        info.fMask = MIIM_DATA | MIIM_FTYPE;
+        ::GetMenuItemInfoA(m, pos, TRUE, &info);
+        EXPECT_TRUE(info.fType & MFT_OWNERDRAW);
+        return (DWORD)info.dwItemData;
+    };
+    EXPECT_EQ(data(menu.m_hMenu, 0), (7u << 16) | (0u << 8) | 1u);
+    EXPECT_EQ(data(menu.m_hMenu, 1), (0xFFFFu << 16) | (1u << 8) | 1u);
+    EXPECT_EQ(data(menu.m_hMenu, 2), (0xFFFFu << 16) | (2u << 8) | 1u);
+    HMENU inner = ::GetSubMenu(menu.m_hMenu, 2);
+    EXPECT_EQ(data(inner, 0), (0xFFFFu << 16) | 0u) << "sub-menu items are not top level";
+    char text[64] = "";
+    ::GetMenuStringA(inner, 0, text, sizeof(text), MF_BYPOSITION);
+    EXPECT_STREQ(text, "Ohne Bild") << "German stays untouched";
+
+    SetLanguageIndex(3);
+    frame->m_pHost->MakeOwnerDrawMenu(&menu, TRUE);
+    ::GetMenuStringA(inner, 0, text, sizeof(text), MF_BYPOSITION);
+    EXPECT_STREQ(text, "Sans image");
+    SetLanguageIndex(0);
+    table.Clear();
+    table.m_bLoaded = loaded;
+}
+
+std::vector<CString> g_boxes;
+int RecordBox(const CString& text, UINT)
+{
+    g_boxes.push_back(text);
+    return IDOK;
+}
+
+TEST(Restart, StartsTheOwnProgramFileAndReportsAFailure)
+{
+    CString self = GetRestartProgramPath();
+    self.MakeLower();
+    EXPECT_STREQ(self.Right(14).GetString(), "\\app_tests.exe") << "this process's own file";
+    g_boxes.clear();
+    SetMessageBoxHook(&RecordBox);
+    EXPECT_FALSE(StartProgramInstance("Z:\\nowhere\\missing\\tabulo3.exe", ""));
+    SetMessageBoxHook(nullptr);
+    ASSERT_EQ(g_boxes.size(), 1u) << "the failure is reported";
+    EXPECT_GE(g_boxes[0].Find("missing\\tabulo3.exe"), 0);
+}
+
+TEST(VersionSwitch, AnywhereInTheCommandLineIgnoringCase)
+{
+    struct Case {
+        const char* line;
+        bool expected;
+    };
+    const Case cases[] = {
+        { "/version", true }, { "/VERSION", true }, { "start /Version now", true },
+        { "/versio", false }, { "", false }, { nullptr, false }, { "-version", false },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HasVersionSwitch(c.line), c.expected) << (c.line ? c.line : "(null)");
+}
+
+TEST(VersionSwitch, FileHoldsTheVersionTextAndIsReplaced)
+{
+    char temp[MAX_PATH];
+    ::GetTempPathA(MAX_PATH, temp);
+    CString folder = temp;
+    if (folder.Right(1) != "\\")
+        folder += "\\";
+    CString path = folder + "version.htm";
+    HANDLE h = ::CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD n = 0;
+    ::WriteFile(h, "an older and longer text", 24, &n, nullptr);
+    ::CloseHandle(h);
+    ASSERT_TRUE(WriteVersionFile(folder, "314"));
+    h = ::CreateFileA(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    char buffer[64] = "";
+    ::ReadFile(h, buffer, sizeof(buffer) - 1, &n, nullptr);
+    ::CloseHandle(h);
+    EXPECT_STREQ(buffer, "314");
+    ::DeleteFileA(path);
+    EXPECT_FALSE(WriteVersionFile("Z:\\nowhere\\missing\\", "314"));
+}
+
+} // namespace
