@@ -13,11 +13,14 @@
 #include "cloud/cloudstartup.h"
 #include "contacts/contactsstartup.h"
 #include "fw/resources.h"
+#include "print/mapimail.h"
 #include "res/resource.h"
 #include "store/sqloption.h"
 #include "store/stammdaten.h"
 #include "store/varbase.h"
+#include "ui/markuplinks.h"
 #include "ui/metrobar.h"
+#include "ui/newlistctrl2.h"
 #include "ui/newlistctrl5.h"
 #include "ui/theme.h"
 #include "ui/unibox.h"
@@ -52,6 +55,21 @@ CMetroBarPage* CurrentBarPage()
     if (!frame || !frame->m_pHost)
         return nullptr;
     return frame->m_pHost->m_pPage;
+}
+
+// A plain context menu of a page's list: the page host draws its items
+// while it is tracked (begin) and gets its previous menu back afterwards.
+CMenu* PageMenuHook(CWnd*, CMenu* menu, BOOL begin)
+{
+    CMainFrame* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+    if (!frame || !frame->m_pHost)
+        return nullptr;
+    CMainChildFrame* host = frame->m_pHost;
+    CMenu* previous = host->m_pCurrentMenu;
+    host->m_pCurrentMenu = menu;
+    if (begin && menu)
+        host->MakeOwnerDrawMenu(menu, FALSE);
+    return previous;
 }
 
 void SetPrintMediumImages(int medium)
@@ -175,6 +193,8 @@ BOOL Ctabulo2App::InitInstance()
     m_bAutoUpdate = config.m_bAutoUpdate;
     SetBaseTextHook(&GetTranslatedString);
     SetMetroBarPageHook(&CurrentBarPage);
+    SetFrameMenuHook(&PageMenuHook);
+    SetMailToHandler(&SendMailTo);
 
     // 2. The library's part.
     CUniApp::InitInstance();
