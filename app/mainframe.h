@@ -70,6 +70,7 @@ public:
     BOOL ShowPage(int kind, BOOL fromHistory) override;
     CMainChildDlg* CreatePage(int kind) override;
     void RemoveHomeFromHistory();
+    void OnChooseLanguage();
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 

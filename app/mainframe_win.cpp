@@ -4,11 +4,13 @@
 #include "app/uniapp.h"
 #include "base/appconfig.h"
 #include "base/language.h"
+#include "contacts/contactsstartup.h"
 #include "fw/winapp.h"
 #include "res/resource.h"
 #include "store/stammdaten.h"
 #include "ui/darkwnd.h"
 #include "ui/metromenu.h"
+#include "ui/pickers.h"
 #include "ui/theme.h"
 
 #include <commctrl.h>
@@ -182,6 +184,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CNewFrame)
     ON_COMMAND_EX(ID_VIEW_CLOUD, OnPageCommand)
     ON_COMMAND(ID_BACK, OnBack)
     ON_UPDATE_COMMAND_UI(ID_BACK, OnUpdateBack)
+    ON_COMMAND(ID_CHOOSE_LANGUAGE, OnChooseLanguage)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame()
@@ -234,6 +237,18 @@ void CMainFrame::OnBack()
     int kind = 0;
     if (m_History.Pop(kind))
         ShowPage(kind, TRUE);
+}
+
+// A new language or date format: the groups and the page are built again
+// in it.
+void CMainFrame::OnChooseLanguage()
+{
+    const CString file = GetUniAppConfig().m_strLanguageFile;
+    if (file.IsEmpty() || !ChooseLanguage(file, this))
+        return;
+    LoadContactGroups();
+    ShowPage(m_nCurrentKind, TRUE);
+    SetWindowText(GetTranslatedString(IDS_APP_TITLE));
 }
 
 void CMainFrame::OnUpdateBack(CCmdUI* ui)

@@ -14,6 +14,7 @@
 #include "contacts/contactsstartup.h"
 #include "fw/resources.h"
 #include "print/mapimail.h"
+#include "print/printsettings.h"
 #include "res/resource.h"
 #include "store/sqloption.h"
 #include "store/stammdaten.h"
@@ -199,6 +200,9 @@ BOOL Ctabulo2App::InitInstance()
     // 2. The library's part.
     CUniApp::InitInstance();
 
+    // 3. PDF output embeds its TrueType fonts.
+    g_bPdfEmbedTrueTypeFonts = TRUE;
+
     // 4. List font (10 points reduced for the DPI, at least 9) with 11
     // pixels of extra row height, and RichEdit 2.0.
     g_nList5FontSize = ReduceFontSizeForDpi(100, 90);
@@ -269,8 +273,9 @@ BOOL Ctabulo2App::InitInstance()
     m_strKixFont = GetProgramFileFolder() + "Kixbrg__.ttf";
     m_bPrivateFontAdded = ::AddFontResourceExA(m_strKixFont, FR_PRIVATE, nullptr) > 0;
 
-    // 17. Contact groups.
+    // 17. Contact groups and the labels list's sort column.
     LoadContactGroups();
+    g_nLabelListSort = CStammDaten().GetListSort();
 
     // 18-20. The first page; a stored start password is asked for first.
     CStammDaten settings;

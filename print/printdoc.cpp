@@ -124,6 +124,7 @@ int CPrintDocument::AddImageFile(const char* fileName)
         image = m_defaultImage.get();
     }
     image->m_strFileName = fileName;
+    image->m_pPicture = LoadPrintPicture(fileName);
     return image->m_nId;
 }
 

@@ -45,13 +45,21 @@ public:
     int m_nPenWidth;      // device units while printing
 };
 
+class CImage;
+
 class CPrintImage {
 public:
     CPrintImage();        // takes the next id of the image counter
     int m_nId;
     int m_nPdfHandle;     // the PDF writer's number while a PDF is written
     CString m_strFileName;
+    // The decoded picture; null when the file could not be decoded (and in
+    // the native build, which has no decoder).
+    std::shared_ptr<CImage> m_pPicture;
 };
+
+// Decodes a picture file for the print document; null on failure.
+std::shared_ptr<CImage> LoadPrintPicture(const char* fileName);
 
 class CPrintDocument {
 public:

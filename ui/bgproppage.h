@@ -40,7 +40,6 @@ public:
 
 private:
     void ReadChildren(BOOL translate);
-    void ScaleStaticBitmap(HWND child);
 
-    std::vector<HBITMAP> m_ScaledBitmaps;  // set on SS_BITMAP statics above 100 DPI
+    std::vector<HBITMAP> m_ScaledBitmaps;  // set on the SS_BITMAP statics
 };

@@ -8,31 +8,14 @@
 #include "base/platformhelpers.h"
 #include "ui/bitmapx.h"
 #include "ui/dlgmarkup.h"
+#include "ui/kitchildren.h"
 #include "ui/kitmessages.h"
 #include "ui/markupmatch.h"
 #include "ui/markuptext.h"
 #include "ui/metromenu.h"
 #include "ui/newlistctrl5.h"
+#include "ui/staticbitmap.h"
 #include "ui/theme.h"
-
-namespace {
-
-CString ClassNameOf(HWND hwnd)
-{
-    char name[200] = "";
-    ::GetClassNameA(hwnd, name, sizeof(name));
-    return name;
-}
-
-RECT ChildRectInClient(HWND child, HWND parent)
-{
-    RECT r;
-    ::GetWindowRect(child, &r);
-    ::MapWindowPoints(nullptr, parent, (POINT*)&r, 2);
-    return r;
-}
-
-}  // namespace
 
 BEGIN_MESSAGE_MAP(CBgPropertyPage, CPropertyPage)
     ON_WM_ERASEBKGND()
@@ -100,7 +83,6 @@ BOOL CBgPropertyPage::OnInitDialog()
 void CBgPropertyPage::ReadChildren(BOOL translate)
 {
     const int language = GetLanguageIndex();
-    const CLanguageTable& table = CLanguageTable::GetInstance();
     const bool ownFont = GetWindowsVersion() < 6 || language == 6;
     CClientDC dc(this);
     TEXTMETRICA tm{};
@@ -112,53 +94,16 @@ void CBgPropertyPage::ReadChildren(BOOL translate)
     for (HWND child = ::GetTopWindow(m_hWnd); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
         if (ownFont && m_UIFont.GetSafeHandle())
             ::SendMessageA(child, WM_SETFONT, (WPARAM)(HFONT)m_UIFont, FALSE);
-        RECT r = ChildRectInClient(child, m_hWnd);
-        const int width = r.right - r.left;
-        const int height = r.bottom - r.top;
-        const CString className = ClassNameOf(child);
+        TranslateAndWidenChild(child, m_hWnd, dc, tm, translate != FALSE, true);
         const DWORD style = (DWORD)::GetWindowLongPtrA(child, GWL_STYLE);
-        const bool checkBox = className.CompareNoCase("button") == 0 && ((style & 0xF) == 2 || (style & 0xF) == 3);
-
-        CString text = CWnd::FromHandle(child)->GetWindowText();
-        if (translate)
-            text = table.Lookup(text, language);
-        int newWidth = width;
-        if (IsWideningCandidate(height, tm.tmHeight, checkBox, text.IsEmpty(), className)) {
-            CFont* pageFont = GetFont();
-            CDCSelect sel(dc.m_hDC, pageFont ? pageFont->m_hObject : ::GetStockObject(DEFAULT_GUI_FONT));
-            const CString measured = StripMeasureTags(text);
-            const int textWidth = measured.IsEmpty() ? 0 : dc.GetTextExtent(measured).cx;
-            const int zeroWidth = dc.GetTextExtent("0", 1).cx;
-            newWidth = WidenedWidth(width, checkBox, text.IsEmpty(), textWidth, zeroWidth, tm.tmHeight,
-                                    tm.tmAveCharWidth);
+        if (ClassNameOf(child).CompareNoCase("Static") == 0 && (style & 0xF) == SS_BITMAP) {
+            HBITMAP shown = PrepareStaticBitmap(child, m_hWnd, m_nDpi, [this](CDC* dc, const RECT& under) {
+                dc->FillSolidRect(&under, m_crBack);
+            });
+            if (shown)
+                m_ScaledBitmaps.push_back(shown);
         }
-        if (translate)
-            ::SetWindowTextA(child, text);
-        if (newWidth > width)
-            ::MoveWindow(child, r.left, r.top, newWidth, height, TRUE);
-        if (className.CompareNoCase("Static") == 0 && (style & 0xF) == SS_BITMAP && m_nDpi > 100)
-            ScaleStaticBitmap(child);
     }
-}
-
-void CBgPropertyPage::ScaleStaticBitmap(HWND child)
-{
-    HBITMAP current = (HBITMAP)::SendMessageA(child, STM_GETIMAGE, IMAGE_BITMAP, 0);
-    if (!current)
-        return;
-    CClientDC dc(this);
-    HBITMAP copy = nullptr;
-    if (!CopyBitmap(dc.m_hDC, current, &copy))
-        return;
-    CNewBitmapX bitmap;
-    bitmap.Attach(copy);
-    BITMAP bm{};
-    bitmap.GetBitmap(&bm);
-    if (!bitmap.Resize(kKitMaskColor, -1, bm.bmHeight * m_nDpi / 96))
-        return;
-    HBITMAP scaled = (HBITMAP)bitmap.Detach();
-    ::SendMessageA(child, STM_SETIMAGE, IMAGE_BITMAP, (LPARAM)scaled);
-    m_ScaledBitmaps.push_back(scaled);
 }
 
 BOOL CBgPropertyPage::OnEraseBkgnd(CDC* dc)
@@ -169,13 +114,13 @@ BOOL CBgPropertyPage::OnEraseBkgnd(CDC* dc)
     return TRUE;
 }
 
-LRESULT CBgPropertyPage::OnRepaintRect(WPARAM, LPARAM lParam)
+LRESULT CBgPropertyPage::OnRepaintRect(WPARAM wParam, LPARAM lParam)
 {
-    const RECT* r = reinterpret_cast<const RECT*>(lParam);
-    if (!r)
+    RECT r;
+    if (!ReadRepaintRequest(m_hWnd, wParam, lParam, r))
         return 0;
-    CWindowDC dc(this);
-    dc.FillSolidRect(r, m_crBack);
+    CClientDC dc(this);
+    dc.FillSolidRect(&r, m_crBack);
     return 0;
 }
 

@@ -146,8 +146,7 @@ void CNewHtmlCtrl::DrawSteps(CDC* dc, const HtmlViewLayout& layout, CMarkupFontS
         case HtmlViewStep::Word: {
             CDCSelect font(dc->m_hDC, fonts.Get(HtmlFontStyle(s.font)));
             dc->SetTextColor(s.color);
-            RECT r = s.rect;
-            dc->DrawText(s.text, &r, DT_SINGLELINE | DT_NOPREFIX | (s.rightAligned ? DT_RIGHT : 0));
+            DrawMarkupWord(dc->m_hDC, s.text, s.rect, s.rightAligned);
             break;
         }
         case HtmlViewStep::Fill:

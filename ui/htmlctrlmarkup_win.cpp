@@ -1,10 +1,10 @@
 #include "ui/htmlctrlmarkup.h"
 
-#include <cstdlib>
 #include <new>
 
 #include "ui/htmlctrl.h"
 #include "ui/htmltextctrl.h"
+#include "ui/markupmatch.h"
 #include "ui/theme.h"
 
 CWnd* ConvertHtmlView(CMarkupItem& item)
@@ -73,17 +73,9 @@ CWnd* ConvertHtmlText(CMarkupItem& item)
     }
 
     // "sym:" and decimal digits choose the icon; the text after them is shown.
-    CString text = item.m_Rest;
-    if (text.Left(4) == "sym:") {
-        text = text.Mid(4);
-        int digits = 0;
-        while (digits < text.GetLength() && text[digits] >= '0' && text[digits] <= '9')
-            ++digits;
-        if (digits) {
-            control->m_nIcon = atoi(text.Left(digits));
-            text = text.Mid(digits);
-        }
-    }
+    int icon = control->m_nIcon;
+    CString text = ParseSymPrefix(item.m_Rest, icon);
+    control->m_nIcon = icon;
     control->m_bAutoDelete = true;
     control->SetWindowText(text);
     return control;

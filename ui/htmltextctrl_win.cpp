@@ -87,8 +87,7 @@ int CHtmlTextCtrl::DrawHtmlText(CDC* dc, int mode, LPCSTR text, int left, int to
                 dc->FillSolidRect(&s.markRect, m_clrMark);
             CDCSelect font(dc->m_hDC, fonts.Get(s.font));
             dc->SetTextColor(s.color);
-            RECT r = s.rect;
-            dc->DrawText(s.text, &r, DT_SINGLELINE | DT_NOPREFIX | (s.rightAligned ? DT_RIGHT : 0));
+            DrawMarkupWord(dc->m_hDC, s.text, s.rect, s.rightAligned);
             break;
         }
         case HtmlTextStep::Square: {

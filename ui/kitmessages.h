@@ -26,4 +26,9 @@ class CWnd;
 // under it. The message is sent, never posted: the rectangle lives on the
 // caller's stack only for the duration of the call.
 LRESULT AskParentToRepaint(CWnd* control);
+// The parent's side: the rectangle of a WM_KIT_REPAINT_RECT that parent
+// may paint, or false for a request to ignore. The rectangle is a pointer
+// into the sender's stack, so only a direct child of parent on parent's own
+// thread may ask; a null or empty rectangle asks for nothing.
+bool ReadRepaintRequest(HWND parent, WPARAM wParam, LPARAM lParam, RECT& rect);
 #endif

@@ -11,3 +11,12 @@ LRESULT AskParentToRepaint(CWnd* control)
     ::MapWindowPoints(control->m_hWnd, parent, (POINT*)&r, 2);
     return ::SendMessageA(parent, WM_KIT_REPAINT_RECT, (WPARAM)control->m_hWnd, (LPARAM)&r);
 }
+
+bool ReadRepaintRequest(HWND parent, WPARAM wParam, LPARAM lParam, RECT& rect)
+{
+    HWND sender = (HWND)wParam;
+    if (!lParam || !sender || !parent || ::InSendMessage() || ::GetParent(sender) != parent)
+        return false;
+    rect = *(const RECT*)lParam;
+    return rect.right > rect.left && rect.bottom > rect.top;
+}

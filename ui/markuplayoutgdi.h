@@ -39,3 +39,10 @@ private:
     HDC m_dc;
     CMarkupFontSet& m_fonts;
 };
+
+// Draws a word of a pass at the top of box (at its right edge when
+// rightAligned), clipped to box, with each character placed where the
+// measurer measured it. Wine renders glyph runs up to a few pixels wider
+// than GetTextExtentPoint32 reports; placing the characters keeps the
+// drawn word inside its measured extent, so the trailing blank stays blank.
+void DrawMarkupWord(HDC dc, const CString& word, const RECT& box, bool rightAligned);

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "base/basetexts.h"
 #include "base/xfont.h"
@@ -84,4 +85,19 @@ MarkupFontMetrics CGdiTextMeasurer::GetFontMetrics(const MarkupFontStyle& font)
     m.ascent = tm.tmAscent;
     m.externalLeading = tm.tmExternalLeading;
     return m;
+}
+
+void DrawMarkupWord(HDC dc, const CString& word, const RECT& box, bool rightAligned)
+{
+    int length = word.GetLength();
+    if (length <= 0)
+        return;
+    std::vector<INT> ends(length), advances(length);
+    SIZE size = { 0, 0 };
+    if (!GetTextExtentExPointA(dc, word.GetString(), length, 0, nullptr, ends.data(), &size))
+        return;
+    for (int i = 0; i < length; ++i)
+        advances[i] = ends[i] - (i ? ends[i - 1] : 0);
+    int x = rightAligned ? box.right - size.cx : box.left;
+    ExtTextOutA(dc, x, box.top, ETO_CLIPPED, &box, word.GetString(), (UINT)length, advances.data());
 }

@@ -101,10 +101,10 @@ protected:
     HFONT GetDrawFont();
     void InitMembers(COLORREF surroundText);
     void ReadChildren(const LOGFONT& font);
-    void ScaleStaticBitmap(HWND child);
+    void PrepareStaticBitmaps();
 
     BOOL m_bTranslate = FALSE;         // a language other than German with its table loaded
-    std::vector<HBITMAP> m_ScaledBitmaps;  // set on SS_BITMAP statics above 100 DPI
+    std::vector<HBITMAP> m_ScaledBitmaps;  // set on the SS_BITMAP statics
 
     DECLARE_MESSAGE_MAP()
 };

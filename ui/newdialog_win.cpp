@@ -8,11 +8,13 @@
 #include "ui/bitmapx.h"
 #include "ui/darkwnd.h"
 #include "ui/dlgmarkup.h"
+#include "ui/kitchildren.h"
 #include "ui/kitmessages.h"
 #include "ui/markupmatch.h"
 #include "ui/markuptext.h"
 #include "ui/metromenu.h"
 #include "ui/newlistctrl5.h"
+#include "ui/staticbitmap.h"
 #include "ui/theme.h"
 
 #include <algorithm>
@@ -28,24 +30,9 @@ bool UsesOwnUIFont()
     return GetWindowsVersion() < 6 || GetLanguageIndex() == 6;
 }
 
-CString ClassNameOf(HWND hwnd)
-{
-    char name[200] = "";
-    ::GetClassNameA(hwnd, name, sizeof(name));
-    return name;
-}
-
 CString WindowTextOf(HWND hwnd)
 {
     return CWnd::FromHandle(hwnd)->GetWindowText();
-}
-
-RECT ChildRectInClient(HWND child, HWND parent)
-{
-    RECT r;
-    ::GetWindowRect(child, &r);
-    ::MapWindowPoints(nullptr, parent, (POINT*)&r, 2);
-    return r;
 }
 
 bool IsRectEmptyOrNull(const RECT& r)
@@ -165,6 +152,7 @@ BOOL CNewDialog::OnInitDialog()
 
     if (IsRectEmptyOrNull(m_rcPanel))
         m_bGradient = FALSE;
+    PrepareStaticBitmaps();
     m_bInitialized = TRUE;
 
     UpdateData(FALSE);
@@ -181,7 +169,6 @@ BOOL CNewDialog::OnInitDialog()
 void CNewDialog::ReadChildren(const LOGFONT& font)
 {
     const int language = GetLanguageIndex();
-    const CLanguageTable& table = CLanguageTable::GetInstance();
 
     CClientDC dc(this);
     LOGFONT metricsFont = font;
@@ -234,62 +221,33 @@ void CNewDialog::ReadChildren(const LOGFONT& font)
             ::ShowWindow(child, SW_HIDE);
         }
 
-        RECT r = ChildRectInClient(child, m_hWnd);
-        const int width = r.right - r.left;
-        const int height = r.bottom - r.top;
-        const CString className = ClassNameOf(child);
+        TranslateAndWidenChild(child, m_hWnd, dc, tm, m_bTranslate != FALSE, !m_bPage);
         const DWORD style = (DWORD)::GetWindowLongPtrA(child, GWL_STYLE);
-        const bool checkBox = className.CompareNoCase("button") == 0 && ((style & 0xF) == 2 || (style & 0xF) == 3);
-
-        CString text = WindowTextOf(child);
-        if (m_bTranslate)
-            text = table.Lookup(text, language);
-
-        int newWidth = width;
-        if (!m_bPage && IsWideningCandidate(height, tm.tmHeight, checkBox, text.IsEmpty(), className)) {
-            CFont* dialogFont = GetFont();
-            CDCSelect sel(dc.m_hDC, dialogFont ? dialogFont->m_hObject : ::GetStockObject(DEFAULT_GUI_FONT));
-            const CString measured = StripMeasureTags(text);
-            const int textWidth = measured.IsEmpty() ? 0 : dc.GetTextExtent(measured).cx;
-            const int zeroWidth = dc.GetTextExtent("0", 1).cx;
-            newWidth = WidenedWidth(width, checkBox, text.IsEmpty(), textWidth, zeroWidth, tm.tmHeight,
-                                    tm.tmAveCharWidth);
-        }
-        if (m_bTranslate)
-            ::SetWindowTextA(child, text);
-        if (newWidth > width)
-            ::MoveWindow(child, r.left, r.top, newWidth, height, TRUE);
+        const CString className = ClassNameOf(child);
 
         if (className.CompareNoCase("Static") == 0) {
             const UINT type = style & 0xF;
             if (type == SS_WHITEFRAME && (WORD)id == 0xFFFF) {
                 m_PanelRegions.Add(ChildRectInClient(child, m_hWnd));
                 ::ShowWindow(child, SW_HIDE);
-            } else if (type == SS_BITMAP && m_nDpi > 100) {
-                ScaleStaticBitmap(child);
             }
         }
     }
 }
 
-void CNewDialog::ScaleStaticBitmap(HWND child)
+// After the panels are known: the statics' bitmaps show the background
+// under them where kit bitmaps are transparent.
+void CNewDialog::PrepareStaticBitmaps()
 {
-    HBITMAP current = (HBITMAP)::SendMessageA(child, STM_GETIMAGE, IMAGE_BITMAP, 0);
-    if (!current)
-        return;
-    CNewBitmapX bitmap;
-    HBITMAP copy = nullptr;
-    CClientDC dc(this);
-    if (!CopyBitmap(dc.m_hDC, current, &copy))
-        return;
-    bitmap.Attach(copy);
-    BITMAP bm{};
-    bitmap.GetBitmap(&bm);
-    if (!bitmap.Resize(kKitMaskColor, -1, bm.bmHeight * m_nDpi / 96))
-        return;
-    HBITMAP scaled = (HBITMAP)bitmap.Detach();
-    ::SendMessageA(child, STM_SETIMAGE, IMAGE_BITMAP, (LPARAM)scaled);
-    m_ScaledBitmaps.push_back(scaled);
+    for (HWND child = ::GetTopWindow(m_hWnd); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        const DWORD style = (DWORD)::GetWindowLongPtrA(child, GWL_STYLE);
+        if ((style & 0xF) != SS_BITMAP || ClassNameOf(child).CompareNoCase("Static") != 0)
+            continue;
+        HBITMAP shown = PrepareStaticBitmap(child, m_hWnd, m_nDpi,
+                                            [this](CDC* dc, const RECT& under) { DrawBackground(dc, under); });
+        if (shown)
+            m_ScaledBitmaps.push_back(shown);
+    }
 }
 
 BOOL CNewDialog::IsOutsidePanels(int x, int y) const
@@ -380,13 +338,8 @@ BOOL CNewDialog::OnEraseBkgnd(CDC* dc)
 
 LRESULT CNewDialog::OnRepaintRect(WPARAM wParam, LPARAM lParam)
 {
-    // The rectangle is a pointer into the sender's stack: only a direct child
-    // of ours, on our own thread, may ask.
-    HWND sender = (HWND)wParam;
-    if (!lParam || !sender || ::InSendMessage() || ::GetParent(sender) != m_hWnd)
-        return 0;
-    RECT clip = *(const RECT*)lParam;
-    if (IsRectEmptyOrNull(clip))
+    RECT clip;
+    if (!ReadRepaintRequest(m_hWnd, wParam, lParam, clip))
         return 0;
     CClientDC dc(this);
     DrawBackground(&dc, clip);

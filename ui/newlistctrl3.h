@@ -15,6 +15,9 @@
 #include "ui/newlistctrl2.h"
 #include "ui/theme.h"
 
+// DT_ alignment of a column's LVCFMT format.
+UINT ListColumnAlignFlags(int format);
+
 class CNewListCtrl3 : public CNewListCtrl2 {
 public:
     CNewListCtrl3();

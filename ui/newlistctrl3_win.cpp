@@ -21,7 +21,9 @@ COLORREF ReportTextColor(int color, COLORREF normal)
     }
 }
 
-UINT AlignFlags(int format)
+}  // namespace
+
+UINT ListColumnAlignFlags(int format)
 {
     if ((format & LVCFMT_JUSTIFYMASK) == LVCFMT_RIGHT)
         return DT_RIGHT;
@@ -29,7 +31,6 @@ UINT AlignFlags(int format)
         return DT_CENTER;
     return DT_LEFT;
 }
-}  // namespace
 
 BEGIN_MESSAGE_MAP(CNewListCtrl3, CNewListCtrl2)
     // BOOL OnEraseBkgnd(CDC*)
@@ -243,7 +244,7 @@ void CNewListCtrl3::DrawReportRow(CDC* dc, LPDRAWITEMSTRUCT dis)
 
     const int columns = std::max(1, m_nColumns);
     for (int i = 0; i < columns; ++i) {
-        const UINT align = AlignFlags(GetColumnFormat(i));
+        const UINT align = ListColumnAlignFlags(GetColumnFormat(i));
         CListCellMarkup cell = ParseReportCellMarkup(m_model.GetCellRef(item, i));
         CString shown = " " + cell.m_strText + " ";
         RECT rc = {};

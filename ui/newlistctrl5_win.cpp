@@ -17,14 +17,6 @@ int MinimumImageSize(int fontSize)
     return fontSize <= 90 ? 16 : (fontSize <= 100 ? 20 : 24);
 }
 
-UINT AlignFlags(int format)
-{
-    if ((format & LVCFMT_JUSTIFYMASK) == LVCFMT_RIGHT)
-        return DT_RIGHT;
-    if ((format & LVCFMT_JUSTIFYMASK) == LVCFMT_CENTER)
-        return DT_CENTER;
-    return DT_LEFT;
-}
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CNewListCtrl5, CNewListCtrl3)
@@ -221,7 +213,7 @@ void CNewListCtrl5::DrawItem(LPDRAWITEMSTRUCT dis)
         dc->SetTextColor(text);
         CString shown = " " + cell.m_strText + " ";
         dc->DrawText(shown, &rc,
-                     AlignFlags(GetColumnFormat(i)) | DT_END_ELLIPSIS | DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER);
+                     ListColumnAlignFlags(GetColumnFormat(i)) | DT_END_ELLIPSIS | DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER);
     }
     DrawDropLine(dc, item, rects);
     dc->RestoreDC(saved);

@@ -10,19 +10,12 @@
 #include "ui/newdialog.h"
 #include "ui/propsheetx_template.h"
 #include "ui/theme.h"
+#include "ui/kitchildren.h"
 
 namespace {
 
 // A template handed in memory is read no further than this.
 const size_t kMaxTemplateSize = 0x10000;
-
-RECT ChildRectInClient(HWND child, HWND parent)
-{
-    RECT r;
-    ::GetWindowRect(child, &r);
-    ::MapWindowPoints(nullptr, parent, (POINT*)&r, 2);
-    return r;
-}
 
 // Before the sheet window is made its template (a copy the system made with
 // room to spare: twice the resource's size) gets the UI font.

@@ -329,3 +329,86 @@ TEST(Shell, VersionSwitchWritesTheFileBesideTheProgramAndPrints)
 }
 
 } // namespace
+
+namespace {
+
+// Keeps the program's language profile values as they were before the test
+// (the profile lives in the registry, which every test shares).
+class LanguageProfileGuard {
+public:
+    LanguageProfileGuard()
+    {
+        for (Value& v : m_values)
+            v.present = Read(v.name, &v.data);
+    }
+    ~LanguageProfileGuard()
+    {
+        HKEY key = nullptr;
+        if (RegCreateKeyExA(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS)
+            return;
+        for (const Value& v : m_values) {
+            if (v.present)
+                RegSetValueExA(key, v.name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&v.data), sizeof(v.data));
+            else
+                RegDeleteValueA(key, v.name);
+        }
+        RegCloseKey(key);
+    }
+
+private:
+    static constexpr const char* kKey = "Software\\brevanto\\Tabulon3\\Tabulon3";
+    struct Value {
+        const char* name;
+        DWORD data;
+        bool present;
+    };
+    static bool Read(const char* name, DWORD* data)
+    {
+        DWORD size = sizeof(*data);
+        return RegGetValueA(HKEY_CURRENT_USER, kKey, name, RRF_RT_REG_DWORD, nullptr, data, &size) == ERROR_SUCCESS;
+    }
+    Value m_values[2] = { { "Language", 0, false }, { "DateFormat", 0, false } };
+};
+
+// The language command: the picker's choice rebuilds the page in the new
+// language; Cancel leaves the page as it is.
+TEST(Shell, LanguageChoiceRebuildsThePage)
+{
+    LanguageProfileGuard keepLanguage;
+    const WORD kChooseLanguage = 32861;
+    const int kLanguageCombo = 20483;
+    const int kEnglish = 2;
+    e2e::Program prog;
+    HWND main = StartMain(prog, "shell_language");
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(WaitForPage(main, "Kontakte"));
+
+    e2e::PostCommand(main, kChooseLanguage);
+    HWND picker = prog.WaitForWindow(nullptr, "Sprache w\xE4hlen");
+    ASSERT_NE(picker, nullptr);
+    e2e::PostCommand(picker, IDCANCEL);
+    ASSERT_TRUE(e2e::Sync(main));
+    EXPECT_TRUE(WaitForPage(main, "Kontakte"));
+
+    HWND before = PageWindow(main);
+    e2e::PostCommand(main, kChooseLanguage);
+    picker = prog.WaitForWindow(nullptr, "Sprache w\xE4hlen");
+    ASSERT_NE(picker, nullptr);
+    HWND combo = e2e::WaitForControl(picker, kLanguageCombo);
+    ASSERT_NE(combo, nullptr);
+    int english = -1;
+    const int count = (int)SendMessageA(combo, CB_GETCOUNT, 0, 0);
+    for (int i = 0; i < count; ++i) {
+        if ((int)SendMessageA(combo, CB_GETITEMDATA, i, 0) / 256 == kEnglish)
+            english = i;
+    }
+    ASSERT_GE(english, 0) << "English is offered";
+    SendMessageA(combo, CB_SETCURSEL, english, 0);
+    e2e::PostCommand(picker, IDOK);
+    EXPECT_TRUE(WaitForPage(main, "Contacts")) << "shows " << PageTitle(main);
+    EXPECT_NE(PageWindow(main), before) << "the page was built again";
+    EXPECT_EQ(e2e::GetText(main), "Tabulon3");
+    EXPECT_TRUE(prog.CloseCleanly(main));
+}
+
+}  // namespace

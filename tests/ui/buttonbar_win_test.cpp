@@ -2,11 +2,13 @@
 // hot state through the mouse hook, drawing, and the spin's auto-repeat.
 #include <gtest/gtest.h>
 
-#include "tests/ui/buttonstesthost.h"
+#include "tests/ui/kittest.h"
 #include "ui/buttonbar.h"
 #include "ui/buttonsmarkup.h"
 #include "ui/spinctrl.h"
 #include "ui/theme.h"
+
+using namespace kittest;
 
 namespace {
 
@@ -109,11 +111,11 @@ TEST_F(BarTest, HotButtonFollowsTheMouseAndClearsWhenTheHookSeesItLeave)
     RECT client;
     bar->GetClientRect(&client);
     {
-        KitCanvas c(client.right, client.bottom);
+        Canvas c(client.right, client.bottom);
         DrawOnCanvas(*bar, c);
-        EXPECT_EQ(c.At(bar->m_Rects[1].left + 1, 1), bar->m_HotFill);
-        EXPECT_EQ(c.At(bar->m_Rects[0].left + 1, 1), bar->m_Background);
-        EXPECT_EQ(c.At(bar->m_Rects[0].right, client.bottom / 2), bar->m_SeparatorColor);
+        EXPECT_EQ(c.Pixel(bar->m_Rects[1].left + 1, 1), bar->m_HotFill);
+        EXPECT_EQ(c.Pixel(bar->m_Rects[0].left + 1, 1), bar->m_Background);
+        EXPECT_EQ(c.Pixel(bar->m_Rects[0].right, client.bottom / 2), bar->m_SeparatorColor);
     }
     RECT screen = bar->m_Rects[1];
     bar->ClientToScreen(&screen);
@@ -133,11 +135,11 @@ TEST_F(BarTest, DisabledButtonIsNeverHotAndToggledOneIsFramed)
     bar->m_nHot = 1;
     RECT client;
     bar->GetClientRect(&client);
-    KitCanvas c(client.right, client.bottom);
+    Canvas c(client.right, client.bottom);
     DrawOnCanvas(*bar, c);
-    EXPECT_EQ(c.At(bar->m_Rects[1].left + 1, 1), bar->m_Background);
-    EXPECT_EQ(c.At(bar->m_Rects[2].left + 1, 1), bar->m_HotFill);
-    EXPECT_EQ(c.At(bar->m_Rects[2].left, 1), bar->m_FrameColor);
+    EXPECT_EQ(c.Pixel(bar->m_Rects[1].left + 1, 1), bar->m_Background);
+    EXPECT_EQ(c.Pixel(bar->m_Rects[2].left + 1, 1), bar->m_HotFill);
+    EXPECT_EQ(c.Pixel(bar->m_Rects[2].left, 1), bar->m_FrameColor);
     c.Save("buttonbar.png");
 }
 
@@ -256,13 +258,13 @@ TEST_F(SpinTest, DrawsBothArrowsOnItsBackground)
     };
     for (const auto& c : cases) {
         spin->EnableWindow(c.enabled);
-        KitCanvas canvas(64, 32);
+        Canvas canvas(64, 32);
         DrawOnCanvas(*spin, canvas);
         for (int half = 0; half < 2; half++) {
             int ink = 0, other = 0;
             for (int y = 0; y < 32; y++)
                 for (int x = half * 32; x < half * 32 + 32; x++) {
-                    COLORREF p = canvas.At(x, y);
+                    COLORREF p = canvas.Pixel(x, y);
                     ink += p == c.ink;
                     other += p != c.ink && p != 0xFFFFFF;
                 }

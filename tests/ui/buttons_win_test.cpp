@@ -6,10 +6,12 @@
 #include <cstdlib>
 
 #include "base/dpi.h"
-#include "tests/ui/buttonstesthost.h"
+#include "tests/ui/kittest.h"
 #include "ui/buttons.h"
 #include "ui/buttonsmarkup.h"
 #include "ui/theme.h"
+
+using namespace kittest;
 
 namespace {
 
@@ -84,9 +86,9 @@ TEST_F(ButtonTest, ClassicLookFillFrameAndHoverFrames)
     };
     for (const auto& c : cases) {
         b.m_bHovering = c.hovering;
-        KitCanvas canvas(r.right, r.bottom);
+        Canvas canvas(r.right, r.bottom);
         DrawOnCanvas(b, canvas, c.state);
-        EXPECT_EQ(canvas.At(c.x, midY), c.want) << c.name;
+        EXPECT_EQ(canvas.Pixel(c.x, midY), c.want) << c.name;
     }
     b.UnsubclassWindow();
 }
@@ -106,12 +108,12 @@ TEST_F(ButtonTest, MetroLookGradientFlatAndDisabled)
     };
     for (const auto& c : cases) {
         ThemeStyleTable[6] = c.style;
-        KitCanvas canvas(r.right, r.bottom);
+        Canvas canvas(r.right, r.bottom);
         DrawOnCanvas(b, canvas, c.state);
-        EXPECT_TRUE(Near(canvas.At(3, 1), c.top, c.tolerance)) << c.style << "/" << c.state << std::hex << " " << canvas.At(3, 1);
-        EXPECT_TRUE(Near(canvas.At(3, r.bottom - 2), c.bottom, c.tolerance)) << c.style << "/" << c.state << std::hex << " " << canvas.At(3, r.bottom - 2);
-        EXPECT_EQ(canvas.At(3, 0), 0x101010u) << "outline";
-        EXPECT_EQ(canvas.At(0, 0), 0xFFFFFFu) << "corner left transparent";
+        EXPECT_TRUE(Near(canvas.Pixel(3, 1), c.top, c.tolerance)) << c.style << "/" << c.state << std::hex << " " << canvas.Pixel(3, 1);
+        EXPECT_TRUE(Near(canvas.Pixel(3, r.bottom - 2), c.bottom, c.tolerance)) << c.style << "/" << c.state << std::hex << " " << canvas.Pixel(3, r.bottom - 2);
+        EXPECT_EQ(canvas.Pixel(3, 0), 0x101010u) << "outline";
+        EXPECT_EQ(canvas.Pixel(0, 0), 0xFFFFFFu) << "corner left transparent";
     }
     b.UnsubclassWindow();
 }
@@ -159,17 +161,17 @@ TEST_F(ButtonTest, ColoredConverterAppliesColourWordsAndPostsItsCommand)
     RECT r;
     b->GetClientRect(&r);
     {
-        KitCanvas canvas(r.right, r.bottom);
+        Canvas canvas(r.right, r.bottom);
         DrawOnCanvas(*b, canvas);
-        EXPECT_EQ(canvas.At(2, r.bottom / 2), RowColorTable[0][4]);
-        EXPECT_EQ(canvas.At(2, 0), b->m_LineColor) << "line on top";
+        EXPECT_EQ(canvas.Pixel(2, r.bottom / 2), RowColorTable[0][4]);
+        EXPECT_EQ(canvas.Pixel(2, 0), b->m_LineColor) << "line on top";
     }
     b->SendMessage(WM_MOUSEMOVE, 0, ClientPoint(3, 3));
     EXPECT_TRUE(b->m_bHovering);
     {
-        KitCanvas canvas(r.right, r.bottom);
+        Canvas canvas(r.right, r.bottom);
         DrawOnCanvas(*b, canvas);
-        EXPECT_EQ(canvas.At(2, r.bottom / 2), RowColorTable[2][4]);
+        EXPECT_EQ(canvas.Pixel(2, r.bottom / 2), RowColorTable[2][4]);
     }
 
     struct { int upX; size_t posted; } cases[] = { { 3, 1 }, { r.right + 10, 0 } };
@@ -239,12 +241,12 @@ TEST_F(ButtonTest, ImageButtonDrawsOnItsBackgroundAndNothingForNoImage)
     struct { int image; bool drawn; } cases[] = { { 0, true }, { -1, false } };
     for (const auto& c : cases) {
         b.SetImage(c.image);
-        KitCanvas canvas(32, 32);
+        Canvas canvas(32, 32);
         DrawOnCanvas(b, canvas);
         int other = 0;
         for (int y = 0; y < 32; y++)
             for (int x = 0; x < 32; x++)
-                other += canvas.At(x, y) != 0x00FFFFu;
+                other += canvas.Pixel(x, y) != 0x00FFFFu;
         EXPECT_EQ(other > 0, c.drawn) << c.image;
     }
     b.UnsubclassWindow();
@@ -266,7 +268,7 @@ TEST_F(ButtonTest, Screenshot)
     CMarkupItem imgbt = dlg.Item(IDC_IMGBT, MK_IMGBT, "", &options);
     ASSERT_NE(ConvertImgButtonMarkup(imgbt), nullptr);
     dlg.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_ERASE);
-    EXPECT_TRUE(ScreenshotWindow(dlg, "buttons.png"));
+    EXPECT_TRUE(SaveWindowShot(dlg, "buttons.png"));
 }
 
 }  // namespace

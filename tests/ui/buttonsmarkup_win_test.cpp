@@ -2,13 +2,15 @@
 // template controls become which kit controls, and a look at the result.
 #include <gtest/gtest.h>
 
-#include "tests/ui/buttonstesthost.h"
+#include "tests/ui/kittest.h"
 #include "ui/buttonbar.h"
 #include "ui/buttons.h"
 #include "ui/buttonsmarkup.h"
 #include "ui/spinctrl.h"
 #include "ui/tabctrls.h"
 #include "ui/theme.h"
+
+using namespace kittest;
 
 namespace {
 
@@ -88,7 +90,7 @@ TEST_F(MarkupWalk, TaggedAndPlainButtonsBecomeKitControls)
     ASSERT_NE(ok, nullptr);
     EXPECT_EQ(ok->GetStyle() & 0xF, (DWORD)BS_OWNERDRAW);
 
-    EXPECT_TRUE(ScreenshotWindow(dlg, "markup_walk.png"));
+    EXPECT_TRUE(SaveWindowShot(dlg, "markup_walk.png"));
 }
 
 TEST_F(MarkupWalk, ConvertedControlsGoWithTheirDialog)

@@ -6,7 +6,7 @@
 #include "base/xfont.h"
 #include "fw/dialog.h"
 #include "tests/fw/dlgtemplate.h"
-#include "tests/ui/controlshot.h"
+#include "tests/ui/kittest.h"
 #include "ui/combos.h"
 #include "ui/combosmarkup.h"
 #include "ui/grouplist.h"
@@ -14,7 +14,7 @@
 
 namespace {
 
-using namespace controlshot;
+using namespace kittest;
 
 enum { IDC_AUTO = 100, IDC_BITMAPCOMBO = 101, IDC_BITMAPLIST = 102, IDC_GROUP = 103, IDC_PLAINLIST = 104 };
 const UINT kIconStrip = 24634;  // theme bitmap 3: 42 images of 16 x 16
@@ -41,16 +41,7 @@ protected:
             m_dlg.DestroyWindow();
     }
     HWND Item(int id) const { return ::GetDlgItem(m_dlg.m_hWnd, id); }
-    CMarkupItem MarkupItem(int id, MarkupKind kind)
-    {
-        CMarkupItem item;
-        item.m_pDialog = &m_dlg;
-        item.m_hWnd = Item(id);
-        item.m_nID = (UINT)id;
-        item.m_Kind = kind;
-        item.m_Caption = CWnd::FromHandle(item.m_hWnd)->GetWindowText();
-        return item;
-    }
+    CMarkupItem MarkupItem(int id, MarkupKind kind) { return MarkupItemFor(&m_dlg, (UINT)id, kind); }
 
     DialogTemplateBuilder m_template{ "", 0, 0, 0 };
     CDialog m_dlg;
@@ -196,7 +187,7 @@ TEST_F(ComboTest, LetterKeyThroughTheMessageLoopMovesOnce)
 
 // Draws item index of the combo (or list) into a canvas of the given size.
 template <typename Control>
-void DrawInto(Control& control, DibCanvas& canvas, int index, UINT state)
+void DrawInto(Control& control, Canvas& canvas, int index, UINT state)
 {
     DRAWITEMSTRUCT dis = {};
     dis.CtlType = ODT_COMBOBOX;
@@ -223,7 +214,7 @@ TEST_F(ComboTest, BitmapComboItemColoursIndentBoldAndSeparator)
     const int textLeft = icon * 3 / 2;
     auto notBackground = [](COLORREF back) { return [back](COLORREF c) { return c != back; }; };
 
-    DibCanvas plain(w, h, 0x123456);
+    Canvas plain(w, h, 0x123456);
     DrawInto(combo, plain, PLAIN, 0);
     EXPECT_EQ(0xFFFFFFu, plain.Pixel(w - 2, 1));
     auto plainText = plain.Columns(textLeft, 0, w, h, IsDarkPixel);
@@ -234,7 +225,7 @@ TEST_F(ComboTest, BitmapComboItemColoursIndentBoldAndSeparator)
     EXPECT_GE(image.first, icon / 4);
     EXPECT_LE(image.second, icon / 4 + icon - 1);
 
-    DibCanvas tabBold(w, h, 0x123456);
+    Canvas tabBold(w, h, 0x123456);
     DrawInto(combo, tabBold, TAB_BOLD, 0);
     plain.Save("combo_plain.png");
     tabBold.Save("combo_tabbold.png");
@@ -243,38 +234,38 @@ TEST_F(ComboTest, BitmapComboItemColoursIndentBoldAndSeparator)
     // Bold: the same text runs wider.
     EXPECT_GT(tabBoldText.second - tabBoldText.first, plainText.second - plainText.first + 1);
 
-    DibCanvas boldTab(w, h, 0x123456);
+    Canvas boldTab(w, h, 0x123456);
     DrawInto(combo, boldTab, BOLD_TAB, 0);
     auto boldTabText = boldTab.Columns(textLeft, 0, w, h, IsDarkPixel);
     EXPECT_LT(boldTabText.first, plainText.first + 3);          // not indented
     EXPECT_GT(boldTabText.second, tabBoldText.second + 10);      // "<tab>" shown as text
 
-    DibCanvas line(w, h, 0x123456);
+    Canvas line(w, h, 0x123456);
     DrawInto(combo, line, LINE, 0);
     EXPECT_EQ(GetThemeColor(6), line.Pixel(textLeft + 5, h / 2));
     EXPECT_EQ(GetThemeColor(6), line.Pixel(w - icon / 2 - 1, h / 2));
     EXPECT_EQ(0xFFFFFFu, line.Pixel(w - icon / 2 + 1, h / 2));
     EXPECT_EQ(0, line.Count(textLeft, 0, w, h / 2 - 1, IsDarkPixel));
 
-    DibCanvas selected(w, h, 0x123456);
+    Canvas selected(w, h, 0x123456);
     DrawInto(combo, selected, PLAIN, ODS_SELECTED);
     EXPECT_EQ(GetThemeColor(51), selected.Pixel(w - 2, 1));
 
-    DibCanvas noImage(w, h, 0x123456);
+    Canvas noImage(w, h, 0x123456);
     DrawInto(combo, noImage, NOIMAGE, 0);
     EXPECT_EQ(0, noImage.Count(0, 0, textLeft, h, notBackground(0xFFFFFF)));
 
     auto hasGrey = [](COLORREF want) {
         return [want](COLORREF c) { return c == want; };
     };
-    DibCanvas gray(w, h, 0x123456);
+    Canvas gray(w, h, 0x123456);
     DrawInto(combo, gray, GRAY, 0);
     EXPECT_GT(gray.Count(textLeft, 0, w, h, hasGrey(0x6E6E6E)), 0);
     EXPECT_EQ(0, gray.Count(textLeft, 0, w, h, hasGrey(0x141414)));
 
     combo.EnableWindow(FALSE);
     for (int item : { GRAY, PLAIN }) {
-        DibCanvas disabled(w, h, 0x123456);
+        Canvas disabled(w, h, 0x123456);
         DrawInto(combo, disabled, item, ODS_DISABLED);
         EXPECT_EQ(::GetSysColor(COLOR_BTNFACE), disabled.Pixel(w - 2, 1));
         EXPECT_GT(disabled.Count(textLeft, 0, w, h, hasGrey(0x787878)), 0) << item;
@@ -303,21 +294,21 @@ TEST_F(ComboTest, BitmapListHeightsImagesAndMarkedItem)
     EXPECT_EQ(42, list.m_ImageList.GetImageCount());
 
     const int w = 160, h = 18;
-    DibCanvas normal(w, h, 0x123456);
+    Canvas normal(w, h, 0x123456);
     DrawInto(list, normal, 1, 0);
     EXPECT_EQ(::GetSysColor(COLOR_WINDOW), normal.Pixel(17, 0));
     EXPECT_EQ(::GetSysColor(COLOR_WINDOW), normal.Pixel(w - 1, h - 1));
     auto text = normal.Columns(18, 0, w, h, IsDarkPixel);
     EXPECT_GE(text.first, 20);
 
-    DibCanvas selected(w, h, 0x123456);
+    Canvas selected(w, h, 0x123456);
     DrawInto(list, selected, 1, ODS_SELECTED);
     EXPECT_EQ(GetThemeColor(51), selected.Pixel(w - 1, 0));
     EXPECT_EQ(::GetSysColor(COLOR_WINDOW), selected.Pixel(17, 0));  // the icon column stays
 
     list.m_nMarkedItem = 1;
     list.SetFont(CFont::FromHandle((HFONT)m_dlg.SendMessage(WM_GETFONT)));
-    DibCanvas marked(w, h, 0x123456);
+    Canvas marked(w, h, 0x123456);
     DrawInto(list, marked, 1, 0);
     auto markedText = marked.Columns(18, 0, w, h, IsDarkPixel);
     EXPECT_EQ(text.first, markedText.first);
@@ -338,7 +329,7 @@ TEST_F(ComboTest, BitmapListAtALargeDpi)
     EXPECT_EQ(42, list.m_ImageList.GetImageCount());
     list.SetItemData(list.AddString("Kontakte"), 0);
     EXPECT_EQ(27, (int)list.SendMessage(LB_GETITEMHEIGHT, 0));
-    DibCanvas canvas(160, 27, 0x123456);
+    Canvas canvas(160, 27, 0x123456);
     DrawInto(list, canvas, 0, 0);
     EXPECT_GE(canvas.Columns(27, 0, 160, 27, IsDarkPixel).first, 30);
     EXPECT_EQ(::GetSysColor(COLOR_WINDOW), canvas.Pixel(26, 0));

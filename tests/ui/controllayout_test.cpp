@@ -114,8 +114,9 @@ TEST(ReportLayout, CellTags)
         EXPECT_EQ(cell.m_bBold, c.bold) << c.raw;
         EXPECT_EQ(cell.m_bLink, c.link) << c.raw;
         EXPECT_EQ(cell.m_bColor, c.color) << c.raw;
-        if (c.color)
+        if (c.color) {
             EXPECT_EQ(cell.m_color, c.c) << c.raw;
+        }
     }
 }
 

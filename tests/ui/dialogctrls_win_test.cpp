@@ -17,6 +17,7 @@
 #include "ui/newdialog.h"
 #include "ui/textctrls.h"
 #include "ui/theme.h"
+#include "tests/ui/kittest.h"
 
 #include <commctrl.h>
 
@@ -55,11 +56,7 @@ END_MESSAGE_MAP()
 
 void Pump()
 {
-    MSG msg;
-    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
-    }
+    kittest::PumpMessages(1);
 }
 
 HWND MakeButton(Host& host, const char* text, DWORD style, RECT r, UINT id = 77)
@@ -525,8 +522,9 @@ TEST_F(ControlTest, GroupFrameLetsClicksThroughAndDrawsItsTitle)
             for (int y = 0; y < 20; y++)
                 if (memory.GetPixel(x, y) == 0x00C000)
                     titleBack++;
-        if (c.title[0] && c.inside == 0x777777)
+        if (c.title[0] && c.inside == 0x777777) {
             EXPECT_GT(titleBack, 20);
+        }
         frame.DestroyWindow();
     }
 }

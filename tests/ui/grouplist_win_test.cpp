@@ -5,7 +5,7 @@
 #include "base/xfont.h"
 #include "fw/dialog.h"
 #include "tests/fw/dlgtemplate.h"
-#include "tests/ui/controlshot.h"
+#include "tests/ui/kittest.h"
 #include "ui/grouplist.h"
 #include "ui/theme.h"
 
@@ -13,7 +13,7 @@
 
 namespace {
 
-using namespace controlshot;
+using namespace kittest;
 
 enum { IDC_GROUPS = 300 };
 const int kListWidth = 240, kListHeight = 200;

@@ -12,6 +12,7 @@
 #include "ui/htmlctrl.h"
 #include "ui/markuplinks.h"
 #include "ui/theme.h"
+#include "tests/ui/kittest.h"
 
 namespace {
 
@@ -34,11 +35,7 @@ public:
 
 void Pump()
 {
-    MSG msg;
-    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
-    }
+    kittest::PumpMessages(1);
 }
 
 std::vector<std::string> g_mails;

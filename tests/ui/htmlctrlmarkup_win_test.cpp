@@ -11,6 +11,7 @@
 #include "ui/htmlctrlmarkup.h"
 #include "ui/htmltextctrl.h"
 #include "ui/theme.h"
+#include "tests/ui/kittest.h"
 
 namespace {
 
@@ -38,11 +39,7 @@ protected:
     }
     CMarkupItem Item(UINT id, MarkupKind kind, const char* tag, const char* rest)
     {
-        CMarkupItem item;
-        item.m_pDialog = &dlg;
-        item.m_nID = id;
-        item.m_hWnd = ::GetDlgItem(dlg.m_hWnd, id);
-        item.m_Kind = kind;
+        CMarkupItem item = kittest::MarkupItemFor(&dlg, id, kind);
         item.m_Tag = tag;
         item.m_Rest = rest;
         item.m_Caption = CString(tag) + rest;

@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "fw/image.h"
+#include "tests/ui/kittest.h"
 #include "ui/htmlctrl.h"
 #include "ui/htmltextctrl.h"
 #include "ui/kitmessages.h"
+#include "ui/markuplayoutgdi.h"
 #include "ui/metromenu.h"
 #include "ui/theme.h"
 
@@ -44,11 +46,7 @@ public:
 
 void Pump()
 {
-    MSG msg;
-    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
-    }
+    kittest::PumpMessages(1);
 }
 
 POINT Center(const RECT& r)
@@ -386,6 +384,97 @@ TEST_F(HtmlTextTest, TransparentAsksTheParent)
     EXPECT_EQ(r.top, 10);
     EXPECT_EQ(r.right, 210);
     EXPECT_EQ(r.bottom, 40);
+}
+
+// Wine draws a glyph run a few pixels wider than GetTextExtentPoint32 says;
+// a long word then ran over its trailing blank and touched the next word.
+// For every drawn word that ends in a blank, the blank's columns stay free
+// of ink. The same texts go through both mark-up controls.
+const char* const kBlankTexts[] = {
+    "W\xE4hlen Sie die Programmsprache f\xFCr diesen Arbeitsplatz.",
+    "Programmsprache fur Arbeitsplatzrechner \xFC" "berall",
+    "Stra\xDF" "enverzeichnis \xD6sterreich Gr\xF6\xDF" "enangaben \xC4nderung",
+};
+
+// Words ending in a blank: where the word starts, its font and its text.
+struct DrawnWord {
+    int left;
+    MarkupFontStyle font;
+    CString text;
+};
+
+void ExpectBlanksFree(kittest::Canvas& canvas, CMarkupFontSet& fonts, const std::vector<DrawnWord>& words,
+                      const char* text)
+{
+    CGdiTextMeasurer measurer(canvas.DC().m_hDC, fonts);
+    int checked = 0;
+    for (const DrawnWord& w : words) {
+        int length = w.text.GetLength();
+        if (length < 2 || w.text[length - 1] != ' ')
+            continue;
+        int bare = measurer.MeasureText(w.font, w.text, length - 1).cx;
+        int full = measurer.MeasureText(w.font, w.text, length).cx;
+        int ink = canvas.Count(w.left + bare, 0, std::min(w.left + full, canvas.Width()), canvas.Height(),
+                               [](COLORREF c) { return GetRValue(c) < 160; });
+        EXPECT_EQ(ink, 0) << text << " [" << w.text.GetString() << "]";
+        ++checked;
+    }
+    EXPECT_GT(checked, 2) << text;
+}
+
+TEST_F(HtmlTextTest, DrawnWordsKeepTheirTrailingBlank)
+{
+    const int width = 640, height = 40;
+    for (const char* text : kBlankTexts) {
+        Make(text, width, height);
+        kittest::Canvas canvas(width, height, 0xFFFFFF);
+        ctrl.DrawHtmlText(&canvas.DC(), CHtmlTextCtrl::kModeDraw, text, 0, 0, width, height);
+        CMarkupFontSet fonts;
+        fonts.Reset(ctrl.m_logFont, ctrl.m_nBigSize, false, canvas.DC().m_hDC);
+        CGdiTextMeasurer measurer(canvas.DC().m_hDC, fonts);
+        HtmlTextParams params;
+        params.rect = { 0, 0, width, height };
+        params.innerMargin = ctrl.m_nInnerMargin;
+        HtmlTextLayout layout;
+        LayoutHtmlText(text, params, measurer, layout);
+        std::vector<DrawnWord> words;
+        for (const HtmlTextStep& s : layout.steps)
+            if (s.kind == HtmlTextStep::Word)
+                words.push_back({ (int)s.rect.left, s.font, s.text });
+        ExpectBlanksFree(canvas, fonts, words, text);
+        ctrl.DestroyWindow();
+    }
+}
+
+TEST_F(HtmlTextTest, ViewWordsKeepTheirTrailingBlank)
+{
+    const int width = 640, height = 60;
+    for (const char* text : kBlankTexts) {
+        CNewHtmlCtrl view;
+        RECT r = { 10, 60, 10 + width, 60 + height };
+        ASSERT_TRUE(view.Create(text, BS_OWNERDRAW | WS_VISIBLE, r, &host, kId + 1));
+        kittest::Canvas canvas(width, height, 0xFFFFFF);
+        DRAWITEMSTRUCT dis = {};
+        dis.CtlType = ODT_BUTTON;
+        dis.hwndItem = view.m_hWnd;
+        dis.hDC = canvas.DC().m_hDC;
+        view.GetClientRect(&dis.rcItem);
+        view.DrawItem(&dis);
+        CMarkupFontSet fonts;
+        fonts.Reset(view.m_logFont, 120, true, canvas.DC().m_hDC);
+        CGdiTextMeasurer measurer(canvas.DC().m_hDC, fonts);
+        HtmlViewParams params;
+        params.rect = view.m_rcLayout;
+        std::copy(view.m_rcMargins, view.m_rcMargins + 4, params.margins);
+        HtmlViewLayout layout;
+        LayoutHtmlView(text, params, measurer, layout);
+        std::vector<DrawnWord> words;
+        for (const HtmlViewStep& s : layout.steps)
+            if (s.kind == HtmlViewStep::Word)
+                words.push_back({ (int)s.rect.left, HtmlFontStyle(s.font), s.text });
+        ExpectBlanksFree(canvas, fonts, words, text);
+        view.DestroyWindow();
+    }
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 #include "fw/dialog.h"
 #include "tests/fw/dlgtemplate.h"
-#include "tests/ui/controlshot.h"
+#include "tests/ui/kittest.h"
 #include "ui/imagectrl.h"
 #include "ui/theme.h"
 
@@ -13,7 +13,7 @@
 
 namespace {
 
-using namespace controlshot;
+using namespace kittest;
 
 enum { IDC_PHOTO = 500 };
 const COLORREF kPicture = RGB(40, 120, 200);
@@ -49,7 +49,7 @@ protected:
             m_dlg.DestroyWindow();
     }
     // The control at the size, drawn into a canvas of that size.
-    void Draw(DibCanvas& canvas)
+    void Draw(Canvas& canvas)
     {
         m_photo.MoveWindow(4, 4, canvas.Width(), canvas.Height(), FALSE);
         DRAWITEMSTRUCT dis = {};
@@ -86,17 +86,19 @@ TEST_F(ImageControlTest, PictureIsShrunkToFitCentredAndEnlargedOnlyWithinTheLimi
     for (const auto& c : cases) {
         ASSERT_TRUE(m_photo.SetImageFile(WritePicture(c.pw, c.ph, c.type).c_str()));
         m_photo.m_nZoomLimit = c.limit;
-        DibCanvas canvas(c.cw, c.ch, 0x00FF00);
+        Canvas canvas(c.cw, c.ch, 0x00FF00);
         Draw(canvas);
         const CRect& r = m_photo.m_rcImage;
         EXPECT_EQ(c.expected, r) << c.pw << "x" << c.ph << " in " << c.cw << "x" << c.ch;
         EXPECT_EQ(kPicture, canvas.Pixel((r.left + r.right) / 2, (r.top + r.bottom) / 2));
         EXPECT_EQ(kPicture, canvas.Pixel(r.left, r.top));
         EXPECT_EQ(kPicture, canvas.Pixel(r.right - 1, r.bottom - 1));
-        if (r.left > 0)
+        if (r.left > 0) {
             EXPECT_EQ(0xFFFFFFu, canvas.Pixel(r.left - 1, r.top));
-        if (r.bottom < c.ch)
+        }
+        if (r.bottom < c.ch) {
             EXPECT_EQ(0xFFFFFFu, canvas.Pixel(r.left, r.bottom));
+        }
         EXPECT_EQ(canvas.Width() * canvas.Height() - r.Width() * r.Height(),
                   canvas.Count(0, 0, c.cw, c.ch, [](COLORREF p) { return p == 0xFFFFFF; }));
     }
@@ -113,7 +115,7 @@ TEST_F(ImageControlTest, UnreadableFileShowsNoPicture)
     EXPECT_FALSE(m_photo.SetImageFile("img\\broken.png"));
     EXPECT_TRUE(m_photo.m_Image.IsNull());
     m_photo.m_crBackground = 0x336699;
-    DibCanvas canvas(80, 60, 0x00FF00);
+    Canvas canvas(80, 60, 0x00FF00);
     Draw(canvas);
     EXPECT_TRUE(m_photo.m_rcImage.IsRectEmpty());
     EXPECT_EQ(80 * 60, canvas.Count(0, 0, 80, 60, [](COLORREF p) { return p == 0x336699; }));
@@ -125,7 +127,7 @@ TEST_F(ImageControlTest, FrameAndCornerMark)
     const COLORREF mark = 0x0000C0;
     m_photo.m_crCornerMark = mark;
     {
-        DibCanvas canvas(100, 100, 0x00FF00);
+        Canvas canvas(100, 100, 0x00FF00);
         Draw(canvas);
         ASSERT_EQ(CRect(30, 30, 70, 70), m_photo.m_rcImage);
         // 40 x 40: the mark's side 10 is raised to 16, at the bottom-left.
@@ -139,7 +141,7 @@ TEST_F(ImageControlTest, FrameAndCornerMark)
     }
     m_photo.m_bFramed = TRUE;
     {
-        DibCanvas canvas(100, 100, 0x00FF00);
+        Canvas canvas(100, 100, 0x00FF00);
         Draw(canvas);
         canvas.Save("photo_framed.png");
         EXPECT_EQ(GetThemeColor(2), canvas.Pixel(30, 40));    // the thin frame
@@ -158,7 +160,7 @@ TEST_F(ImageControlTest, TransparentColourAndNaturalSize)
     ASSERT_TRUE(m_photo.SetImageFile(WritePicture(100, 100, "bmp").c_str()));
     m_photo.m_crTransparent = kPicture;
     {
-        DibCanvas canvas(50, 50, 0x00FF00);
+        Canvas canvas(50, 50, 0x00FF00);
         Draw(canvas);
         EXPECT_EQ(CRect(0, 0, 50, 50), m_photo.m_rcImage);
         EXPECT_EQ(0xFFFFFFu, canvas.Pixel(25, 25));
@@ -166,7 +168,7 @@ TEST_F(ImageControlTest, TransparentColourAndNaturalSize)
     m_photo.m_crTransparent = 1;
     m_photo.m_bNaturalSize = TRUE;
     {
-        DibCanvas canvas(50, 50, 0x00FF00);
+        Canvas canvas(50, 50, 0x00FF00);
         Draw(canvas);
         EXPECT_EQ(CRect(0, 0, 100, 100), m_photo.m_rcImage);
         EXPECT_EQ(kPicture, canvas.Pixel(49, 49));

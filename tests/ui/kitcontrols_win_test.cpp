@@ -5,7 +5,7 @@
 #include <string>
 
 #include "tests/fw/dlgtemplate.h"
-#include "tests/ui/listwindow_win.h"
+#include "tests/ui/kittest.h"
 #include "ui/columnwnd.h"
 #include "ui/dlgmarkup.h"
 #include "ui/new3dctrl.h"
@@ -14,6 +14,8 @@
 #include "ui/optionctrl.h"
 #include "ui/reportctrl.h"
 #include "ui/theme.h"
+
+using namespace kittest;
 
 namespace {
 
@@ -45,7 +47,7 @@ TEST_F(KitControlTest, OptionLinksPostTheirCommandsToTheFrame)
     EXPECT_EQ(options.AddItem("Ohne", "Eintrag ohne Befehl", "Nichts", 2, 0), 2);
     EXPECT_EQ(options.AddItemById(0xFFF0, 0, 1), -1);  // no such string: fewer than three parts
     options.RedrawWindow();
-    PumpListMessages();
+    PumpMessages(1);
     ASSERT_FALSE(options.m_bDirty);
     auto middle = [&](int slot) {
         const RECT& l = options.m_items[slot].rcLink;
@@ -61,11 +63,12 @@ TEST_F(KitControlTest, OptionLinksPostTheirCommandsToTheFrame)
         MSG m;
         bool got = host.Take(WM_COMMAND, &m);
         EXPECT_EQ(got, c.command != 0) << c.down << c.up;
-        if (got)
+        if (got) {
             EXPECT_EQ(m.wParam, c.command);
+        }
         EXPECT_EQ(::GetCapture(), nullptr);
     }
-    EXPECT_TRUE(SaveWindowShot(host.m_hWnd, "shots\\optionctrl.png"));
+    EXPECT_TRUE(SaveWindowShot(host.m_hWnd, "optionctrl.png"));
     for (int i = 3; i < kOptionSlots; ++i)
         EXPECT_EQ(options.AddItem("x", "y", "z", -1, 0), i);
     EXPECT_EQ(options.AddItem("41", "y", "z", -1, 0), -1);
@@ -92,8 +95,8 @@ TEST_F(KitControlTest, PieChartsWithNoneAndTwentyValues)
     two.m_dValue[1] = 70;
     two.m_clrSlice[0] = 0xE6A082;
     two.m_clrSlice[1] = 0xFFDCBE;
-    PumpListMessages();
-    EXPECT_TRUE(SaveWindowShot(host.m_hWnd, "shots\\piecharts.png"));
+    PumpMessages(1);
+    EXPECT_TRUE(SaveWindowShot(host.m_hWnd, "piecharts.png"));
     EXPECT_FALSE(full.m_bDirty);
     EXPECT_DOUBLE_EQ(full.m_dShare[19], 20.0 / 210);
     EXPECT_DOUBLE_EQ(two.m_dShare[1], 0.7);
@@ -119,11 +122,11 @@ TEST_F(KitControlTest, ReportLinksArrowsAndScrolling)
     report.m_columnKinds.Add(0);
     report.m_columnKinds.Add(2);
     report.Relayout();
-    PumpListMessages();
+    PumpMessages(1);
     EXPECT_EQ(report.m_colWidths.GetSize(), 3);
     ASSERT_EQ(report.m_linkRects.GetSize(), 1);
     const RECT link = report.m_linkRects.GetAt(0);
-    EXPECT_TRUE(SaveWindowShot(host.m_hWnd, "shots\\reportctrl.png"));
+    EXPECT_TRUE(SaveWindowShot(host.m_hWnd, "reportctrl.png"));
     report.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM((link.left + link.right) / 2, (link.top + link.bottom) / 2));
     MSG m;
     ASSERT_TRUE(host.Take(WM_COMMAND, &m));

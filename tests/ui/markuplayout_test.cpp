@@ -414,6 +414,41 @@ TEST(HtmlTextLayout, TokensLinesAndHeights)
     }
 }
 
+// Bytes from 0x80 up (1252 umlauts, sharp s, the angle quotes of escaped
+// text) are letters to both passes: a word starting or ending with one keeps
+// its blank and the next word starts after it.
+TEST(MarkupLayout, NonAsciiWordsKeepTheirBlanks)
+{
+    struct Case {
+        const char* text;
+        std::string tokens;
+        std::vector<int> lefts;  // of each word, in the text control (6 per character, from 4)
+    } cases[] = {
+        { "Programmsprache f\xFCr diesen", "[Programmsprache ][f\xFCr ][diesen]", { 4, 100, 124 } },
+        { "W\xE4hlen \xDC" "bersicht \xC4nderung", "[W\xE4hlen ][\xDC" "bersicht ][\xC4nderung]", { 4, 46, 106 } },
+        { "gro\xDF <b>\xF6l</b> \xE9t\xE9", "[gro\xDF ][\xF6l][ ][\xE9t\xE9]", { 4, 34, 48, 54 } },
+        { "\x8B" "a\x9B \xA0 \xFF", "[\x8B" "a\x9B ][\xA0 ][\xFF]", { 4, 28, 40 } },
+    };
+    for (const auto& c : cases) {
+        TextFixture text;
+        text.Run(c.text);
+        EXPECT_EQ(text.Tokens(), c.tokens) << c.text;
+        std::vector<int> lefts;
+        for (auto* w : text.Words())
+            lefts.push_back(w->rect.left);
+        EXPECT_EQ(lefts, c.lefts) << c.text;
+
+        // In the view each word starts where the one before ends.
+        ViewFixture view;
+        view.params.rect.right = 300;
+        view.Run(c.text);
+        EXPECT_EQ(Texts(view.Words()), c.tokens) << c.text;
+        ASSERT_EQ(view.layout.wordRects.size(), c.lefts.size()) << c.text;
+        for (size_t i = 1; i < c.lefts.size(); ++i)
+            EXPECT_EQ(view.layout.wordRects[i].left, view.layout.wordRects[i - 1].right) << c.text << " " << i;
+    }
+}
+
 TEST(HtmlTextLayout, BaselineHeadingAndWrapping)
 {
     TextFixture f;

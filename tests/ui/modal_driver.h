@@ -13,8 +13,8 @@
 #include <string>
 #include <thread>
 
-#include "fw/image.h"
 #include "fw/platform.h"
+#include "tests/ui/kittest.h"
 
 class ModalDriver {
 public:
@@ -84,30 +84,12 @@ public:
         ::SendMessageTimeoutA(wnd, WM_GETTEXT, sizeof(buffer), (LPARAM)buffer, SMTO_ABORTIFHUNG, 2000, nullptr);
         return buffer;
     }
-    static RECT RectIn(HWND child, HWND parent)
+    // The window as it is on the screen, frame included, saved as PNG; it
+    // is painted by its own thread, so only waited for.
+    static bool Screenshot(HWND wnd, const char* name)
     {
-        RECT r;
-        ::GetWindowRect(child, &r);
-        ::MapWindowPoints(nullptr, parent, (POINT*)&r, 2);
-        return r;
-    }
-    // The window as it is on the screen, frame included, saved as PNG.
-    static bool Screenshot(HWND wnd, const char* path)
-    {
-        ::Sleep(300);  // let it paint
-        RECT r;
-        ::GetWindowRect(wnd, &r);
-        CImage image;
-        if (!image.Create(r.right - r.left, r.bottom - r.top, 32))
-            return false;
-        HDC screen = ::GetDC(nullptr);
-        HDC memory = ::CreateCompatibleDC(screen);
-        HGDIOBJ old = ::SelectObject(memory, (HBITMAP)image);
-        ::BitBlt(memory, 0, 0, r.right - r.left, r.bottom - r.top, screen, r.left, r.top, SRCCOPY);
-        ::SelectObject(memory, old);
-        ::DeleteDC(memory);
-        ::ReleaseDC(nullptr, screen);
-        return SUCCEEDED(image.Save(path));
+        ::Sleep(300);
+        return kittest::SaveWindowShot(wnd, name, false);
     }
 
 private:

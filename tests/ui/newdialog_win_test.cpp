@@ -10,6 +10,7 @@
 #include "base/language.h"
 #include "res/resource.h"
 #include "tests/fw/dlgtemplate.h"
+#include "tests/ui/kittest.h"
 #include "ui/bitmapx.h"
 #include "ui/dlgmarkup.h"
 #include "ui/kitmessages.h"
@@ -64,14 +65,7 @@ protected:
         g_bHelpPaneShown = TRUE;
         ResetThemeTables();
     }
-    static void Pump()
-    {
-        MSG msg;
-        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-        }
-    }
+    static void Pump() { kittest::PumpMessages(1); }
 };
 
 CString TextOf(HWND h)
@@ -138,19 +132,23 @@ TEST_F(KitDialogTest, GalleryConvertsInstalledKindsOnly)
         CWnd* object = CWnd::FromHandlePermanent(h);
         if (!GetMarkupConverter(row.kind)) {
             EXPECT_EQ(object, nullptr);
-            if (row.caption[0])
+            if (row.caption[0]) {
                 EXPECT_STREQ(TextOf(h).GetString(), row.caption);
+            }
             continue;
         }
         ASSERT_NE(object, nullptr);
-        if (row.isClass)
+        if (row.isClass) {
             EXPECT_TRUE(row.isClass(object));
-        if (row.converted)
+        }
+        if (row.converted) {
             EXPECT_STREQ(TextOf(h).GetString(), row.converted);
+        }
         char cls[32] = "";
         ::GetClassNameA(h, cls, sizeof(cls));
-        if (lstrcmpiA(cls, "Button") == 0)
+        if (lstrcmpiA(cls, "Button") == 0) {
             EXPECT_EQ(::GetWindowLongPtrA(h, GWL_STYLE) & 0xF, BS_OWNERDRAW);
+        }
     }
     dlg.DestroyWindow();
 }
@@ -416,8 +414,9 @@ TEST_F(KitDialogTest, FocusedControlGetsTheFocusBrush)
             EXPECT_EQ(b, (HBRUSH)dlg.m_MarkedBrush);
         else
             EXPECT_TRUE(b != (HBRUSH)dlg.m_FocusBrush && b != (HBRUSH)dlg.m_MarkedBrush);
-        if (c.expectBrush)
+        if (c.expectBrush) {
             EXPECT_EQ(::GetBkColor(dc), c.bk);
+        }
     }
     ::ReleaseDC(edit, dc);
     dlg.DestroyWindow();
@@ -596,7 +595,7 @@ TEST_F(KitDialogTest, RepaintRequestsOnlyFromOwnChildren)
     ASSERT_TRUE(inner.Create(nullptr, "", WS_CHILD, sr, CWnd::FromHandle(child), 5));
     grandChild = inner.m_hWnd;
 
-    RECT r = {3, 4, 30, 40};
+    RECT r = {3, 4, 30, 40}, empty = {3, 4, 3, 40};
     const struct {
         WPARAM sender;
         LPARAM rect;
@@ -607,13 +606,15 @@ TEST_F(KitDialogTest, RepaintRequestsOnlyFromOwnChildren)
         {(WPARAM)stranger.m_hWnd, (LPARAM)&r, false},
         {(WPARAM)grandChild, (LPARAM)&r, false},
         {(WPARAM)child, 0, false},
+        {(WPARAM)child, (LPARAM)&empty, false},
     };
     for (const auto& c : cases) {
         dlg.m_nBackgroundCalls = 0;
         dlg.SendMessage(WM_KIT_REPAINT_RECT, c.sender, c.rect);
         EXPECT_EQ(dlg.m_nBackgroundCalls, c.drawn ? 1 : 0);
-        if (c.drawn)
+        if (c.drawn) {
             EXPECT_TRUE(::EqualRect(&dlg.m_rcLastClip, &r));
+        }
     }
     // The kit's own request carries the sender.
     dlg.m_nBackgroundCalls = 0;
@@ -622,6 +623,49 @@ TEST_F(KitDialogTest, RepaintRequestsOnlyFromOwnChildren)
     inner.DestroyWindow();
     stranger.DestroyWindow();
     dlg.DestroyWindow();
+}
+
+// A dialog whose two SS_BITMAP statics show a picture with key-coloured
+// columns when the base's initialisation runs.
+class PictureDlg : public CNewDialog {
+public:
+    PictureDlg() : CNewDialog(0, nullptr) {}
+    HBITMAP m_hPicture = nullptr;
+    BOOL OnInitDialog() override
+    {
+        for (int id : {3001, 3002})
+            ::SendDlgItemMessageA(m_hWnd, id, STM_SETIMAGE, IMAGE_BITMAP, (LPARAM)m_hPicture);
+        return CNewDialog::OnInitDialog();
+    }
+};
+
+// The key colour of kit bitmaps shows the background under the static, on
+// a panel region and around it.
+TEST_F(KitDialogTest, StaticBitmapsShowTheBackgroundForTheKey)
+{
+    DialogTemplateBuilder t("Bilder", WS_POPUP | WS_CAPTION, 200, 80);
+    t.Add("STATIC", "", 0xFFFF, SS_WHITEFRAME, 100, 0, 100, 80);  // a panel region
+    t.Add("STATIC", "", 3001, SS_BITMAP, 20, 20, 10, 10);
+    t.Add("STATIC", "", 3002, SS_BITMAP, 140, 30, 10, 10);
+    PictureDlg dlg;
+    dlg.m_crSurroundBack = 0xC08040;
+    dlg.m_crPanelBack = 0x40A0E0;
+    dlg.m_hPicture = kittest::MakeKeyedPicture(16, 8, 8, kKitMaskColor, 0x00C000);
+    ASSERT_TRUE(dlg.CreateIndirect(t.Get(), nullptr));
+    RECT client;
+    dlg.GetClientRect(&client);
+    kittest::Canvas background(client.right, client.bottom, 0x000000);
+    dlg.DrawBackground(&background.DC(), RECT{0, 0, 0, 0});
+    auto under = [&](int x, int y) { return background.Pixel(x, y); };
+    for (int id : {3001, 3002})
+        EXPECT_EQ(kittest::WrongStaticPixels(::GetDlgItem(dlg.m_hWnd, id), 8, 16, 0x00C000, under), 0) << id;
+    // The two statics stand on different backgrounds.
+    RECT a = kittest::ChildRectIn(::GetDlgItem(dlg.m_hWnd, 3001), dlg.m_hWnd);
+    RECT b = kittest::ChildRectIn(::GetDlgItem(dlg.m_hWnd, 3002), dlg.m_hWnd);
+    EXPECT_EQ(under(a.left, a.top), 0xC08040u);
+    EXPECT_EQ(under(b.left, b.top), 0x40A0E0u);
+    dlg.DestroyWindow();
+    ::DeleteObject(dlg.m_hPicture);
 }
 
 TEST_F(KitDialogTest, HelpPaneFollowsFocusAndToggles)

@@ -11,11 +11,13 @@
 #include <vector>
 
 #include "print/printdoc.h"
-#include "tests/ui/listwindow_win.h"
+#include "tests/ui/kittest.h"
 #include "ui/columnwnd.h"
 #include "ui/metromenu.h"
 #include "ui/newlistctrl5.h"
 #include "ui/theme.h"
+
+using namespace kittest;
 
 namespace {
 
@@ -328,8 +330,8 @@ TEST_F(ReportListTest, ShotOfRowMarkup)
     bar.m_strCell[1] = "<green>2 Orte";
     bar.m_strCell[2] = "<big><b><red>52";
     list.AutoSizeColumns(1);
-    PumpListMessages();
-    EXPECT_TRUE(SaveWindowShot(host.m_hWnd, "shots\\reportlist.png"));
+    PumpMessages(1);
+    EXPECT_TRUE(SaveWindowShot(host.m_hWnd, "reportlist.png"));
 }
 
 TEST_F(CheckListTest, ThirdCheckStateSurvivesSorting)
@@ -337,7 +339,7 @@ TEST_F(CheckListTest, ThirdCheckStateSurvivesSorting)
     list.SetExtendedStyle(list.GetExtendedStyle() | LVS_EX_CHECKBOXES);
     list.m_bCheckByData = 1;
     Fill(0, { "c", "a", "b" });
-    PumpListMessages();
+    PumpMessages(1);
     host.Drop(WM_USER + 102, WM_USER + 103);
     RECT bounds = {};
     list.GetItemRect(0, &bounds, LVIR_BOUNDS);
@@ -387,8 +389,8 @@ TEST_F(CheckListTest, ShotOfColumnColoursAndCellMarkup)
     }
     list.AutoSizeColumns(2);
     list.SelectOnly(3);
-    PumpListMessages();
-    EXPECT_TRUE(SaveWindowShot(host.m_hWnd, "shots\\checklist.png"));
+    PumpMessages(1);
+    EXPECT_TRUE(SaveWindowShot(host.m_hWnd, "checklist.png"));
 }
 
 TEST_F(CheckListTest, HundredThousandRowsFillAndSort)
@@ -445,7 +447,7 @@ TEST_F(CheckListTest, SymbolSizeFollowsTheListFontSize)
         other.SetColumnCount(1);
         other.AddItem("x", 0);
         other.RedrawWindow();
-        PumpListMessages();
+        PumpMessages(1);
         EXPECT_GE(other.m_nImageSize, c.minimum) << c.fontSize;
         EXPECT_LT(other.m_nImageSize, c.minimum + 8) << c.fontSize;
         int cx = 0, cy = 0;

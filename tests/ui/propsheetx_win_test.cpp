@@ -57,10 +57,10 @@ SheetView Look(HWND sheetWnd, TestSheet& sheet)
     v.title = ModalDriver::Text(::GetDlgItem(sheetWnd, 49331));
     v.stripText = ModalDriver::Text(::GetDlgItem(sheetWnd, 49330));
     v.tabControlVisible = ::IsWindowVisible(tab) != FALSE;
-    v.ok = ModalDriver::RectIn(::GetDlgItem(sheetWnd, IDOK), sheetWnd);
-    v.cancel = ModalDriver::RectIn(::GetDlgItem(sheetWnd, IDCANCEL), sheetWnd);
-    v.page = ModalDriver::RectIn(page, sheetWnd);
-    v.strip = ModalDriver::RectIn(::GetDlgItem(sheetWnd, 49330), sheetWnd);
+    v.ok = kittest::ChildRectIn(::GetDlgItem(sheetWnd, IDOK), sheetWnd);
+    v.cancel = kittest::ChildRectIn(::GetDlgItem(sheetWnd, IDCANCEL), sheetWnd);
+    v.page = kittest::ChildRectIn(page, sheetWnd);
+    v.strip = kittest::ChildRectIn(::GetDlgItem(sheetWnd, 49330), sheetWnd);
     ::GetClientRect(sheetWnd, &v.client);
     return v;
 }

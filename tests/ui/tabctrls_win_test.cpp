@@ -3,10 +3,12 @@
 // drawing of the classic and flat styles, and the left tab list.
 #include <gtest/gtest.h>
 
-#include "tests/ui/buttonstesthost.h"
+#include "tests/ui/kittest.h"
 #include "ui/buttonsmarkup.h"
 #include "ui/tabctrls.h"
 #include "ui/theme.h"
+
+using namespace kittest;
 
 namespace {
 
@@ -132,18 +134,18 @@ TEST_F(TabTest, ClassicAndFlatDrawing)
     RECT client;
     tab->GetClientRect(&client);
     {
-        KitCanvas c(client.right, client.bottom);
+        Canvas c(client.right, client.bottom);
         DrawOnCanvas(*tab, c);
         const RECT s = tab->m_TabRects[0], u = tab->m_TabRects[1], own = tab->m_TabRects[2];
-        EXPECT_EQ(c.At(s.left + 3, s.top + 2), 0x00C0FFu);               // selected fill
-        EXPECT_EQ(c.At(u.left + 3, u.top + 2), 0xE0E0E0u);               // unselected fill
-        EXPECT_EQ(c.At(own.left + 3, own.top), 0x006000u);               // gradient from its own colour
-        EXPECT_EQ(c.At(own.left + 3, own.bottom - 1), 0x00C0FFu);        // to the selected fill
-        EXPECT_EQ(c.At(own.left, (own.top + own.bottom) / 2), tab->m_SeparatorColor) << "separator";
-        EXPECT_EQ(c.At(u.left, (u.top + u.bottom) / 2), 0xE0E0E0u) << "none after the selected tab";
-        EXPECT_EQ(c.At(2, client.bottom - 1), 0x0000FFu);                // outline along the bottom
-        EXPECT_EQ(c.At(s.left, s.top + 2), 0x0000FFu);                   // up the selected tab's side
-        EXPECT_EQ(c.At(2, 2), 0xF0F0F0u);                                // background above
+        EXPECT_EQ(c.Pixel(s.left + 3, s.top + 2), 0x00C0FFu);               // selected fill
+        EXPECT_EQ(c.Pixel(u.left + 3, u.top + 2), 0xE0E0E0u);               // unselected fill
+        EXPECT_EQ(c.Pixel(own.left + 3, own.top), 0x006000u);               // gradient from its own colour
+        EXPECT_EQ(c.Pixel(own.left + 3, own.bottom - 1), 0x00C0FFu);        // to the selected fill
+        EXPECT_EQ(c.Pixel(own.left, (own.top + own.bottom) / 2), tab->m_SeparatorColor) << "separator";
+        EXPECT_EQ(c.Pixel(u.left, (u.top + u.bottom) / 2), 0xE0E0E0u) << "none after the selected tab";
+        EXPECT_EQ(c.Pixel(2, client.bottom - 1), 0x0000FFu);                // outline along the bottom
+        EXPECT_EQ(c.Pixel(s.left, s.top + 2), 0x0000FFu);                   // up the selected tab's side
+        EXPECT_EQ(c.Pixel(2, 2), 0xF0F0F0u);                                // background above
         c.Save("tabs_classic.png");
     }
     tab->m_bFlat = TRUE;
@@ -151,12 +153,12 @@ TEST_F(TabTest, ClassicAndFlatDrawing)
     tab->m_nHovered = 1;
     tab->m_bLayoutNeeded = TRUE;
     {
-        KitCanvas c(client.right, client.bottom);
+        Canvas c(client.right, client.bottom);
         DrawOnCanvas(*tab, c);
         const RECT s = tab->m_TabRects[0], h = tab->m_TabRects[1], own = tab->m_TabRects[2];
-        EXPECT_EQ(c.At(s.left + 1, s.top + 1), 0x00C0FFu);
-        EXPECT_EQ(c.At(h.left + 1, h.top + 1), 0x28E8FFu);               // hovered: 40 lighter
-        EXPECT_EQ(c.At(own.left + 1, own.top + 1), 0xF0F0F0u);           // unhovered: background
+        EXPECT_EQ(c.Pixel(s.left + 1, s.top + 1), 0x00C0FFu);
+        EXPECT_EQ(c.Pixel(h.left + 1, h.top + 1), 0x28E8FFu);               // hovered: 40 lighter
+        EXPECT_EQ(c.Pixel(own.left + 1, own.top + 1), 0xF0F0F0u);           // unhovered: background
         c.Save("tabs_flat.png");
     }
 }
@@ -214,13 +216,13 @@ TEST_F(LeftTabTest, ImageListsOfTwentyFourPixelsAndTheIndentTheyBring)
     RECT client;
     left.GetClientRect(&client);
     auto firstTextColumn = [&](int item) {
-        KitCanvas c(client.right, client.bottom);
+        Canvas c(client.right, client.bottom);
         DrawOnCanvas(left, c);
         c.Save("lefttabs.png");
         const int y0 = left.m_nTopOffset + item * left.m_nItemHeight;
         for (int x = 0; x < client.right - 2; x++)
             for (int y = y0 + 2; y < y0 + left.m_nItemHeight - 2; y++)
-                if (c.At(x, y) != left.m_ItemBack)
+                if (c.Pixel(x, y) != left.m_ItemBack)
                     return x;
         return -1;
     };

@@ -42,7 +42,7 @@ BoxView Look(HWND box)
         HWND button = ::GetDlgItem(box, kButtons[i]);
         v.captions[i] = ModalDriver::Text(button);
         v.visible[i] = ::IsWindowVisible(button) != FALSE;
-        v.rects[i] = ModalDriver::RectIn(button, box);
+        v.rects[i] = kittest::ChildRectIn(button, box);
     }
     ::GetClientRect(box, &v.client);
     ::GetWindowRect(box, &v.window);
@@ -257,7 +257,7 @@ TEST_F(UniBoxTest, CountdownLineSitsBelowTheFirstButton)
     {
         ModalDriver driver(kCaption, [&](HWND box) {
             counting = Look(box);
-            line = ModalDriver::RectIn(::GetDlgItem(box, 49415), box);
+            line = kittest::ChildRectIn(::GetDlgItem(box, 49415), box);
             ModalDriver::PressKey(box, VK_ESCAPE);
         });
         UniMessageBox("Text", 0x40, 30);

@@ -1,0 +1,4 @@
+#include "print/printsettings.h"
+
+BOOL g_bPdfEmbedTrueTypeFonts = FALSE;
+int g_nLabelListSort = 0;
