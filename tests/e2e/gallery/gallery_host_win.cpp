@@ -1,9 +1,11 @@
 // The gallery host of the end-to-end tests: shows the kit's control gallery
 // as a modal kit dialog. Clicks on its check boxes and its push button are
 // reported in its "<text>" panel, so a driver in another process can read
-// them. Not part of the program.
+// them. Not part of the program. With a mode on the command line it shows
+// one of the kit's dialogs instead (tests/e2e/gallery/kitmodes.h).
 #include "fw/ddx.h"
 #include "res/resource.h"
+#include "tests/e2e/gallery/kitmodes.h"
 #include "ui/newcheckbox.h"
 #include "ui/newdialog.h"
 #include "ui/theme.h"
@@ -70,11 +72,14 @@ private:
 
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int)
 {
     INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES | ICC_LISTVIEW_CLASSES};
     InitCommonControlsEx(&icc);
     ApplyApplicationTheme(0);
+    int modeResult = 0;
+    if (commandLine && RunKitMode(commandLine, &modeResult))
+        return modeResult;
     CGalleryHostDlg dlg;
     return dlg.DoModal() == IDOK ? 0 : 3;
 }
