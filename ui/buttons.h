@@ -15,9 +15,6 @@
 #include "ui/bitmapx.h"
 #include "ui/newimage.h"
 
-// The system's hand cursor, or the kit's own (bitmap table entry 0).
-HCURSOR GetKitHandCursor();
-
 class CNewButtonCtrl2 : public CButton {
 public:
     CNewButtonCtrl2();

@@ -28,14 +28,6 @@ void SelectFont(HDC dc, const CXFont& font)
 
 }  // namespace
 
-HCURSOR GetKitHandCursor()
-{
-    HCURSOR hand = ::LoadCursor(nullptr, IDC_HAND);
-    if (!hand)
-        hand = ::LoadCursorA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(GetThemeBitmap(0)));
-    return hand;
-}
-
 // ---- CNewButtonCtrl2
 
 BEGIN_MESSAGE_MAP(CNewButtonCtrl2, CButton)

@@ -10,7 +10,6 @@
 namespace {
 
 const UINT kToggleBitmap = 24660;
-const UINT kKitHandCursor = 24597;
 
 int Scaled(int size)
 {
@@ -66,9 +65,7 @@ CNewHelpCtrl::CNewHelpCtrl()
     : m_crText(GetThemeColor(79)), m_crHeading(GetThemeColor(78)), m_crLink(GetThemeColor(44)),
       m_crLine(GetThemeColor(6))
 {
-    m_hHandCursor = ::LoadCursor(nullptr, IDC_HAND);
-    if (!m_hHandCursor)
-        m_hHandCursor = ::LoadCursorA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kKitHandCursor));
+    m_hHandCursor = GetKitHandCursor();
 }
 
 CNewHelpCtrl::~CNewHelpCtrl() = default;

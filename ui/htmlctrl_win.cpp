@@ -50,9 +50,7 @@ CNewHtmlCtrl::CNewHtmlCtrl()
     : m_clrLine(GetThemeColor(6)), m_clrSelBack(GetThemeColor(51)), m_clrSelText(GetThemeColor(52))
 {
     m_bCheckDark = GetThemeStyle(6) > 0;
-    m_hCursor = ::LoadCursor(nullptr, IDC_HAND);
-    if (!m_hCursor)
-        m_hCursor = FwLoadCursor(GetThemeBitmap(0));
+    m_hCursor = GetKitHandCursor();
 }
 
 BOOL CNewHtmlCtrl::AttachToDlgItem(UINT nID, CWnd* pParent)

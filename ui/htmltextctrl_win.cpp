@@ -38,7 +38,7 @@ CHtmlTextCtrl::CHtmlTextCtrl()
       m_clrLink(GetThemeColor(44)), m_clrLine(GetThemeColor(58)), m_clrArrow(GetThemeColor(76)),
       m_nBigSize(GetThemeStyle(2))
 {
-    m_hCursor = ::LoadCursor(nullptr, IDC_HAND);
+    m_hCursor = GetKitHandCursor();
 }
 
 int CHtmlTextCtrl::DrawHtmlText(CDC* dc, int mode, LPCSTR text, int left, int top, int right, int bottom)

@@ -41,7 +41,7 @@ BEGIN_MESSAGE_MAP(COptionCtrl, CButton)
 END_MESSAGE_MAP()
 
 COptionCtrl::COptionCtrl()
-    : m_hCursor(::LoadCursor(nullptr, IDC_HAND)), m_clrBack(GetThemeColor(0)), m_nIconSize(IconSizeForTitleFont())
+    : m_hCursor(GetKitHandCursor()), m_clrBack(GetThemeColor(0)), m_nIconSize(IconSizeForTitleFont())
 {
 }
 

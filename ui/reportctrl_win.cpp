@@ -37,7 +37,7 @@ BEGIN_MESSAGE_MAP(CNewReportCtrl, CButton)
     ON_WM_ERASEBKGND()
 END_MESSAGE_MAP()
 
-CNewReportCtrl::CNewReportCtrl() : m_hCursor(::LoadCursor(nullptr, IDC_HAND))
+CNewReportCtrl::CNewReportCtrl() : m_hCursor(GetKitHandCursor())
 {
 }
 

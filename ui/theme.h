@@ -26,6 +26,10 @@ extern const COLORREF ThemeBaseColors[6];
 
 COLORREF GetThemeColor(int index);
 UINT GetThemeBitmap(int index);
+#ifdef _WIN32
+// The system's hand cursor, or the kit's own (bitmap table entry 0).
+HCURSOR GetKitHandCursor();
+#endif
 int GetThemeStyle(int index);
 COLORREF GetRowColor(int index);
 COLORREF GetRowColorMedium(int index);

@@ -31,3 +31,11 @@ BOOL FillGradient(CDC* dc, COLORREF topColor, COLORREF bottomColor, int left, in
     GRADIENT_RECT rect = { 0, 1 };
     return ::GradientFill(dc->m_hDC, v, 2, &rect, 1, GRADIENT_FILL_RECT_V);
 }
+
+HCURSOR GetKitHandCursor()
+{
+    HCURSOR hand = ::LoadCursor(nullptr, IDC_HAND);
+    if (!hand)
+        hand = ::LoadCursorA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(GetThemeBitmap(0)));
+    return hand;
+}
