@@ -8,7 +8,6 @@
 
 #include "base/basetexts.h"
 #include "base/language.h"
-#include "fw/image.h"
 #include "ui/htmlctrl.h"
 #include "ui/markuplinks.h"
 #include "ui/theme.h"
@@ -273,26 +272,13 @@ TEST_F(HtmlViewTest, PictureOfARichText)
          360, 220);
     RECT client;
     view.GetClientRect(&client);
-    CImage image;
-    ASSERT_TRUE(image.Create(client.right, client.bottom, 32));
-    CDC dc;
-    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
-    HGDIOBJ old = dc.SelectObject((HBITMAP)image);
-    DRAWITEMSTRUCT dis = {};
-    dis.CtlType = ODT_BUTTON;
-    dis.hwndItem = view.m_hWnd;
-    dis.hDC = dc.m_hDC;
-    dis.rcItem = client;
-    view.DrawItem(&dis);
+    kittest::Canvas canvas(client.right, client.bottom, 0);
+    kittest::DrawOnCanvas(view, canvas);
     // The rule and the yellow band are where the layout put them.
-    COLORREF yellow = 0xC0FFFF;
-    int yellowRows = 0;
-    for (int y = 0; y < client.bottom; ++y)
-        if (dc.GetPixel(client.right - 3, y) == yellow)
-            ++yellowRows;
-    EXPECT_GT(yellowRows, 5);
-    dc.SelectObject(old);
-    EXPECT_TRUE(SUCCEEDED(image.Save("htmlview.png")));
+    const COLORREF yellow = 0xC0FFFF;
+    EXPECT_GT(canvas.Count(client.right - 3, 0, client.right - 2, client.bottom,
+                           [yellow](COLORREF c) { return c == yellow; }), 5);
+    EXPECT_TRUE(canvas.Save("htmlview.png"));
     EXPECT_EQ(view.m_nLinkType[0], HTML_LINK_BUTTON);
     EXPECT_EQ(view.m_nLinkType[1], HTML_LINK_MAIL);
     EXPECT_EQ(view.m_nLinkType[2], HTML_LINK_WEB);

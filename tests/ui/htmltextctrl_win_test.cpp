@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "fw/image.h"
 #include "tests/ui/kittest.h"
 #include "ui/htmlctrl.h"
 #include "ui/htmltextctrl.h"
@@ -213,29 +212,15 @@ TEST_F(HtmlTextTest, EnterAndDownActWhenFocusable)
 }
 
 // Pixels of one colour in the control's picture.
-int CountColor(CHtmlTextCtrl& ctrl, COLORREF color, CImage& image, const char* save = nullptr)
+int CountColor(CHtmlTextCtrl& ctrl, COLORREF color, const char* save = nullptr)
 {
     RECT client;
     ctrl.GetClientRect(&client);
-    image.Create(client.right, client.bottom, 32);
-    CDC dc;
-    dc.CreateCompatibleDC(nullptr);
-    HGDIOBJ old = dc.SelectObject((HBITMAP)image);
-    DRAWITEMSTRUCT dis = {};
-    dis.CtlType = ODT_BUTTON;
-    dis.hwndItem = ctrl.m_hWnd;
-    dis.hDC = dc.m_hDC;
-    dis.rcItem = client;
-    ctrl.DrawItem(&dis);
-    int n = 0;
-    for (int y = 0; y < client.bottom; ++y)
-        for (int x = 0; x < client.right; ++x)
-            if (dc.GetPixel(x, y) == color)
-                ++n;
-    dc.SelectObject(old);
+    kittest::Canvas canvas(client.right, client.bottom, 0);
+    kittest::DrawOnCanvas(ctrl, canvas);
     if (save)
-        image.Save(save);
-    return n;
+        canvas.Save(save);
+    return canvas.Count(0, 0, client.right, client.bottom, [color](COLORREF c) { return c == color; });
 }
 
 TEST_F(HtmlTextTest, BlueOfDisabledControls)
@@ -250,10 +235,8 @@ TEST_F(HtmlTextTest, BlueOfDisabledControls)
         ctrl.m_clrBlue = 0x0000FF;
         ctrl.m_clrBlueDisabled = 0x00FF00;
         ctrl.EnableWindow(c.enabled);
-        CImage a;
-        int blue = CountColor(ctrl, 0x0000FF, a);
-        CImage b;
-        int disabled = CountColor(ctrl, 0x00FF00, b);
+        int blue = CountColor(ctrl, 0x0000FF);
+        int disabled = CountColor(ctrl, 0x00FF00);
         EXPECT_EQ(blue > 0, c.blue) << c.text << c.enabled;
         EXPECT_EQ(disabled > 0, !c.blue) << c.text << c.enabled;
         ctrl.DestroyWindow();
@@ -281,8 +264,7 @@ TEST_F(HtmlTextTest, HeightsAndPicture)
     Make("<b>Kontakte</b> <iblue><igreen><ired> <big>gro\xDF</big> <red>rot</red> <link>Link</link> <mark>markiert</mark> "
          "<iview><igear>",
          400, 48);
-    CImage image;
-    EXPECT_GT(CountColor(ctrl, 0x0000C0, image, "htmltext.png"), 2 * 400);  // the frame
+    EXPECT_GT(CountColor(ctrl, 0x0000C0, "htmltext.png"), 2 * 400);  // the frame
 }
 
 TEST_F(HtmlTextTest, LinkMenusSendTheirCommands)
@@ -318,21 +300,12 @@ RECT DarkBox(CHtmlTextCtrl& ctrl)
 {
     RECT client;
     ctrl.GetClientRect(&client);
-    CImage image;
-    image.Create(client.right, client.bottom, 32);
-    CDC dc;
-    dc.CreateCompatibleDC(nullptr);
-    HGDIOBJ old = dc.SelectObject((HBITMAP)image);
-    DRAWITEMSTRUCT dis = {};
-    dis.CtlType = ODT_BUTTON;
-    dis.hwndItem = ctrl.m_hWnd;
-    dis.hDC = dc.m_hDC;
-    dis.rcItem = client;
-    ctrl.DrawItem(&dis);
+    kittest::Canvas canvas(client.right, client.bottom, 0);
+    kittest::DrawOnCanvas(ctrl, canvas);
     RECT box = { client.right, client.bottom, -1, -1 };
     for (int y = 0; y < client.bottom; ++y)
         for (int x = 0; x < client.right; ++x) {
-            COLORREF c = dc.GetPixel(x, y);
+            COLORREF c = canvas.Pixel(x, y);
             if (GetRValue(c) + GetGValue(c) + GetBValue(c) < 300) {
                 box.left = std::min(box.left, (LONG)x);
                 box.top = std::min(box.top, (LONG)y);
@@ -340,7 +313,6 @@ RECT DarkBox(CHtmlTextCtrl& ctrl)
                 box.bottom = std::max(box.bottom, (LONG)y + 1);
             }
         }
-    dc.SelectObject(old);
     return box;
 }
 
