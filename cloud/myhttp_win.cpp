@@ -81,6 +81,7 @@ public:
                                 WINHTTP_HEADER_NAME_BY_INDEX, &code, &size, WINHTTP_NO_HEADER_INDEX)) {
             status = code;
         }
+        DWORD received = 0;
         for (;;) {
             DWORD available = 0;
             if (!WinHttpQueryDataAvailable(request, &available)) {
@@ -98,6 +99,19 @@ public:
             DWORD read = 0;
             if (!WinHttpReadData(request, buffer.data(), available, &read)) return Fail(request, 10, stage, error);
             reply += CString(buffer.data());
+            received += read;
+        }
+        // A connection closed inside the announced body ends the reading
+        // without an error: a cut reply must not pass for a whole one.
+        DWORD announced = 0;
+        size = sizeof(announced);
+        if (WinHttpQueryHeaders(request, WINHTTP_QUERY_CONTENT_LENGTH | WINHTTP_QUERY_FLAG_NUMBER,
+                                WINHTTP_HEADER_NAME_BY_INDEX, &announced, &size, WINHTTP_NO_HEADER_INDEX) &&
+            received < announced) {
+            WinHttpCloseHandle(request);
+            stage = 10;
+            error = ERROR_WINHTTP_CONNECTION_ERROR;
+            return false;
         }
         WinHttpCloseHandle(request);
         return true;

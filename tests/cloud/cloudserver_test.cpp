@@ -67,7 +67,9 @@ protected:
     }
     void LogIn() {
         account = Create();
-        ASSERT_TRUE(sql.Login(user.c_str(), GetMD5Hex("geheim"))) << sql.GetResultCode();
+        ASSERT_TRUE(sql.Login(user.c_str(), GetMD5Hex("geheim")))
+        << sql.GetResultCode() << " system error " << sql.GetHttp().GetSystemError() << " stage "
+        << sql.GetHttp().GetErrorStage();
         ASSERT_TRUE(sql.Execute("query", kCreateTable, reply)) << sql.GetServerError();
     }
     void Fault(const char* kind, const char* cmd, const char* value = "", int count = 1) {
@@ -103,7 +105,9 @@ std::string CloudServerTest::s_why;
 TEST_F(CloudServerTest, LoginFillsTheAccountValues) {
     account = Create({{"paket", "L"}, {"ende", "2030-06-30"}, {"maxdb", "2048"}, {"maxfiles", "4096"},
                       {"maxcount", "77"}, {"drivegroup", "g1"}});
-    ASSERT_TRUE(sql.Login(user.c_str(), GetMD5Hex("geheim"))) << sql.GetResultCode();
+    ASSERT_TRUE(sql.Login(user.c_str(), GetMD5Hex("geheim")))
+        << sql.GetResultCode() << " system error " << sql.GetHttp().GetSystemError() << " stage "
+        << sql.GetHttp().GetErrorStage();
     EXPECT_FALSE(sql.IsOffline());
     EXPECT_STREQ(account.c_str(), sql.GetAccountId());
     const CCloudStatus& status = GetCloudStatus();

@@ -1,5 +1,5 @@
 // Trusts the online-store tests' CA inside the test Wine prefix only: puts
-// the DER certificate given on the command line into the machine's ROOT
+// the DER certificate given on the command line into the user ROOT
 // store of the prefix, after removing earlier test CAs of the same name.
 //   cloudtrust.exe <ca.der>
 
@@ -23,6 +23,10 @@ bool ReadFileBytes(const char* path, std::vector<BYTE>& bytes) {
     return !bytes.empty() && bytes.size() < 65536;
 }
 
+HCERTSTORE OpenRoot() {
+    return CertOpenStore(CERT_STORE_PROV_SYSTEM_W, 0, 0, CERT_SYSTEM_STORE_CURRENT_USER, L"ROOT");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -35,7 +39,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot read %s\n", argv[1]);
         return 1;
     }
-    HCERTSTORE store = CertOpenStore(CERT_STORE_PROV_SYSTEM_W, 0, 0, CERT_SYSTEM_STORE_LOCAL_MACHINE, L"ROOT");
+    // Removing and adding in one opening of the store loses the add under
+    // Wine: the removal is committed and the store closed first.
+    HCERTSTORE store = OpenRoot();
     if (!store) {
         std::fprintf(stderr, "cannot open the ROOT store: %lu\n", GetLastError());
         return 1;
@@ -46,6 +52,13 @@ int main(int argc, char** argv) {
         CertDeleteCertificateFromStore(old);  // frees the context
     }
     CertControlStore(store, 0, CERT_STORE_CTRL_COMMIT, nullptr);
+    CertCloseStore(store, 0);
+
+    store = OpenRoot();
+    if (!store) {
+        std::fprintf(stderr, "cannot open the ROOT store: %lu\n", GetLastError());
+        return 1;
+    }
     BOOL added = CertAddEncodedCertificateToStore(store, X509_ASN_ENCODING, der.data(), static_cast<DWORD>(der.size()),
                                                   CERT_STORE_ADD_REPLACE_EXISTING, nullptr);
     DWORD error = added ? 0 : GetLastError();

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets of the store and the online-store client with clang in build/fuzz and runs each
-# for a bounded time over its committed seed corpus (copied, so new inputs
-# stay out of the tree). A crash fails the script.
+# Builds the libFuzzer targets of the store and the online-store client with
+# clang in build/fuzz and runs each for a bounded time over its committed
+# seed corpus (copied, so new inputs stay out of the tree). A crash fails the
+# script.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 out="$root/build/fuzz"
