@@ -242,7 +242,7 @@ TEST_F(CloudServerTest, InsertDroppedBeforeCommitFailsWithoutRow) {
 TEST_F(CloudServerTest, QueriesAreTriedASecondTimeAfterATransportFailure) {
     LogIn();
     ASSERT_TRUE(sql.Execute("insert", Insert("r"), reply));
-    const char* kinds[] = {"drop_before", "drop_after", "cut", "http"};
+    const char* kinds[] = {"drop_before", "drop_after", "cut", "http", "delay"};
     for (const char* kind : kinds) {
         Fault(kind, "query", "500");
         EXPECT_TRUE(sql.Execute("query", "SELECT * FROM t3_test", reply)) << kind;
