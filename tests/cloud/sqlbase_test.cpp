@@ -349,3 +349,17 @@ TEST_F(SqlBaseTest, NamesForSqlFollowAStrictPattern) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SqlProtocolFile, AppendsOneLinePerCall) {
+    CFile::Remove("sqlprot.txt");
+    CSqlBase::WriteProtocol("t3_adressen: 2 rows missing");
+    CSqlBase::WriteProtocol("second");
+    std::string text = ReadFileBytes("sqlprot.txt");
+    CFile::Remove("sqlprot.txt");
+    EXPECT_TRUE(text == "t3_adressen: 2 rows missing\nsecond\n" || text == "t3_adressen: 2 rows missing\r\nsecond\r\n")
+        << text;
+}
+
+}  // namespace
