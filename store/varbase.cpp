@@ -533,6 +533,7 @@ BOOL CVarBase::WriteRecord(CVarData& record) {
             return FALSE;
         }
         ClearIndexEntries(first, m);
+        record.m_nBlockCount = 0;  // the record holds no block any more
         return TRUE;
     }
     CVarBuffer buffer(TRUE);
@@ -565,6 +566,9 @@ BOOL CVarBase::WriteRecord(CVarData& record) {
     }
     SetIndexEntries(first, n, id, static_cast<UINT>(type));
     ClearIndexEntries(first + n, m - n);
+    // The freed tail may go to other records: the owner check of the next
+    // write must cover only what this record still holds.
+    record.m_nBlockCount = n;
     return TRUE;
 }
 
