@@ -279,6 +279,29 @@ TEST_F(VarBaseTest, RemoveFileDeletesEverything) {
     EXPECT_TRUE(store().RemoveFile());  // already gone
 }
 
+// Between operations the store keeps its handle but no lock; Close gives the
+// file up, so that it can be replaced or deleted.
+TEST_F(VarBaseTest, IdleStoreHoldsNoLockAndCloseGivesTheFileUp) {
+    SizedRecord a(300), back(1);
+    ASSERT_TRUE(store().WriteNewRecord(a, TRUE));
+    ASSERT_TRUE(store().ReadRecordById(back, a.m_dwId));
+    EXPECT_FALSE(store().IsOpen());
+    {
+        CFile other;
+        ASSERT_TRUE(other.Open(path, CFile::modeReadWrite | CFile::shareDenyNone));
+        EXPECT_TRUE(other.LockRange(0, 256 * 4));
+        EXPECT_TRUE(other.UnlockRange(0, 256 * 4));
+    }
+    store().Close();
+    EXPECT_TRUE(CFile::Remove(path));  // Windows refuses while a handle is open
+    SizedRecord b(10);
+    ASSERT_TRUE(store().WriteNewRecord(b, TRUE));
+    EXPECT_EQ(b.m_dwId, 1u);
+    EXPECT_EQ(b.m_nFirstBlock, 1u);
+    store().CloseIdleFile();
+    EXPECT_TRUE(CFile::Remove(path));
+}
+
 TEST_F(VarBaseTest, LockHeldElsewhereFailsAfterTheTimeOutWithoutAMessage) {
     SizedRecord a(10);
     ASSERT_TRUE(store().WriteNewRecord(a, TRUE));
