@@ -100,8 +100,12 @@ void CVarBase::Release() {
     if (m_nOpenCount <= 0) return;
     if (--m_nOpenCount > 0) return;
     // The handle is kept only when it holds no lock and saw no failure, so
-    // an idle store never blocks another process's range.
-    if (m_nHeaderLockCount > 0 || m_nRangeLocks != 0 || m_bFileFailed) CloseFile();
+    // an idle store never blocks another process's range; and only on the
+    // real OS layer, since a test's layer may be gone by the next call.
+    if (m_nHeaderLockCount > 0 || m_nRangeLocks != 0 || m_bFileFailed ||
+        m_pFileSystem != &fw::RealOsFileSystem()) {
+        CloseFile();
+    }
     m_nHeaderLockCount = 0;
 }
 

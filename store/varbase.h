@@ -43,8 +43,8 @@
 // failure is closed at the end of its operation. On Windows the open handle
 // keeps other programs from deleting or replacing the file (it shares reading
 // and writing only); code of this program that copies, replaces or deletes
-// the file calls Close first. A new OS layer (tests' fault injection) gets a
-// handle of its own at the next Open.
+// the file calls Close first. Through another OS layer than the real one
+// (tests' fault injection) the handle is closed after every operation.
 //
 // The index (id and type per block) is this process's view only: a free run
 // is read again before use and a record read by id is checked block by block
