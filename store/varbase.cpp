@@ -469,7 +469,14 @@ void CVarBase::ClearIndexEntries(UINT first, UINT count) {
 
 UINT CVarBase::FindFreeBlocks(UINT count) {
     if (count == 0 || !Open()) return 0;
-    const UINT result = GetBlockCount();
+    const UINT found = FindFreeBlocksIn(count, GetBlockCount());
+    Release();
+    return found;
+}
+
+UINT CVarBase::FindFreeBlocksIn(UINT count, UINT blockCount) {
+    if (count == 0 || !Open()) return 0;
+    const UINT result = blockCount;
     if (!m_bIndexValid) BuildIndex();
     if (!m_bIndexValid) {
         Release();
@@ -493,7 +500,7 @@ UINT CVarBase::FindFreeBlocks(UINT count) {
         // Another process may have taken the run since the index was built.
         std::unique_ptr<BYTE[]> blocks = NewBlocks(count);
         UINT got = 0;
-        bool free = blocks && ReadBlocksEx(runStart, count, blocks.get(), &got) && got == count;
+        bool free = blocks && ReadBlocksUpTo(runStart, count, blocks.get(), &got) && got == count;
         for (UINT k = 0; free && k < count; ++k) free = blocks[static_cast<size_t>(k) * kBlock] == 0;
         if (free) {
             found = runStart;
@@ -543,14 +550,17 @@ BOOL CVarBase::WriteNewRecord(CVarData& record, BOOL assignId) {
         blocks = MakeRecordBlocks(buffer, record.m_nType, record.m_dwId, &n);
         ok = blocks != nullptr;
     }
+    // Under the header lock only this process adds blocks: the length
+    // taken here holds until the write.
+    const ULONGLONG oldLength = ok ? m_File.GetLength() : 0;
+    const ULONGLONG blockCount = (oldLength + kBlock - 1) / kBlock;
     UINT first = 0;
     if (ok) {
-        first = FindFreeBlocks(n);
+        first = FindFreeBlocksIn(n, blockCount > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<UINT>(blockCount));
         ok = first != 0;
     }
     if (ok) {
-        const bool append = first >= GetBlockCount();
-        const ULONGLONG oldLength = append ? m_File.GetLength() : 0;
+        const bool append = first >= blockCount;
         // Forced: readers in other processes lock ranges, not the header.
         ok = WriteBlocksEx(first, n, blocks.get(), 0, -1, TRUE);
         if (!ok && append) m_File.SetLength(oldLength);  // no torn tail

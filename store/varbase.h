@@ -143,6 +143,8 @@ private:
     void DropState();
     // expect: the blocks to read at once (what the index holds there).
     ReadResult ReadRecordChecked(CVarData& record, UINT block, UINT id, bool anyId, UINT expect);
+    // FindFreeBlocks in a file of blockCount blocks (taken by the caller).
+    UINT FindFreeBlocksIn(UINT count, UINT blockCount);
     // Blocks from block on that the index gives the same id and type.
     UINT IndexedRunLength(UINT block) const;
     // count blocks from first into buffer (zero-filled); *got = whole
