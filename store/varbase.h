@@ -36,6 +36,7 @@
 //   open          open count > 0, m_File open; operations nest
 //   header held   header lock count > 0, m_Header is block 0 as read or
 //                 written under the lock
+//
 // Handle: opening and closing the file costs more than a record operation,
 // so the handle stays open between operations (idle) until Close,
 // CloseIdleFile, SetPath or RemoveFile. It holds no lock while idle: every
@@ -43,7 +44,9 @@
 // failure is closed at the end of its operation. On Windows the open handle
 // keeps other programs from deleting or replacing the file (it shares reading
 // and writing only); code of this program that copies, replaces or deletes
-// the file calls Close first. Through another OS layer than the real one
+// the file calls Close first, and the program's idle time calls
+// CloseIdleFile, so the handle lives only through a burst of record
+// operations. Through another OS layer than the real one
 // (tests' fault injection) the handle is closed after every operation.
 //
 // The index (id and type per block) is this process's view only: a free run
