@@ -12,8 +12,8 @@
 #include "base/arrays.h"
 #include "fw/array.h"
 #include "fw/cmdui.h"
-#include "ui/metrobar.h"
-#include "ui/newdialog.h"
+#include "ui/cmdbar/metrobar.h"
+#include "ui/dialogs/newdialog.h"
 
 enum : UINT {
     PAGE_NO_MENU = 0xFFFF,

@@ -1,6 +1,6 @@
 #include "app/mainchilddlg.h"
 
-#include "ui/theme.h"
+#include "ui/core/theme.h"
 
 
 

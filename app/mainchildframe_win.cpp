@@ -5,8 +5,8 @@
 #include "base/language.h"
 #include "fw/frame.h"
 #include "fw/winapp.h"
-#include "ui/metromenu.h"
-#include "ui/theme.h"
+#include "ui/cmdbar/metromenu.h"
+#include "ui/core/theme.h"
 
 CString g_strHostClassName;
 

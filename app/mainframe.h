@@ -8,7 +8,7 @@
 #include "app/mainchildframe.h"
 #include "app/pagelogic.h"
 #include "fw/frame.h"
-#include "ui/metrobar.h"
+#include "ui/cmdbar/metrobar.h"
 
 enum : UINT {
     ID_VIEW_KONTAKTE = 32772,

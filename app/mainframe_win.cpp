@@ -8,10 +8,10 @@
 #include "fw/winapp.h"
 #include "res/resource.h"
 #include "store/stammdaten.h"
-#include "ui/darkwnd.h"
-#include "ui/metromenu.h"
-#include "ui/pickers.h"
-#include "ui/theme.h"
+#include "ui/core/darkwnd.h"
+#include "ui/cmdbar/metromenu.h"
+#include "ui/dialogs/pickers.h"
+#include "ui/core/theme.h"
 
 #include <commctrl.h>
 

@@ -19,12 +19,12 @@
 #include "store/sqloption.h"
 #include "store/stammdaten.h"
 #include "store/varbase.h"
-#include "ui/markuplinks.h"
-#include "ui/metrobar.h"
-#include "ui/newlistctrl2.h"
-#include "ui/newlistctrl5.h"
-#include "ui/theme.h"
-#include "ui/unibox.h"
+#include "ui/markup/markuplinks.h"
+#include "ui/cmdbar/metrobar.h"
+#include "ui/lists/newlistctrl2.h"
+#include "ui/lists/newlistctrl5.h"
+#include "ui/core/theme.h"
+#include "ui/dialogs/unibox.h"
 
 #include <commctrl.h>
 #include <cstdio>

@@ -8,7 +8,7 @@
 #include "cloud/cloudstartup.h"
 #include "fw/resources.h"
 #include "store/stammdaten.h"
-#include "ui/theme.h"
+#include "ui/core/theme.h"
 
 #include <objbase.h>
 #include <shellapi.h>
