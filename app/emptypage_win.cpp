@@ -3,7 +3,7 @@
 #include "app/appglobals.h"
 #include "app/mainframe.h"
 #include "res/resource.h"
-#include "ui/cmdbar/metrobarmodel.h"
+#include "ui/cmdbar/metrobar_logic.h"
 
 CEmptyPage::CEmptyPage(int kind)
     : CMainChildDlg(IDD_PAGE_EMPTY_FIRST + (UINT)NormalizePageKind(kind)), m_nKind(NormalizePageKind(kind))

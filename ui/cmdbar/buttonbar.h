@@ -6,7 +6,7 @@
 // cursor leaves it.
 
 #include "fw/imagelist.h"
-#include "ui/cmdbar/buttonbarlayout.h"
+#include "ui/cmdbar/buttonbar_logic.h"
 #include "ui/core/mousehook.h"
 
 class CButtonBar : public HookButton {

@@ -17,7 +17,7 @@
 #include "fw/ctrls.h"
 #include "fw/tooltip.h"
 #include "base/xfont.h"
-#include "ui/cmdbar/metrobarmodel.h"
+#include "ui/cmdbar/metrobar_logic.h"
 #include "ui/core/newimage.h"
 
 enum : UINT {

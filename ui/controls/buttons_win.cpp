@@ -4,8 +4,8 @@
 
 #include "base/syshelpers.h"
 #include "base/xfont.h"
-#include "ui/controls/buttonsstyle.h"
-#include "ui/markup/markupmatch.h"
+#include "ui/controls/buttons_logic.h"
+#include "ui/markup/dlgmarkup_logic.h"
 #include "ui/core/theme.h"
 
 namespace {

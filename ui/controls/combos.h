@@ -3,7 +3,7 @@
 //   CAutoComboBox  editable combo that completes the typed text from its list
 //                  and keeps the list free of duplicates (AddUniqueString);
 //   CBitmapCombo   owner-drawn drop-down list, an icon and a little mark-up
-//                  per item (ui/controls/combostext.h);
+//                  per item (ui/controls/combos_logic.h);
 //   CBitmapList    owner-drawn list box with icons and one marked item.
 // Item data of both owner-drawn controls: the low byte is the image index in
 // the icon strip (255 by convention for none), item data / 256 the owner's
@@ -16,7 +16,7 @@
 #include "base/arrays.h"
 #include "fw/ctrls.h"
 #include "fw/imagelist.h"
-#include "ui/controls/combostext.h"
+#include "ui/controls/combos_logic.h"
 
 class CAutoComboBox : public CComboBox {
 public:

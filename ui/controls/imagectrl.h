@@ -1,6 +1,6 @@
 #pragma once
 // CImageControl: an owner-drawn button that shows one picture fitted into
-// its client area (ui/controls/imagectrlfit.h), with an optional white frame and a
+// its client area (ui/controls/imagectrl_logic.h), with an optional white frame and a
 // coloured corner mark. The application shows the contact photo in it.
 
 #include "fw/ctrls.h"

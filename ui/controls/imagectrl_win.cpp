@@ -1,7 +1,7 @@
 #include "ui/controls/imagectrl.h"
 
 #include "ui/core/bitmapx.h"
-#include "ui/controls/imagectrlfit.h"
+#include "ui/controls/imagectrl_logic.h"
 #include "ui/core/theme.h"
 
 BEGIN_MESSAGE_MAP(CImageControl, CButton)

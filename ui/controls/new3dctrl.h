@@ -4,7 +4,7 @@
 // the values, writes m_dValue and m_nValues, and invalidates the control.
 
 #include "fw/ctrls.h"
-#include "ui/controls/new3dctrllayout.h"
+#include "ui/controls/new3dctrl_logic.h"
 
 class CNew3DCtrl : public CButton {
 public:

@@ -5,7 +5,7 @@
 #include "ui/core/bitmapx.h"
 #include "ui/markup/dlgmarkup.h"
 #include "ui/core/kitmessages.h"
-#include "ui/markup/markupmatch.h"
+#include "ui/markup/dlgmarkup_logic.h"
 #include "ui/core/theme.h"
 
 #include <algorithm>

@@ -7,7 +7,7 @@
 #include "base/arrays.h"
 #include "fw/ctrls.h"
 #include "ui/core/newimage.h"
-#include "ui/controls/spinctrllayout.h"
+#include "ui/controls/spinctrl_logic.h"
 
 const UINT kSpinRepeatTimer = 96;
 const UINT kSpinFirstTimer = 97;

@@ -9,7 +9,7 @@
 #include "base/xfont.h"
 #include "fw/imagelist.h"
 #include "ui/core/mousehook.h"
-#include "ui/controls/tabctrlslayout.h"
+#include "ui/controls/tabctrls_logic.h"
 
 class CMyTabCtrl : public HookButton {
 public:

@@ -4,7 +4,7 @@
 #include "base/xfont.h"
 #include "ui/markup/dlgmarkup.h"
 #include "ui/core/kitmessages.h"
-#include "ui/markup/markupmatch.h"
+#include "ui/markup/dlgmarkup_logic.h"
 #include "ui/markup/markuptext.h"
 #include "ui/core/theme.h"
 

@@ -11,7 +11,7 @@
 #include "base/arrays.h"
 #include "fw/ctrls.h"
 #include "fw/imagelist.h"
-#include "ui/markup/markupmatch.h"
+#include "ui/markup/dlgmarkup_logic.h"
 
 class CNewHelpCtrl : public CButton {
 public:

@@ -3,7 +3,7 @@
 #include "base/basetexts.h"
 #include "base/language.h"
 #include "fw/wnd.h"
-#include "ui/markup/markupmatch.h"
+#include "ui/markup/dlgmarkup_logic.h"
 
 CString ClassNameOf(HWND hwnd)
 {

@@ -2,7 +2,7 @@
 // Data exchange of the kit, in the manner of fw/ddx.h: each routine loads
 // the control from the variable or saves the control into it, as the
 // context's direction says. Entries are read by the rules of
-// ui/dialogs/kitddxparse.h.
+// ui/dialogs/kitddx_logic.h.
 //
 // Combo boxes follow the item-data convention of ui/controls/combos.h: item data /
 // 256 is the owner's value, the low byte an image index.

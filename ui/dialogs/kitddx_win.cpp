@@ -5,7 +5,7 @@
 #include "base/numparse.h"
 #include "fw/msgbox.h"
 #include "fw/winapp.h"
-#include "ui/dialogs/kitddxparse.h"
+#include "ui/dialogs/kitddx_logic.h"
 
 namespace {
 

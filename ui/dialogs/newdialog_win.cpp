@@ -10,7 +10,7 @@
 #include "ui/markup/dlgmarkup.h"
 #include "ui/dialogs/kitchildren.h"
 #include "ui/core/kitmessages.h"
-#include "ui/markup/markupmatch.h"
+#include "ui/markup/dlgmarkup_logic.h"
 #include "ui/markup/markuptext.h"
 #include "ui/cmdbar/metromenu.h"
 #include "ui/lists/newlistctrl5.h"

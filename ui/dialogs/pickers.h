@@ -8,7 +8,7 @@
 #include "fw/cstring.h"
 #include "ui/dialogs/newdialog.h"
 #include "ui/lists/newlistctrl3.h"
-#include "ui/dialogs/pickerlists.h"
+#include "ui/dialogs/pickers_logic.h"
 
 class CUniSymbolWaehlenDlg : public CNewDialog {
 public:

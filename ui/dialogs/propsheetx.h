@@ -3,7 +3,7 @@
 // control gives way to the kit's tab strip with a title line above the
 // pages and a grey button band at the bottom; the pages' templates and the
 // sheet's own get the 9-point UI font before their windows are made.
-// Sizes are dialog units of the sheet's UI font (ui/dialogs/propsheetx_layout.h).
+// Sizes are dialog units of the sheet's UI font (ui/dialogs/propsheetx_logic.h).
 //
 // A vertical tab list instead of the strip and a help pane exist as
 // options that a derived sheet sets before the window is made; nothing in
@@ -14,7 +14,7 @@
 #include "base/arrays.h"
 #include "base/xfont.h"
 #include "fw/propsheet.h"
-#include "ui/dialogs/propsheetx_layout.h"
+#include "ui/dialogs/propsheetx_logic.h"
 #include "ui/dialogs/helpctrl.h"
 #include "ui/controls/htmltextctrl.h"
 #include "ui/controls/tabctrls.h"

@@ -16,7 +16,7 @@
 
 #include "fw/cstring.h"
 #include "ui/dialogs/newdialog.h"
-#include "ui/dialogs/uniboxstyle.h"
+#include "ui/dialogs/unibox_logic.h"
 
 class CUniBoxDlg : public CNewDialog {
 public:

@@ -7,7 +7,7 @@
 
 #include "fw/ctrls.h"
 #include "ui/core/newimage.h"
-#include "ui/lists/optionctrllayout.h"
+#include "ui/lists/optionctrl_logic.h"
 
 struct COptionItem {
     CString strTitle;

@@ -1,13 +1,13 @@
 #pragma once
 // CNewReportCtrl: an owner-drawn button showing a scrolling table of rows.
 // Each row is one text of tab-separated cells with mark-up (ui/
-// reportctrllayout.h). Rows can be selected with the mouse or the arrow
+// reportctrl_logic.h). Rows can be selected with the mouse or the arrow
 // keys, "<link>" cells post the control's id to the parent when clicked,
 // Enter posts a command to the frame, and a context menu can be attached.
 
 #include "base/arrays.h"
 #include "fw/ctrls.h"
-#include "ui/lists/reportctrllayout.h"
+#include "ui/lists/reportctrl_logic.h"
 
 class CNewReportCtrl : public CButton {
 public:

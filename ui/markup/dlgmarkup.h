@@ -10,7 +10,7 @@
 
 #include "base/arrays.h"
 #include "fw/wnd.h"
-#include "ui/markup/markupmatch.h"
+#include "ui/markup/dlgmarkup_logic.h"
 
 struct CMarkupOptions {
     CRectArray m_Regions;              // panel regions, dialog client coordinates

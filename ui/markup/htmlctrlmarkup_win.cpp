@@ -4,7 +4,7 @@
 
 #include "ui/controls/htmlctrl.h"
 #include "ui/controls/htmltextctrl.h"
-#include "ui/markup/markupmatch.h"
+#include "ui/markup/dlgmarkup_logic.h"
 #include "ui/core/theme.h"
 
 CWnd* ConvertHtmlView(CMarkupItem& item)

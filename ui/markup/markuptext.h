@@ -8,7 +8,7 @@
 #include "fw/cstring.h"
 #include "fw/platform.h"
 
-// What the prefixes of a caption ask for (portable, see markupmatch.h).
+// What the prefixes of a caption ask for (portable, see dlgmarkup_logic.h).
 struct MarkupTextPrefixes {
     CString m_Text;                    // the text without the prefixes taken off
     BOOL m_bBig = FALSE;

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "ui/cmdbar/buttonbarlayout.h"
-#include "ui/controls/buttonsstyle.h"
-#include "ui/markup/markupmatch.h"
-#include "ui/controls/spinctrllayout.h"
-#include "ui/controls/tabctrlslayout.h"
+#include "ui/cmdbar/buttonbar_logic.h"
+#include "ui/controls/buttons_logic.h"
+#include "ui/markup/dlgmarkup_logic.h"
+#include "ui/controls/spinctrl_logic.h"
+#include "ui/controls/tabctrls_logic.h"
 
 namespace {
 

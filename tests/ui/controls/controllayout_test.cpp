@@ -3,9 +3,9 @@
 
 #include <vector>
 
-#include "ui/controls/new3dctrllayout.h"
-#include "ui/lists/optionctrllayout.h"
-#include "ui/lists/reportctrllayout.h"
+#include "ui/controls/new3dctrl_logic.h"
+#include "ui/lists/optionctrl_logic.h"
+#include "ui/lists/reportctrl_logic.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/lists/optionctrllayout.h"
+#include "ui/lists/optionctrl_logic.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "ui/dialogs/kitddxparse.h"
+#include "ui/dialogs/kitddx_logic.h"
 
 #include "base/numparse.h"
 

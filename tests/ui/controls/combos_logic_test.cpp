@@ -2,7 +2,7 @@
 // the letter search of the bitmap combo.
 #include <gtest/gtest.h>
 
-#include "ui/controls/combostext.h"
+#include "ui/controls/combos_logic.h"
 
 #include <initializer_list>
 

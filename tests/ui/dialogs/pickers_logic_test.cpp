@@ -1,7 +1,7 @@
 // The pickers' lists and answers without a window.
 #include <gtest/gtest.h>
 
-#include "ui/dialogs/pickerlists.h"
+#include "ui/dialogs/pickers_logic.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/dialogs/pickerlists.h"
+#include "ui/dialogs/pickers_logic.h"
 
 int GetListedLanguages(const int offered[7], int out[7])
 {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "ui/markup/markupmatch.h"
+#include "ui/markup/dlgmarkup_logic.h"
 #include "ui/markup/markuptext.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/dialogs/uniboxstyle.h"
+#include "ui/dialogs/unibox_logic.h"
 
 #include "base/language.h"
 #include "base/stringtable.h"

@@ -1,4 +1,4 @@
-#include "ui/cmdbar/buttonbarlayout.h"
+#include "ui/cmdbar/buttonbar_logic.h"
 
 #include <algorithm>
 

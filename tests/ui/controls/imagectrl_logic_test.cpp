@@ -1,7 +1,7 @@
 // Where the picture control puts its picture.
 #include <gtest/gtest.h>
 
-#include "ui/controls/imagectrlfit.h"
+#include "ui/controls/imagectrl_logic.h"
 
 namespace {
 

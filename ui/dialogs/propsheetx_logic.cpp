@@ -1,4 +1,4 @@
-#include "ui/dialogs/propsheetx_layout.h"
+#include "ui/dialogs/propsheetx_logic.h"
 
 #include <algorithm>
 

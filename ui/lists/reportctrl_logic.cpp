@@ -1,4 +1,4 @@
-#include "ui/lists/reportctrllayout.h"
+#include "ui/lists/reportctrl_logic.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "ui/controls/imagectrlfit.h"
+#include "ui/controls/imagectrl_logic.h"
 
 RECT PlaceControlImage(int clientWidth, int clientHeight, int imageWidth, int imageHeight, int zoomLimit, int alignFlags)
 {

@@ -1,4 +1,4 @@
-#include "ui/markup/markupmatch.h"
+#include "ui/markup/dlgmarkup_logic.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -2,7 +2,7 @@
 // the kit's tab strip and title, the sheet's size and the button band.
 #include <gtest/gtest.h>
 
-#include "ui/dialogs/propsheetx_layout.h"
+#include "ui/dialogs/propsheetx_logic.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/controls/buttonsstyle.h"
+#include "ui/controls/buttons_logic.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 #pragma once
 // The window-free rules of the kit's buttons: caption prefixes and the
-// colours of the metro and classic looks (colour words: ui/markup/markupmatch.h).
+// colours of the metro and classic looks (colour words: ui/markup/dlgmarkup_logic.h).
 
 #include "fw/cstring.h"
 #include "fw/platform.h"

@@ -1,4 +1,4 @@
-#include "ui/controls/spinctrllayout.h"
+#include "ui/controls/spinctrl_logic.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/base/base_fixtures.h"
-#include "ui/dialogs/kitddxparse.h"
+#include "ui/dialogs/kitddx_logic.h"
 
 #include <climits>
 #include <string>

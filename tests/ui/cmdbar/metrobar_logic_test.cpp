@@ -1,5 +1,5 @@
 // The command bar's texts, colours and layout arithmetic.
-#include "ui/cmdbar/metrobarmodel.h"
+#include "ui/cmdbar/metrobar_logic.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/controls/combostext.h"
+#include "ui/controls/combos_logic.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "base/basetexts.h"
 #include "base/language.h"
-#include "ui/dialogs/uniboxstyle.h"
+#include "ui/dialogs/unibox_logic.h"
 
 namespace {
 

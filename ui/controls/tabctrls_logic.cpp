@@ -1,4 +1,4 @@
-#include "ui/controls/tabctrlslayout.h"
+#include "ui/controls/tabctrls_logic.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "ui/cmdbar/metrobarmodel.h"
+#include "ui/cmdbar/metrobar_logic.h"
 #include "base/syshelpers.h"
 
 CString MetroCaptionFromString(const CString& commandString)

@@ -1,4 +1,4 @@
-#include "ui/controls/new3dctrllayout.h"
+#include "ui/controls/new3dctrl_logic.h"
 
 #include <cmath>
 
