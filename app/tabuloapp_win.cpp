@@ -213,7 +213,7 @@ BOOL Ctabulo2App::InitInstance()
     CStammDaten look;
     int toolbarColor = look.GetToolbarColor();
     ApplyApplicationTheme(toolbarColor);
-    ThemeStyleTable[0] = 1;
+    ThemeStyleTable[THEME_STYLE_GRADIENT] = 1;
     for (const CommandImagePair& p : kApplicationImages)
         SetCommandImage(p.command, p.image);
     InstallKitMessageBox();

@@ -97,7 +97,7 @@ CMetroBarCtrl::CMetroBarCtrl()
     SIZE icon = ScaleSizeForDpi(20, 20);
     m_metrics.iconWidth = icon.cx;
     m_metrics.iconHeight = icon.cy;
-    SetColor(GetThemeColor(35));
+    SetColor(GetThemeColor(THEME_BASE));
 }
 
 CMetroBarCtrl::~CMetroBarCtrl() = default;
@@ -227,7 +227,7 @@ void CMetroBarCtrl::SetItemText(UINT command, LPCSTR text)
 
 void CMetroBarCtrl::SetColor(COLORREF barColor, COLORREF)
 {
-    m_colors = ComputeMetroBarColors(barColor, GetThemeColor(35), GetThemeColor(2));
+    m_colors = ComputeMetroBarColors(barColor, GetThemeColor(THEME_BASE), GetThemeColor(THEME_FRAME_LINE));
     if (m_normalImages.GetSafeHandle() || m_disabledImages.GetSafeHandle() || m_bImagesDirty) {
         m_bImagesDirty = TRUE;
         if (m_hWnd)
@@ -370,7 +370,7 @@ void CMetroBarCtrl::DrawItem(LPDRAWITEMSTRUCT dis)
     CBitmapDC mem(target, client.right, client.bottom);
     if (!mem.m_hDC)
         return;
-    if (GetThemeStyle(9))
+    if (GetThemeStyle(THEME_STYLE_BAR_GRADIENT))
         FillGradient(&mem, m_colors.bar, 1, 0, 0, client.right, client.bottom);
     else
         mem.FillSolidRect(&client, m_colors.bar);
@@ -658,11 +658,11 @@ BOOL CMetroBar::OnEraseBkgnd(CDC* dc)
         dc->ExcludeClipRect(r.left, r.top, r.right, r.bottom);
     }
     COLORREF color = m_mainBar.m_colors.bar;
-    if (GetThemeStyle(9))
+    if (GetThemeStyle(THEME_STYLE_BAR_GRADIENT))
         FillGradient(dc, color, 1, 0, 0, client.right, client.bottom);
     else
         dc->FillSolidRect(&client, color);
-    HPEN pen = ::CreatePen(PS_SOLID, 1, GetThemeColor(2));
+    HPEN pen = ::CreatePen(PS_SOLID, 1, GetThemeColor(THEME_FRAME_LINE));
     HGDIOBJ old = ::SelectObject(dc->m_hDC, pen);
     if (m_bShowWindowCommands && m_windowBar.m_hWnd) {
         RECT r;
@@ -671,7 +671,7 @@ BOOL CMetroBar::OnEraseBkgnd(CDC* dc)
         ::MoveToEx(dc->m_hDC, r.left - 10, client.top, nullptr);
         ::LineTo(dc->m_hDC, r.left - 10, client.bottom);
     }
-    if (GetThemeStyle(8)) {
+    if (GetThemeStyle(THEME_STYLE_BAR_LINE)) {
         ::MoveToEx(dc->m_hDC, client.left, client.bottom - 1, nullptr);
         ::LineTo(dc->m_hDC, client.right, client.bottom - 1);
     }

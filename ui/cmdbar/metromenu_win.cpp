@@ -174,9 +174,9 @@ void CMetroMenu::BuildImageLists()
 {
     if (m_nBitmapId == 0 || m_normalImages.m_hImageList)
         return;
-    BuildList(m_normalImages, m_nBitmapId, GetThemeColor(28), m_nIconWidth, m_nIconHeight);
-    if (BuildList(m_highlightImages, m_nBitmapId, GetThemeColor(33), m_nIconWidth, m_nIconHeight))
-        m_highlightImages.SetBkColor(GetThemeColor(33));
+    BuildList(m_normalImages, m_nBitmapId, GetThemeColor(THEME_MENU_BACK), m_nIconWidth, m_nIconHeight);
+    if (BuildList(m_highlightImages, m_nBitmapId, GetThemeColor(THEME_MENU_HOT_FILL), m_nIconWidth, m_nIconHeight))
+        m_highlightImages.SetBkColor(GetThemeColor(THEME_MENU_HOT_FILL));
 }
 
 void CMetroMenu::DrawItem(LPDRAWITEMSTRUCT dis)
@@ -198,9 +198,9 @@ void CMetroMenu::DrawItem(LPDRAWITEMSTRUCT dis)
     UINT defaultId = ::GetMenuDefaultItem(menu, FALSE, GMDI_USEDISABLED);
     bool isDefault = kind != 1 && defaultId != (UINT)-1 && defaultId == dis->itemID;
 
-    COLORREF background = isDefault ? 0xF0F0F0 : GetThemeColor(28);
-    COLORREF textColor = disabled ? 0xA0A0A0 : GetThemeColor(30);
-    COLORREF fill = GetThemeColor(33);
+    COLORREF background = isDefault ? 0xF0F0F0 : GetThemeColor(THEME_MENU_BACK);
+    COLORREF textColor = disabled ? 0xA0A0A0 : GetThemeColor(THEME_MENU_TEXT);
+    COLORREF fill = GetThemeColor(THEME_MENU_HOT_FILL);
 
     CFont font;
     MakeMenuFont(font, ReduceFontSizeForDpiIfSet(m_nFontSize), isDefault, dc);
@@ -218,7 +218,7 @@ void CMetroMenu::DrawItem(LPDRAWITEMSTRUCT dis)
     if (dis->itemAction & (ODA_DRAWENTIRE | ODA_SELECT)) {
         if (selected) {
             CBrush brush(fill);
-            CPen frame(PS_SOLID, 1, GetThemeColor(32));
+            CPen frame(PS_SOLID, 1, GetThemeColor(THEME_MENU_HOT_FRAME));
             CDCSelect b(dc, &brush);
             CDCSelect p(dc, &frame);
             dc->Rectangle(&item);
@@ -234,7 +234,7 @@ void CMetroMenu::DrawItem(LPDRAWITEMSTRUCT dis)
     dc->SetTextColor(textColor);
     if (kind == 1) {
         int y = (item.top + item.bottom) / 2;
-        dc->FillSolidRect(textRect.left, y, textRect.right - textRect.left, 1, GetThemeColor(2));
+        dc->FillSolidRect(textRect.left, y, textRect.right - textRect.left, 1, GetThemeColor(THEME_FRAME_LINE));
         return;
     }
     CString text;

@@ -38,10 +38,10 @@ BEGIN_MESSAGE_MAP(CNewButtonCtrl2, CButton)
 END_MESSAGE_MAP()
 
 CNewButtonCtrl2::CNewButtonCtrl2()
-    : m_BorderColor(GetThemeColor(25)), m_FillColor(GetThemeColor(20)), m_TextColor(GetThemeColor(21)),
-      m_DisabledBorderColor(GetThemeColor(22)), m_DisabledFillColor(GetThemeColor(23)),
-      m_DisabledTextColor(GetThemeColor(24)), m_HoverFrameColor(GetThemeColor(26)),
-      m_HoverTextColor(GetThemeColor(27))
+    : m_BorderColor(GetThemeColor(THEME_BUTTON_BORDER)), m_FillColor(GetThemeColor(THEME_BUTTON_FILL)), m_TextColor(GetThemeColor(THEME_BUTTON_TEXT)),
+      m_DisabledBorderColor(GetThemeColor(THEME_BUTTON_DISABLED_BORDER)), m_DisabledFillColor(GetThemeColor(THEME_BUTTON_DISABLED_FILL)),
+      m_DisabledTextColor(GetThemeColor(THEME_DISABLED_TEXT)), m_HoverFrameColor(GetThemeColor(THEME_ACCENT)),
+      m_HoverTextColor(GetThemeColor(THEME_ACCENT_TEXT))
 {
 }
 
@@ -100,7 +100,7 @@ void CNewButtonCtrl2::OnLButtonUp(UINT, CPoint point)
 void CNewButtonCtrl2::DrawItem(LPDRAWITEMSTRUCT dis)
 {
     CDC* dc = CDC::FromHandle(dis->hDC);
-    const int style = GetThemeStyle(6);
+    const int style = GetThemeStyle(THEME_STYLE_LOOK);
     if (style == 1 || style == 2)
         DrawMetro(dc, dis->rcItem, dis, style);
     else
@@ -141,7 +141,7 @@ void CNewButtonCtrl2::DrawClassic(CDC* dc, RECT r, const LPDRAWITEMSTRUCT dis)
 
     CDCSelect hollow(dc->m_hDC, ::GetStockObject(NULL_BRUSH));
     if (dis->itemAction & ODA_FOCUS) {
-        CPen pen(PS_SOLID, 1, GetThemeColor(51));
+        CPen pen(PS_SOLID, 1, GetThemeColor(THEME_SELECTION_BACK));
         CDCSelect p(dc, &pen);
         dc->RoundRect(r.left, r.top, r.right, r.bottom, 5, 5);
         ::InflateRect(&r, -1, -1);
@@ -172,7 +172,7 @@ void CNewButtonCtrl2::DrawClassic(CDC* dc, RECT r, const LPDRAWITEMSTRUCT dis)
     if (m_nImage >= 0) {
         if (!m_Images.GetSafeHandle()) {
             CNewBitmapX strip;
-            if (strip.LoadBitmap(GetThemeBitmap(6)) && m_Images.Create(16, 16, ILC_COLOR24 | ILC_MASK, 1, 1))
+            if (strip.LoadBitmap(GetThemeBitmap(THEME_BMP_COMMANDS_16)) && m_Images.Create(16, 16, ILC_COLOR24 | ILC_MASK, 1, 1))
                 m_Images.Add(&strip, kKitMaskColor);
         }
         if (m_Images.GetSafeHandle()) {
@@ -260,7 +260,7 @@ BEGIN_MESSAGE_MAP(CColoredButton, CButton)
 END_MESSAGE_MAP()
 
 CColoredButton::CColoredButton()
-    : m_LineColor(GetThemeColor(2)), m_HoverFillColor(GetThemeColor(51)), m_HoverTextColor(GetThemeColor(52)),
+    : m_LineColor(GetThemeColor(THEME_FRAME_LINE)), m_HoverFillColor(GetThemeColor(THEME_SELECTION_BACK)), m_HoverTextColor(GetThemeColor(THEME_SELECTION_TEXT)),
       m_hHandCursor(GetKitHandCursor())
 {
 }
@@ -412,7 +412,7 @@ BEGIN_MESSAGE_MAP(CImagelistButton, CButton)
 END_MESSAGE_MAP()
 
 CImagelistButton::CImagelistButton()
-    : m_nBitmapId(GetThemeBitmap(8)), m_Background(GetThemeColor(4)), m_hHandCursor(GetKitHandCursor())
+    : m_nBitmapId(GetThemeBitmap(THEME_BMP_LARGE_SYMBOLS)), m_Background(GetThemeColor(THEME_PANEL_BACK)), m_hHandCursor(GetKitHandCursor())
 {
 }
 

@@ -147,7 +147,7 @@ void CBitmapCombo::DrawItem(LPDRAWITEMSTRUCT dis)
         back = ::GetSysColor(COLOR_BTNFACE);
         text = 0x787878;
     } else {
-        back = selected ? GetThemeColor(51) : 0xFFFFFF;
+        back = selected ? GetThemeColor(THEME_SELECTION_BACK) : 0xFFFFFF;
         text = GetContrastTextColor(back);
     }
     if ((int)dis->itemID < 0) {
@@ -178,7 +178,7 @@ void CBitmapCombo::DrawItem(LPDRAWITEMSTRUCT dis)
         textLeft += m_nIconSize / 2;
 
     if (m.m_bLine) {
-        CPen pen(PS_SOLID, 1, GetThemeColor(6));
+        CPen pen(PS_SOLID, 1, GetThemeColor(THEME_PANEL_LINE));
         CDCSelect sel(dc, &pen);
         int y = (r.top + r.bottom) / 2;
         dc->MoveTo(textLeft, y);
@@ -287,8 +287,8 @@ void CBitmapList::DrawItem(LPDRAWITEMSTRUCT dis)
     COLORREF text = IsWindowEnabled() ? ::GetSysColor(COLOR_WINDOWTEXT) : 0x808080;
     COLORREF back = window;
     if (dis->itemState & ODS_SELECTED) {
-        text = GetThemeColor(52);
-        back = GetThemeColor(51);
+        text = GetThemeColor(THEME_SELECTION_TEXT);
+        back = GetThemeColor(THEME_SELECTION_BACK);
     }
     CString label;
     GetText((int)dis->itemID, label);

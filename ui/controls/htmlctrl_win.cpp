@@ -47,9 +47,9 @@ BEGIN_MESSAGE_MAP(CNewHtmlCtrl, CButton)
 END_MESSAGE_MAP()
 
 CNewHtmlCtrl::CNewHtmlCtrl()
-    : m_clrLine(GetThemeColor(6)), m_clrSelBack(GetThemeColor(51)), m_clrSelText(GetThemeColor(52))
+    : m_clrLine(GetThemeColor(THEME_PANEL_LINE)), m_clrSelBack(GetThemeColor(THEME_SELECTION_BACK)), m_clrSelText(GetThemeColor(THEME_SELECTION_TEXT))
 {
-    m_bCheckDark = GetThemeStyle(6) > 0;
+    m_bCheckDark = GetThemeStyle(THEME_STYLE_LOOK) > 0;
     m_hCursor = GetKitHandCursor();
 }
 
@@ -67,7 +67,7 @@ BOOL CNewHtmlCtrl::LoadImageStrip(UINT nBitmapId)
     CNewBitmapX bitmap;
     if (!bitmap.LoadBitmap(nBitmapId))
         return FALSE;
-    if (GetThemeStyle(6) > 0 && m_clrBack != 0xFFFFFF)
+    if (GetThemeStyle(THEME_STYLE_LOOK) > 0 && m_clrBack != 0xFFFFFF)
         bitmap.TintInverted(m_clrBack);
     BITMAP bm = {};
     bitmap.GetBitmap(&bm);
@@ -86,7 +86,7 @@ BOOL CNewHtmlCtrl::LoadImageStrip(UINT nBitmapId)
 
 BOOL CNewHtmlCtrl::CreateImageStrip(UINT nBitmapId)
 {
-    COLORREF forWhite = m_clrBack == 0xFFFFFF ? GetThemeColor(35) : 0xFFFFFF;
+    COLORREF forWhite = m_clrBack == 0xFFFFFF ? GetThemeColor(THEME_BASE) : 0xFFFFFF;
     if (!m_imageList.CreateColored(nBitmapId, m_clrBack, forWhite, ScaleSizeForDpi(32, 32).cx))
         return FALSE;
     m_nImageSize = m_imageList.GetImageSize().cy;

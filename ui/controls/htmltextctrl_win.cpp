@@ -34,9 +34,9 @@ BEGIN_MESSAGE_MAP(CHtmlTextCtrl, CButton)
 END_MESSAGE_MAP()
 
 CHtmlTextCtrl::CHtmlTextCtrl()
-    : m_clrBlue(GetThemeColor(67)), m_clrBlueDisabled(GetThemeColor(77)), m_clrRed(GetThemeColor(74)),
-      m_clrLink(GetThemeColor(44)), m_clrLine(GetThemeColor(58)), m_clrArrow(GetThemeColor(76)),
-      m_nBigSize(GetThemeStyle(2))
+    : m_clrBlue(GetThemeColor(THEME_BLUE_TEXT)), m_clrBlueDisabled(GetThemeColor(THEME_BLUE_DISABLED)), m_clrRed(GetThemeColor(THEME_RED_TEXT)),
+      m_clrLink(GetThemeColor(THEME_LINK)), m_clrLine(GetThemeColor(THEME_RULE_LINE)), m_clrArrow(GetThemeColor(THEME_ARROW)),
+      m_nBigSize(GetThemeStyle(THEME_STYLE_LARGE_FONT))
 {
     m_hCursor = GetKitHandCursor();
 }
@@ -66,7 +66,7 @@ int CHtmlTextCtrl::DrawHtmlText(CDC* dc, int mode, LPCSTR text, int left, int to
     params.colors.gray = m_clrGray;
     params.colors.link = enabled ? m_clrLink : m_clrGray;
     params.colors.line = m_clrLine;
-    params.colors.grayLine = GetThemeColor(6);
+    params.colors.grayLine = GetThemeColor(THEME_PANEL_LINE);
     params.colors.mark = m_clrMark;
 
     HtmlTextLayout layout;
@@ -304,7 +304,7 @@ void CHtmlTextCtrl::ShowLinkMenu(int link)
     ClientToScreen(&p);
     CWnd* target = m_pMenuTarget ? m_pMenuTarget : GetParent();
     UINT flags = (right ? TPM_RIGHTALIGN : TPM_LEFTALIGN) | TPM_LEFTBUTTON;
-    if (GetThemeStyle(6) == 0) {
+    if (GetThemeStyle(THEME_STYLE_LOOK) == 0) {
         popup->TrackPopupMenu(flags, p.x, p.y, target);
         return;
     }

@@ -8,7 +8,7 @@ BEGIN_MESSAGE_MAP(CImageControl, CButton)
     ON_WM_ERASEBKGND()
 END_MESSAGE_MAP()
 
-CImageControl::CImageControl() : m_crFrame(GetThemeColor(2))
+CImageControl::CImageControl() : m_crFrame(GetThemeColor(THEME_FRAME_LINE))
 {
 }
 

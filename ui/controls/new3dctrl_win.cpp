@@ -20,7 +20,7 @@ BEGIN_MESSAGE_MAP(CNew3DCtrl, CButton)
     ON_WM_LBUTTONDOWN()
 END_MESSAGE_MAP()
 
-CNew3DCtrl::CNew3DCtrl() : m_clrBack(GetThemeColor(4))
+CNew3DCtrl::CNew3DCtrl() : m_clrBack(GetThemeColor(THEME_PANEL_BACK))
 {
     for (int i = 0; i < kPieValues; ++i)
         m_clrSlice[i] = kSliceColors[i];

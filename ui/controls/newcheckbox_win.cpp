@@ -48,8 +48,8 @@ BEGIN_MESSAGE_MAP(CNewCheckBox, CButton)
 END_MESSAGE_MAP()
 
 CNewCheckBox::CNewCheckBox()
-    : m_crText(GetThemeColor(5)), m_crBlue(GetThemeColor(67)), m_crBack(GetThemeColor(4)),
-      m_nHeadingSize(GetThemeStyle(2))
+    : m_crText(GetThemeColor(THEME_PANEL_TEXT)), m_crBlue(GetThemeColor(THEME_BLUE_TEXT)), m_crBack(GetThemeColor(THEME_PANEL_BACK)),
+      m_nHeadingSize(GetThemeStyle(THEME_STYLE_LARGE_FONT))
 {
 }
 
@@ -73,7 +73,7 @@ void CNewCheckBox::DrawItem(LPDRAWITEMSTRUCT dis)
         m_Font.lfWeight = FW_BOLD;
     COLORREF textColor = caption.m_bBlue ? m_crBlue : m_crText;
     if (dis->itemState & ODS_DISABLED)
-        textColor = GetThemeColor(24);
+        textColor = GetThemeColor(THEME_DISABLED_TEXT);
 
     LOGFONT lf = m_Font;
     if (GetLanguageIndex() == 6)

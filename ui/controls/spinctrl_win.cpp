@@ -20,7 +20,7 @@ BEGIN_MESSAGE_MAP(CNewSpinCtrl, CButton)
 END_MESSAGE_MAP()
 
 CNewSpinCtrl::CNewSpinCtrl()
-    : m_Background(GetThemeColor(4)), m_ArrowColor(GetThemeColor(76)), m_hHandCursor(GetKitHandCursor()),
+    : m_Background(GetThemeColor(THEME_PANEL_BACK)), m_ArrowColor(GetThemeColor(THEME_ARROW)), m_hHandCursor(GetKitHandCursor()),
       m_hArrowCursor(::LoadCursor(nullptr, IDC_ARROW))
 {
 }

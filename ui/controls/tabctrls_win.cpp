@@ -22,12 +22,12 @@ BEGIN_MESSAGE_MAP(CMyTabCtrl, HookButton)
 END_MESSAGE_MAP()
 
 CMyTabCtrl::CMyTabCtrl()
-    : m_UnselectedFill(GetThemeColor(56)),
-      m_UnselectedText(GetThemeColor(57)),
-      m_Background(GetThemeColor(0)),
-      m_SelectedText(GetThemeColor(1)),
-      m_SeparatorColor(GetThemeColor(55)),
-      m_OutlineColor(GetThemeColor(54)),
+    : m_UnselectedFill(GetThemeColor(THEME_TAB_FILL)),
+      m_UnselectedText(GetThemeColor(THEME_TAB_TEXT)),
+      m_Background(GetThemeColor(THEME_CONTROL_BACK)),
+      m_SelectedText(GetThemeColor(THEME_CONTROL_TEXT)),
+      m_SeparatorColor(GetThemeColor(THEME_TAB_SEPARATOR)),
+      m_OutlineColor(GetThemeColor(THEME_TAB_OUTLINE)),
       m_hHandCursor(GetKitHandCursor())
 {
     for (BOOL& v : m_bTabVisible)
@@ -208,10 +208,10 @@ BEGIN_MESSAGE_MAP(CLeftTabCtrl, CButton)
 END_MESSAGE_MAP()
 
 CLeftTabCtrl::CLeftTabCtrl()
-    : m_HoverBack(GetThemeColor(71)), m_HoverText(GetThemeColor(70)),
-      m_SelectedBack(GetThemeColor(4)), m_SelectedText(GetThemeColor(5)),
-      m_ItemBack(GetThemeColor(3)), m_ItemText(GetThemeColor(60)),
-      m_ControlBack(GetThemeColor(3)), m_LineColor(GetThemeColor(6))
+    : m_HoverBack(GetThemeColor(THEME_LEFTTAB_HOVER_BACK)), m_HoverText(GetThemeColor(THEME_LEFTTAB_HOVER_TEXT)),
+      m_SelectedBack(GetThemeColor(THEME_PANEL_BACK)), m_SelectedText(GetThemeColor(THEME_PANEL_TEXT)),
+      m_ItemBack(GetThemeColor(THEME_SURROUND_BACK)), m_ItemText(GetThemeColor(THEME_SURROUND_TEXT)),
+      m_ControlBack(GetThemeColor(THEME_SURROUND_BACK)), m_LineColor(GetThemeColor(THEME_PANEL_LINE))
 {
 }
 

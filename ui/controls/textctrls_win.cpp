@@ -63,7 +63,7 @@ CWnd* ConvertTextWnd(CMarkupItem& item)
     CTextWnd* c = MakeOnto<CTextWnd>(item.m_hWnd);
     if (!c)
         return nullptr;
-    c->SetImageBitmap(GetThemeBitmap(3));
+    c->SetImageBitmap(GetThemeBitmap(THEME_BMP_SMALL_SYMBOLS));
     if (item.m_Tag == "<bluewnd>") {
         c->m_crBack = 0xFFDCC0;
         c->m_crText = 0;
@@ -78,9 +78,9 @@ CWnd* ConvertHeadWnd(CMarkupItem& item)
     CTextWnd* c = MakeOnto<CTextWnd>(item.m_hWnd);
     if (!c)
         return nullptr;
-    c->m_crBack = GetThemeColor(50);
-    c->m_crText = GetThemeColor(59);
-    c->SetImageBitmap(GetThemeBitmap(3));
+    c->m_crBack = GetThemeColor(THEME_HEADWND_BACK);
+    c->m_crText = GetThemeColor(THEME_HEADWND_TEXT);
+    c->SetImageBitmap(GetThemeBitmap(THEME_BMP_SMALL_SYMBOLS));
     c->SetWindowText(ParseHeadWndText(item.m_Rest, c->m_bBold));
     FlattenControl(c, 0);
     return c;
@@ -107,7 +107,7 @@ CWnd* ConvertGroupBox(CMarkupItem& item)
     CGroupButtonCtrl* c = MakeOnto<CGroupButtonCtrl>(item.m_hWnd);
     if (!c)
         return nullptr;
-    c->m_crBack = GetThemeColor(69);
+    c->m_crBack = GetThemeColor(THEME_GROUPBOX_BACK);
     c->m_Font = item.m_Font;
     c->SetButtonStyle(BS_OWNERDRAW, FALSE);
     return c;
@@ -251,7 +251,7 @@ BEGIN_MESSAGE_MAP(CLineCtrl, CButton)
     ON_WM_LBUTTONDOWN()
 END_MESSAGE_MAP()
 
-CLineCtrl::CLineCtrl() : m_crBack(GetThemeColor(4)), m_crLine(GetThemeColor(58)), m_nWidth(GetThemeStyle(11))
+CLineCtrl::CLineCtrl() : m_crBack(GetThemeColor(THEME_PANEL_BACK)), m_crLine(GetThemeColor(THEME_RULE_LINE)), m_nWidth(GetThemeStyle(THEME_STYLE_LINE_WIDTH))
 {
 }
 
@@ -278,7 +278,7 @@ BEGIN_MESSAGE_MAP(CGroupButtonCtrl, CButton)
 END_MESSAGE_MAP()
 
 CGroupButtonCtrl::CGroupButtonCtrl()
-    : m_crBack(GetThemeColor(4)), m_crTitle(GetThemeColor(5)), m_crFrame(GetThemeColor(6))
+    : m_crBack(GetThemeColor(THEME_PANEL_BACK)), m_crTitle(GetThemeColor(THEME_PANEL_TEXT)), m_crFrame(GetThemeColor(THEME_PANEL_LINE))
 {
 }
 
@@ -289,7 +289,7 @@ void CGroupButtonCtrl::DrawItem(LPDRAWITEMSTRUCT dis)
 
     LOGFONT lf{};
     if (m_Font.lfFaceName[0] == 0 || title.m_bHeading)
-        FillUIFont(lf, title.m_bHeading ? GetThemeStyle(2) : 85);
+        FillUIFont(lf, title.m_bHeading ? GetThemeStyle(THEME_STYLE_LARGE_FONT) : 85);
     else
         lf = m_Font;
     if (title.m_bBold)

@@ -62,10 +62,10 @@ COLORREF ColorizePixel(BYTE r, BYTE g, BYTE b, COLORREF k, COLORREF w)
 
 void StripIds(UINT pseudo, UINT ids[2])
 {
-    bool style2 = GetThemeStyle(6) == 2;
+    bool style2 = GetThemeStyle(THEME_STYLE_LOOK) == 2;
     if (pseudo == kColoredCommandStrip) {
-        ids[0] = style2 ? GetThemeBitmap(17) : 24676;
-        ids[1] = style2 ? GetThemeBitmap(18) : 24693;
+        ids[0] = style2 ? GetThemeBitmap(THEME_BMP_COLORED_FIRST) : 24676;
+        ids[1] = style2 ? GetThemeBitmap(THEME_BMP_COLORED_SECOND) : 24693;
     } else {
         ids[0] = style2 ? 24696 : 24671;
         ids[1] = style2 ? 24698 : 24692;
@@ -76,7 +76,7 @@ void StripIds(UINT pseudo, UINT ids[2])
 
 COLORREF AutoIconColor(COLORREF background)
 {
-    return GetColorLuminance(background) <= 230 ? 0xFFFFFF : GetThemeColor(35);
+    return GetColorLuminance(background) <= 230 ? 0xFFFFFF : GetThemeColor(THEME_BASE);
 }
 
 bool CNewBitmapX::Describe(BITMAP& bm) const
@@ -402,7 +402,7 @@ bool CNewBitmapX::LoadThemed(UINT id, COLORREF background, COLORREF iconColor)
     const UINT passed = id;
     int luminance = GetColorLuminance(background);
     if (iconColor == 1)
-        iconColor = luminance <= 230 ? 0xFFFFFF : GetThemeColor(35);
+        iconColor = luminance <= 230 ? 0xFFFFFF : GetThemeColor(THEME_BASE);
     if (id == kAutoCommandStrip)
         id = luminance <= 128 ? kMonoCommandStrip : kColoredCommandStrip;
     if (id == kMonoCommandStrip || id == kColoredCommandStrip) {
@@ -429,7 +429,7 @@ bool CNewBitmapX::LoadThemed(UINT id, COLORREF background, COLORREF iconColor)
         return topLeft == 0 ? Colorize(background, iconColor) : true;
     int half = s.cx / 2;
     CNewBitmapX part;
-    bool left = GetThemeStyle(6) < 1 || background == 0xFFFFFF;
+    bool left = GetThemeStyle(THEME_STYLE_LOOK) < 1 || background == 0xFFFFFF;
     if (!CopyRegion(&part, left ? 0 : half, 0, left ? half : s.cx, s.cy, 0, 0))
         return false;
     Attach(part.Detach());

@@ -17,14 +17,14 @@ const int kInitialStyles[12] = { 1, 0, 108, 0, 0, 0, 0, 0, 1, 1, 0, 1 };
     0x1E1E1E, 0xE4C2AB, 0x000000, 0x000000, 0x000ACD, 0xFFFFFF, 0xDCB48C, 0x993300, 0x993300, 0x323232  /* 70-79 */
 
 const COLORREF kInitialPalette[] = { THEME_INITIAL_PALETTE };
-static_assert(sizeof(kInitialPalette) / sizeof(kInitialPalette[0]) == 80, "80 palette entries");
+static_assert(sizeof(kInitialPalette) / sizeof(kInitialPalette[0]) == THEME_COLOR_COUNT, "80 palette entries");
 
 const UINT kInitialBitmaps[] = {
     24597, 24578, 0, 24634, 24577, 24614, 24605, 24576, 24633, 0,
     24615, 0, 24624, 24607, 53258, 24633, 24664, 24697, 24699,
 };
 
-static_assert(sizeof(kInitialBitmaps) / sizeof(kInitialBitmaps[0]) == 19, "19 bitmap entries");
+static_assert(sizeof(kInitialBitmaps) / sizeof(kInitialBitmaps[0]) == THEME_BITMAP_COUNT, "19 bitmap entries");
 
 struct CommandImage {
     WORD image;
@@ -51,9 +51,9 @@ int Clamp255(int v)
 
 } // namespace
 
-int ThemeStyleTable[12] = { 1, 0, 108, 0, 0, 0, 0, 0, 1, 1, 0, 1 };
-COLORREF ThemePalette[80] = { THEME_INITIAL_PALETTE };
-UINT ThemeBitmapTable[19] = {
+int ThemeStyleTable[THEME_STYLE_COUNT] = { 1, 0, 108, 0, 0, 0, 0, 0, 1, 1, 0, 1 };
+COLORREF ThemePalette[THEME_COLOR_COUNT] = { THEME_INITIAL_PALETTE };
+UINT ThemeBitmapTable[THEME_BITMAP_COUNT] = {
     24597, 24578, 0, 24634, 24577, 24614, 24605, 24576, 24633, 0,
     24615, 0, 24624, 24607, 53258, 24633, 24664, 24697, 24699,
 };
@@ -68,17 +68,17 @@ const COLORREF ThemeBaseColors[6] = { 0x825A3C, 0x3C3C3C, 0x000064, 0x005329, 0x
 
 COLORREF GetThemeColor(int index)
 {
-    return index >= 0 && index < 80 ? ThemePalette[index] : 0xFFFFFF;
+    return index >= 0 && index < THEME_COLOR_COUNT ? ThemePalette[index] : 0xFFFFFF;
 }
 
 UINT GetThemeBitmap(int index)
 {
-    return index >= 0 && index < 19 ? ThemeBitmapTable[index] : 0;
+    return index >= 0 && index < THEME_BITMAP_COUNT ? ThemeBitmapTable[index] : 0;
 }
 
 int GetThemeStyle(int index)
 {
-    return index >= 0 && index < 12 ? ThemeStyleTable[index] : 0;
+    return index >= 0 && index < THEME_STYLE_COUNT ? ThemeStyleTable[index] : 0;
 }
 
 COLORREF GetRowColor(int index)
@@ -130,52 +130,58 @@ void SetThemeColor(COLORREF base)
 {
     if (base == 0)
         base = 0x646464;
-    ThemeStyleTable[6] = 1;
-    ThemeStyleTable[3] = 1;
-    ThemePalette[35] = base;
-    for (int i : { 0, 3, 4, 20, 28, 32, 52, 53 })
+    ThemeStyleTable[THEME_STYLE_LOOK] = 1;
+    ThemeStyleTable[THEME_STYLE_TOOLBAR_FILL] = 1;
+    ThemePalette[THEME_BASE] = base;
+    for (int i : { THEME_CONTROL_BACK, THEME_SURROUND_BACK, THEME_PANEL_BACK, THEME_BUTTON_FILL, THEME_MENU_BACK,
+                   THEME_MENU_HOT_FRAME, THEME_SELECTION_TEXT, THEME_PAGE_BACK })
         ThemePalette[i] = 0xFFFFFF;
-    for (int i : { 1, 5, 21, 30, 60, 68 })
+    for (int i : { THEME_CONTROL_TEXT, THEME_PANEL_TEXT, THEME_BUTTON_TEXT, THEME_MENU_TEXT, THEME_SURROUND_TEXT,
+                   THEME_DARK_TEXT })
         ThemePalette[i] = 0x141414;
-    ThemePalette[2] = 0xA0A0A0;
-    ThemePalette[6] = 0xC8C8C8;
-    ThemePalette[22] = 0xA0A0A0;
-    ThemePalette[23] = 0xF5F5F5;
-    ThemePalette[24] = 0x787878;
-    ThemePalette[25] = 0xD2D2D2;
-    ThemePalette[33] = 0x815F4C;
-    ThemePalette[51] = 0x815F4C;
-    ThemePalette[73] = GetContrastTextColor(base);
+    ThemePalette[THEME_FRAME_LINE] = 0xA0A0A0;
+    ThemePalette[THEME_PANEL_LINE] = 0xC8C8C8;
+    ThemePalette[THEME_BUTTON_DISABLED_BORDER] = 0xA0A0A0;
+    ThemePalette[THEME_BUTTON_DISABLED_FILL] = 0xF5F5F5;
+    ThemePalette[THEME_DISABLED_TEXT] = 0x787878;
+    ThemePalette[THEME_BUTTON_BORDER] = 0xD2D2D2;
+    ThemePalette[THEME_MENU_HOT_FILL] = 0x815F4C;
+    ThemePalette[THEME_SELECTION_BACK] = 0x815F4C;
+    ThemePalette[THEME_BASE_TEXT] = GetContrastTextColor(base);
     COLORREF accent = GetColorLuminance(base) < 140 ? ShiftColor(base, 100) : 0x815F4C;
-    ThemePalette[26] = accent;
-    ThemePalette[27] = GetContrastTextColor(accent);
+    ThemePalette[THEME_ACCENT] = accent;
+    ThemePalette[THEME_ACCENT_TEXT] = GetContrastTextColor(accent);
 }
 
 void SetThemeColor2(COLORREF base)
 {
     SetThemeColor(base);
-    ThemeStyleTable[6] = 2;
-    ThemeBitmapTable[13] = 24700;
-    ThemeBitmapTable[8] = 24701;
-    ThemePalette[26] = 0x1E140A;
-    ThemePalette[27] = GetContrastTextColor(base == 0 ? 0x646464 : base);
+    ThemeStyleTable[THEME_STYLE_LOOK] = 2;
+    ThemeBitmapTable[THEME_BMP_OPTION_IMAGES] = 24700;
+    ThemeBitmapTable[THEME_BMP_LARGE_SYMBOLS] = 24701;
+    ThemePalette[THEME_ACCENT] = 0x1E140A;
+    ThemePalette[THEME_ACCENT_TEXT] = GetContrastTextColor(base == 0 ? 0x646464 : base);
 }
 
 void ApplyApplicationTheme(int toolbarColor)
 {
-    ThemeStyleTable[1] = 1;
-    ThemeStyleTable[2] = 120;
-    ThemeStyleTable[0] = 1;
-    ThemeStyleTable[4] = 1;
-    ThemeStyleTable[5] = 0;
-    ThemeStyleTable[3] = 1;
+    ThemeStyleTable[THEME_STYLE_LIST_CLASS] = 1;
+    ThemeStyleTable[THEME_STYLE_LARGE_FONT] = 120;
+    ThemeStyleTable[THEME_STYLE_GRADIENT] = 1;
+    ThemeStyleTable[THEME_STYLE_TOOLBAR_TEXT] = 1;
+    ThemeStyleTable[THEME_STYLE_PAGE_LINE] = 0;
+    ThemeStyleTable[THEME_STYLE_TOOLBAR_FILL] = 1;
     struct Entry { int index; COLORREF color; };
     static const Entry once[] = {
-        { 35, 0xC3A591 }, { 0, 0xFFFFFF }, { 1, 0x141414 }, { 53, 0xF8D6BF }, { 4, 0xFFFFFF }, { 3, 0xF8D6BF },
-        { 6, 0xC8C8C8 }, { 42, 0xDCBEAA }, { 43, 0x141414 }, { 7, 0x967864 }, { 8, 0xFFFFFF }, { 9, 0x878787 },
-        { 63, 0xFFF5E6 }, { 20, 0xFFFFFF }, { 21, 0x141414 }, { 25, 0xC8C8C8 }, { 26, 0xD6AE7E }, { 27, 0xAA5014 },
-        { 2, 0xC8C8C8 }, { 18, 0xFFFFFF }, { 19, 0x141414 }, { 56, 0xFFFFFF }, { 57, 0x141414 }, { 55, 0xFFFFFF },
-        { 54, 0xC8C8C8 },
+        { THEME_BASE, 0xC3A591 }, { THEME_CONTROL_BACK, 0xFFFFFF }, { THEME_CONTROL_TEXT, 0x141414 },
+        { THEME_PAGE_BACK, 0xF8D6BF }, { THEME_PANEL_BACK, 0xFFFFFF }, { THEME_SURROUND_BACK, 0xF8D6BF },
+        { THEME_PANEL_LINE, 0xC8C8C8 }, { THEME_GROUPROW_BACK, 0xDCBEAA }, { THEME_GROUPROW_TEXT, 0x141414 },
+        { THEME_SIDEBAR_BACK, 0x967864 }, { THEME_APPBAR_TEXT, 0xFFFFFF }, { THEME_SIDEBAR_LINE, 0x878787 },
+        { THEME_FOCUS_BACK, 0xFFF5E6 }, { THEME_BUTTON_FILL, 0xFFFFFF }, { THEME_BUTTON_TEXT, 0x141414 },
+        { THEME_BUTTON_BORDER, 0xC8C8C8 }, { THEME_ACCENT, 0xD6AE7E }, { THEME_ACCENT_TEXT, 0xAA5014 },
+        { THEME_FRAME_LINE, 0xC8C8C8 }, { THEME_SHEET_BAND, 0xFFFFFF }, { THEME_SHEET_TITLE, 0x141414 },
+        { THEME_TAB_FILL, 0xFFFFFF }, { THEME_TAB_TEXT, 0x141414 }, { THEME_TAB_SEPARATOR, 0xFFFFFF },
+        { THEME_TAB_OUTLINE, 0xC8C8C8 },
     };
     for (const Entry& e : once)
         ThemePalette[e.index] = e.color;
@@ -185,18 +191,18 @@ void ApplyApplicationTheme(int toolbarColor)
     if (toolbarColor > 5)
         toolbarColor = 5;
     SetThemeColor2(ThemeBaseColors[toolbarColor]);
-    ThemeBitmapTable[3] = 137;
-    ThemeBitmapTable[8] = 138;
-    ThemeBitmapTable[9] = 139;
+    ThemeBitmapTable[THEME_BMP_SMALL_SYMBOLS] = 137;
+    ThemeBitmapTable[THEME_BMP_LARGE_SYMBOLS] = 138;
+    ThemeBitmapTable[THEME_BMP_SYMBOLS_48] = 139;
 }
 
 void ResetThemeTables()
 {
-    for (int i = 0; i < 12; ++i)
+    for (int i = 0; i < THEME_STYLE_COUNT; ++i)
         ThemeStyleTable[i] = kInitialStyles[i];
-    for (int i = 0; i < 80; ++i)
+    for (int i = 0; i < THEME_COLOR_COUNT; ++i)
         ThemePalette[i] = kInitialPalette[i];
-    for (int i = 0; i < 19; ++i)
+    for (int i = 0; i < THEME_BITMAP_COUNT; ++i)
         ThemeBitmapTable[i] = kInitialBitmaps[i];
     g_commandImagesReady = false;
     EnsureCommandImages();

@@ -36,6 +36,6 @@ HCURSOR GetKitHandCursor()
 {
     HCURSOR hand = ::LoadCursor(nullptr, IDC_HAND);
     if (!hand)
-        hand = ::LoadCursorA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(GetThemeBitmap(0)));
+        hand = ::LoadCursorA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(GetThemeBitmap(THEME_BMP_HAND_CURSOR)));
     return hand;
 }

@@ -28,10 +28,10 @@ END_MESSAGE_MAP()
 
 CBgPropertyPage::CBgPropertyPage(UINT templateId)
     : CPropertyPage(templateId),
-      m_crBack(GetThemeColor(4)),
-      m_crText(GetThemeColor(5)),
-      m_crHeadBack(GetThemeColor(39)),
-      m_crHeadText(GetThemeColor(40))
+      m_crBack(GetThemeColor(THEME_PANEL_BACK)),
+      m_crText(GetThemeColor(THEME_PANEL_TEXT)),
+      m_crHeadBack(GetThemeColor(THEME_HEADING_BACK)),
+      m_crHeadText(GetThemeColor(THEME_HEADING_TEXT))
 {
 }
 
@@ -151,7 +151,7 @@ void CBgPropertyPage::OnMeasureItem(int id, LPMEASUREITEMSTRUCT mis)
         ActiveOwnerDrawMenu->MeasureItem(mis);
     // The owner-data list of style 2 is not part of this kit; the theme
     // never selects it.
-    if (mis->CtlType == ODT_LISTVIEW && m_bConvertLists && GetThemeStyle(1) == 1)
+    if (mis->CtlType == ODT_LISTVIEW && m_bConvertLists && GetThemeStyle(THEME_STYLE_LIST_CLASS) == 1)
         mis->itemHeight = (UINT)CNewListCtrl5::GetRowHeight();
     CPropertyPage::OnMeasureItem(id, mis);
 }
@@ -159,7 +159,7 @@ void CBgPropertyPage::OnMeasureItem(int id, LPMEASUREITEMSTRUCT mis)
 HBRUSH CBgPropertyPage::OnCtlColor(CDC* dc, CWnd* control, UINT ctlType)
 {
     HBRUSH result = CPropertyPage::OnCtlColor(dc, control, ctlType);
-    const COLORREF focusColor = GetThemeColor(63);
+    const COLORREF focusColor = GetThemeColor(THEME_FOCUS_BACK);
     if (focusColor == 0xFFFFFF || !control || !control->m_hWnd)
         return result;
     HWND focus = ::GetFocus();

@@ -24,7 +24,7 @@ public:
     HelpFonts()
     {
         GetPointFontLogFont(&m_normal, 90, GetUIFontName());
-        GetPointFontLogFont(&m_large, GetThemeStyle(2), GetUIFontName());
+        GetPointFontLogFont(&m_large, GetThemeStyle(THEME_STYLE_LARGE_FONT), GetUIFontName());
     }
     HFONT Make(bool big, bool bold, bool underline)
     {
@@ -62,8 +62,8 @@ BEGIN_MESSAGE_MAP(CNewHelpCtrl, CButton)
 END_MESSAGE_MAP()
 
 CNewHelpCtrl::CNewHelpCtrl()
-    : m_crText(GetThemeColor(79)), m_crHeading(GetThemeColor(78)), m_crLink(GetThemeColor(44)),
-      m_crLine(GetThemeColor(6))
+    : m_crText(GetThemeColor(THEME_HELP_TEXT)), m_crHeading(GetThemeColor(THEME_HELP_HEADING)), m_crLink(GetThemeColor(THEME_LINK)),
+      m_crLine(GetThemeColor(THEME_PANEL_LINE))
 {
     m_hHandCursor = GetKitHandCursor();
 }

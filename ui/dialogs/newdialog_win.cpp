@@ -59,23 +59,23 @@ END_MESSAGE_MAP()
 
 CNewDialog::CNewDialog(UINT templateId, CWnd* parent) : CDialog(templateId, parent)
 {
-    InitMembers(GetThemeColor(60));
+    InitMembers(GetThemeColor(THEME_SURROUND_TEXT));
 }
 
 CNewDialog::CNewDialog()
 {
-    InitMembers(GetThemeColor(5));
+    InitMembers(GetThemeColor(THEME_PANEL_TEXT));
 }
 
 void CNewDialog::InitMembers(COLORREF surroundText)
 {
-    m_crSurroundBack = GetThemeColor(3);
+    m_crSurroundBack = GetThemeColor(THEME_SURROUND_BACK);
     m_crSurroundText = surroundText;
-    m_crPanelBack = GetThemeColor(4);
-    m_crLine = GetThemeColor(6);
-    m_crPanelText = GetThemeColor(5);
-    m_crHeadBack = GetThemeColor(39);
-    m_crHeadText = GetThemeColor(40);
+    m_crPanelBack = GetThemeColor(THEME_PANEL_BACK);
+    m_crLine = GetThemeColor(THEME_PANEL_LINE);
+    m_crPanelText = GetThemeColor(THEME_PANEL_TEXT);
+    m_crHeadBack = GetThemeColor(THEME_HEADING_BACK);
+    m_crHeadText = GetThemeColor(THEME_HEADING_TEXT);
     m_rcPanel = RECT{0, 0, 0, 0};
     m_rcBottom = RECT{0, 0, 0, 0};
     m_bConvertButtons = TRUE;
@@ -90,10 +90,10 @@ void CNewDialog::InitMembers(COLORREF surroundText)
     m_nLineHeight = 0;
     m_nDpi = 96;
     m_nMarkedId = 0;
-    m_bGradient = GetThemeStyle(0) != 0;
+    m_bGradient = GetThemeStyle(THEME_STYLE_GRADIENT) != 0;
     m_bHasHelp = FALSE;
     m_bHelpFixed = FALSE;
-    m_bDim = GetThemeStyle(7) != 0;
+    m_bDim = GetThemeStyle(THEME_STYLE_DIMMING) != 0;
 }
 
 CNewDialog::~CNewDialog()
@@ -276,7 +276,7 @@ void CNewDialog::DrawBackground(CDC* dc, RECT clip)
     const bool hasPanel = !IsRectEmptyOrNull(m_rcPanel);
     const bool hasBottom = !IsRectEmptyOrNull(m_rcBottom);
 
-    if (GetThemeStyle(6) < 1) {
+    if (GetThemeStyle(THEME_STYLE_LOOK) < 1) {
         if (!hasPanel && !hasBottom) {
             dc->FillSolidRect(&client, m_crPanelBack);
         } else if (!hasPanel) {
@@ -362,7 +362,7 @@ void CNewDialog::OnMeasureItem(int id, LPMEASUREITEMSTRUCT mis)
         return;
     }
     if (mis->CtlType == ODT_LISTVIEW) {
-        const int listStyle = GetThemeStyle(1);
+        const int listStyle = GetThemeStyle(THEME_STYLE_LIST_CLASS);
         if (m_bConvertLists && listStyle == 2 && s_listRowHeight) {
             mis->itemHeight = (UINT)s_listRowHeight(6);
             return;
@@ -430,16 +430,16 @@ HBRUSH CNewDialog::OnCtlColor(CDC* dc, CWnd* control, UINT ctlType)
     if (control->GetStyle() & 0x4)
         return result;
     if (!m_FocusBrush.GetSafeHandle())
-        m_FocusBrush.CreateSolidBrush(GetThemeColor(63));
+        m_FocusBrush.CreateSolidBrush(GetThemeColor(THEME_FOCUS_BACK));
     if (!m_MarkedBrush.GetSafeHandle())
         m_MarkedBrush.CreateSolidBrush(0xD6D6FF);
     if (m_nMarkedId != 0 && m_nMarkedId == control->GetDlgCtrlID()) {
         dc->SetBkColor(0xD6D6FF);
         return m_MarkedBrush;
     }
-    if (GetThemeColor(63) == 0xFFFFFF)
+    if (GetThemeColor(THEME_FOCUS_BACK) == 0xFFFFFF)
         return result;
-    dc->SetBkColor(GetThemeColor(63));
+    dc->SetBkColor(GetThemeColor(THEME_FOCUS_BACK));
     return m_FocusBrush;
 }
 

@@ -42,7 +42,7 @@ BEGIN_MESSAGE_MAP(CUniSymbolWaehlenDlg, CNewDialog)
 END_MESSAGE_MAP()
 
 CUniSymbolWaehlenDlg::CUniSymbolWaehlenDlg(CWnd* parent)
-    : CNewDialog(IDD_SYMBOL_PICKER, parent), m_nBitmapId(GetThemeBitmap(8))
+    : CNewDialog(IDD_SYMBOL_PICKER, parent), m_nBitmapId(GetThemeBitmap(THEME_BMP_LARGE_SYMBOLS))
 {
     // The list view stays for the dialog's own list.
     m_bConvertLists = FALSE;
@@ -115,7 +115,7 @@ BOOL CUniSpracheWaehlenDlg::OnInitDialog()
 {
     CNewDialog::OnInitDialog();
 
-    if (GetThemeStyle(6) > 0) {
+    if (GetThemeStyle(THEME_STYLE_LOOK) > 0) {
         for (UINT id : {IDC_LANGUAGE_HEADING, IDC_DATEFORMAT_HEADING}) {
             CString text;
             GetDlgItemText(id, text);

@@ -43,11 +43,11 @@ END_MESSAGE_MAP()
 
 CNewPropertySheet::CNewPropertySheet(UINT captionId, CWnd* parent, UINT firstPage)
     : CPropertySheet(captionId, parent, firstPage),
-      m_crBand(GetThemeColor(18)),
-      m_crTitleText(GetThemeColor(19)),
-      m_crPage(GetThemeColor(4)),
-      m_crLine(GetThemeColor(6)),
-      m_crText(GetThemeColor(5))
+      m_crBand(GetThemeColor(THEME_SHEET_BAND)),
+      m_crTitleText(GetThemeColor(THEME_SHEET_TITLE)),
+      m_crPage(GetThemeColor(THEME_PANEL_BACK)),
+      m_crLine(GetThemeColor(THEME_PANEL_LINE)),
+      m_crText(GetThemeColor(THEME_PANEL_TEXT))
 {
     m_psh.dwFlags |= PSH_NOAPPLYNOW | PSH_USECALLBACK;
     m_psh.pfnCallback = &SheetCallback;
@@ -237,9 +237,9 @@ void CNewPropertySheet::CreateTabStrip()
     }
     m_TabStrip.m_Background = m_crBand;
     m_TabStrip.m_SelectedFill = m_crPage;
-    m_TabStrip.m_UnselectedFill = GetThemeColor(56);
-    m_TabStrip.m_UnselectedText = GetThemeColor(57);
-    m_TabStrip.m_SeparatorColor = GetThemeColor(55);
+    m_TabStrip.m_UnselectedFill = GetThemeColor(THEME_TAB_FILL);
+    m_TabStrip.m_UnselectedText = GetThemeColor(THEME_TAB_TEXT);
+    m_TabStrip.m_SeparatorColor = GetThemeColor(THEME_TAB_SEPARATOR);
     m_TabStrip.m_nSelected = std::max(0, GetActiveIndex());
     RECT strip = {window.left, du.Y(14), window.right, du.Y(28)};
     m_TabStrip.Create(captions, 0x5000000B, strip, this, IDC_SHEET_TABSTRIP);
@@ -306,7 +306,7 @@ void CNewPropertySheet::CreateLeftTabs()
     m_LeftTabs.m_nSelected = GetActiveIndex();
     RECT list = {client.left, du.Y(19), du.X(110), client.bottom - du.Y(29)};
     m_LeftTabs.Create("", 0x5000000B, list, this, IDC_SHEET_TABSTRIP);
-    m_LeftTabs.SetBitmap(GetThemeBitmap(15));
+    m_LeftTabs.SetBitmap(GetThemeBitmap(THEME_BMP_SHEET_TABS));
 
     m_Title.m_clrBack = m_crBand;
     m_Title.m_clrText = m_crTitleText;
@@ -419,7 +419,7 @@ void CNewPropertySheet::DrawBackground(CDC* dc, RECT clip)
     }
     RECT middle = {client.left, top, client.right, m_rcButtonBand.top};
     dc->FillSolidRect(&middle, m_crPage);
-    dc->FillSolidRect(&m_rcButtonBand, GetThemeStyle(6) < 1 ? 0xF0F0F0 : m_crPage);
+    dc->FillSolidRect(&m_rcButtonBand, GetThemeStyle(THEME_STYLE_LOOK) < 1 ? 0xF0F0F0 : m_crPage);
     dc->MoveTo(m_rcButtonBand.left, m_rcButtonBand.top);
     dc->LineTo(m_rcButtonBand.right, m_rcButtonBand.top);
 }

@@ -159,7 +159,7 @@ void CUniBoxDlg::SetViewText()
     HWND viewWnd = ::GetDlgItem(m_hWnd, IDC_UNIBOX_TEXT);
     CNewHtmlCtrl* view = dynamic_cast<CNewHtmlCtrl*>(CWnd::FromHandlePermanent(viewWnd));
     if (view) {
-        const int theme = GetThemeStyle(6);
+        const int theme = GetThemeStyle(THEME_STYLE_LOOK);
         if (theme == 0 || m_crPanelBack == 0xFFFFFF)
             view->LoadImageStrip(theme == 2 ? 24697 : 24676);
         else

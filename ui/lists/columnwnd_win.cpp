@@ -11,7 +11,7 @@ BEGIN_MESSAGE_MAP(CColumnWnd, CButton)
 END_MESSAGE_MAP()
 
 CColumnWnd::CColumnWnd()
-    : m_clrBack(GetThemeColor(36)), m_clrText(GetThemeColor(38)), m_clrLine(GetThemeColor(37))
+    : m_clrBack(GetThemeColor(THEME_COLUMNBAR_BACK)), m_clrText(GetThemeColor(THEME_COLUMNBAR_TEXT)), m_clrLine(GetThemeColor(THEME_COLUMNBAR_LINE))
 {
     for (int i = 0; i < kColumnWndCells; ++i) {
         m_clrCellText[i] = m_clrText;

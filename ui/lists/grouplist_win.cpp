@@ -80,7 +80,7 @@ BEGIN_MESSAGE_MAP(CNewGroupList, CButton)
 END_MESSAGE_MAP()
 
 CNewGroupList::CNewGroupList()
-    : m_nMargin(Scaled(10)), m_nSpacing(Scaled(10)), m_crBackground(GetThemeColor(10))
+    : m_nMargin(Scaled(10)), m_nSpacing(Scaled(10)), m_crBackground(GetThemeColor(THEME_GROUPLIST_BACK))
 {
 }
 

@@ -747,7 +747,7 @@ void CNewListCtrl2::ShowContextMenu(POINT screen)
     if (!popup)
         return;
     HWND owner = m_pMenuOwner && m_pMenuOwner->m_hWnd ? m_pMenuOwner->m_hWnd : ::GetParent(m_hWnd);
-    if (GetThemeStyle(6) > 0) {
+    if (GetThemeStyle(THEME_STYLE_LOOK) > 0) {
         CMetroMenu metro;
         metro.m_nIconWidth = 16;
         metro.m_nIconHeight = 16;

@@ -102,7 +102,7 @@ int CNewListCtrl3::Print(Doc* doc, const char* title, int, int, int, BOOL landsc
     options.m_nMarginBottom = bottom;
     options.m_crGroupBack = m_crGroupBack;
     options.m_crGroupText = m_crGroupText;
-    options.m_crBlue = GetThemeColor(67);
+    options.m_crBlue = GetThemeColor(THEME_BLUE_TEXT);
     options.m_pSumLine = linked ? &sum : nullptr;
     return PrintList(*doc, GetSyncedModel(), options);
 }

@@ -16,7 +16,7 @@ COLORREF ReportTextColor(int color, COLORREF normal)
     switch (color) {
     case kListColorGreen: return 0x008100;
     case kListColorRed: return 0x0000C0;
-    case kListColorBlue: return GetThemeColor(67);
+    case kListColorBlue: return GetThemeColor(THEME_BLUE_TEXT);
     default: return normal;
     }
 }
@@ -40,8 +40,8 @@ BEGIN_MESSAGE_MAP(CNewListCtrl3, CNewListCtrl2)
 END_MESSAGE_MAP()
 
 CNewListCtrl3::CNewListCtrl3()
-    : m_crGroupBack(GetThemeColor(42)), m_crGroupText(GetThemeColor(43)), m_crSelectBack(GetThemeColor(51)),
-      m_crSelectText(GetThemeColor(52))
+    : m_crGroupBack(GetThemeColor(THEME_GROUPROW_BACK)), m_crGroupText(GetThemeColor(THEME_GROUPROW_TEXT)), m_crSelectBack(GetThemeColor(THEME_SELECTION_BACK)),
+      m_crSelectText(GetThemeColor(THEME_SELECTION_TEXT))
 {
     m_model.m_bMarkup = TRUE;
     TEXTMETRICA tm = {};

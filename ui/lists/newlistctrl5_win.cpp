@@ -27,7 +27,7 @@ BEGIN_MESSAGE_MAP(CNewListCtrl5, CNewListCtrl3)
 END_MESSAGE_MAP()
 
 CNewListCtrl5::CNewListCtrl5()
-    : m_nSmallSymbols(GetThemeBitmap(3)), m_nLargeSymbols(GetThemeBitmap(8)), m_crBlue(GetThemeColor(67))
+    : m_nSmallSymbols(GetThemeBitmap(THEME_BMP_SMALL_SYMBOLS)), m_nLargeSymbols(GetThemeBitmap(THEME_BMP_LARGE_SYMBOLS)), m_crBlue(GetThemeColor(THEME_BLUE_TEXT))
 {
     for (int i = 0; i < kList5ColorColumns; ++i) {
         m_crColumnBack[i] = 0xFFFFFF;
@@ -104,7 +104,7 @@ void CNewListCtrl5::BuildSymbolImages()
         return;
     const int n = std::max<int>(1, bitmap.GetSize().cx / imageWidth);
     const int size = m_nImageSize;
-    const COLORREF backs[2] = { m_crBackground, GetThemeColor(51) };
+    const COLORREF backs[2] = { m_crBackground, GetThemeColor(THEME_SELECTION_BACK) };
     CImageList* lists[2] = { &m_symbolImages, &m_selectedSymbolImages };
     for (int k = 0; k < 2; ++k) {
         CBitmapDC dc(nullptr, n * size, size);
@@ -155,8 +155,8 @@ void CNewListCtrl5::DrawItem(LPDRAWITEMSTRUCT dis)
     const int columns = std::max(1, m_nColumns);
     for (int i = 0; i < columns; ++i) {
         const bool colored = i < kList5ColorColumns;
-        COLORREF back = selected ? GetThemeColor(51) : (colored ? m_crColumnBack[i] : 0xFFFFFF);
-        COLORREF text = selected ? GetThemeColor(52) : (colored ? m_crColumnText[i] : 0x1E1E1E);
+        COLORREF back = selected ? GetThemeColor(THEME_SELECTION_BACK) : (colored ? m_crColumnBack[i] : 0xFFFFFF);
+        COLORREF text = selected ? GetThemeColor(THEME_SELECTION_TEXT) : (colored ? m_crColumnText[i] : 0x1E1E1E);
         if (!selected && m_bRowColors)
             back = rowColor;
         CListCellMarkup cell = ParseCheckListCellMarkup(m_model.GetCellRef(item, i));

@@ -41,7 +41,7 @@ BEGIN_MESSAGE_MAP(COptionCtrl, CButton)
 END_MESSAGE_MAP()
 
 COptionCtrl::COptionCtrl()
-    : m_hCursor(GetKitHandCursor()), m_clrBack(GetThemeColor(0)), m_nIconSize(IconSizeForTitleFont())
+    : m_hCursor(GetKitHandCursor()), m_clrBack(GetThemeColor(THEME_CONTROL_BACK)), m_nIconSize(IconSizeForTitleFont())
 {
 }
 
@@ -104,7 +104,7 @@ void COptionCtrl::Render(const RECT& client)
     const bool white = m_clrBack == 0xFFFFFF;
     const COLORREF titleColor = white ? m_clrTitle : 0xFFFFFF;
     const COLORREF textColor = white ? 0x3C3C3C : 0xFFFFFF;
-    const COLORREF linkColor = white ? GetThemeColor(44) : 0xFFFFFF;
+    const COLORREF linkColor = white ? GetThemeColor(THEME_LINK) : 0xFFFFFF;
     m_bmpBuffer.DeleteObject();
     if (m_nImageBitmap && !m_imageList.GetSafeHandle()) {
         CNewBitmapX strip;
@@ -120,7 +120,7 @@ void COptionCtrl::Render(const RECT& client)
     CXFont title, text, link;
     HFONT own = reinterpret_cast<HFONT>(SendMessage(WM_GETFONT));
     if (m_bUIFonts || !own) {
-        if (GetThemeStyle(6) >= 1 && !white)
+        if (GetThemeStyle(THEME_STYLE_LOOK) >= 1 && !white)
             title.CreateBoldPointFont(m_nTitleSize, face);
         else
             title.CreatePointFont(m_nTitleSize, face);

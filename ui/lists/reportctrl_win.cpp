@@ -418,7 +418,7 @@ void CNewReportCtrl::DrawRow(CDC* dc, int row, int top, int left, int right, CFo
         } else {
             dc->SelectObject(fonts[font].m_hObject);
         }
-        dc->SetTextColor(cell.m_bLink ? GetThemeColor(44) : (cell.m_bColor ? cell.m_color : m_clrText));
+        dc->SetTextColor(cell.m_bLink ? GetThemeColor(THEME_LINK) : (cell.m_bColor ? cell.m_color : m_clrText));
         dc->DrawText(cell.m_strText, &box, flags | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
         if (cell.m_bLink) {
             const int textWidth = dc->GetTextExtent(cell.m_strText).cx;

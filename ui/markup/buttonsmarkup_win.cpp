@@ -83,7 +83,7 @@ CWnd* ConvertImgButtonMarkup(CMarkupItem& item)
     CImagelistButton* button = Subclass(new (std::nothrow) CImagelistButton, item);
     if (!button)
         return nullptr;
-    button->m_nBitmapId = GetThemeStyle(6) == 2 ? kColoredCommandStrip : GetThemeBitmap(7);
+    button->m_nBitmapId = GetThemeStyle(THEME_STYLE_LOOK) == 2 ? kColoredCommandStrip : GetThemeBitmap(THEME_BMP_COMMANDS_24);
     button->m_bHandCursor = TRUE;
     button->m_Background = item.m_Back;
     button->m_nImage = GetCommandImage(item.m_nID);

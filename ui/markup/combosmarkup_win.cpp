@@ -30,7 +30,7 @@ CWnd* ConvertBitmapList(CMarkupItem& item)
 {
     CBitmapList* list = SubclassNew<CBitmapList>(item);
     if (list)
-        list->SetBitmap(GetThemeBitmap(3));
+        list->SetBitmap(GetThemeBitmap(THEME_BMP_SMALL_SYMBOLS));
     return list;
 }
 
@@ -38,7 +38,7 @@ CWnd* ConvertBitmapCombo(CMarkupItem& item)
 {
     CBitmapCombo* combo = SubclassNew<CBitmapCombo>(item);
     if (combo)
-        combo->SetBitmap(GetThemeBitmap(3));
+        combo->SetBitmap(GetThemeBitmap(THEME_BMP_SMALL_SYMBOLS));
     return combo;
 }
 

@@ -26,7 +26,7 @@ T* Subclass(T* control, HWND hwnd)
 
 CWnd* ConvertListView(CMarkupItem& item)
 {
-    const int listClass = GetThemeStyle(1);
+    const int listClass = GetThemeStyle(THEME_STYLE_LIST_CLASS);
     const DWORD style = static_cast<DWORD>(::GetWindowLongPtrA(item.m_hWnd, GWL_STYLE));
     // The owner-data list is not among the kit's classes: such a list view
     // stays as it is.
@@ -39,7 +39,7 @@ CWnd* ConvertListView(CMarkupItem& item)
     if (!Subclass(list, item.m_hWnd))
         return nullptr;
     list->InitListStyle();
-    list->SetSmallImages(GetThemeBitmap(3));
+    list->SetSmallImages(GetThemeBitmap(THEME_BMP_SMALL_SYMBOLS));
     item.m_nListClass = 1;
     return list;
 }
@@ -64,7 +64,7 @@ CWnd* ConvertOptionCtrl(CMarkupItem& item)
     if (!Subclass(options, item.m_hWnd))
         return nullptr;
     options->ModifyStyle(0, WS_VSCROLL, SWP_FRAMECHANGED);
-    options->m_nImageBitmap = GetThemeBitmap(13);
+    options->m_nImageBitmap = GetThemeBitmap(THEME_BMP_OPTION_IMAGES);
     return options;
 }
 
