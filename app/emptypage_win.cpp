@@ -23,7 +23,7 @@ CEmptyPage::CEmptyPage(int kind)
     AddCommand(0, 0, 0);
     AddCommand(0, METRO_KIND_RIGHT, 0);
     AddCommand(ID_OPTIONS_MENU, METRO_KIND_RIGHT, 1);
-    AddCommand(57664, METRO_KIND_RIGHT, 1);
+    AddCommand(ID_APP_ABOUT, METRO_KIND_RIGHT, 1);
 }
 
 BOOL CEmptyPage::OnInitDialog()

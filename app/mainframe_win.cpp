@@ -25,7 +25,7 @@ const UINT kPageCommands[VIEW_COUNT] = {
 UINT g_brevantoMessage = 0;
 
 // Caps lock, num lock and scroll lock panes of the framework.
-const UINT kStatusPanes[] = { 0, ID_ONLINE_PANE, 0xE701, 0xE702, 0xE703 };
+const UINT kStatusPanes[] = { 0, IDS_ONLINE_PANE, 0xE701, 0xE702, 0xE703 };
 
 } // namespace
 
