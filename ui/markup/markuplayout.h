@@ -89,7 +89,7 @@ struct HtmlViewLayout {
     int bottom = 0;                      // y + height of the last line
 };
 
-// The render pass of the view (see markuplayout.cpp for the tag table).
+// The render pass of the view (see markuplayoutview.cpp for the tag table).
 void LayoutHtmlView(const char* text, const HtmlViewParams& params, ITextMeasurer& measurer, HtmlViewLayout& out);
 
 // Link slot under the point (buffer coordinates): slots in order, stopping
