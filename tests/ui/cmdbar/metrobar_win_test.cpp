@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "fw/winapp.h"
+#include "tests/ui/kittest.h"
 #include "ui/cmdbar/metrobar.h"
 #include "ui/core/theme.h"
 
@@ -208,27 +209,20 @@ TEST_F(BarFixture, HoveredButtonIsFilledWithTheHoverColour)
     SendTo(WM_MOUSEMOVE, CenterOf(1));
     RECT client;
     bar.GetClientRect(&client);
-    HDC screen = ::GetDC(nullptr);
-    HDC mem = ::CreateCompatibleDC(screen);
-    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, client.right, client.bottom);
-    HGDIOBJ old = ::SelectObject(mem, bitmap);
+    kittest::Canvas canvas(client.right, client.bottom);
     DRAWITEMSTRUCT dis = {};
     dis.CtlType = ODT_BUTTON;
     dis.hwndItem = bar.m_hWnd;
-    dis.hDC = mem;
+    dis.hDC = canvas.hdc();
     dis.rcItem = client;
     bar.DrawItem(&dis);
     const CMetroBarMetrics& m = bar.m_metrics;
     auto inside = [&](int index) {
         const RECT& r = bar.GetItem(index).rect;
-        return ::GetPixel(mem, r.left + m.inset + 2, (r.top + r.bottom) / 2);
+        return canvas.Pixel(r.left + m.inset + 2, (r.top + r.bottom) / 2);
     };
     EXPECT_EQ(inside(1), bar.m_colors.hoverFill);
     EXPECT_EQ(inside(0), bar.m_colors.bar);
-    ::SelectObject(mem, old);
-    ::DeleteObject(bitmap);
-    ::DeleteDC(mem);
-    ::ReleaseDC(nullptr, screen);
 }
 
 } // namespace

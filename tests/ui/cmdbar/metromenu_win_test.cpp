@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ui/cmdbar/metromenu.h"
+#include "tests/ui/kittest.h"
 #include "ui/core/theme.h"
 
 namespace {
@@ -76,32 +77,7 @@ TEST_F(MenuTest, SwatchesAndNoImagesStillTrack)
     EXPECT_EQ(id, 5);
 }
 
-// A 32-bit DIB selected into a memory DC, white.
-class Canvas {
-public:
-    Canvas(int cx, int cy) : m_cx(cx)
-    {
-        m_dc.CreateCompatibleDC(nullptr);
-        m_bitmap.CreateDIB32(cx, cy, (void**)&m_bits);
-        m_old = ::SelectObject(m_dc.m_hDC, m_bitmap.m_hObject);
-        m_dc.FillSolidRect(0, 0, cx, cy, 0xFFFFFF);
-    }
-    ~Canvas() { ::SelectObject(m_dc.m_hDC, m_old); }
-    COLORREF At(int x, int y) const
-    {
-        ::GdiFlush();
-        DWORD p = m_bits[y * m_cx + x];
-        return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-    }
-    HDC hdc() const { return m_dc.m_hDC; }
-
-private:
-    int m_cx;
-    CDC m_dc;
-    CBitmap m_bitmap;
-    DWORD* m_bits = nullptr;
-    HGDIOBJ m_old;
-};
+using kittest::Canvas;
 
 class MenuDrawing : public ::testing::Test {
 protected:
@@ -138,20 +114,20 @@ TEST_F(MenuDrawing, SelectedItemIsFilledAndFramed)
 {
     Canvas c(120, 20);
     Draw(c, 101, 0xFFFF0000, ODS_SELECTED);
-    EXPECT_EQ(c.At(0, 0), GetThemeColor(32));
-    EXPECT_EQ(c.At(119, 19), GetThemeColor(32));
-    EXPECT_EQ(c.At(2, 2), GetThemeColor(33));
-    EXPECT_EQ(c.At(117, 17), GetThemeColor(33));
+    EXPECT_EQ(c.Pixel(0, 0), GetThemeColor(32));
+    EXPECT_EQ(c.Pixel(119, 19), GetThemeColor(32));
+    EXPECT_EQ(c.Pixel(2, 2), GetThemeColor(33));
+    EXPECT_EQ(c.Pixel(117, 17), GetThemeColor(33));
 }
 
 TEST_F(MenuDrawing, BackgroundsOfPlainAndDefaultItems)
 {
     Canvas plain(120, 20);
     Draw(plain, 101, 0xFFFF0000, 0);
-    EXPECT_EQ(plain.At(1, 1), GetThemeColor(28));
+    EXPECT_EQ(plain.Pixel(1, 1), GetThemeColor(28));
     Canvas def(120, 20);
     Draw(def, 100, 0xFFFF0000, 0);
-    EXPECT_EQ(def.At(1, 1), 0xF0F0F0u);
+    EXPECT_EQ(def.Pixel(1, 1), 0xF0F0F0u);
 }
 
 TEST_F(MenuDrawing, SeparatorIsAMiddleLine)
@@ -159,9 +135,9 @@ TEST_F(MenuDrawing, SeparatorIsAMiddleLine)
     Canvas c(120, 20);
     Draw(c, 0, 0xFFFF0100, 0);
     int y = 10;
-    EXPECT_EQ(c.At(60, y), GetThemeColor(2));
-    EXPECT_EQ(c.At(60, y - 2), GetThemeColor(28));
-    EXPECT_EQ(c.At(60, y + 2), GetThemeColor(28));
+    EXPECT_EQ(c.Pixel(60, y), GetThemeColor(2));
+    EXPECT_EQ(c.Pixel(60, y - 2), GetThemeColor(28));
+    EXPECT_EQ(c.Pixel(60, y + 2), GetThemeColor(28));
 }
 
 TEST_F(MenuDrawing, ShortcutTextIsRightAligned)
@@ -172,7 +148,7 @@ TEST_F(MenuDrawing, ShortcutTextIsRightAligned)
     bool right = false, left = false;
     for (int y = 0; y < 20; ++y) {
         for (int x = 0; x < 120; ++x) {
-            if (c.At(x, y) == 0x828282)
+            if (c.Pixel(x, y) == 0x828282)
                 (x >= 60 ? right : left) = true;
         }
     }

@@ -5,38 +5,14 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "tests/ui/kittest.h"
 #include "ui/core/bitmapx.h"
 #include "ui/core/newimage.h"
 #include "ui/core/theme.h"
 
 namespace {
 
-// A 32-bit top-down DIB selected into a memory DC.
-class Canvas {
-public:
-    Canvas(int cx, int cy, COLORREF fill = 0xFFFFFF) : m_cx(cx)
-    {
-        m_dc.CreateCompatibleDC(nullptr);
-        m_bitmap.CreateDIB32(cx, cy, (void**)&m_bits);
-        m_old = ::SelectObject(m_dc.m_hDC, m_bitmap.m_hObject);
-        m_dc.FillSolidRect(0, 0, cx, cy, fill);
-    }
-    ~Canvas() { ::SelectObject(m_dc.m_hDC, m_old); }
-    COLORREF At(int x, int y) const
-    {
-        ::GdiFlush();
-        DWORD p = m_bits[y * m_cx + x];
-        return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-    }
-    CDC* dc() { return &m_dc; }
-
-private:
-    int m_cx;
-    CDC m_dc;
-    CBitmap m_bitmap;
-    DWORD* m_bits = nullptr;
-    HGDIOBJ m_old;
-};
+using kittest::Canvas;
 
 COLORREF PixelOf(CNewBitmapX& b, int x, int y)
 {
@@ -165,44 +141,44 @@ TEST_F(GdiHelpers, DrawCopiesExactlyTheBitmap)
     b.Fill(RGB(255, 0, 0));
     SetPixelOf(b, 2, 1, kKitMaskColor);
     Canvas c(30, 30);
-    ASSERT_TRUE(b.Draw(c.dc(), 0, 10, 10));
-    EXPECT_EQ(c.At(10, 10), RGB(255, 0, 0));
-    EXPECT_EQ(c.At(14, 12), RGB(255, 0, 0));
-    EXPECT_EQ(c.At(15, 10), 0xFFFFFFu);
-    EXPECT_EQ(c.At(10, 13), 0xFFFFFFu);
-    EXPECT_EQ(c.At(9, 10), 0xFFFFFFu);
-    EXPECT_EQ(c.At(12, 11), kKitMaskColor);
+    ASSERT_TRUE(b.Draw(&c.DC(), 0, 10, 10));
+    EXPECT_EQ(c.Pixel(10, 10), RGB(255, 0, 0));
+    EXPECT_EQ(c.Pixel(14, 12), RGB(255, 0, 0));
+    EXPECT_EQ(c.Pixel(15, 10), 0xFFFFFFu);
+    EXPECT_EQ(c.Pixel(10, 13), 0xFFFFFFu);
+    EXPECT_EQ(c.Pixel(9, 10), 0xFFFFFFu);
+    EXPECT_EQ(c.Pixel(12, 11), kKitMaskColor);
     Canvas t(30, 30);
-    ASSERT_TRUE(b.Draw(t.dc(), kKitMaskColor, 0, 0));
-    EXPECT_EQ(t.At(2, 1), 0xFFFFFFu);  // transparent pixel keeps the target
-    EXPECT_EQ(t.At(0, 0), RGB(255, 0, 0));
+    ASSERT_TRUE(b.Draw(&t.DC(), kKitMaskColor, 0, 0));
+    EXPECT_EQ(t.Pixel(2, 1), 0xFFFFFFu);  // transparent pixel keeps the target
+    EXPECT_EQ(t.Pixel(0, 0), RGB(255, 0, 0));
     CNewBitmapX none;
-    EXPECT_FALSE(none.Draw(t.dc(), 0, 0, 0));
+    EXPECT_FALSE(none.Draw(&t.DC(), 0, 0, 0));
 }
 
 TEST_F(GdiHelpers, BitmapDCCreatesOnce)
 {
     Canvas c(10, 10);
     CBitmapDC mem;
-    ASSERT_TRUE(mem.Create(c.dc(), 4, 4));
-    EXPECT_FALSE(mem.Create(c.dc(), 8, 8));
+    ASSERT_TRUE(mem.Create(&c.DC(), 4, 4));
+    EXPECT_FALSE(mem.Create(&c.DC(), 8, 8));
     EXPECT_EQ(mem.GetSize().cx, 4);
     mem.FillSolidRect(0, 0, 4, 4, RGB(0, 255, 0));
-    mem.Draw(c.dc(), 2, 2);
-    EXPECT_EQ(c.At(2, 2), RGB(0, 255, 0));
-    EXPECT_EQ(c.At(5, 5), RGB(0, 255, 0));
-    EXPECT_EQ(c.At(6, 6), 0xFFFFFFu);
+    mem.Draw(&c.DC(), 2, 2);
+    EXPECT_EQ(c.Pixel(2, 2), RGB(0, 255, 0));
+    EXPECT_EQ(c.Pixel(5, 5), RGB(0, 255, 0));
+    EXPECT_EQ(c.Pixel(6, 6), 0xFFFFFFu);
     mem.Close();
-    EXPECT_TRUE(mem.Create(c.dc(), 8, 8));
+    EXPECT_TRUE(mem.Create(&c.DC(), 8, 8));
     EXPECT_EQ(mem.GetSize().cx, 8);
 }
 
 TEST_F(GdiHelpers, FillGradientLighterTop)
 {
     Canvas c(4, 20);
-    ASSERT_TRUE(FillGradient(c.dc(), 0xF0F0F0, 1, 0, 0, 4, 20));
-    EXPECT_EQ(c.At(0, 0), 0xFFFFFFu);
-    EXPECT_TRUE(Near(c.At(0, 19), 0xF0F0F0, 1));
+    ASSERT_TRUE(FillGradient(&c.DC(), 0xF0F0F0, 1, 0, 0, 4, 20));
+    EXPECT_EQ(c.Pixel(0, 0), 0xFFFFFFu);
+    EXPECT_TRUE(Near(c.Pixel(0, 19), 0xF0F0F0, 1));
 }
 
 TEST_F(GdiHelpers, LoadThemedPicksTheStripByBrightness)

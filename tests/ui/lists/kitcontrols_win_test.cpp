@@ -165,39 +165,6 @@ TEST_F(KitControlTest, ReportLinksArrowsAndScrolling)
     report.DestroyWindow();
 }
 
-// Draws the control into a memory bitmap through its DrawItem.
-class Canvas {
-public:
-    Canvas(int cx, int cy)
-    {
-        HDC screen = ::GetDC(nullptr);
-        dc = ::CreateCompatibleDC(screen);
-        bitmap = ::CreateCompatibleBitmap(screen, cx, cy);
-        ::ReleaseDC(nullptr, screen);
-        old = ::SelectObject(dc, bitmap);
-    }
-    ~Canvas()
-    {
-        ::SelectObject(dc, old);
-        ::DeleteObject(bitmap);
-        ::DeleteDC(dc);
-    }
-    void Draw(CButton& control)
-    {
-        DRAWITEMSTRUCT dis = {};
-        dis.CtlType = ODT_BUTTON;
-        dis.hwndItem = control.m_hWnd;
-        dis.hDC = dc;
-        dis.itemAction = ODA_DRAWENTIRE;
-        control.GetClientRect(&dis.rcItem);
-        control.DrawItem(&dis);
-    }
-    COLORREF At(int x, int y) const { return ::GetPixel(dc, x, y); }
-    HDC dc;
-    HBITMAP bitmap;
-    HGDIOBJ old;
-};
-
 TEST_F(KitControlTest, ColumnBarSkipsCellsScrolledOutOfView)
 {
     CColumnWnd bar;
@@ -221,16 +188,16 @@ TEST_F(KitControlTest, ColumnBarSkipsCellsScrolledOutOfView)
     for (const Case& c : cases) {
         bar.m_nOffset = c.offset;
         Canvas canvas(300, 24);
-        canvas.Draw(bar);
-        EXPECT_EQ(canvas.At(10, 12), c.at10) << c.offset;
-        EXPECT_EQ(canvas.At(60, 12), c.at60) << c.offset;
-        EXPECT_EQ(canvas.At(250, 12), c.at250) << c.offset;
-        EXPECT_EQ(canvas.At(150, 0), bar.m_clrLine) << c.offset;  // the line along the top
+        DrawOnCanvas(bar, canvas);
+        EXPECT_EQ(canvas.Pixel(10, 12), c.at10) << c.offset;
+        EXPECT_EQ(canvas.Pixel(60, 12), c.at60) << c.offset;
+        EXPECT_EQ(canvas.Pixel(250, 12), c.at250) << c.offset;
+        EXPECT_EQ(canvas.Pixel(150, 0), bar.m_clrLine) << c.offset;  // the line along the top
     }
     bar.m_bLineAtBottom = TRUE;
     Canvas canvas(300, 24);
-    canvas.Draw(bar);
-    EXPECT_EQ(canvas.At(150, 23), bar.m_clrLine);
+    DrawOnCanvas(bar, canvas);
+    EXPECT_EQ(canvas.Pixel(150, 23), bar.m_clrLine);
     bar.DestroyWindow();
 }
 
