@@ -69,6 +69,7 @@ typedef void (*MarkupColumnLinker)(CWnd* columnWindow, CWnd* list, BOOL move);
 void SetMarkupConverter(MarkupKind kind, MarkupConverter converter);
 MarkupConverter GetMarkupConverter(MarkupKind kind);
 void SetMarkupColumnLinker(MarkupColumnLinker linker);
+MarkupColumnLinker GetMarkupColumnLinker();
 
 // Installs every converter of the kit (once; the engine calls it).
 void InstallKitMarkup();

@@ -104,6 +104,11 @@ void SetMarkupColumnLinker(MarkupColumnLinker linker)
     s_linker = linker;
 }
 
+MarkupColumnLinker GetMarkupColumnLinker()
+{
+    return s_linker;
+}
+
 void FlattenControl(CWnd* control, DWORD borderBits)
 {
     if (!control || !control->m_hWnd)

@@ -63,6 +63,7 @@ protected:
             m_saved[k] = GetMarkupConverter((MarkupKind)k);
             SetMarkupConverter((MarkupKind)k, Record);
         }
+        m_savedLinker = GetMarkupColumnLinker();
         SetMarkupColumnLinker(Linker);
         g_seen.clear();
         g_links.clear();
@@ -72,7 +73,8 @@ protected:
     {
         for (int k = 0; k < MK_COUNT; k++)
             SetMarkupConverter((MarkupKind)k, m_saved[k]);
-        SetMarkupColumnLinker(nullptr);
+        // The kit's own linker again, for the tests that follow.
+        SetMarkupColumnLinker(m_savedLinker);
         dlg.DestroyWindow();
     }
     BOOL Walk(const DialogTemplateBuilder& t, CMarkupOptions& options)
@@ -88,6 +90,7 @@ protected:
         return nullptr;
     }
     MarkupConverter m_saved[MK_COUNT] = {};
+    MarkupColumnLinker m_savedLinker = nullptr;
     CDialog dlg;
 };
 
