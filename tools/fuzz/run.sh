@@ -9,7 +9,7 @@ out="$root/build/fuzz"
 seconds="${FUZZ_SECONDS:-20}"
 [ -f "$out/CMakeCache.txt" ] || cmake -S "$root/tools/fuzz" -B "$out" -G Ninja \
   -DCMAKE_CXX_COMPILER=/usr/bin/clang++ -DCMAKE_BUILD_TYPE=Debug >/dev/null
-cmake --build "$out" -j"$(nproc)" >/dev/null
+cmake --build "$out" -j"$(nproc)" >"$out/build.log" 2>&1 || { echo "fuzz: build failed, see $out/build.log"; tail -20 "$out/build.log"; exit 1; }
 # The targets run side by side (each on one core), so the wall time stays
 # that of one target.
 names=(block_reader payload_decoder reply_parser row_text keyvalue_file)
