@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "print/printdoc.h"
-#include "ui/listprint.h"
+#include "ui/lists/listprint.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 
 #include "print/printdoc.h"
 #include "tests/ui/kittest.h"
-#include "ui/columnwnd.h"
-#include "ui/newlistctrl3.h"
-#include "ui/theme.h"
+#include "ui/core/theme.h"
+#include "ui/lists/columnwnd.h"
+#include "ui/lists/newlistctrl3.h"
 
 using namespace kittest;
 
