@@ -268,7 +268,7 @@ BOOL CGruppen::Save()
         CFile::Remove(fresh);
         return FALSE;
     }
-    if (hadFile)
+    if (FileThere(old))
         CFile::Remove(old);
     if (CVarData2::IsOnline() && g_transfer.upload)
         g_transfer.upload(m_strFileName);
