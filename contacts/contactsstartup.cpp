@@ -42,7 +42,13 @@ void RegisterContactTables()
 
 int LoadContactGroups()
 {
+    // The first use loads the table; a later call (a new language) reads it
+    // again, so the default groups and the title follow the language.
+    static bool s_bLoaded = false;
     CKundengruppen& groups = CKundengruppen::GetInstance();
+    if (s_bLoaded)
+        groups.Load();
+    s_bLoaded = true;
     if (!groups.CanSave())
         return CONTACTS_NOT_IN_USE;
     int named = 0;

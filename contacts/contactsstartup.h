@@ -9,8 +9,9 @@ enum : int { CONTACTS_NOT_IN_USE = -1 };
 // Registers the record types of contacts and home tiles with the store and
 // installs the contact dialogs behind the settings' Edit.
 void RegisterContactTables();
-// Loads the contact groups (the first use of the group table); the number
-// of named groups, CONTACTS_NOT_IN_USE when the file could not be read.
+// Loads the contact groups (the first use of the group table; later calls
+// read the file again); the number of named groups, CONTACTS_NOT_IN_USE
+// when the file could not be read.
 int LoadContactGroups();
 // Number of contacts in the active store (all read).
 int CountContacts();

@@ -2,6 +2,7 @@
 // screen, driven from a second thread as a user would.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -304,6 +305,33 @@ TEST_F(GroupDialogTest, ListFieldsDialogShowsTheColumnsAndTheNameOrder)
     EXPECT_EQ(options.m_nFields[18], 0);
     EXPECT_EQ(options.m_bNameOrder, 1);
     EXPECT_EQ(options.m_bAllGroups, 1);
+}
+
+TEST_F(GroupDialogTest, Screenshots)
+{
+    RegisterContactTables();
+    groups.SetName(3, "Kunden & Partner");
+    groups.SetSymbol(3, 12);
+    const struct {
+        const char* caption;
+        const char* file;
+        std::function<void()> run;
+    } dialogs[] = {
+        {kEditCaption, "group_edit.png", [&] { groups.EditEntry(3, nullptr); }},
+        {kGroupsCaption, "groups.png", [&] { groups.RunGroupsDlg(nullptr); }},
+        {"Anzeige anpassen", "card_fields.png", [] { CCtrlFields().Edit(nullptr); }},
+        {"Felder", "list_fields.png", [] { CListOptions().Edit(nullptr); }},
+    };
+    for (const auto& d : dialogs) {
+        bool saved = false;
+        ModalDriver driver(d.caption, [&](HWND dlg) {
+            saved = ModalDriver::Screenshot(dlg, d.file);
+            Click(dlg, IDCANCEL);
+        });
+        d.run();
+        driver.Join();
+        EXPECT_TRUE(saved) << d.file;
+    }
 }
 
 }  // namespace
