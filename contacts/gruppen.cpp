@@ -233,6 +233,7 @@ BOOL CGruppen::Load()
         return FALSE;
     }
     m_bLoadFailed = FALSE;
+    OnLoaded();
     return TRUE;
 }
 
@@ -301,4 +302,11 @@ void CKundengruppen::Reset()
     m_nSymbols[0] = 6;
     m_strNames[1] = GetTranslatedString(kBusinessId);
     m_nSymbols[1] = 2;
+}
+
+void CKundengruppen::OnLoaded()
+{
+    const int filter = GetGroupFilter();
+    if (filter >= 0 && GetName(static_cast<UINT>(filter)).IsEmpty())
+        SetGroupFilter(GROUP_FILTER_ALL);
 }

@@ -73,6 +73,9 @@ public:
     CString m_strFolder;
 
 protected:
+    // After a successful load.
+    virtual void OnLoaded() {}
+
     BOOL m_bLoadFailed = FALSE;
 
 private:
@@ -92,6 +95,10 @@ public:
     BOOL EditGroups(CWnd* parent);
 
     CString m_strTitle;
+
+protected:
+    // A filter on a group that the file no longer names shows all contacts.
+    void OnLoaded() override;
 };
 
 // A symbol index read from outside: kept when 0..41, else -1.

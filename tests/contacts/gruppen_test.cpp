@@ -244,4 +244,15 @@ TEST_F(GroupFileTest, DeletingAGroupTakesItsMembersOutSoANewGroupInTheSlotStarts
     EXPECT_FALSE(groups.DeleteEntry(100));
 }
 
+TEST_F(GroupFileTest, AFilterOnAGroupTheFileNoLongerNamesGoesBackToAll)
+{
+    ASSERT_TRUE(WriteFileBytes(file, Lines({"Familie;1", ";-1", "Verein;3"}, 100)));
+    ASSERT_TRUE(SetGroupFilter(2));
+    ASSERT_TRUE(groups.Load());
+    EXPECT_EQ(GetGroupFilter(), 2);
+    ASSERT_TRUE(WriteFileBytes(file, Lines({"Familie;1"}, 100)));
+    ASSERT_TRUE(groups.Load());
+    EXPECT_EQ(GetGroupFilter(), -1);
+}
+
 }  // namespace
