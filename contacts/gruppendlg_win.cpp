@@ -111,6 +111,11 @@ void CGruppenDlg::OnNew()
     const int slot = m_Groups.FindFreeEntry();
     if (slot < 0 || !m_Groups.EditEntry(slot, this))
         return;
+    if (m_Groups.GetName(slot).IsEmpty()) {
+        // No name, no group: the slot stays free.
+        m_Groups.SetSymbol(slot, -1);
+        return;
+    }
     m_bChanged = 1;
     if (CNewListCtrl2* list = List()) {
         const int row = list->AddItem(m_Groups.GetName(slot), m_Groups.GetSymbol(slot));
@@ -128,6 +133,12 @@ void CGruppenDlg::OnEdit()
     if (!m_Groups.EditEntry(slot, this))
         return;
     m_bChanged = 1;
+    if (m_Groups.GetName(slot).IsEmpty()) {
+        // A group without a name is a free slot: it goes like a deleted one.
+        m_Groups.DeleteEntry(slot);
+        list->DeleteItem(row);
+        return;
+    }
     list->SetCellText(row, 0, m_Groups.GetName(slot));
     LVITEMA item = {};
     item.mask = LVIF_IMAGE;

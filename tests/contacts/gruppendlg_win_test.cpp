@@ -159,6 +159,33 @@ TEST_F(GroupDialogTest, GroupsDialogListsSortedAndAddsEditsAndDeletes)
     EXPECT_EQ(groups.GetName(2), "Neue Gruppe");
 }
 
+TEST_F(GroupDialogTest, AGroupWithoutANameIsNeitherAddedNorKept)
+{
+    groups.SetName(3, "Alt");
+    Rows afterNew, afterEdit;
+    ModalDriver driver(kGroupsCaption, [&](HWND dlg) {
+        const DWORD thread = ::GetWindowThreadProcessId(dlg, nullptr);
+        Click(dlg, IDC_GROUP_NEW);
+        AnswerEditDialog(thread, "");
+        ModalDriver::Sync(dlg);
+        afterNew = ReadRows(dlg);
+        SelectRow(dlg, 0);  // "Alt"
+        Click(dlg, IDC_GROUP_EDIT);
+        AnswerEditDialog(thread, "");
+        ModalDriver::Sync(dlg);
+        afterEdit = ReadRows(dlg);
+        Click(dlg, IDOK);
+    }, 20000);
+    EXPECT_TRUE(groups.RunGroupsDlg(nullptr));
+    driver.Join();
+    EXPECT_FALSE(driver.TimedOut());
+    EXPECT_EQ(afterNew.texts.size(), 3u);
+    EXPECT_EQ(afterEdit.texts, (std::vector<std::string>{"Gesch\xE4" "ftlich", "Private Adressen"}));
+    EXPECT_EQ(groups.FindFreeEntry(), 2);
+    EXPECT_EQ(groups.GetName(3), "");
+    EXPECT_EQ(groups.GetSymbol(3), -1);
+}
+
 TEST_F(GroupDialogTest, ClosingWithoutChangesReportsNoChange)
 {
     ModalDriver driver(kGroupsCaption, [&](HWND dlg) {
