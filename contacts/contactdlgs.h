@@ -4,7 +4,7 @@
 // template 272). InstallContactEditors hands them to the store's settings.
 
 #include "fw/cstring.h"
-#include "ui/newdialog.h"
+#include "ui/dialogs/newdialog.h"
 
 class CNewListCtrl2;
 

@@ -5,8 +5,8 @@
 #include "base/language.h"
 #include "fw/ddx.h"
 #include "store/stammdaten.h"
-#include "ui/newcheckbox.h"
-#include "ui/newlistctrl2.h"
+#include "ui/controls/newcheckbox.h"
+#include "ui/lists/newlistctrl2.h"
 
 namespace {
 

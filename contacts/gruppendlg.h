@@ -2,7 +2,7 @@
 // The group edit dialog (template 136) and the groups dialog (template 148).
 
 #include "contacts/gruppen.h"
-#include "ui/newdialog.h"
+#include "ui/dialogs/newdialog.h"
 
 class CImagelistButton;
 class CNewListCtrl2;

@@ -3,11 +3,11 @@
 #include "base/dpi.h"
 #include "base/language.h"
 #include "fw/ddx.h"
-#include "ui/buttons.h"
-#include "ui/metromenu.h"
-#include "ui/newlistctrl2.h"
-#include "ui/pickers.h"
-#include "ui/unibox.h"
+#include "ui/controls/buttons.h"
+#include "ui/cmdbar/metromenu.h"
+#include "ui/lists/newlistctrl2.h"
+#include "ui/dialogs/pickers.h"
+#include "ui/dialogs/unibox.h"
 
 namespace {
 

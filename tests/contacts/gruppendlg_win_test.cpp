@@ -10,8 +10,8 @@
 #include "contacts/gruppen.h"
 #include "contacts/gruppendlg.h"
 #include "store/stammdaten.h"
-#include "ui/dlgmarkup.h"
-#include "ui/theme.h"
+#include "ui/markup/dlgmarkup.h"
+#include "ui/core/theme.h"
 #include "tests/ui/modal_driver.h"
 
 namespace {
