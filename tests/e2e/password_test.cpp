@@ -164,6 +164,8 @@ TEST(StartPassword, SetAskedForCheckedAndCancelled)
     ASSERT_TRUE(e2e::Sync(dialog));
     EXPECT_EQ(e2e::GetText(password), kPassword);
     ConfirmAndWaitClosed(dialog);
+    // Stored once the dialog has gone.
+    EXPECT_TRUE(WaitFor([&] { return !StoredPassword(prog).empty(); }));
     const std::string hash = StoredPassword(prog);
     EXPECT_EQ(hash.rfind("pbkdf2-sha256$", 0), 0u) << hash;
     const std::string ini = ReadFile(prog.Folder() + "\\daten\\data.ini");
@@ -246,6 +248,7 @@ TEST(StartPassword, PlaceholderKeepsAndClearedFieldsRemove)
     EXPECT_EQ(e2e::GetText(repetition), shown);
     ASSERT_TRUE(e2e::Screenshot(dialog, e2e::OutPath("password_settings.png")));
     ConfirmAndWaitClosed(dialog);
+    ASSERT_TRUE(e2e::Sync(main));
     EXPECT_EQ(StoredPassword(prog), hash) << "OK without typing keeps the password";
 
     // Both fields cleared: no password any more.
@@ -255,7 +258,7 @@ TEST(StartPassword, PlaceholderKeepsAndClearedFieldsRemove)
     TypeInto(GetDlgItem(dialog, IDC_PASSWORD_REPEAT), "");
     ASSERT_TRUE(e2e::Sync(dialog));
     ConfirmAndWaitClosed(dialog);
-    EXPECT_EQ(StoredPassword(prog), "");
+    EXPECT_TRUE(WaitFor([&] { return StoredPassword(prog).empty(); })) << "cleared fields keep the password";
     ASSERT_TRUE(prog.CloseCleanly(main));
 
     // And the next start asks for none.
