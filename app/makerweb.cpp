@@ -11,10 +11,9 @@ const char kDefaultMakerBaseUrl[] = "https://www.brevanto.de/";
 
 namespace {
 
-// The setting, or the default while it is missing or empty.
-CString SettingOr(const char* key, const char* fallback)
+// The setting, or the default while it is missing or blank.
+CString SettingOr(CUniStammdaten& settings, const char* key, const char* fallback)
 {
-    CStammDaten settings;
     CString value = settings.GetGlobal(key, "");
     value.Trim();
     return value.IsEmpty() ? CString(fallback) : value;
@@ -36,12 +35,24 @@ CString FormMakerWebAddress(const CString& prefix, int language)
 
 CString GetMakerWebAddress()
 {
-    return FormMakerWebAddress(SettingOr("MakerWebPrefix", kDefaultMakerWebPrefix), GetLanguageIndex());
+    CStammDaten settings;
+    return GetMakerWebAddress(settings, GetLanguageIndex());
+}
+
+CString GetMakerWebAddress(CUniStammdaten& settings, int language)
+{
+    return FormMakerWebAddress(SettingOr(settings, "MakerWebPrefix", kDefaultMakerWebPrefix), language);
 }
 
 CString GetMakerBaseUrl()
 {
-    return SettingOr("MakerBaseUrl", kDefaultMakerBaseUrl);
+    CStammDaten settings;
+    return GetMakerBaseUrl(settings);
+}
+
+CString GetMakerBaseUrl(CUniStammdaten& settings)
+{
+    return SettingOr(settings, "MakerBaseUrl", kDefaultMakerBaseUrl);
 }
 
 bool IsOpenableWebAddress(const CString& address)

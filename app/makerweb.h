@@ -10,16 +10,21 @@
 #include "fw/cstring.h"
 #include "fw/platform.h"
 
+class CUniStammdaten;
+
 extern const char kDefaultMakerWebPrefix[];  // "https://www.brevanto."
 extern const char kDefaultMakerBaseUrl[];    // "https://www.brevanto.de/"
 
 // The prefix followed by the language's code ("de", "nl", "com", "fr",
 // "es", "it", "pl" for 0 to 6; "de" for any other index).
 CString FormMakerWebAddress(const CString& prefix, int language);
-// The address for the current language, from the setting "MakerWebPrefix".
+// The address for the current language, from the setting "MakerWebPrefix"
+// (the default while it is missing or blank).
 CString GetMakerWebAddress();
+CString GetMakerWebAddress(CUniStammdaten& settings, int language);
 // The base address for update and download requests ("MakerBaseUrl").
 CString GetMakerBaseUrl();
+CString GetMakerBaseUrl(CUniStammdaten& settings);
 // true for "http://" or "https://" (any letter case) followed by a host,
 // with no blank or control character anywhere.
 bool IsOpenableWebAddress(const CString& address);

@@ -2,6 +2,9 @@
 // shell, the branding step and the version text of the about box.
 #include "app/makerweb.h"
 
+#include "store/unistammdaten.h"
+#include "tests/common/scratch_dir.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -20,6 +23,27 @@ TEST(MakerWebAddress, EndsInTheLanguageCode)
     for (const Case& c : cases)
         EXPECT_STREQ(FormMakerWebAddress(kDefaultMakerWebPrefix, c.language), c.expected) << c.language;
     EXPECT_STREQ(FormMakerWebAddress("http://intranet.example.", 2), "http://intranet.example.com");
+}
+
+TEST(MakerWebAddress, PrefixAndBaseAddressAreSettings)
+{
+    ScratchDir dir;
+    CUniStammdaten settings;
+    settings.m_strPath = dir.Path("data.ini");
+    EXPECT_STREQ(GetMakerWebAddress(settings, 3), "https://www.brevanto.fr");
+    EXPECT_STREQ(GetMakerBaseUrl(settings), kDefaultMakerBaseUrl);
+
+    ASSERT_TRUE(settings.SetGlobal("MakerWebPrefix", " http://intranet.example. "));
+    ASSERT_TRUE(settings.SetGlobal("MakerBaseUrl", "https://updates.example/"));
+    EXPECT_STREQ(GetMakerWebAddress(settings, 2), "http://intranet.example.com");
+    EXPECT_STREQ(GetMakerBaseUrl(settings), "https://updates.example/");
+
+    // A blank setting counts as missing; a strange one is kept, and only
+    // the check before opening refuses it.
+    ASSERT_TRUE(settings.SetGlobal("MakerWebPrefix", "  "));
+    EXPECT_STREQ(GetMakerWebAddress(settings, 0), "https://www.brevanto.de");
+    ASSERT_TRUE(settings.SetGlobal("MakerWebPrefix", "file:///c:/windows/system32/calc.exe?"));
+    EXPECT_FALSE(IsOpenableWebAddress(GetMakerWebAddress(settings, 0)));
 }
 
 TEST(MakerWebAddress, OnlyPlainWebAddressesAreOpened)
