@@ -1,8 +1,8 @@
 #include "app/mainframe.h"
 
 #include "app/emptypage.h"
-#include "app/uniinfodlg.h"
 #include "app/uniapp.h"
+#include "app/uniinfodlg.h"
 #include "base/appconfig.h"
 #include "base/language.h"
 #include "contacts/contactsstartup.h"

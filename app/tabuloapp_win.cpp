@@ -2,8 +2,8 @@
 
 #include "app/appglobals.h"
 #include "app/mainframe.h"
-#include "app/passworddlg.h"
 #include "app/pagelogic.h"
+#include "app/passworddlg.h"
 #include "backup/backupstartup.h"
 #include "base/appconfig.h"
 #include "base/basetexts.h"
