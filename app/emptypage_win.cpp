@@ -4,7 +4,7 @@
 #include "app/mainframe.h"
 #include "app/stammoptiondlg.h"
 #include "res/resource.h"
-#include "ui/metrobarmodel.h"
+#include "ui/cmdbar/metrobar_logic.h"
 
 BEGIN_MESSAGE_MAP(CEmptyPage, CMainChildDlg)
     ON_COMMAND(ID_BASIC_SETTINGS, OnBasicSettings)
@@ -33,7 +33,7 @@ CEmptyPage::CEmptyPage(int kind)
     }
     AddCommand(0, METRO_KIND_RIGHT, 0);
     AddCommand(ID_OPTIONS_MENU, METRO_KIND_RIGHT, 1);
-    AddCommand(57664, METRO_KIND_RIGHT, 1);
+    AddCommand(ID_APP_ABOUT, METRO_KIND_RIGHT, 1);
 }
 
 BOOL CEmptyPage::OnInitDialog()

@@ -5,7 +5,7 @@
 // IDCANCEL (Cancel, Escape or the close button).
 
 #include "fw/cstring.h"
-#include "ui/newdialog.h"
+#include "ui/dialogs/newdialog.h"
 
 class CMainFrame;
 

@@ -5,7 +5,7 @@
 #include "fw/ddx.h"
 #include "res/resource.h"
 #include "store/stammdaten.h"
-#include "ui/unibox.h"
+#include "ui/dialogs/unibox.h"
 
 CPasswordDlg::CPasswordDlg(CWnd* parent) : CNewDialog(IDD_PASSWORD, parent) {}
 

@@ -5,7 +5,7 @@
 // (RunBasicSettings does both).
 
 #include "fw/cstring.h"
-#include "ui/newdialog.h"
+#include "ui/dialogs/newdialog.h"
 
 class CStammOptionDlg : public CNewDialog {
 public:

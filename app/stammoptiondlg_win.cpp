@@ -5,8 +5,8 @@
 #include "fw/ddx.h"
 #include "res/resource.h"
 #include "store/stammdaten.h"
-#include "ui/combos.h"
-#include "ui/unibox.h"
+#include "ui/controls/combos.h"
+#include "ui/dialogs/unibox.h"
 
 CStammOptionDlg::CStammOptionDlg(CWnd* parent) : CNewDialog(IDD_STAMM_OPTIONS, parent) {}
 

@@ -4,8 +4,8 @@
 // command 57664.
 
 #include "fw/imagelist.h"
-#include "ui/bitmapx.h"
-#include "ui/newdialog.h"
+#include "ui/core/bitmapx.h"
+#include "ui/dialogs/newdialog.h"
 
 class CUniInfoDlg : public CNewDialog {
 public:

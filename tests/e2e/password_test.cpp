@@ -17,6 +17,7 @@ namespace {
 
 const WORD kContactsPage = 32772;
 const WORD kSettingsPage = 32775;
+const WORD kAbout = 57664;
 const int kBoxText = 49158;    // the kit message box's text view
 const int kBoxButton = 49159;  // its first button (OK)
 
@@ -278,7 +279,7 @@ TEST(AboutBox, ShowsVersionAndLink)
     HWND main = prog.WaitForWindow("Tabulon3Frame", nullptr);
     ASSERT_NE(main, nullptr);
     ASSERT_TRUE(e2e::Sync(main));
-    e2e::PostCommand(main, ID_APP_ABOUT);
+    e2e::PostCommand(main, kAbout);
     HWND about = WaitForWindowWithControl(prog, IDC_ABOUT_LINK);
     ASSERT_NE(about, nullptr) << "command 57664 shows no about box";
     EXPECT_EQ(e2e::GetText(about), "Info");
