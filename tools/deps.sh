@@ -8,6 +8,9 @@ packages=(
   g++-mingw-w64-x86-64-posix
   wine wine64 xvfb
   fonts-liberation locales python3
+  # Printing: PDF test oracles, a private CUPS with the cups-pdf queue (Wine
+  # only recommends libcups2, so it is named), cairo for the PDF benchmark.
+  qpdf poppler-utils cups printer-driver-cups-pdf libcups2 libcairo2-dev
 )
 
 missing=()
