@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "base/helvetica_widths.h"
+#include "base/language.h"
 #include "print/pdffile.h"
 #include "print/pdfpicture.h"
 #include "print/quickpdf.h"
@@ -20,6 +21,7 @@ const UINT kVCenter = 0x4;
 const UINT kWordBreak = 0x10;
 const UINT kSingleLine = 0x20;
 const UINT kCalcRect = 0x400;
+const UINT kIdsPictureNotLoaded = 29130;
 
 // Numbers are formatted by hand: printf's %f follows the locale.
 
@@ -117,7 +119,7 @@ std::string PdfFraction(int hundredths)
 
 CPdfWriter::CPdfWriter(CQuickPdf* library)
     : m_bFitTexts(FALSE), m_bLibrary(false), m_clrText(0), m_nFontIndex(0), m_nFontSize(10),
-      m_nPageWidth(595), m_nPageHeight(842), m_pLibrary(library)
+      m_nPageWidth(595), m_nPageHeight(842), m_dwSaveError(0), m_pLibrary(library)
 {
 }
 
@@ -472,7 +474,8 @@ bool CPdfWriter::Finish()
     std::vector<CPdfPicture> pictures(static_cast<size_t>(imageCount));
     for (int k = 0; k < imageCount; ++k) {
         if (!LoadPdfPicture(m_imageFiles[k], pictures[size_t(k)])) {
-            m_strError.Format("Die Grafikdatei:\n%s\nkonnte nicht geladen werden", m_imageFiles[k].GetString());
+            if (!FormatTranslatedString(m_strError, kIdsPictureNotLoaded, m_imageFiles[k].GetString()))
+                m_strError.Format("Die Grafikdatei:\n%s\nkonnte nicht geladen werden", m_imageFiles[k].GetString());
             m_output.clear();
             return false;
         }
@@ -607,10 +610,11 @@ bool CPdfWriter::Finish()
 
 bool CPdfWriter::Save(const char* path)
 {
+    m_dwSaveError = 0;
     if (m_bLibrary) {
         const bool saved = m_pLibrary->SaveToFile(path) != 0;
         m_pLibrary->RemoveDocument(m_pLibrary->SelectedDocument());
         return saved;
     }
-    return WritePdfFileReplacing(path, m_output);
+    return WritePdfFileReplacing(path, m_output, &m_dwSaveError);
 }

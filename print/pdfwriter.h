@@ -88,6 +88,8 @@ public:
     // Writes to a temporary file beside the path, then replaces the path;
     // false with the old file intact when any step fails.
     bool Save(const char* path);
+    // The OS error of the last failed own save (0 for the library's).
+    DWORD GetSaveError() const { return m_dwSaveError; }
 
     BOOL m_bFitTexts;
 
@@ -110,5 +112,6 @@ private:
     int m_nPageHeight;
     std::string m_output;     // grows geometrically
     CString m_strError;
+    DWORD m_dwSaveError;
     CQuickPdf* m_pLibrary;
 };

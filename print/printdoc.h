@@ -115,7 +115,9 @@ public:
     bool WritePdf(CPdfWriter& writer, BOOL landscape);
     // SavePdf without dialog and message: writes the PDF to path (one blank
     // page for an empty document); on failure *error tells why.
-    bool WritePdfFile(BOOL landscape, const char* path, CString* error, CPdfWriter* writer = nullptr);
+    // A failed save leaves *error empty and the OS error in *osError.
+    bool WritePdfFile(BOOL landscape, const char* path, CString* error, DWORD* osError = nullptr,
+                      CPdfWriter* writer = nullptr);
 
     // Measuring, in tenths of a millimetre; sizes in points.
     // Height of the text's lines by the Helvetica-Bold width table; sets the

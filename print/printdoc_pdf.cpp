@@ -96,7 +96,8 @@ bool CPrintDocument::WritePdf(CPdfWriter& writer, BOOL landscape)
     return writer.Finish();
 }
 
-bool CPrintDocument::WritePdfFile(BOOL landscape, const char* path, CString* error, CPdfWriter* writer)
+bool CPrintDocument::WritePdfFile(BOOL landscape, const char* path, CString* error, DWORD* osError,
+                                  CPdfWriter* writer)
 {
     std::unique_ptr<CPdfWriter> own;
     if (!writer) {
@@ -119,6 +120,8 @@ bool CPrintDocument::WritePdfFile(BOOL landscape, const char* path, CString* err
     if (!writer->Save(path)) {
         if (error)
             error->Empty();
+        if (osError)
+            *osError = writer->GetSaveError();
         return false;
     }
     return true;
