@@ -130,12 +130,14 @@ TEST_F(QuickPdfBinding, CreatesTheLibraryOnlyWhenEveryEntryBound)
             EXPECT_EQ(library.HasError(), !c.usable);
             const bool mayCreate = !c.loadFails && std::string(c.missing).empty();
             EXPECT_EQ(!g_calls.empty() && g_calls[0] == "CreateLibrary", mayCreate) << c.missing;
-            if (!c.usable)
+            if (!c.usable) {
                 EXPECT_EQ(modules.frees, c.loadFails ? 0 : 1) << "a failed binding frees its module";
+            }
         }
         EXPECT_EQ(modules.frees, c.loadFails ? 0 : 1);
-        if (c.usable)
+        if (c.usable) {
             EXPECT_EQ(g_calls.back(), "ReleaseLibrary 7");
+        }
     }
 }
 
