@@ -75,7 +75,6 @@ CString LibraryFontName(const char* face, BOOL bold, int* standard)
 
 void Ascii85Encode(const uint8_t* data, size_t size, std::string& out)
 {
-    out.reserve(out.size() + size / 4 * 5 + 7);
     size_t i = 0;
     for (; i + 4 <= size; i += 4) {
         uint32_t v = uint32_t(data[i]) << 24 | uint32_t(data[i + 1]) << 16 | uint32_t(data[i + 2]) << 8 | data[i + 3];
@@ -105,6 +104,17 @@ void Ascii85Encode(const uint8_t* data, size_t size, std::string& out)
     out += "~>";
 }
 
+size_t Ascii85Length(const uint8_t* data, size_t size)
+{
+    size_t length = 2;
+    size_t i = 0;
+    for (; i + 4 <= size; i += 4)
+        length += (data[i] | data[i + 1] | data[i + 2] | data[i + 3]) ? 5 : 1;
+    if (size > i)
+        length += size - i + 1;
+    return length;
+}
+
 int PdfColorHundredths(int channel)
 {
     return (channel * 1000 / 256 + 5) / 10;
@@ -130,7 +140,8 @@ int CPdfWriter::NewDocument(int width, int height)
     m_bLibrary = library.IsUsable();
     m_output.clear();
     m_content.clear();
-    m_pages.clear();
+    m_pageData.clear();
+    m_pageEnds.clear();
     m_fontNames.RemoveAll();
     m_fontIds.RemoveAll();
     m_imageFiles.RemoveAll();
@@ -460,9 +471,11 @@ void CPdfWriter::EndPage(bool last)
             m_pLibrary->NewPage();
         return;
     }
-    if (!m_content.empty())
-        m_pages.push_back(std::move(m_content));
-    m_content.clear();
+    if (!m_content.empty()) {
+        m_pageData += m_content;
+        m_pageEnds.push_back(m_pageData.size());
+        m_content.clear();  // keeps its room: the next page is usually alike
+    }
 }
 
 bool CPdfWriter::Finish()
@@ -481,8 +494,8 @@ bool CPdfWriter::Finish()
         }
     }
     // Readers refuse a page tree without pages.
-    if (m_pages.empty())
-        m_pages.emplace_back();
+    if (m_pageEnds.empty())
+        m_pageEnds.push_back(m_pageData.size());
 
     std::string& out = m_output;
     out.clear();
@@ -494,28 +507,36 @@ bool CPdfWriter::Finish()
     out += "1 0 obj\r\n<< /Type /Catalog\r\n/Outlines 2 0 R\r\n/Pages 3 0 R\r\n>>\r\nendobj\r\n";
     begin();
     out += "2 0 obj\r\n<< /Type /Outlines\r\n/Count 0\r\n>>\r\nendobj\r\n";
-    const int n = static_cast<int>(m_pages.size());
+    const int n = static_cast<int>(m_pageEnds.size());
     begin();
     out += "3 0 obj\r\n<< /Type /Pages\r\n/Kids [";
     for (int i = 0; i < n; ++i)
         AppendFormat(out, "%d 0 R\r\n", 4 + 2 * i);
     AppendFormat(out, "]\r\n/Count %d\r\n>>\r\nendobj\r\n", n);
 
+    // One allocation for the whole file: page faults of a growing buffer
+    // cost more than the encoding.
+    size_t estimate = 4096;
+    estimate += m_pageData.size() / 4 * 5 + size_t(n) * 256;
+    for (const CPdfPicture& picture : pictures)
+        estimate += picture.data.size() / 4 * 5 + picture.palette.size() * 3 + 512;
+    out.reserve(estimate);
+
     const int resources = 2 * n + 4;
-    std::string encoded;
     for (int i = 0; i < n; ++i) {
         begin();
         AppendFormat(out, "%d 0 obj\r\n<< /Type /Page\r\n/Parent 3 0 R\r\n/MediaBox [0 0 %d %d]\r\n/Contents %d 0 R\r\n/Resources %d 0 R\r\n>>\r\nendobj\r\n",
                      4 + 2 * i, m_nPageWidth, m_nPageHeight, 5 + 2 * i, resources);
-        encoded.clear();
-        const std::string& page = m_pages[size_t(i)];
-        Ascii85Encode(reinterpret_cast<const uint8_t*>(page.data()), page.size(), encoded);
+        const size_t start = i == 0 ? 0 : m_pageEnds[size_t(i) - 1];
+        const size_t size = m_pageEnds[size_t(i)] - start;
+        const uint8_t* bytes = reinterpret_cast<const uint8_t*>(m_pageData.data()) + start;
         begin();
         AppendFormat(out, "%d 0 obj\r\n<< /Length %d\r\n/Filter /ASCII85Decode >>\r\nstream\r\n", 5 + 2 * i,
-                     static_cast<int>(encoded.size()));
-        out += encoded;
+                     static_cast<int>(Ascii85Length(bytes, size)));
+        Ascii85Encode(bytes, size, out);
         out += "endstream\r\nendobj\r\n";
     }
+    std::string().swap(m_pageData);
 
     std::vector<int> paletteObject(static_cast<size_t>(imageCount), 0);
     int palettes = 0;

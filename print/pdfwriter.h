@@ -34,6 +34,8 @@ class CQuickPdf;
 // PDF's ASCII85 filter: 4 bytes to 5 characters from '!', "z" for four
 // zero bytes, a short last group with (bytes + 1) characters, then "~>".
 void Ascii85Encode(const uint8_t* data, size_t size, std::string& out);
+// The length Ascii85Encode appends, end marker included.
+size_t Ascii85Length(const uint8_t* data, size_t size);
 
 // A COLORREF channel as PDF fraction in hundredths (255 -> 100, 128 -> 50).
 int PdfColorHundredths(int channel);
@@ -77,7 +79,7 @@ public:
     void EndPage(bool last = false);
     // Library only: texts are drawn without underline.
     void SetTextUnderline(bool on);
-    int GetPageCount() const { return static_cast<int>(m_pages.size()); }
+    int GetPageCount() const { return static_cast<int>(m_pageEnds.size()); }
     const std::string& GetPageContent() const { return m_content; }
 
     // Assembles the own file; false (and GetError) when an image file
@@ -103,7 +105,8 @@ private:
     bool m_bLibrary;
     std::string m_content;
     CStringArray m_fontNames;
-    std::vector<std::string> m_pages;
+    std::string m_pageData;          // the finished pages' contents, one after another
+    std::vector<size_t> m_pageEnds;  // where each finished page ends in it
     CStringArray m_imageFiles;
     COLORREF m_clrText;
     int m_nFontIndex;
