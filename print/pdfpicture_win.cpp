@@ -2,9 +2,12 @@
 
 #include "fw/image.h"
 
-// Every format GDI+ reads; palette pictures keep their indices.
-bool DecodeRasterPicture(const char* fileName, const std::vector<uint8_t>&, CPdfPicture& picture)
+// Every format GDI+ reads; palette pictures keep their indices. BMP files
+// are read directly: their palette keeps its real number of colours.
+bool DecodeRasterPicture(const char* fileName, const std::vector<uint8_t>& bytes, CPdfPicture& picture)
 {
+    if (DecodeBmp(bytes, picture))
+        return true;
     CImage image;
     if (FAILED(image.Load(fileName)) || image.IsNull())
         return false;

@@ -54,7 +54,11 @@ TEST(PdfColors, FractionsUseADecimalPointUnderAGermanLocale)
 {
     const char* previous = std::setlocale(LC_ALL, nullptr);
     const std::string saved = previous ? previous : "C";
+#ifdef _WIN32
+    const bool german = std::setlocale(LC_ALL, "German_Germany.1252") != nullptr;
+#else
     const bool german = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+#endif
     OwnWriter own;
     own.writer.SetTextColor(RGB(255, 128, 0));
     own.writer.SetStrokeColor(0x808080);
