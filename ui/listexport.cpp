@@ -1,8 +1,11 @@
 #include "ui/listexport.h"
 
+#include <climits>
+#include <cstring>
 #include <functional>
 
 #include "base/unistdiofile.h"
+#include "fw/casemap.h"
 #include "ui/listmarkup.h"
 
 namespace {
@@ -21,11 +24,54 @@ void AppendCsvField(CString& out, const CString& text)
     out += '"';
 }
 
-CString FontTag(const char* color)
+const char* FontTag(const char* color)
 {
-    CString tag;
-    tag.Format("<font size=2 face=\"Ms Sans Serif,Arial\" color=%s>", color);
-    return tag;
+    if (!color)
+        return kFont;
+    static const char kGreen[] = "<font size=2 face=\"Ms Sans Serif,Arial\" color=#008100>";
+    static const char kRed[] = "<font size=2 face=\"Ms Sans Serif,Arial\" color=#df0000>";
+    static const char kBlue[] = "<font size=2 face=\"Ms Sans Serif,Arial\" color=#000081>";
+    switch (color[0]) {
+    case 'g': return kGreen;
+    case 'r': return kRed;
+    default: return kBlue;
+    }
+}
+
+// Appends text from start on with & < > " as character entities.
+void AppendEscaped(CString& out, const CString& text, int start = 0)
+{
+    const char* p = static_cast<const char*>(text) + start;
+    const char* run = p;
+    for (; *p; ++p) {
+        const char* entity = nullptr;
+        switch (*p) {
+        case '&': entity = "&amp;"; break;
+        case '<': entity = "&lt;"; break;
+        case '>': entity = "&gt;"; break;
+        case '"': entity = "&quot;"; break;
+        default: continue;
+        }
+        out.Append(run, static_cast<int>(p - run));
+        out += entity;
+        run = p + 1;
+    }
+    out.Append(run, static_cast<int>(p - run));
+}
+
+// Whether the text has tag at start (ignoring case); then start moves past it.
+bool SkipListTag(const CString& text, int& start, const char* tag)
+{
+    const int n = static_cast<int>(strlen(tag));
+    if (text.GetLength() - start < n)
+        return false;
+    const char* s = static_cast<const char*>(text) + start;
+    for (int i = 0; i < n; ++i) {
+        if (Cp1252ToLower(static_cast<unsigned char>(s[i])) != Cp1252ToLower(static_cast<unsigned char>(tag[i])))
+            return false;
+    }
+    start += n;
+    return true;
 }
 
 const char* HtmlAlign(int listFormat)
@@ -48,27 +94,27 @@ const char* HtmlAlignOfDrawFormat(UINT format)
 
 void AppendHtmlCell(CString& out, const CString& raw, int listFormat)
 {
-    CString text = raw;
-    const bool bold = TakeListTag(text, "<b>");
-    TakeListTag(text, "<tab>");
-    CString font = kFont;
-    if (TakeListTag(text, "<green>"))
-        font = FontTag("#008100");
-    else if (TakeListTag(text, "<red>"))
-        font = FontTag("#df0000");
-    else if (TakeListTag(text, "<blue>"))
-        font = FontTag("#000081");
-    if (TakeListTag(text, "<proz>"))
-        text += "%";
-    const char* align = HtmlAlign(listFormat);
-    CString line;
+    int start = 0;
+    const bool bold = SkipListTag(raw, start, "<b>");
+    SkipListTag(raw, start, "<tab>");
+    const char* font = kFont;
+    if (SkipListTag(raw, start, "<green>"))
+        font = FontTag("green");
+    else if (SkipListTag(raw, start, "<red>"))
+        font = FontTag("red");
+    else if (SkipListTag(raw, start, "<blue>"))
+        font = FontTag("blue");
+    const bool percent = SkipListTag(raw, start, "<proz>");
+    out += "<td align=";
+    out += HtmlAlign(listFormat);
+    out += ">&nbsp;";
+    out += font;
     if (bold)
-        line.Format("<td align=%s>&nbsp;%s<b>%s</b></font>&nbsp;</td>\n", align, (const char*)font,
-                    (const char*)EscapeListHtml(text));
-    else
-        line.Format("<td align=%s>&nbsp;%s%s</font>&nbsp;</td>\n", align, (const char*)font,
-                    (const char*)EscapeListHtml(text));
-    out += line;
+        out += "<b>";
+    AppendEscaped(out, raw, start);
+    if (percent)
+        out += '%';
+    out += bold ? "</b></font>&nbsp;</td>\n" : "</font>&nbsp;</td>\n";
 }
 
 void AppendHtmlRow(CString& out, const CListModel& model, int item)
@@ -201,10 +247,21 @@ CString BuildListCsv(const CListModel& model)
     return out;
 }
 
+// The text is built twice in pieces: once to learn its length, once into a
+// string of that size. A long list's text (about 1.3 KB a row) then takes
+// one allocation instead of a row of doublings, each copying all before it.
 CString BuildListHtml(const CListModel& model, const CListSumLine* sumLine)
 {
+    size_t length = 0;
+    CString piece;
+    BuildHtml(model, sumLine, piece, [&](CString& chunk) { length += static_cast<size_t>(chunk.GetLength()); });
+    length += static_cast<size_t>(piece.GetLength());
     CString out;
-    BuildHtml(model, sumLine, out, ChunkSink());
+    if (length < static_cast<size_t>(INT_MAX))
+        out.Preallocate(static_cast<int>(length));
+    piece.Empty();
+    BuildHtml(model, sumLine, piece, [&](CString& chunk) { out += chunk; });
+    out += piece;
     return out;
 }
 
