@@ -20,7 +20,8 @@ class PreviewTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        DialogTemplateBuilder t("Vorschau", WS_POPUP | WS_CAPTION | WS_VISIBLE, 220, 200);
+        // Hidden: the tests of other programs on the display keep the focus.
+        DialogTemplateBuilder t("Vorschau", WS_POPUP | WS_CAPTION, 220, 200);
         t.Add("BUTTON", "", IDC_PREVIEW, BS_OWNERDRAW | WS_VSCROLL, 5, 5, 150, 150);
         m_template = t;
         ASSERT_TRUE(m_dlg.CreateIndirect(m_template.Get(), nullptr));
