@@ -13,7 +13,7 @@
 #include "base/language.h"
 #include "res/resource.h"
 #include "tests/fw/dlgtemplate.h"
-#include "ui/theme.h"
+#include "ui/core/theme.h"
 
 #include <string>
 #include <vector>
