@@ -2,8 +2,8 @@
 
 #include "print/previewlogic.h"
 #include "print/printdoc.h"
-#include "ui/bitmapx.h"
-#include "ui/theme.h"
+#include "ui/core/bitmapx.h"
+#include "ui/core/theme.h"
 
 BEGIN_MESSAGE_MAP(CNewDCPreview, CButton)
     // BOOL OnEraseBkgnd(CDC*)

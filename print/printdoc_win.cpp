@@ -8,7 +8,7 @@
 #include "fw/image.h"
 #include "fw/osenv.h"
 #include "print/printdialog.h"
-#include "ui/unibox.h"
+#include "ui/dialogs/unibox.h"
 
 namespace {
 
