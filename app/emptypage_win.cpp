@@ -2,6 +2,7 @@
 
 #include "app/appglobals.h"
 #include "app/mainframe.h"
+#include "app/optiondlg.h"
 #include "res/resource.h"
 #include "ui/metrobarmodel.h"
 
@@ -35,5 +36,7 @@ BOOL CEmptyPage::OnInitDialog()
 
 CMainChildDlg* CreatePageOfKind(int kind)
 {
+    if (NormalizePageKind(kind) == VIEW_OPTIONEN)
+        return new COptionDlg;
     return new CEmptyPage(kind);
 }
