@@ -29,6 +29,7 @@ protected:
     BOOL HandleVersionSwitch();
     void OpenRecordStore();
     CMainFrame* CreateMainFrame();
+    void ShowMainFrame(CMainFrame* frame);
     BOOL ConnectOnlineStore(CMainFrame* frame);
     void AddBarcodeFont();
     void LoadGroupsAndSortColumn();

@@ -288,8 +288,9 @@ void Ctabulo2App::OpenRecordStore()
     GetVarBase().SetPath(GetDataPath("kontakte3.vdt"));
 }
 
-// The main frame from resource 128, maximised, without a menu bar; it owns
-// the clipboard while the program copies. NULL when it cannot be created.
+// The main frame from resource 128, maximised but not yet shown, without a
+// menu bar; it owns the clipboard while the program copies. NULL when it
+// cannot be created.
 CMainFrame* Ctabulo2App::CreateMainFrame()
 {
     CMainFrame* frame = new CMainFrame;
@@ -305,14 +306,23 @@ CMainFrame* Ctabulo2App::CreateMainFrame()
         ::DestroyMenu(menu);
     SetSmallFrameIcon(frame);
     SetClipboardOwnerWindow(frame->m_hWnd);
+    return frame;
+}
+
+// The frame shows itself once, with the page it holds: laid out and painted
+// a single time, and never empty on the screen.
+void Ctabulo2App::ShowMainFrame(CMainFrame* frame)
+{
+    if (frame->IsWindowVisible())
+        return;
     frame->ShowWindow(SW_SHOWMAXIMIZED);
     frame->UpdateWindow();
-    return frame;
 }
 
 // The options table, the online file folder and the connection when the
 // account is on; with the store in use the settings come from the online
-// options. FALSE when the connection failed or was cancelled.
+// options. FALSE when the connection failed or was cancelled. (A connection
+// that shows its progress shows the frame first: ShowMainFrame.)
 BOOL Ctabulo2App::ConnectOnlineStore(CMainFrame* frame)
 {
     GetOptionTableName() = "t3_option";
@@ -360,15 +370,17 @@ BOOL Ctabulo2App::AskStartPassword(CMainFrame* frame)
 {
     if (!CStammDaten().HasPassword())
         return TRUE;
+    frame->ShowPage(VIEW_OPTIONEN, FALSE);
+    ShowMainFrame(frame);
     // Until the password prompt exists the program cannot be opened with a
     // password stored.
-    frame->ShowPage(VIEW_OPTIONEN, FALSE);
     return FALSE;
 }
 
 void Ctabulo2App::ShowFirstPage(CMainFrame* frame, int kind)
 {
     frame->ShowPage(kind, FALSE);
+    ShowMainFrame(frame);
 }
 
 // COM and RichEdit 2.0 load their DLLs, which no window before the first
