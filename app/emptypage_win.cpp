@@ -4,7 +4,7 @@
 #include "app/mainframe.h"
 #include "app/optiondlg.h"
 #include "res/resource.h"
-#include "ui/metrobarmodel.h"
+#include "ui/cmdbar/metrobar_logic.h"
 
 CEmptyPage::CEmptyPage(int kind)
     : CMainChildDlg(IDD_PAGE_EMPTY_FIRST + (UINT)NormalizePageKind(kind)), m_nKind(NormalizePageKind(kind))
@@ -24,7 +24,7 @@ CEmptyPage::CEmptyPage(int kind)
     AddCommand(0, 0, 0);
     AddCommand(0, METRO_KIND_RIGHT, 0);
     AddCommand(ID_OPTIONS_MENU, METRO_KIND_RIGHT, 1);
-    AddCommand(57664, METRO_KIND_RIGHT, 1);
+    AddCommand(ID_APP_ABOUT, METRO_KIND_RIGHT, 1);
 }
 
 BOOL CEmptyPage::OnInitDialog()

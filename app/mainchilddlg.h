@@ -12,13 +12,12 @@
 #include "base/arrays.h"
 #include "fw/array.h"
 #include "fw/cmdui.h"
-#include "ui/metrobar.h"
-#include "ui/newdialog.h"
+#include "res/resource.h"
+#include "ui/cmdbar/metrobar.h"
+#include "ui/dialogs/newdialog.h"
 
 enum : UINT {
     PAGE_NO_MENU = 0xFFFF,
-    ID_PERIOD_FIRST = 53306,
-    ID_PERIOD_LAST = 53316,
 };
 
 class CMainChildDlg : public CNewDialog, public CMetroBarPage {

@@ -1,6 +1,6 @@
 #include "app/mainchilddlg.h"
 
-#include "ui/theme.h"
+#include "ui/core/theme.h"
 
 
 
@@ -27,10 +27,10 @@ CMainChildDlg::CMainChildDlg(UINT templateId, CWnd* parent)
     m_pParentWnd = parent;
     m_nTemplateId = (WORD)templateId;
     m_bPage = TRUE;
-    m_crPanelBack = GetThemeColor(0);
-    m_crSurroundBack = GetThemeColor(53);
-    m_crLine = GetThemeColor(2);
-    m_crPanelText = GetThemeColor(1);
+    m_crPanelBack = GetThemeColor(THEME_CONTROL_BACK);
+    m_crSurroundBack = GetThemeColor(THEME_PAGE_BACK);
+    m_crLine = GetThemeColor(THEME_FRAME_LINE);
+    m_crPanelText = GetThemeColor(THEME_CONTROL_TEXT);
     m_nSelectedYear = CurrentYear();
     m_nLastOfferedYear = m_nSelectedYear + 1;
 }
@@ -127,7 +127,7 @@ void CMainChildDlg::UpdatePageControls()
 void CMainChildDlg::DrawBackground(CDC* dc, RECT clip)
 {
     CNewDialog::DrawBackground(dc, clip);
-    if (!GetThemeStyle(5))
+    if (!GetThemeStyle(THEME_STYLE_PAGE_LINE))
         return;
     RECT client;
     GetClientRect(&client);

@@ -5,8 +5,8 @@
 #include "base/language.h"
 #include "fw/frame.h"
 #include "fw/winapp.h"
-#include "ui/metromenu.h"
-#include "ui/theme.h"
+#include "ui/cmdbar/metromenu.h"
+#include "ui/core/theme.h"
 
 CString g_strHostClassName;
 
@@ -66,10 +66,10 @@ BOOL CMainChildFrame::Create(CNewFrame* frame)
     ModifyStyleEx(WS_EX_CLIENTEDGE, 0, SWP_FRAMECHANGED);
 
     CBitmap icons;
-    if (m_MenuImages.Create(16, 16, ILC_COLOR24 | ILC_MASK, 96, 32) && icons.LoadBitmap(GetThemeBitmap(6)))
+    if (m_MenuImages.Create(16, 16, ILC_COLOR24 | ILC_MASK, 96, 32) && icons.LoadBitmap(GetThemeBitmap(THEME_BMP_COMMANDS_16)))
         m_MenuImages.Add(&icons, kMenuMask);
     CBitmap checks;
-    if (checks.LoadBitmap(GetThemeBitmap(4))) {
+    if (checks.LoadBitmap(GetThemeBitmap(THEME_BMP_FRAME_PICTURE))) {
         BITMAP bm = {};
         ::GetObjectA(checks.m_hObject, sizeof(bm), &bm);
         UINT depth = bm.bmBitsPixel < 24 ? ILC_COLOR4 : ILC_COLOR24;
@@ -90,7 +90,7 @@ void CMainChildFrame::SizePage()
 
 void CMainChildFrame::FillCommandBar(CMainChildDlg* page)
 {
-    if (!m_pFrame || GetThemeStyle(6) <= 0)
+    if (!m_pFrame || GetThemeStyle(THEME_STYLE_LOOK) <= 0)
         return;
     CMetroBar& bar = m_pFrame->m_CommandBar;
     if (!bar.m_hWnd)
@@ -228,8 +228,8 @@ void CMainChildFrame::DrawMenuItem(LPDRAWITEMSTRUCT dis)
     RECT column = { r.left, r.top, r.left + 24, r.bottom };
     if (dis->itemAction & (ODA_DRAWENTIRE | ODA_SELECT)) {
         if (dis->itemState & (ODS_SELECTED | ODS_HOTLIGHT)) {
-            HPEN pen = ::CreatePen(PS_SOLID, 1, GetThemeColor(32));
-            HBRUSH brush = ::CreateSolidBrush(GetThemeColor(33));
+            HPEN pen = ::CreatePen(PS_SOLID, 1, GetThemeColor(THEME_MENU_HOT_FRAME));
+            HBRUSH brush = ::CreateSolidBrush(GetThemeColor(THEME_MENU_HOT_FILL));
             HGDIOBJ op = ::SelectObject(dc, pen), ob = ::SelectObject(dc, brush);
             ::Rectangle(dc, r.left, r.top, r.right, r.bottom);
             ::SelectObject(dc, op);
@@ -237,16 +237,16 @@ void CMainChildFrame::DrawMenuItem(LPDRAWITEMSTRUCT dis)
             ::DeleteObject(pen);
             ::DeleteObject(brush);
         } else if (top) {
-            CDC::FromHandle(dc)->FillSolidRect(&r, MenuSlot(72));
+            CDC::FromHandle(dc)->FillSolidRect(&r, MenuSlot(THEME_MENU_BAR_BACK));
         } else {
-            CDC::FromHandle(dc)->FillSolidRect(&column, MenuSlot(29, true));
+            CDC::FromHandle(dc)->FillSolidRect(&column, MenuSlot(THEME_MENU_COLUMN, true));
             RECT rest = { column.right, r.top, r.right, r.bottom };
-            CDC::FromHandle(dc)->FillSolidRect(&rest, GetThemeColor(28));
+            CDC::FromHandle(dc)->FillSolidRect(&rest, GetThemeColor(THEME_MENU_BACK));
         }
     }
     RECT text = { column.right + 8, r.top, r.right - 8, r.bottom };
     if (kind == 1) {
-        HPEN pen = ::CreatePen(PS_SOLID, 1, GetThemeColor(34));
+        HPEN pen = ::CreatePen(PS_SOLID, 1, GetThemeColor(THEME_MENU_SEPARATOR));
         HGDIOBJ op = ::SelectObject(dc, pen);
         int y = (r.top + r.bottom) / 2 - 1;
         ::MoveToEx(dc, text.left, y, nullptr);
@@ -256,7 +256,7 @@ void CMainChildFrame::DrawMenuItem(LPDRAWITEMSTRUCT dis)
         return;
     }
     CString caption = MenuItemText(menu, dis->itemID);
-    ::SetTextColor(dc, GetThemeColor(greyed ? 31 : 30));
+    ::SetTextColor(dc, GetThemeColor(greyed ? THEME_MENU_GRAYED_TEXT : THEME_MENU_TEXT));
     ::SetBkMode(dc, TRANSPARENT);
     int tab = caption.Find('\t');
     if (tab >= 0) {
@@ -277,7 +277,7 @@ void CMainChildFrame::DrawMenuItem(LPDRAWITEMSTRUCT dis)
 
 BOOL CMainChildFrame::OnDropDown(UINT command)
 {
-    if (!m_pFrame || GetThemeStyle(6) <= 0)
+    if (!m_pFrame || GetThemeStyle(THEME_STYLE_LOOK) <= 0)
         return FALSE;
     m_pFrame->m_CommandBar.m_mainBar.ShowItemMenu(command, this);
     return TRUE;

@@ -8,25 +8,8 @@
 #include "app/mainchildframe.h"
 #include "app/pagelogic.h"
 #include "fw/frame.h"
-#include "ui/metrobar.h"
-
-enum : UINT {
-    ID_VIEW_KONTAKTE = 32772,
-    ID_VIEW_OPTIONEN = 32775,
-    ID_VIEW_DRUCKEN = 32810,
-    ID_VIEW_LISTE = 32812,
-    ID_VIEW_ETIKETTEN = 32830,
-    ID_VIEW_HANDBUCH = 53258,
-    ID_VIEW_HOME = 32893,
-    ID_VIEW_CLOUD = 32917,
-    ID_BACK = 53262,
-    ID_SEARCH = 32903,
-    ID_CHOOSE_LANGUAGE = 32861,
-    ID_EXIT_PROGRAM = 53256,
-    ID_RESTART_PROGRAM = 53333,
-    ID_OPTIONS_MENU = 32888,
-    ID_ONLINE_PANE = 53318,
-};
+#include "res/resource.h"
+#include "ui/cmdbar/metrobar.h"
 
 // The command that shows a page kind (kinds outside 0..7 count as 0).
 UINT GetPageCommand(int kind);

@@ -9,10 +9,10 @@
 #include "fw/winapp.h"
 #include "res/resource.h"
 #include "store/stammdaten.h"
-#include "ui/darkwnd.h"
-#include "ui/metromenu.h"
-#include "ui/pickers.h"
-#include "ui/theme.h"
+#include "ui/core/darkwnd.h"
+#include "ui/cmdbar/metromenu.h"
+#include "ui/dialogs/pickers.h"
+#include "ui/core/theme.h"
 
 #include <commctrl.h>
 
@@ -26,7 +26,7 @@ const UINT kPageCommands[VIEW_COUNT] = {
 UINT g_brevantoMessage = 0;
 
 // Caps lock, num lock and scroll lock panes of the framework.
-const UINT kStatusPanes[] = { 0, ID_ONLINE_PANE, 0xE701, 0xE702, 0xE703 };
+const UINT kStatusPanes[] = { 0, IDS_ONLINE_PANE, 0xE701, 0xE702, 0xE703 };
 
 } // namespace
 
@@ -92,7 +92,7 @@ int CNewFrame::OnCreate(LPCREATESTRUCT)
         return -1;
     }
     SetActiveChild(m_pHost);
-    if (m_bCommandBar && GetThemeStyle(6) > 0)
+    if (m_bCommandBar && GetThemeStyle(THEME_STYLE_LOOK) > 0)
         m_CommandBar.Create(this, IDD_COMMAND_BAR, CBRS_TOP | WS_VISIBLE, IDW_METROBAR);
     ShowControlBar(&m_StatusBar, FALSE, FALSE);
     return 0;
@@ -114,9 +114,9 @@ void CNewFrame::OnDestroy()
 
 void CNewFrame::RecolorCommandBar()
 {
-    if (GetThemeStyle(6) <= 0 || !m_CommandBar.m_hWnd || !m_CommandBar.m_mainBar.m_hWnd)
+    if (GetThemeStyle(THEME_STYLE_LOOK) <= 0 || !m_CommandBar.m_hWnd || !m_CommandBar.m_mainBar.m_hWnd)
         return;
-    m_CommandBar.m_mainBar.SetColor(GetThemeColor(35));
+    m_CommandBar.m_mainBar.SetColor(GetThemeColor(THEME_BASE));
     m_CommandBar.m_mainBar.RebuildImages();
     m_CommandBar.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
@@ -126,7 +126,7 @@ BOOL CNewFrame::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
     NMHDR* header = (NMHDR*)lParam;
     if (header && header->code == (UINT)TBN_DROPDOWN && header->idFrom == IDC_METROBAR_MAIN) {
         const NMTOOLBARA* nm = (const NMTOOLBARA*)lParam;
-        if (GetThemeStyle(6) > 0)
+        if (GetThemeStyle(THEME_STYLE_LOOK) > 0)
             m_CommandBar.m_mainBar.ShowItemMenu((UINT)nm->iItem, this);
         else if (m_pHost)
             m_pHost->OnDropDown((UINT)nm->iItem);

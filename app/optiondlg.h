@@ -5,17 +5,8 @@
 // the language choice on to the main window.
 
 #include "app/mainchilddlg.h"
-#include "ui/optionctrl.h"
-
-enum : UINT {
-    IDD_OPTIONS_PAGE = 142,
-    IDC_OPTIONS_TILES = 1005,
-    IDB_OPTIONS_TILES = 142,
-    IDM_OPTIONS_PAGE = 276,
-    ID_OPTIONS_LANGUAGE = 32913,
-    ID_OPTIONS_CLOUD = 32877,
-    ID_OPTIONS_MANUAL = 32924,
-};
+#include "res/resource.h"
+#include "ui/lists/optionctrl.h"
 
 class COptionDlg : public CMainChildDlg {
 public:

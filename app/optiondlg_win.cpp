@@ -4,7 +4,7 @@
 #include "app/mainframe.h"
 #include "base/dpi.h"
 #include "fw/winapp.h"
-#include "ui/metrobarmodel.h"
+#include "ui/cmdbar/metrobar_logic.h"
 
 namespace {
 

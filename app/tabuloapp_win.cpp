@@ -20,16 +20,15 @@
 #include "store/sqloption.h"
 #include "store/stammdaten.h"
 #include "store/varbase.h"
-#include "ui/markuplinks.h"
-#include "ui/metrobar.h"
-#include "ui/newlistctrl2.h"
-#include "ui/newlistctrl5.h"
-#include "ui/theme.h"
-#include "ui/unibox.h"
+#include "ui/markup/markuplinks.h"
+#include "ui/cmdbar/metrobar.h"
+#include "ui/lists/newlistctrl2.h"
+#include "ui/lists/newlistctrl5.h"
+#include "ui/core/theme.h"
+#include "ui/dialogs/unibox.h"
 
 #include <commctrl.h>
 #include <cstdio>
-
 
 namespace {
 
@@ -39,13 +38,17 @@ struct CommandImagePair {
 };
 
 const CommandImagePair kApplicationImages[] = {
-    { 32772, 43 }, { 32812, 14 }, { 32830, 42 }, { 32844, 23 }, { 32775, 19 }, { 32888, 19 }, { 32895, 21 },
-    { 53256, 32 }, { 57665, 32 }, { 57664, 2 }, { 53262, 25 }, { 32883, 21 }, { 32786, 7 }, { 32803, 18 },
-    { 32788, 15 }, { 32790, 17 }, { 32794, 10 }, { 32792, 12 }, { 32826, 44 }, { 32828, 6 }, { 32903, 13 },
-    { 32804, 9 }, { 32780, 9 }, { 32819, 9 }, { 32805, 20 }, { 32818, 39 }, { 32824, 14 }, { 32801, 21 },
-    { 32782, 45 }, { 32821, 21 }, { 32846, 9 }, { 32848, 19 }, { 32851, 46 }, { 32854, 48 }, { 32856, 47 },
-    { 32867, 14 }, { 32859, 47 }, { 32869, 26 }, { 53258, 36 }, { 32863, 51 }, { 32807, 13 }, { 32909, 49 },
-    { 32917, 52 },
+    { ID_VIEW_KONTAKTE, 43 }, { ID_VIEW_LISTE, 14 }, { ID_VIEW_ETIKETTEN, 42 }, { 32844, 23 },
+    { ID_VIEW_OPTIONEN, 19 }, { ID_OPTIONS_MENU, 19 }, { ID_CUSTOMIZE_HOME, 21 }, { ID_EXIT_PROGRAM, 32 },
+    { ID_APP_EXIT, 32 }, { ID_APP_ABOUT, 2 }, { ID_BACK, 25 }, { ID_VIEW_MENU, 21 },
+    { ID_NEW_CONTACT, 7 }, { ID_SHOW_DETAILS, 18 }, { ID_EDIT_CONTACT, 15 }, { ID_DELETE_CONTACT, 17 },
+    { ID_COPY_CONTACT, 10 }, { ID_PASTE_CONTACT, 12 }, { ID_CALL_CONTACT, 44 }, { ID_ADD_APPOINTMENT, 6 },
+    { ID_SEARCH, 13 }, { ID_PRINT, 9 }, { ID_PRINT_NORMAL, 9 }, { ID_OUTPUT_MENU, 9 },
+    { ID_CREATE_PDF, 20 }, { ID_EXPORT_CSV, 39 }, { ID_EXPORT_HTML, 14 }, { ID_CUSTOMIZE_VIEW, 21 },
+    { ID_CONTACT_GROUPS, 45 }, { ID_LIST_OPTIONS, 21 }, { ID_PRINT_OPTIONS, 9 }, { ID_BASIC_SETTINGS, 19 },
+    { ID_TAKE_OVER_DATA, 46 }, { ID_BACKUP, 48 }, { ID_RESTORE, 47 }, { ID_WORD_PROCESSOR, 14 },
+    { ID_IMPORT_CONTACTS, 47 }, { ID_INTERNET_UPDATE, 26 }, { ID_VIEW_HANDBUCH, 36 }, { ID_LANDSCAPE, 51 },
+    { ID_ZOOM, 13 }, { ID_PRINT_REGISTER, 49 }, { ID_VIEW_CLOUD, 52 },
 };
 
 const UINT IDS_CALENDAR_OFFER = 256;
@@ -78,8 +81,8 @@ CMenu* PageMenuHook(CWnd*, CMenu* menu, BOOL begin)
 void SetPrintMediumImages(int medium)
 {
     int image = medium == 1 ? 41 : 42;
-    SetCommandImage(32865, image);
-    SetCommandImage(32832, image);
+    SetCommandImage(ID_PRINT_LABEL, image);
+    SetCommandImage(ID_LABEL_SETTINGS, image);
 }
 
 // Step 8 of the start-up: values the pages read.
@@ -255,7 +258,7 @@ void Ctabulo2App::ApplyLook()
     g_nList5RowSpace = 11;
     m_nToolbarColor = CStammDaten().GetToolbarColor();
     ApplyApplicationTheme(m_nToolbarColor);
-    ThemeStyleTable[0] = 1;
+    ThemeStyleTable[THEME_STYLE_GRADIENT] = 1;
     for (const CommandImagePair& p : kApplicationImages)
         SetCommandImage(p.command, p.image);
     InstallKitMessageBox();

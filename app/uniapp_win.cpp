@@ -8,7 +8,7 @@
 #include "cloud/cloudstartup.h"
 #include "fw/resources.h"
 #include "store/stammdaten.h"
-#include "ui/theme.h"
+#include "ui/core/theme.h"
 
 #include <objbase.h>
 #include <shellapi.h>
@@ -53,7 +53,7 @@ BOOL CUniApp::InitInstance()
     CWinApp::SetRegistryKey(config.m_strRegistryKey);
     ::SetRegistryKey(config.m_strRegistryKey, m_strAppName);
     CloudSetLoginAddress("/sqlphp/sqlphplogin.php", TRUE);
-    ThemeStyleTable[0] = config.m_bKitPushButtons ? 1 : 0;
+    ThemeStyleTable[THEME_STYLE_GRADIENT] = config.m_bKitPushButtons ? 1 : 0;
     if (!config.m_strLanguageFile.IsEmpty())
         InitLanguage(config.m_strLanguageFile);
     CAppProfile& profile = GetAppProfile();
@@ -67,7 +67,7 @@ BOOL CUniApp::InitInstance()
 
 BOOL CUniApp::StartupChecks()
 {
-    if (GetThemeStyle(6) > 0 && GetCommandImage(53288) == 32)
+    if (GetThemeStyle(THEME_STYLE_LOOK) > 0 && GetCommandImage(53288) == 32)
         for (const CommandImagePair& p : kThemedLibraryImages)
             SetCommandImage(p.command, p.image);
     m_nBrevantoMessage = RegisterBrevantoMessage();

@@ -2,9 +2,9 @@
 // 100,000 rows, so that the growth from one size to the other shows.
 #include <benchmark/benchmark.h>
 
-#include "ui/listexport.h"
-#include "ui/listmodel.h"
-#include "ui/listsort.h"
+#include "ui/lists/listexport.h"
+#include "ui/lists/listmodel.h"
+#include "ui/lists/listsort.h"
 
 namespace {
 

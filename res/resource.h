@@ -14,7 +14,68 @@
 #define IDD_PAGE_EMPTY_FIRST    24900
 #define IDM_PAGE_EMPTY_OPTIONS  24910
 #define IDC_PAGE_TITLE          1000
-#define IDS_ONLINE_PANE         53318
+#define IDS_ONLINE_PANE         53318   // also the status bar pane id
+#define IDD_OPTIONS_PAGE        142     // the settings page
+#define IDC_OPTIONS_TILES       1005    // its tile list
+#define IDB_OPTIONS_TILES       142     // the tiles' icon strip
+#define IDM_OPTIONS_PAGE        276     // its "Optionen" drop-down
 
 // The kit's control gallery (tests and the gallery host only).
 #define IDD_KIT_GALLERY     30900
+
+// Command ids (WM_COMMAND) of the program and its pages; the framework's own
+// (ID_APP_EXIT 57665, ID_APP_ABOUT 57664) are in fw/frame.h.
+#define ID_VIEW_KONTAKTE   32772   // page: contacts
+#define ID_VIEW_OPTIONEN   32775   // page: settings
+#define ID_VIEW_DRUCKEN    32810   // page: printing
+#define ID_VIEW_LISTE      32812   // page: list
+#define ID_VIEW_ETIKETTEN  32830   // page: labels
+#define ID_VIEW_HANDBUCH   53258   // the manual
+#define ID_VIEW_HOME       32893   // page: home
+#define ID_VIEW_CLOUD      32917   // page: online store
+#define ID_BACK            53262   // "Zurück"
+#define ID_SEARCH          32903
+#define ID_CHOOSE_LANGUAGE 32861   // "Sprache wählen"
+#define ID_OPTIONS_LANGUAGE 32913  // settings tile "Sprach-Einstellungen"
+#define ID_OPTIONS_CLOUD   32877   // settings tile "Nimbora verbinden"
+#define ID_OPTIONS_MANUAL  32924   // settings tile "Handbuch"
+#define ID_EXIT_PROGRAM    53256   // "Beenden" of the options menu
+#define ID_RESTART_PROGRAM 53333
+#define ID_OPTIONS_MENU    32888   // "Optionen" drop-down
+#define ID_VIEW_MENU       32883   // drop-down of the pages
+#define ID_CUSTOMIZE_HOME  32895   // "Home anpassen..."
+#define ID_NEW_CONTACT     32786
+#define ID_EDIT_CONTACT    32788
+#define ID_DELETE_CONTACT  32790
+#define ID_PASTE_CONTACT   32792
+#define ID_COPY_CONTACT    32794
+#define ID_SHOW_DETAILS    32803
+#define ID_CALL_CONTACT    32826
+#define ID_ADD_APPOINTMENT 32828
+#define ID_CONTACT_GROUPS  32782
+#define ID_CUSTOMIZE_VIEW  32801   // "Anzeige anpassen..."
+#define ID_LIST_OPTIONS    32821
+#define ID_PRINT           32804
+#define ID_PRINT_NORMAL    32780
+#define ID_PRINT_REGISTER  32909
+#define ID_OUTPUT_MENU     32819   // "Ausgabe" drop-down
+#define ID_CREATE_PDF      32805
+#define ID_EXPORT_CSV      32818
+#define ID_EXPORT_HTML     32824
+#define ID_WORD_PROCESSOR  32867
+#define ID_PRINT_OPTIONS   32846
+#define ID_PRINT_LABEL     32865
+#define ID_LABEL_SETTINGS  32832
+#define ID_LANDSCAPE       32863
+#define ID_ZOOM            32807
+#define ID_BASIC_SETTINGS  32848
+#define ID_TAKE_OVER_DATA  32851   // "Daten übernehmen"
+#define ID_IMPORT_CONTACTS 32859
+#define ID_INTERNET_UPDATE 32869
+#define ID_BACKUP          32854
+#define ID_RESTORE         32856
+#define ID_PERIOD_FIRST    53306   // period commands of the pages, first..last
+#define ID_PERIOD_LAST     53316
+#define ID_WINDOW_RESTORE  53325
+#define ID_WINDOW_MINIMIZE 53327
+#define ID_WINDOW_CLOSE    53329

@@ -1,5 +1,6 @@
 #include "store/profile.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -68,11 +69,11 @@ BOOL ReadProfileValue(const CString& path, const CString& section, const CString
                       CString& value)
 {
     if (!IsProfileSectionName(section) || !IsProfileKeyName(key)) return FALSE;
-    // Room for one character more than allowed shows a value that is too long.
+    // Room for the quotes of a value written at the longest.
     std::vector<char> buffer(kProfileValueMax + 2);
-    const DWORD n = PrivateProfileGetString(section, key, kMissing, buffer.data(),
-                                            static_cast<DWORD>(buffer.size()), path);
-    if (n > static_cast<DWORD>(kProfileValueMax)) return FALSE;
+    DWORD n = PrivateProfileGetString(section, key, kMissing, buffer.data(),
+                                      static_cast<DWORD>(buffer.size()), path);
+    n = std::min(n, static_cast<DWORD>(kProfileValueMax));  // a longer value comes back cut
     buffer[n] = '\0';
     if (n == 1 && buffer[0] == '\n') return FALSE;
     value = buffer.data();
@@ -84,7 +85,7 @@ BOOL WriteProfileValue(const CString& path, const CString& section, const CStrin
 {
     if (!IsProfileSectionName(section) || !IsProfileKeyName(key)) return FALSE;
     CString clean = CleanProfileValue(value);
-    if (clean.GetLength() > kProfileValueMax) return FALSE;
+    if (clean.GetLength() > kProfileValueMax) clean = clean.Left(kProfileValueMax);
     if (NeedsQuotes(clean)) clean = "\"" + clean + "\"";
     return PrivateProfileWriteString(section, key, clean, path);
 }

@@ -42,8 +42,8 @@ BOOL PrivateProfileWriteString(const char* section, const char* key, const char*
 //   below 0x20 (CR, LF, tab, ...), "[" or "]";
 // - a key is refused when it is empty once trimmed, holds a byte below
 //   0x20 or "=", or starts (trimmed) with "[" or ";";
-// - CR and LF are removed from values; a value of more than
-//   kProfileValueMax characters is refused.
+// - CR and LF are removed from values; a value is cut to kProfileValueMax
+//   characters, on writing and on reading.
 // A value that the file form would change (blanks or controls at its ends,
 // or enclosed in a pair of equal quotes) is written inside double quotes,
 // so that it reads back as it was written. A refused name reads as missing.
@@ -54,8 +54,8 @@ BOOL IsProfileKeyName(const CString& key);
 // The value without CR and LF.
 CString CleanProfileValue(const CString& value);
 
-// FALSE when the key is missing, a name is refused, or the stored value is
-// longer than kProfileValueMax (it is never handed out cut).
+// FALSE when the key is missing or a name is refused; a stored value longer
+// than kProfileValueMax comes back cut to that length.
 BOOL ReadProfileValue(const CString& path, const CString& section, const CString& key,
                       CString& value);
 // FALSE when a name or the value is refused or the file cannot be written.

@@ -72,7 +72,7 @@ CSqlTable* GetOptionTable()
     return table && !table->GetName().IsEmpty() ? table : nullptr;
 }
 
-FindOptionResult FindOption(const CString& section, const CString& name, CSqlOption& option)
+FindOptionResult LookupOption(const CString& section, const CString& name, CSqlOption& option)
 {
     option.Reset();
     CSqlTable* table = nullptr;
@@ -91,6 +91,11 @@ FindOptionResult FindOption(const CString& section, const CString& name, CSqlOpt
         return option.m_dwId != 0 ? optionFound : optionReadFailed;
     }
     return optionNotFound;
+}
+
+BOOL FindOption(const CString& section, const CString& name, CSqlOption& option)
+{
+    return LookupOption(section, name, option) == optionFound;
 }
 
 void SetOptionIniPathSource(OptionIniPathSource source) { g_iniPathSource = source; }

@@ -48,14 +48,17 @@ public:
 // The registered options table, or null when none is registered.
 CSqlTable* GetOptionTable();
 
-enum FindOptionResult { optionNotFound = 0, optionFound = 1, optionReadFailed = -1 };
+enum FindOptionResult { optionNotFound = 0, optionFound = 1, optionReadFailed = 2 };
 // Resets option, then reads the option records (the online table while the
 // online store is in use, else the local block file) up to the first whose
 // name and section equal the arguments ignoring case; option keeps its
 // fields. A match without id, or an options table that is not registered,
 // gives optionReadFailed, never optionNotFound, so that no caller adds a
 // second row for a key.
-FindOptionResult FindOption(const CString& section, const CString& name, CSqlOption& option);
+FindOptionResult LookupOption(const CString& section, const CString& name, CSqlOption& option);
+// LookupOption as a truth value: TRUE only for optionFound; a failed read
+// counts as no match.
+BOOL FindOption(const CString& section, const CString& name, CSqlOption& option);
 
 // The settings file the online store was given (CCloudController), else
 // "data.ini" in the data folder. The online-store layer installs the source.

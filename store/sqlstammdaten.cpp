@@ -9,7 +9,7 @@ BOOL CSqlStammdaten::IsOnline() { return GetSqlBase().IsLoggedIn(); }
 CString CSqlStammdaten::GetOption(const CString& section, const CString& key, const CString& defaultValue)
 {
     CSqlOption option;
-    return FindOption(section, key, option) == optionFound ? option.GetValue() : defaultValue;
+    return FindOption(section, key, option) ? option.GetValue() : defaultValue;
 }
 
 BOOL CSqlStammdaten::SetOption(const CString& section, const CString& key, const CString& value)
@@ -19,7 +19,7 @@ BOOL CSqlStammdaten::SetOption(const CString& section, const CString& key, const
     const CString clean = CleanProfileValue(value);
     if (clean.GetLength() > kOptionValueWidth) return FALSE;
     CSqlOption option;
-    switch (FindOption(section, key, option)) {
+    switch (LookupOption(section, key, option)) {
     case optionFound:
         if (option.GetValue() == clean) return TRUE;
         option.SetValue(clean);

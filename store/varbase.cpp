@@ -8,6 +8,7 @@
 
 #include "base/fileerror.h"
 #include "fw/osenv.h"
+#include "fw/osfile.h"
 #include "store/storeos.h"
 #include "store/varbuffer.h"
 
@@ -63,18 +64,10 @@ CVarBase& GetVarBase() {
 
 CVarBase::CVarBase(const char* path) : m_strPath(path) { std::memset(m_Header, 0, sizeof m_Header); }
 
-CVarBase::~CVarBase() {
-    if (IsOpen()) {
-        m_nOpenCount = 1;
-        Release();
-    }
-}
+CVarBase::~CVarBase() { CloseFile(); }
 
 void CVarBase::SetPath(const char* path) {
-    if (IsOpen()) {
-        m_nOpenCount = 1;
-        Release();
-    }
+    CloseFile();
     DropState();
     m_strPath = path;
 }
@@ -84,12 +77,19 @@ BOOL CVarBase::Open() {
         ++m_nOpenCount;
         return TRUE;
     }
+    // A kept handle serves while the OS layer is the one it was opened with.
+    if (m_File.IsOpen() && m_pFileSystem == &fw::CurrentOsFileSystem()) {
+        m_nOpenCount = 1;
+        return TRUE;
+    }
+    CloseFile();
     const UINT mode = CFile::modeReadWrite | CFile::shareDenyNone | CFile::typeBinary | CFile::modeCreate |
                       CFile::modeNoTruncate;
     if (!m_File.Open(m_strPath, mode)) {
         ReportFileError();
         return FALSE;
     }
+    m_pFileSystem = &fw::CurrentOsFileSystem();
     m_nOpenCount = 1;
     return TRUE;
 }
@@ -99,15 +99,37 @@ BOOL CVarBase::IsOpen() const { return m_nOpenCount > 0; }
 void CVarBase::Release() {
     if (m_nOpenCount <= 0) return;
     if (--m_nOpenCount > 0) return;
+    // The handle is kept only when it holds no lock and saw no failure, so
+    // an idle store never blocks another process's range; and only on the
+    // real OS layer, since a test's layer may be gone by the next call.
+    if (m_nHeaderLockCount > 0 || m_nRangeLocks != 0 || m_bFileFailed ||
+        m_pFileSystem != &fw::RealOsFileSystem()) {
+        CloseFile();
+    }
     m_nHeaderLockCount = 0;
-    m_File.Close();
+}
+
+void CVarBase::CloseFile() {
+    m_nOpenCount = 0;
+    m_nHeaderLockCount = 0;
+    m_nRangeLocks = 0;
+    m_bFileFailed = FALSE;
+    m_pFileSystem = nullptr;
+    if (m_File.IsOpen()) m_File.Close();  // releases every lock of the handle
 }
 
 BOOL CVarBase::Close() {
-    if (m_nOpenCount <= 0) return TRUE;
-    Release();
-    if (m_nOpenCount == 0) DropState();
+    if (m_nOpenCount > 1) {
+        Release();
+        return TRUE;
+    }
+    CloseFile();
+    DropState();
     return TRUE;
+}
+
+void CVarBase::CloseIdleFile() {
+    if (m_nOpenCount == 0) CloseFile();
 }
 
 bool CVarBase::IsDeadCopy(UINT block, DWORD id, UINT type) const {
@@ -150,6 +172,7 @@ UINT CVarBase::GetBlockCount() {
 }
 
 void CVarBase::ReportFileError() {
+    m_bFileFailed = TRUE;  // the handle is not kept after this operation
     SetLastOsErrorForReport(m_File.GetLastOsError());
     ShowFileError(m_strPath);
 }
@@ -184,7 +207,10 @@ BOOL CVarBase::LockRange(ULONGLONG offset, ULONGLONG length, BOOL force) {
     CStoreClock& clock = GetStoreClock();
     const DWORD start = clock.GetTicks();
     for (;;) {
-        if (m_File.LockRange(offset, length)) return TRUE;
+        if (m_File.LockRange(offset, length)) {
+            ++m_nRangeLocks;
+            return TRUE;
+        }
         if (clock.GetTicks() - start > kLockTimeoutMs) return FALSE;
         clock.Sleep(kLockRetryMs);
     }
@@ -192,7 +218,10 @@ BOOL CVarBase::LockRange(ULONGLONG offset, ULONGLONG length, BOOL force) {
 
 BOOL CVarBase::UnlockRange(ULONGLONG offset, ULONGLONG length, BOOL force) {
     if (!force && m_nHeaderLockCount > 0) return TRUE;
-    if (m_File.UnlockRange(offset, length)) return TRUE;
+    if (m_File.UnlockRange(offset, length)) {
+        --m_nRangeLocks;
+        return TRUE;
+    }
     ReportFileError();
     return FALSE;
 }
@@ -284,6 +313,26 @@ BOOL CVarBase::ReadBlocksEx(UINT first, UINT count, BYTE* buffer, UINT* got) {
     return ok;
 }
 
+BOOL CVarBase::ReadBlocksUpTo(UINT first, UINT count, BYTE* buffer, UINT* got) {
+    *got = 0;
+    const size_t size = static_cast<size_t>(count) * kBlock;
+    if (count == 0 || !Open()) {
+        std::memset(buffer, 0, size);
+        return FALSE;
+    }
+    UINT bytes = 0;
+    BOOL ok = LockRange(Offset(first), Offset(count), FALSE);
+    if (ok) {
+        ok = SeekRead(Offset(first), buffer, count * kBlock, &bytes);
+        if (!UnlockRange(Offset(first), Offset(count), FALSE)) ok = FALSE;
+    }
+    Release();
+    if (!ok) bytes = 0;
+    std::memset(buffer + bytes, 0, size - bytes);
+    *got = bytes / kBlock;
+    return ok;
+}
+
 BOOL CVarBase::ReadBlocks(UINT first, UINT count, BYTE* buffer) {
     UINT got = 0;
     return ReadBlocksEx(first, count, buffer, &got);
@@ -302,13 +351,13 @@ BOOL CVarBase::WriteBlocksEx(UINT first, UINT count, const BYTE* data, UINT owne
         return FALSE;
     }
     BOOL ok = TRUE;
-    const UINT total = GetBlockCount();
-    if (ownerId != 0 && first < total) {
-        // Refuse to overwrite a block that another record owns.
-        const UINT inside = std::min(count, total - first);
-        std::unique_ptr<BYTE[]> current = NewBlocks(inside);
+    if (ownerId != 0) {
+        // Refuse to overwrite a block that another record owns; the read
+        // ends at the end of the file.
+        std::unique_ptr<BYTE[]> current = NewBlocks(count);
         UINT got = 0;
-        ok = current && SeekRead(Offset(first), current.get(), inside * kBlock, &got);
+        ok = current && SeekRead(Offset(first), current.get(), count * kBlock, &got);
+        const UINT inside = got / kBlock;
         for (UINT k = 0; ok && k < inside; ++k) {
             const BYTE* b = current.get() + static_cast<size_t>(k) * kBlock;
             const DWORD id = Le32(b + 4);
@@ -420,7 +469,14 @@ void CVarBase::ClearIndexEntries(UINT first, UINT count) {
 
 UINT CVarBase::FindFreeBlocks(UINT count) {
     if (count == 0 || !Open()) return 0;
-    const UINT result = GetBlockCount();
+    const UINT found = FindFreeBlocksIn(count, GetBlockCount());
+    Release();
+    return found;
+}
+
+UINT CVarBase::FindFreeBlocksIn(UINT count, UINT blockCount) {
+    if (count == 0 || !Open()) return 0;
+    const UINT result = blockCount;
     if (!m_bIndexValid) BuildIndex();
     if (!m_bIndexValid) {
         Release();
@@ -444,7 +500,7 @@ UINT CVarBase::FindFreeBlocks(UINT count) {
         // Another process may have taken the run since the index was built.
         std::unique_ptr<BYTE[]> blocks = NewBlocks(count);
         UINT got = 0;
-        bool free = blocks && ReadBlocksEx(runStart, count, blocks.get(), &got) && got == count;
+        bool free = blocks && ReadBlocksUpTo(runStart, count, blocks.get(), &got) && got == count;
         for (UINT k = 0; free && k < count; ++k) free = blocks[static_cast<size_t>(k) * kBlock] == 0;
         if (free) {
             found = runStart;
@@ -494,14 +550,17 @@ BOOL CVarBase::WriteNewRecord(CVarData& record, BOOL assignId) {
         blocks = MakeRecordBlocks(buffer, record.m_nType, record.m_dwId, &n);
         ok = blocks != nullptr;
     }
+    // Under the header lock only this process adds blocks: the length
+    // taken here holds until the write.
+    const ULONGLONG oldLength = ok ? m_File.GetLength() : 0;
+    const ULONGLONG blockCount = (oldLength + kBlock - 1) / kBlock;
     UINT first = 0;
     if (ok) {
-        first = FindFreeBlocks(n);
+        first = FindFreeBlocksIn(n, blockCount > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<UINT>(blockCount));
         ok = first != 0;
     }
     if (ok) {
-        const bool append = first >= GetBlockCount();
-        const ULONGLONG oldLength = append ? m_File.GetLength() : 0;
+        const bool append = first >= blockCount;
         // Forced: readers in other processes lock ranges, not the header.
         ok = WriteBlocksEx(first, n, blocks.get(), 0, -1, TRUE);
         if (!ok && append) m_File.SetLength(oldLength);  // no torn tail
@@ -533,6 +592,7 @@ BOOL CVarBase::WriteRecord(CVarData& record) {
             return FALSE;
         }
         ClearIndexEntries(first, m);
+        record.m_nBlockCount = 0;  // the record holds no block any more
         return TRUE;
     }
     CVarBuffer buffer(TRUE);
@@ -565,6 +625,9 @@ BOOL CVarBase::WriteRecord(CVarData& record) {
     }
     SetIndexEntries(first, n, id, static_cast<UINT>(type));
     ClearIndexEntries(first + n, m - n);
+    // The freed tail may go to other records: the owner check of the next
+    // write must cover only what this record still holds.
+    record.m_nBlockCount = n;
     return TRUE;
 }
 
@@ -583,37 +646,41 @@ UINT CVarBase::CheckRecord(const BYTE* blocks, UINT avail, int type, UINT id, bo
     return n;
 }
 
-CVarBase::ReadResult CVarBase::ReadRecordChecked(CVarData& record, UINT block, UINT id, bool anyId) {
+CVarBase::ReadResult CVarBase::ReadRecordChecked(CVarData& record, UINT block, UINT id, bool anyId, UINT expect) {
     if (block == 0 || !Open()) return block == 0 ? readMismatch : readFailed;
     ReadResult result = readMismatch;
-    BYTE first[256];
+    // The blocks the index expects are read at once; a record that turns
+    // out longer is read again whole.
+    // Short records, the common case, are read into the stack.
+    enum : UINT { kStackBlocks = 4 };
+    BYTE small[kStackBlocks * kBlock];
+    std::unique_ptr<BYTE[]> large;
+    expect = std::max(1u, std::min(expect, static_cast<UINT>(kMaxRecordBlocks)));
+    BYTE* blocks = small;
+    if (expect > kStackBlocks) {
+        large = NewBlocks(expect);
+        blocks = large.get();
+    }
     UINT got = 0;
-    if (block >= GetBlockCount()) {
-        result = readMismatch;
-    } else if (!ReadBlocksEx(block, 1, first, &got)) {
+    if (!blocks || !ReadBlocksUpTo(block, expect, blocks, &got)) {
         result = readFailed;
-    } else if (got == 1 && first[3] != (record.m_nType & 0xFF)) {
+    } else if (got >= 1 && blocks[3] != (record.m_nType & 0xFF)) {
         m_bStaleType = TRUE;
-    } else if (got == 1 && first[2] >= 1 && first[2] <= kMaxRecordBlocks) {
-        const UINT n = first[2];
-        std::unique_ptr<BYTE[]> blocks = NewBlocks(n);
-        bool read = false;
-        if (!blocks) {
-            result = readFailed;
-        } else if (n == 1) {
-            std::memcpy(blocks.get(), first, kBlock);
-            read = true;
-        } else if (!ReadBlocksEx(block, n, blocks.get(), &got)) {
-            result = readFailed;
-        } else {
-            read = true;
+    } else if (got >= 1 && blocks[2] >= 1 && blocks[2] <= kMaxRecordBlocks) {
+        const UINT n = blocks[2];
+        bool read = true;
+        if (n > got) {
+            large = NewBlocks(n);
+            blocks = large.get();
+            read = blocks && ReadBlocksUpTo(block, n, blocks, &got);
+            if (!read) result = readFailed;
         }
-        if (read && CheckRecord(blocks.get(), got, record.m_nType, id, anyId) == n &&
-            !IsDeadCopy(block, Le32(blocks.get() + 4), static_cast<UINT>(record.m_nType))) {
+        if (read && CheckRecord(blocks, got, record.m_nType, id, anyId) == n &&
+            !IsDeadCopy(block, Le32(blocks + 4), static_cast<UINT>(record.m_nType))) {
             CVarBuffer buffer(FALSE);
-            buffer.FromBlocks(blocks.get(), static_cast<int>(n));
+            buffer.FromBlocks(blocks, static_cast<int>(n));
             record.m_nBlockCount = n;
-            record.m_dwId = Le32(blocks.get() + 4);
+            record.m_dwId = Le32(blocks + 4);
             record.m_nFirstBlock = block;
             record.m_bUsed = TRUE;
             record.Serialize(buffer);
@@ -625,7 +692,17 @@ CVarBase::ReadResult CVarBase::ReadRecordChecked(CVarData& record, UINT block, U
 }
 
 BOOL CVarBase::ReadRecordAt(CVarData& record, UINT block) {
-    return ReadRecordChecked(record, block, 0, true) == readOk;
+    return ReadRecordChecked(record, block, 0, true, 1) == readOk;
+}
+
+UINT CVarBase::IndexedRunLength(UINT block) const {
+    const UINT size = static_cast<UINT>(m_IdIndex.GetSize());
+    UINT n = 0;
+    while (block + n < size && n < kMaxRecordBlocks && m_IdIndex[block + n] == m_IdIndex[block] &&
+           m_TypeIndex[block + n] == m_TypeIndex[block]) {
+        ++n;
+    }
+    return n;
 }
 
 BOOL CVarBase::ReadRecordById(CVarData& record, UINT id) {
@@ -646,11 +723,11 @@ BOOL CVarBase::ReadRecordById(CVarData& record, UINT id) {
         if (hint != m_FirstBlockHint.end() && hint->second < size && m_IdIndex[hint->second] == id &&
             m_TypeIndex[hint->second] == type) {
             tried = hint->second;
-            result = ReadRecordChecked(record, tried, id, false);
+            result = ReadRecordChecked(record, tried, id, false, IndexedRunLength(tried));
         }
         for (UINT b = 1; b < size && result == readMismatch; ++b) {
             if (b != tried && m_IdIndex[b] == id && m_TypeIndex[b] == type) {
-                result = ReadRecordChecked(record, b, id, false);
+                result = ReadRecordChecked(record, b, id, false, IndexedRunLength(b));
             }
         }
         if (result == readFailed) break;
@@ -666,10 +743,7 @@ BOOL CVarBase::ReadRecordById(CVarData& record, UINT id) {
 }
 
 BOOL CVarBase::RemoveFile() {
-    if (IsOpen()) {
-        m_nOpenCount = 1;
-        Release();
-    }
+    CloseFile();
     DropState();
     if (CFile::Remove(m_strPath)) return TRUE;
     return !fw::FileExists(m_strPath);

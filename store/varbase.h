@@ -31,9 +31,24 @@
 // States of CVarBase:
 //   closed        open count 0, no file handle; the index may be kept
 //                 (internal calls) or was dropped (an outside Close)
+//   idle          open count 0, the handle kept from the last operation,
+//                 holding no lock; the next Open takes it up again
 //   open          open count > 0, m_File open; operations nest
 //   header held   header lock count > 0, m_Header is block 0 as read or
 //                 written under the lock
+//
+// Handle: opening and closing the file costs more than a record operation,
+// so the handle stays open between operations (idle) until Close,
+// CloseIdleFile, SetPath or RemoveFile. It holds no lock while idle: every
+// block access still locks its range, and a handle that kept a lock or saw a
+// failure is closed at the end of its operation. On Windows the open handle
+// keeps other programs from deleting or replacing the file (it shares reading
+// and writing only); code of this program that copies, replaces or deletes
+// the file calls Close first, and the program's idle time calls
+// CloseIdleFile, so the handle lives only through a burst of record
+// operations. Through another OS layer than the real one
+// (tests' fault injection) the handle is closed after every operation.
+//
 // The index (id and type per block) is this process's view only: a free run
 // is read again before use and a record read by id is checked block by block
 // (id, type, index, count); a mismatch rebuilds the index once.
@@ -48,6 +63,10 @@
 #include "fw/cstring.h"
 #include "fw/file.h"
 #include "fw/platform.h"
+
+namespace fw {
+class OsFileSystem;
+}
 
 class CVarBuffer;
 class CVarData;
@@ -69,9 +88,10 @@ public:
 
     virtual BOOL Open();
     virtual BOOL IsOpen() const;
-    // Takes one from the open count; at 0 the file is closed and the index
-    // and the header copy are dropped, so a file replaced meanwhile is read
-    // afresh.
+    // Takes one from the open count; at 0 (or with nothing open) the file is
+    // closed, the kept handle too, and the index and the header copy are
+    // dropped, so a file replaced meanwhile is read afresh. Whoever copies,
+    // replaces or deletes the file by other means calls it first.
     virtual BOOL Close();
     virtual CString GetPath() const;
     // (length + 255) / 256 of the open file or the file on disk; 0 when it
@@ -80,6 +100,10 @@ public:
 
     // Closes completely first when a file is open.
     void SetPath(const char* path);
+    // Closes the handle kept between operations (see "Handle" above) and
+    // keeps the index; for the program's idle time. Nothing while an
+    // operation or an iteration runs.
+    void CloseIdleFile();
 
     UINT GetNextId();
     BOOL SetNextId(UINT id);
@@ -114,13 +138,25 @@ private:
     // One record start checked in memory: first block at blocks, avail
     // blocks there. n when the record is whole, else 0.
     static UINT CheckRecord(const BYTE* blocks, UINT avail, int type, UINT id, bool anyId);
-    // Closes one count without dropping the index (operations nest).
+    // Closes one count without dropping the index (operations nest); at 0
+    // the handle is kept unless it holds a lock or saw a failure.
     void Release();
+    // Closes the handle, kept or not, and forgets its locks.
+    void CloseFile();
     void DropState();
-    ReadResult ReadRecordChecked(CVarData& record, UINT block, UINT id, bool anyId);
+    // expect: the blocks to read at once (what the index holds there).
+    ReadResult ReadRecordChecked(CVarData& record, UINT block, UINT id, bool anyId, UINT expect);
+    // FindFreeBlocks in a file of blockCount blocks (taken by the caller).
+    UINT FindFreeBlocksIn(UINT count, UINT blockCount);
+    // Blocks from block on that the index gives the same id and type.
+    UINT IndexedRunLength(UINT block) const;
     // count blocks from first into buffer (zero-filled); *got = whole
     // blocks read.
     BOOL ReadBlocksEx(UINT first, UINT count, BYTE* buffer, UINT* got);
+    // As ReadBlocksEx for blocks the index knows, without asking the file's
+    // length first: the range is locked as asked and the read ends at the end
+    // of the file (*got 0 beyond it, which is no failure).
+    BOOL ReadBlocksUpTo(UINT first, UINT count, BYTE* buffer, UINT* got);
     BOOL WriteBlocksEx(UINT first, UINT count, const BYTE* data, UINT ownerId, int ownerType, BOOL forceLock);
     BOOL SeekRead(ULONGLONG offset, BYTE* buffer, UINT bytes, UINT* got);
     BOOL SeekWrite(ULONGLONG offset, const BYTE* data, UINT bytes);
@@ -138,6 +174,11 @@ private:
     CFile m_File;
     BYTE m_Header[256];
     int m_nHeaderLockCount = 0;
+    // Beside the members above: the OS layer m_File was opened with, the
+    // range locks it holds, and whether a file call failed since it opened.
+    fw::OsFileSystem* m_pFileSystem = nullptr;
+    int m_nRangeLocks = 0;
+    BOOL m_bFileFailed = FALSE;
 
     // Beside the index: the lowest block seen for each (type, id) and the
     // lowest block that may be free; both hints, checked against the index.

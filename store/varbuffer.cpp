@@ -22,6 +22,18 @@ DWORD PackDate(int day, int month, int year) {
            static_cast<DWORD>(year & 0xFFFF) << 16;
 }
 
+// The eight flags of every byte value, built at compile time.
+struct FlagsOfByte {
+    int flags[256][8];
+    constexpr FlagsOfByte() : flags() {
+        for (int v = 0; v < 256; ++v) {
+            for (int j = 0; j < 8; ++j) flags[v][j] = (v >> j) & 1;
+        }
+    }
+};
+constexpr FlagsOfByte kFlagTable;
+const auto& kFlagsOfByte = kFlagTable.flags;
+
 }  // namespace
 
 CVarBuffer::CVarBuffer(BOOL writing) : m_bWriting(writing ? TRUE : FALSE) { Reset(kDataSize); }
@@ -132,13 +144,19 @@ void CVarBuffer::SerializeFlags(int* flags, int count) {
     if (count <= 0) return;
     const int size = (count + 7) / 8;
     if (!Fits(size)) return;
-    if (m_bWriting) {
-        std::memset(m_pPos, 0, static_cast<size_t>(size));
-        for (int i = 0; i < count; ++i) {
-            if (flags[i]) m_pPos[i / 8] = static_cast<BYTE>(m_pPos[i / 8] | (1 << (i & 7)));
+    // A byte at a time: a contact's 100 groups are read with every record.
+    for (int byte = 0; byte < size; ++byte) {
+        int* f = flags + byte * 8;
+        const int n = std::min(8, count - byte * 8);
+        if (m_bWriting) {
+            BYTE bits = 0;
+            for (int j = 0; j < n; ++j) bits = static_cast<BYTE>(bits | (f[j] != 0) << j);
+            m_pPos[byte] = bits;
+        } else if (n == 8) {
+            std::memcpy(f, kFlagsOfByte[m_pPos[byte]], sizeof kFlagsOfByte[0]);
+        } else {
+            for (int j = 0; j < n; ++j) f[j] = (m_pPos[byte] >> j) & 1;
         }
-    } else {
-        for (int i = 0; i < count; ++i) flags[i] = (m_pPos[i / 8] >> (i & 7)) & 1;
     }
     m_pPos += size;
     m_nUsed += size;

@@ -2,8 +2,6 @@
 
 #include <memory>
 
-#include "store/vardata2cache.h"
-
 // CVarExchange
 
 CVarExchange CVarExchange::ForBuffer(CVarBuffer& buffer) {

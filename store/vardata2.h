@@ -17,8 +17,7 @@
 #include "store/sqlapi.h"
 #include "store/varbase.h"
 #include "store/varbuffer.h"
-
-class CVarData2Cache;
+#include "store/vardata2cache.h"
 
 class CVarExchange {
 public:
@@ -50,7 +49,7 @@ public:
     CMyStringArray* m_pDistinct = nullptr;
 };
 
-class CVarData2 : public CVarData {
+class CVarData2 : public CVarData, public CBatchRecord {
 public:
     CVarData2(int type, const char* table);
     ~CVarData2() override = default;
@@ -61,7 +60,7 @@ public:
     virtual BOOL CopyFrom(const CVarData2* other);
     virtual BOOL Assign(const CVarData2* other);
     virtual BOOL DownloadAll();
-    virtual void OnBatchDone(int kind, CMyDWordArray& ids);
+    void OnBatchDone(int kind, CMyDWordArray& ids) override;
 
     BOOL Insert();
     BOOL InsertBatched(CVarData2Cache& cache);
@@ -77,11 +76,12 @@ public:
     BOOL Refresh();
     void RegisterTable();
     void BuildSchema(CSqlTable& table);
-    CSqlTable* GetSqlTable();
+    CSqlTable* GetSqlTable() override;
+    DWORD GetRecordId() const override { return m_dwId; }
     CString GetTableName() const { return m_strTable; }
 
     // Row form: this record into row / out of row.
-    void StoreToRow(CSqlItem& row);
+    void StoreToRow(CSqlItem& row) override;
     void LoadFromRow(CSqlItem& row);
     static BOOL IsOnline() { return GetSqlBase().IsLoggedIn(); }
 

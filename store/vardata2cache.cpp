@@ -1,15 +1,13 @@
 #include "store/vardata2cache.h"
 
-#include "store/vardata2.h"
-
-BOOL CVarData2Cache::Queue(const CSqlItem& row, CVarData2& record) {
+BOOL CVarData2Cache::Queue(const CSqlItem& row, CBatchRecord& record) {
     if (m_Rows.AddCopy(row) < 0) return FALSE;
     m_nTextSize += row.GetTextLength();
     if (m_nTextSize < 60000 && m_Rows.GetSize() < m_nCapacity) return TRUE;
     return Flush(record);
 }
 
-BOOL CVarData2Cache::QueueInsert(CVarData2& record) {
+BOOL CVarData2Cache::QueueInsert(CBatchRecord& record) {
     m_nKind = kInsert;
     m_bInsertFlag = FALSE;
     CSqlItem row;
@@ -17,17 +15,17 @@ BOOL CVarData2Cache::QueueInsert(CVarData2& record) {
     return Queue(row, record);
 }
 
-BOOL CVarData2Cache::QueueUpdate(CVarData2& record) {
+BOOL CVarData2Cache::QueueUpdate(CBatchRecord& record) {
     m_nKind = kUpdate;
     CSqlItem row;
     record.StoreToRow(row);
     return Queue(row, record);
 }
 
-BOOL CVarData2Cache::QueueDelete(CVarData2& record) {
+BOOL CVarData2Cache::QueueDelete(CBatchRecord& record) {
     m_nKind = kDelete;
     CSqlItem row;
-    row.SetULong("id", record.m_dwId);
+    row.SetULong("id", record.GetRecordId());
     return Queue(row, record);
 }
 
@@ -37,8 +35,8 @@ void CVarData2Cache::Clear() {
     m_nKind = kInsert;
 }
 
-BOOL CVarData2Cache::Flush(CVarData2& record) {
-    if (!CVarData2::IsOnline() || m_Rows.GetSize() == 0) {
+BOOL CVarData2Cache::Flush(CBatchRecord& record) {
+    if (!GetSqlBase().IsLoggedIn() || m_Rows.GetSize() == 0) {
         Clear();
         return !m_bFailed;
     }

@@ -12,7 +12,21 @@
 #include "fw/platform.h"
 #include "store/sqlapi.h"
 
-class CVarData2;
+// What a batch needs of the record that names its table; the record base
+// (CVarData2) implements it.
+class CBatchRecord {
+public:
+    // Row form of the record, "id" included.
+    virtual void StoreToRow(CSqlItem& row) = 0;
+    virtual DWORD GetRecordId() const = 0;
+    // The registered table of the record's name.
+    virtual CSqlTable* GetSqlTable() = 0;
+    // Called after each send with the ids the sends of the cache returned.
+    virtual void OnBatchDone(int kind, CMyDWordArray& ids) = 0;
+
+protected:
+    ~CBatchRecord() = default;
+};
 
 class CVarData2Cache {
 public:
@@ -25,11 +39,11 @@ public:
 
     // Sends the queued rows to record's table; TRUE when nothing is queued
     // or the online store is not in use, unless a send of this cache failed.
-    virtual BOOL Flush(CVarData2& record);
+    virtual BOOL Flush(CBatchRecord& record);
 
-    BOOL QueueInsert(CVarData2& record);
-    BOOL QueueUpdate(CVarData2& record);
-    BOOL QueueDelete(CVarData2& record);
+    BOOL QueueInsert(CBatchRecord& record);
+    BOOL QueueUpdate(CBatchRecord& record);
+    BOOL QueueDelete(CBatchRecord& record);
     // Empties the rows; the returned ids stay.
     void Clear();
     int GetQueuedCount() const { return m_Rows.GetSize(); }
@@ -43,5 +57,5 @@ public:
     int m_nKind = kInsert;
 
 private:
-    BOOL Queue(const CSqlItem& row, CVarData2& record);
+    BOOL Queue(const CSqlItem& row, CBatchRecord& record);
 };

@@ -15,7 +15,7 @@
 #include "base/platformhelpers.h"
 #include "res/resource.h"
 #include "tests/fw/dlgtemplate.h"
-#include "ui/theme.h"
+#include "ui/core/theme.h"
 
 #include <string>
 #include <vector>

@@ -85,17 +85,26 @@ TEST(ProfileRulesTest, ValuesReadBackAsWritten) {
     }
 }
 
-TEST(ProfileRulesTest, OverlongValuesAreNeverCut) {
+TEST(ProfileRulesTest, OverlongValuesAreCut) {
     ScratchDir dir;
     const CString path = dir.Path("data.ini");
-    const std::string tooLong(kProfileValueMax + 1, 'x');
-    EXPECT_FALSE(WriteProfileValue(path, "GLOBAL", "k", tooLong.c_str()));
-    EXPECT_EQ("<cannot open>", ReadFileBytes(path));
-
-    // A hand-edited file with a longer value: refused, not handed out cut.
-    ASSERT_TRUE(WriteFileBytes(path, "[GLOBAL]\r\nk=" + std::string(9000, 'y') + "\r\nj=1\r\n"));
+    const std::string max(kProfileValueMax, 'x');
     CString value;
-    EXPECT_FALSE(ReadProfileValue(path, "GLOBAL", "k", value));
+    // Written cut, also when the cut leaves a blank at the end (kept in quotes).
+    const struct {
+        std::string written, stored;
+    } cases[] = {{max + "z", max}, {std::string(9000, 'w'), std::string(kProfileValueMax, 'w')},
+                 {std::string(kProfileValueMax - 1, 'v') + "  v", std::string(kProfileValueMax - 1, 'v') + " "}};
+    for (const auto& c : cases) {
+        EXPECT_TRUE(WriteProfileValue(path, "GLOBAL", "k", c.written.c_str()));
+        ASSERT_TRUE(ReadProfileValue(path, "GLOBAL", "k", value));
+        EXPECT_EQ(c.stored, std::string(value));
+    }
+
+    // A hand-edited file with a longer value: read cut; the next key is intact.
+    ASSERT_TRUE(WriteFileBytes(path, "[GLOBAL]\r\nk=" + std::string(9000, 'y') + "\r\nj=1\r\n"));
+    ASSERT_TRUE(ReadProfileValue(path, "GLOBAL", "k", value));
+    EXPECT_EQ(std::string(kProfileValueMax, 'y'), std::string(value));
     EXPECT_TRUE(ReadProfileValue(path, "GLOBAL", "j", value));
     EXPECT_EQ("1", std::string(value));
 }

@@ -66,13 +66,13 @@ TEST_F(OnlineOptionsTest, LookupLeavesTheCursorForTheNextOne) {
     const char* order[] = {"B", "A", "C", "A", "B"};
     for (const char* key : order) {
         CSqlOption option;
-        EXPECT_EQ(optionFound, FindOption("GLOBAL", key, option)) << key;
+        EXPECT_TRUE(FindOption("GLOBAL", key, option)) << key;
         EXPECT_EQ(key, std::string(option.GetName()));
         EXPECT_EQ(0, GetOptionTable()->GetCursor());
     }
     CSqlOption option;
-    EXPECT_EQ(optionNotFound, FindOption("GLOBAL", "D", option));
-    EXPECT_EQ(optionFound, FindOption("GLOBAL", "A", option));
+    EXPECT_FALSE(FindOption("GLOBAL", "D", option));
+    EXPECT_TRUE(FindOption("GLOBAL", "A", option));
 }
 
 TEST_F(OnlineOptionsTest, UnchangedValueSendsNothingCaseChangeUpdates) {
@@ -99,6 +99,9 @@ TEST_F(OnlineOptionsTest, NewKeyIsInsertedOnce) {
 
 TEST_F(OnlineOptionsTest, FailedLookupAddsNoRow) {
     GetSqlTableRegistry().RemoveAll();  // the options table is not there
+    CSqlOption option;
+    EXPECT_FALSE(FindOption("GLOBAL", "LastImport", option));  // a failed read is no match
+    EXPECT_EQ(optionReadFailed, LookupOption("GLOBAL", "LastImport", option));
     EXPECT_FALSE(m_settings.SetGlobal("LastImport", "x"));
     EXPECT_EQ("d", std::string(m_settings.GetGlobal("LastImport", "d")));
     EXPECT_EQ(0, Rows().GetSize());
@@ -111,6 +114,9 @@ TEST_F(OnlineOptionsTest, FailedLookupAddsNoRow) {
     row.SetText("section", "GLOBAL");
     row.SetText("name", "LastImport");
     Rows().AddCopy(row);
+    EXPECT_FALSE(FindOption("GLOBAL", "LastImport", option));
+    EXPECT_EQ(optionReadFailed, LookupOption("GLOBAL", "LastImport", option));
+    EXPECT_EQ("d", std::string(m_settings.GetGlobal("LastImport", "d")));
     EXPECT_FALSE(m_settings.SetGlobal("LastImport", "x"));
     EXPECT_EQ(1, Rows().GetSize());
 }
@@ -182,7 +188,7 @@ TEST_F(OnlineOptionsTest, SetValueOfflineKeepsOneLocalRecordPerKey) {
     CSqlOption option;
     while (option.ReadNext()) ++count;
     EXPECT_EQ(2, count);
-    EXPECT_EQ(optionFound, FindOption("GLOBAL", "LASTIMPORT", option));
+    EXPECT_TRUE(FindOption("GLOBAL", "LASTIMPORT", option));
     EXPECT_EQ("b.csv", std::string(option.GetValue()));
     EXPECT_EQ("<cannot open>", ReadFileBytes(m_path));
     GetVarBase().RemoveFile();

@@ -103,9 +103,11 @@ TEST_F(UniStammdatenTest, FlagSets) {
     EXPECT_EQ("", Raw("GLOBAL", "H"));
 }
 
-TEST_F(UniStammdatenTest, OverlongValueGivesTheDefault) {
+TEST_F(UniStammdatenTest, OverlongValueReadsAndWritesCut) {
     ASSERT_TRUE(WriteFileBytes(m_path, "[GLOBAL]\r\nk=" + std::string(9000, 'x') + "\r\n"));
-    EXPECT_EQ("d", std::string(m_settings.GetGlobal("k", "d")));
+    EXPECT_EQ(std::string(8095, 'x'), std::string(m_settings.GetGlobal("k", "d")));
+    EXPECT_TRUE(m_settings.SetPerComputer("p", CString('z', 9000)));
+    EXPECT_EQ(std::string(8095, 'z'), std::string(m_settings.GetPerComputer("p", "d")));
 }
 
 TEST(ShiftScrambleTest, LowerCasesAndKeepsOtherCharacters) {

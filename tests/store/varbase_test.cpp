@@ -115,6 +115,47 @@ TEST_F(VarBaseTest, ShrunkRecordKeepsItsFirstBlockAndFreesTheRest) {
     EXPECT_EQ(next.m_nFirstBlock, 2u);  // reused
 }
 
+// The object keeps what the record holds after shrinking: once others took
+// the freed blocks, updates and deletes through it still pass the owner check.
+TEST_F(VarBaseTest, ShrunkRecordStaysWritableAfterItsFreedBlocksAreTaken) {
+    const struct {
+        const char* what;
+        int size;  // the second update's payload; 0 deletes
+    } cases[] = {{"same size", 5}, {"grows", 400}, {"delete", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        store().RemoveFile();
+        SizedRecord a(700), tail(10);  // blocks 1-3 and 4
+        ASSERT_TRUE(store().WriteNewRecord(a, TRUE));
+        ASSERT_TRUE(store().WriteNewRecord(tail, TRUE));
+        a.m_strText = "kurz";
+        ASSERT_TRUE(store().WriteRecord(a));
+        EXPECT_EQ(a.m_nBlockCount, 1u);
+        SizedRecord x(10), y(10);  // take the freed blocks 2 and 3
+        ASSERT_TRUE(store().WriteNewRecord(x, TRUE));
+        ASSERT_TRUE(store().WriteNewRecord(y, TRUE));
+        ASSERT_EQ(x.m_nFirstBlock + y.m_nFirstBlock, 5u);
+
+        if (c.size == 0) {
+            a.m_bUsed = FALSE;
+        } else {
+            a.m_strText = CString(static_cast<char>('n'), c.size - 1);
+        }
+        EXPECT_TRUE(store().WriteRecord(a));
+        SizedRecord back(1);
+        EXPECT_EQ(store().ReadRecordById(back, a.m_dwId), c.size != 0);
+        if (c.size != 0) {
+            EXPECT_EQ(back.m_strText, a.m_strText);
+        }
+        for (SizedRecord* other : {&x, &y, &tail}) {
+            SizedRecord o(1);
+            ASSERT_TRUE(store().ReadRecordById(o, other->m_dwId));
+            EXPECT_EQ(o.m_strText, other->m_strText);
+        }
+    }
+    EXPECT_EQ(FileErrorBoxes(), 0);
+}
+
 TEST_F(VarBaseTest, FreeRunNearTheEndIsNotTaken) {
     // Blocks 1-9 used, then 8 and 9 freed: a 2-block record goes to 10.
     SizedRecord r[9] = {SizedRecord(10), SizedRecord(10), SizedRecord(10), SizedRecord(10), SizedRecord(10),
@@ -236,6 +277,29 @@ TEST_F(VarBaseTest, RemoveFileDeletesEverything) {
     EXPECT_FALSE(store().IsOpen());
     EXPECT_EQ(store().GetBlockCount(), 0u);
     EXPECT_TRUE(store().RemoveFile());  // already gone
+}
+
+// Between operations the store keeps its handle but no lock; Close gives the
+// file up, so that it can be replaced or deleted.
+TEST_F(VarBaseTest, IdleStoreHoldsNoLockAndCloseGivesTheFileUp) {
+    SizedRecord a(300), back(1);
+    ASSERT_TRUE(store().WriteNewRecord(a, TRUE));
+    ASSERT_TRUE(store().ReadRecordById(back, a.m_dwId));
+    EXPECT_FALSE(store().IsOpen());
+    {
+        CFile other;
+        ASSERT_TRUE(other.Open(path, CFile::modeReadWrite | CFile::shareDenyNone));
+        EXPECT_TRUE(other.LockRange(0, 256 * 4));
+        EXPECT_TRUE(other.UnlockRange(0, 256 * 4));
+    }
+    store().Close();
+    EXPECT_TRUE(CFile::Remove(path));  // Windows refuses while a handle is open
+    SizedRecord b(10);
+    ASSERT_TRUE(store().WriteNewRecord(b, TRUE));
+    EXPECT_EQ(b.m_dwId, 1u);
+    EXPECT_EQ(b.m_nFirstBlock, 1u);
+    store().CloseIdleFile();
+    EXPECT_TRUE(CFile::Remove(path));
 }
 
 TEST_F(VarBaseTest, LockHeldElsewhereFailsAfterTheTimeOutWithoutAMessage) {

@@ -16,7 +16,7 @@
 #include "fw/image.h"
 #include "fw/wnd.h"
 #include "tests/fw/dlgtemplate.h"
-#include "ui/dlgmarkup.h"
+#include "ui/markup/dlgmarkup.h"
 
 // Own namespace: test files have local helpers of the same short names.
 namespace kittest {

@@ -6,9 +6,9 @@
 #include "fw/ddx.h"
 #include "res/resource.h"
 #include "tests/e2e/gallery/kitmodes.h"
-#include "ui/newcheckbox.h"
-#include "ui/newdialog.h"
-#include "ui/theme.h"
+#include "ui/controls/newcheckbox.h"
+#include "ui/dialogs/newdialog.h"
+#include "ui/core/theme.h"
 
 #include <commctrl.h>
 

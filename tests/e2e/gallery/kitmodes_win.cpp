@@ -6,11 +6,11 @@
 
 #include "fw/cstring.h"
 #include "fw/gdi.h"
-#include "ui/bgproppage.h"
-#include "ui/combos.h"
-#include "ui/newdialog.h"
-#include "ui/propsheetx.h"
-#include "ui/unibox.h"
+#include "ui/dialogs/bgproppage.h"
+#include "ui/controls/combos.h"
+#include "ui/dialogs/newdialog.h"
+#include "ui/dialogs/propsheetx.h"
+#include "ui/dialogs/unibox.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,0 +1,228 @@
+// The command bar control: buttons from command lists, clicks that post the
+// command, drop-downs reported to the main window, command state from the
+// update handlers, tooltips and the hover look.
+#include <gtest/gtest.h>
+
+#include "fw/winapp.h"
+#include "tests/ui/kittest.h"
+#include "ui/cmdbar/metrobar.h"
+#include "ui/core/theme.h"
+
+#include <commctrl.h>
+#include <vector>
+
+namespace {
+
+struct Recorded {
+    std::vector<UINT> commands;
+    std::vector<UINT> dropDowns;
+};
+Recorded g_seen;
+
+class Host : public CWnd {
+public:
+    BOOL OnCommand(WPARAM wParam, LPARAM) override
+    {
+        g_seen.commands.push_back(LOWORD(wParam));
+        return TRUE;
+    }
+    BOOL OnNotify(WPARAM, LPARAM lParam, LRESULT* result) override
+    {
+        const NMTOOLBARA* nm = (const NMTOOLBARA*)lParam;
+        if (nm->hdr.code == (UINT)TBN_DROPDOWN && nm->hdr.idFrom == IDC_METROBAR_MAIN)
+            g_seen.dropDowns.push_back((UINT)nm->iItem);
+        *result = 0;
+        return TRUE;
+    }
+};
+
+class StateTarget : public CCmdTarget {
+public:
+    void OnUpdateListe(CCmdUI* ui)
+    {
+        ui->Enable(FALSE);
+    }
+    void OnUpdateLabels(CCmdUI* ui)
+    {
+        ui->SetCheck(1);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(StateTarget, CCmdTarget)
+    ON_UPDATE_COMMAND_UI(32812, OnUpdateListe)
+    ON_UPDATE_COMMAND_UI(32830, OnUpdateLabels)
+END_MESSAGE_MAP()
+
+void Pump()
+{
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
+    }
+}
+
+CUIntArray List(std::initializer_list<UINT> values)
+{
+    CUIntArray a;
+    for (UINT v : values)
+        a.Add(v);
+    return a;
+}
+
+struct BarFixture : ::testing::Test {
+    CWinApp app{ "metrobartest" };
+    Host host;
+    CMetroBarCtrl bar;
+
+    void SetUp() override
+    {
+        g_seen = Recorded();
+        ResetThemeTables();
+        ThemeStyleTable[9] = 0;  // solid bar, so fills can be read back
+        SetCommandImage(32772, 5);
+        SetCommandImage(53262, 6);
+        RECT r = { 0, 0, 800, 80 };
+        ASSERT_TRUE(host.CreateEx(0, nullptr, "host", WS_POPUP | WS_VISIBLE, r, nullptr, 0));
+        app.m_pMainWnd = &host;
+        CButton* button = new CButton;
+        button->m_bAutoDelete = true;
+        RECT br = { 0, 0, 700, 48 };
+        ASSERT_TRUE(button->Create("", BS_OWNERDRAW | WS_VISIBLE, br, &host, IDC_METROBAR_MAIN));
+        // Replace the plain button's object by the bar (subclassing).
+        HWND hwnd = button->UnsubclassWindow();
+        delete button;
+        ASSERT_TRUE(bar.Attach(IDC_METROBAR_MAIN, &host));
+        ASSERT_EQ(bar.m_hWnd, hwnd);
+        bar.m_pTarget = &host;
+    }
+    void TearDown() override
+    {
+        app.m_pMainWnd = nullptr;
+        if (host.m_hWnd)
+            host.DestroyWindow();
+        ResetThemeTables();
+    }
+    POINT CenterOf(int index)
+    {
+        const RECT& r = bar.GetItem(index).rect;
+        return POINT{ (r.left + r.right) / 2, (r.top + r.bottom) / 2 };
+    }
+    void Press(int index) { SendTo(WM_LBUTTONDOWN, CenterOf(index)); }
+    void Release(int index) { SendTo(WM_LBUTTONUP, CenterOf(index)); }
+    void SendTo(UINT message, POINT p) { bar.SendMessage(message, 0, MAKELPARAM(p.x, p.y)); }
+};
+
+TEST_F(BarFixture, SetItemsFillsMissingStylesAndLabels)
+{
+    int height = bar.SetItems(List({ 53262, 0, 32772, 32812 }), List({ 0, 0 }), List({ 1 }));
+    EXPECT_GT(height, 0);
+    ASSERT_EQ(bar.GetItemCount(), 4);
+    EXPECT_TRUE(bar.GetItem(0).caption.IsEmpty()) << "label flag 1: icon only";
+    EXPECT_EQ(bar.GetItem(0).image, 6);
+    EXPECT_EQ(bar.GetItem(1).isCommand, 0);
+    EXPECT_STREQ(bar.GetItem(2).caption.GetString(), "Kontakte");
+    EXPECT_EQ(bar.GetItem(3).kind, 0) << "a missing style counts as 0";
+    EXPECT_STREQ(bar.GetItem(3).caption.GetString(), "Liste") << "a missing label flag counts as false";
+    EXPECT_EQ(bar.FindItem(32812), 3);
+    EXPECT_EQ(bar.FindItem(4711), -1);
+
+    bar.SetItemEnabled(4711, FALSE);
+    bar.SetItemText(4711, "x");
+    for (int i = 0; i < bar.GetItemCount(); ++i)
+        EXPECT_EQ(bar.GetItem(i).enabled, 1) << "a command no button has changes nothing";
+    EXPECT_EQ(bar.GetItem(-1).command, 0u);
+}
+
+TEST_F(BarFixture, RightHandGroupEndsAtTheRightEdge)
+{
+    bar.SetItems(List({ 32772, 0, 57664 }), List({ 0, 2, 2 }), List({ 0, 0, 1 }));
+    RECT client;
+    bar.GetClientRect(&client);
+    EXPECT_EQ(bar.GetItem(2).rect.right, client.right);
+    EXPECT_EQ(bar.GetItem(1).rect.right, bar.GetItem(2).rect.left);
+    EXPECT_EQ(bar.GetItem(0).rect.left, 0);
+}
+
+TEST_F(BarFixture, ClickPostsTheCommandOnlyWhenPressAndReleaseMeet)
+{
+    bar.SetItems(List({ 32772, 0, 32812 }), List({}), List({}));
+    Press(0);
+    Release(0);
+    Pump();
+    ASSERT_EQ(g_seen.commands.size(), 1u);
+    EXPECT_EQ(g_seen.commands[0], 32772u);
+
+    Press(0);
+    Release(2);
+    Pump();
+    EXPECT_EQ(g_seen.commands.size(), 1u) << "released over another button";
+
+    Press(1);
+    Release(1);
+    bar.SetItemEnabled(32812, FALSE);
+    Press(2);
+    Release(2);
+    Pump();
+    EXPECT_EQ(g_seen.commands.size(), 1u) << "separators and disabled buttons post nothing";
+}
+
+TEST_F(BarFixture, ButtonWithAMenuReportsItsDropDownToTheMainWindow)
+{
+    bar.SetItems(List({ 32772, 32888 }), List({ 0, 2 }), List({ 0, 1 }));
+    bar.SetItemMenu(32888, 128);
+    Press(1);
+    Release(1);
+    Pump();
+    ASSERT_EQ(g_seen.dropDowns.size(), 1u);
+    EXPECT_EQ(g_seen.dropDowns[0], 32888u);
+    EXPECT_TRUE(g_seen.commands.empty()) << "a drop-down button posts no command";
+}
+
+TEST_F(BarFixture, CommandStateComesFromTheUpdateHandlers)
+{
+    bar.SetItems(List({ 32772, 32812, 32830 }), List({}), List({}));
+    StateTarget target;
+    bar.UpdateCommandUI(&target);
+    EXPECT_EQ(bar.GetItem(0).enabled, 1) << "no handler: unchanged";
+    EXPECT_EQ(bar.GetItem(1).enabled, 0);
+    EXPECT_EQ(bar.GetItem(2).checked, 1);
+}
+
+TEST_F(BarFixture, ToolTipsFromTheCommandStrings)
+{
+    bar.SetItems(List({ 53262, 0, 32772 }), List({}), List({ 1 }));
+    ASSERT_NE(bar.m_toolTip.m_hWnd, nullptr);
+    EXPECT_EQ(bar.m_toolTip.SendMessage(TTM_GETTOOLCOUNT), 2) << "one tool per command button";
+    char text[80] = "";
+    TTTOOLINFOA ti = { sizeof(ti) };
+    ti.lpszText = text;
+    ASSERT_TRUE(bar.m_toolTip.SendMessage(TTM_ENUMTOOLSA, 0, (LPARAM)&ti));
+    EXPECT_STREQ(text, "Zur\xFC" "ck");
+    EXPECT_EQ(ti.rect.left, bar.GetItem(0).rect.left);
+}
+
+TEST_F(BarFixture, HoveredButtonIsFilledWithTheHoverColour)
+{
+    bar.SetItems(List({ 32772, 32812 }), List({}), List({}));
+    SendTo(WM_MOUSEMOVE, CenterOf(1));
+    RECT client;
+    bar.GetClientRect(&client);
+    kittest::Canvas canvas(client.right, client.bottom);
+    DRAWITEMSTRUCT dis = {};
+    dis.CtlType = ODT_BUTTON;
+    dis.hwndItem = bar.m_hWnd;
+    dis.hDC = canvas.hdc();
+    dis.rcItem = client;
+    bar.DrawItem(&dis);
+    const CMetroBarMetrics& m = bar.m_metrics;
+    auto inside = [&](int index) {
+        const RECT& r = bar.GetItem(index).rect;
+        return canvas.Pixel(r.left + m.inset + 2, (r.top + r.bottom) / 2);
+    };
+    EXPECT_EQ(inside(1), bar.m_colors.hoverFill);
+    EXPECT_EQ(inside(0), bar.m_colors.bar);
+}
+
+} // namespace

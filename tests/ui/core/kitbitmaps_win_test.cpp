@@ -1,0 +1,68 @@
+// The kit's bitmap resources have the geometry the controls assume.
+#include <gtest/gtest.h>
+
+#include "fw/resources.h"
+#include "ui/core/bitmapx.h"
+#include "ui/core/newimage.h"
+
+namespace {
+
+TEST(KitBitmaps, SizesOfTheStrips)
+{
+    struct { UINT id; int width, height; } cases[] = {
+        { 24578, 117, 13 }, { 24577, 32, 16 }, { 24614, 6 * 16, 16 }, { 24634, 42 * 16, 16 },
+        { 137, 42 * 16, 16 }, { 138, 42 * 32, 32 }, { 139, 42 * 48, 48 }, { 24701, 42 * 32, 32 },
+        { 24605, 84 * 16, 16 }, { 24576, 84 * 24, 24 }, { 24624, 84 * 18, 18 }, { 24664, 84 * 22, 22 },
+        { 24633, 64 * 32, 32 }, { 24607, 49 * 32, 32 }, { 24700, 49 * 32, 32 }, { 24615, 120, 25 },
+        { 24697, 64 * 32, 32 }, { 24699, 64 * 32, 32 }, { 24696, 64 * 32, 32 }, { 24698, 64 * 32, 32 },
+        { 24676, 64 * 32, 32 }, { 24693, 17 * 32, 32 }, { 24671, 64 * 32, 32 }, { 24692, 17 * 32, 32 },
+        { 24579, 30, 10 }, { 24584, 18 * 16, 16 }, { 24660, 32, 16 }, { 24675, 32, 8 }, { 24691, 64, 32 },
+        { 24694, 9 * 16, 16 }, { 24695, 42 * 32, 32 }, { 24710, 5 * 32, 32 },
+    };
+    for (const auto& c : cases) {
+        CNewBitmapX b;
+        ASSERT_TRUE(b.LoadBitmap(c.id)) << c.id;
+        EXPECT_EQ(b.GetSize(), CSize(c.width, c.height)) << c.id;
+    }
+}
+
+TEST(KitBitmaps, MaskColourAndMonochromeStrips)
+{
+    struct { UINT id; COLORREF corner; } cases[] = {
+        { 24605, kKitMaskColor }, { 24697, kKitMaskColor }, { 24696, 0x000000 }, { 24671, 0x000000 },
+    };
+    for (const auto& c : cases) {
+        CNewBitmapX b;
+        ASSERT_TRUE(b.LoadBitmap(c.id));
+        CDC dc;
+        dc.CreateCompatibleDC(nullptr);
+        CDCSelect sel(&dc, &b);
+        EXPECT_EQ(dc.GetPixel(0, 0), c.corner) << c.id;
+    }
+}
+
+TEST(KitBitmaps, HandCursor)
+{
+    EXPECT_NE(FwLoadCursor(24597), nullptr);
+}
+
+}  // namespace
+
+// A picture drawn at its natural size lands at the given point.
+TEST(KitBitmaps, PictureDrawnAtNaturalSize)
+{
+    CNewImage picture;
+    ASSERT_TRUE(picture.Create(4, 3, 24));
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x)
+            picture.SetPixel(x, y, RGB(200, 10, 20));
+    CWindowDC screen(nullptr);
+    CBitmapDC canvas(&screen, 10, 10);
+    canvas.FillSolidRect(0, 0, 10, 10, RGB(255, 255, 255));
+    picture.Draw(&canvas, 0, 0, 0, 2, 5);
+    EXPECT_EQ(RGB(200, 10, 20), canvas.GetPixel(2, 5));
+    EXPECT_EQ(RGB(200, 10, 20), canvas.GetPixel(5, 7));
+    EXPECT_EQ(RGB(255, 255, 255), canvas.GetPixel(1, 5));
+    EXPECT_EQ(RGB(255, 255, 255), canvas.GetPixel(6, 5));
+    EXPECT_EQ(RGB(255, 255, 255), canvas.GetPixel(2, 8));
+}

@@ -1,0 +1,691 @@
+#include "ui/cmdbar/metrobar.h"
+
+#include "base/dpi.h"
+#include "base/language.h"
+#include "fw/frame.h"
+#include "fw/winapp.h"
+#include "ui/cmdbar/metromenu.h"
+#include "ui/core/theme.h"
+
+#include <commctrl.h>
+
+namespace {
+
+MetroBarPageHook g_pageHook = nullptr;
+
+// The bar font's text height for the bar height, measured once per process.
+int g_barTextHeight = -1;
+
+// One off-screen DC with the bar font selected, for measuring.
+class CMeasureDC {
+public:
+    explicit CMeasureDC(HFONT font) : m_dc(::CreateCompatibleDC(nullptr)) { m_old = ::SelectObject(m_dc, font); }
+    ~CMeasureDC()
+    {
+        ::SelectObject(m_dc, m_old);
+        ::DeleteDC(m_dc);
+    }
+    int Width(const CString& text) const
+    {
+        SIZE s = { 0, 0 };
+        ::GetTextExtentPoint32A(m_dc, text, text.GetLength(), &s);
+        return s.cx;
+    }
+    TEXTMETRICA Metrics() const
+    {
+        TEXTMETRICA tm = {};
+        ::GetTextMetricsA(m_dc, &tm);
+        return tm;
+    }
+
+private:
+    HDC m_dc;
+    HGDIOBJ m_old;
+};
+
+} // namespace
+
+void SetMetroBarPageHook(MetroBarPageHook hook)
+{
+    g_pageHook = hook;
+}
+
+CMetroBarPage* GetMetroBarPage()
+{
+    return g_pageHook ? g_pageHook() : nullptr;
+}
+
+// ---- CMetroUI ----
+
+CMetroUI::CMetroUI(UINT command, CMetroBarCtrl* bar) : m_pBar(bar)
+{
+    m_nID = command;
+    m_pOther = bar;
+}
+
+void CMetroUI::Enable(BOOL on)
+{
+    m_pBar->SetItemEnabled(m_nID, on);
+    m_bEnableChanged = TRUE;
+}
+
+void CMetroUI::SetCheck(int check)
+{
+    m_pBar->SetItemChecked(m_nID, check != 0);
+}
+
+void CMetroUI::SetText(LPCSTR text)
+{
+    CMetroBarItem& item = m_pBar->ItemOf(m_nID);
+    if (item.image >= 0)
+        item.image = GetCommandImage(m_nID);
+    m_pBar->SetItemText(m_nID, text);
+}
+
+// ---- CMetroBarCtrl ----
+
+BEGIN_MESSAGE_MAP(CMetroBarCtrl, CButton)
+    ON_WM_ERASEBKGND()
+    ON_WM_SIZE()
+    ON_WM_MOUSEMOVE()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONUP()
+END_MESSAGE_MAP()
+
+CMetroBarCtrl::CMetroBarCtrl()
+{
+    SIZE icon = ScaleSizeForDpi(20, 20);
+    m_metrics.iconWidth = icon.cx;
+    m_metrics.iconHeight = icon.cy;
+    SetColor(GetThemeColor(THEME_BASE));
+}
+
+CMetroBarCtrl::~CMetroBarCtrl() = default;
+
+void CMetroBarCtrl::EnsureFont()
+{
+    if (m_font.GetSafeHandle())
+        return;
+    m_font.CreatePointFont(m_nFontSize, GetUIFontName());
+    CMeasureDC dc(m_font);
+    TEXTMETRICA tm = dc.Metrics();
+    CMetroBarMetrics defaults = m_metrics;
+    SetMetroMetricsFromFont(m_metrics, tm.tmAveCharWidth, tm.tmHeight);
+    // Sizes a caller set before the first measurement stay.
+    if (!defaults.showCaptions)
+        m_metrics.showCaptions = false;
+}
+
+CMetroBarItem& CMetroBarCtrl::ItemOf(UINT command)
+{
+    return m_items.GetAt(FindItem(command));
+}
+
+CWnd* CMetroBarCtrl::CommandTarget() const
+{
+    if (m_pTarget && m_pTarget->m_hWnd)
+        return m_pTarget;
+    return AfxGetMainWnd();
+}
+
+void CMetroBarCtrl::BuildArrowImages()
+{
+    m_arrowImages.DeleteImageList();
+    CNewBitmapX arrows;
+    if (!arrows.Load(IDB_METRO_DROPDOWN, m_colors.bar, 0xFFFFFF))
+        return;
+    if (m_arrowImages.Create(16, 8, ILC_COLOR24 | ILC_MASK, 2, 1))
+        m_arrowImages.Add(&arrows, m_colors.bar);
+}
+
+BOOL CMetroBarCtrl::Attach(UINT controlId, CWnd* parent)
+{
+    if (!SubclassDlgItem(controlId, parent))
+        return FALSE;
+    EnsureFont();
+    m_bImagesDirty = TRUE;
+    if (m_toolTip.Create(this, TTS_ALWAYSTIP))
+        m_toolTip.SetMaxTipWidth(400);
+    return TRUE;
+}
+
+int CMetroBarCtrl::AddItem(UINT command, UINT style, BOOL noCaption)
+{
+    CString text;
+    if (command != 0 && !noCaption)
+        LoadTranslatedString(text, command);
+    int image = command != 0 ? GetCommandImage(command) : -1;
+    return m_items.Add(MakeMetroBarItem(command, style, noCaption != FALSE, text, image));
+}
+
+int CMetroBarCtrl::SetItems(const CUIntArray& commands, const CUIntArray& styles, const CUIntArray& noCaption)
+{
+    m_items.RemoveAll();
+    m_nHover = m_nPressed = -1;
+    for (INT_PTR i = 0; i < commands.GetSize(); ++i) {
+        UINT style = i < styles.GetSize() ? styles[i] : 0;
+        BOOL bare = i < noCaption.GetSize() && noCaption[i] == 1;
+        AddItem(commands[i], style, bare);
+    }
+    UpdateCommandUI(CommandTarget());
+    CSize size = Layout();
+    m_nLeftWidth = size.cx;
+    m_nHeight = size.cy;
+    if (m_hWnd)
+        Invalidate(FALSE);
+    return m_nHeight;
+}
+
+int CMetroBarCtrl::FindItem(UINT command) const
+{
+    for (int i = 0; i < m_items.GetSize(); ++i)
+        if (const_cast<CMetroBarItemArray&>(m_items)[i].command == command)
+            return i;
+    return -1;
+}
+
+void CMetroBarCtrl::SetItemMenu(UINT command, UINT menuId)
+{
+    ItemOf(command).menuId = menuId;
+}
+
+void CMetroBarCtrl::SetItemEnabled(UINT command, BOOL enabled)
+{
+    CMetroBarItem& item = ItemOf(command);
+    int value = enabled ? 1 : 0;
+    if (item.enabled == value)
+        return;
+    item.enabled = value;
+    if (m_hWnd)
+        Invalidate(FALSE);
+}
+
+void CMetroBarCtrl::SetItemChecked(UINT command, BOOL checked)
+{
+    CMetroBarItem& item = ItemOf(command);
+    int value = checked ? 1 : 0;
+    if (item.checked == value)
+        return;
+    item.checked = value;
+    if (m_hWnd)
+        Invalidate(FALSE);
+}
+
+void CMetroBarCtrl::SetItemText(UINT command, LPCSTR text)
+{
+    int index = FindItem(command);
+    if (index < 0)
+        return;
+    CMetroBarItem& item = m_items[index];
+    if (item.caption == text)
+        return;
+    item.caption = text;
+    Layout();
+    if (m_hWnd)
+        Invalidate(FALSE);
+}
+
+void CMetroBarCtrl::SetColor(COLORREF barColor, COLORREF)
+{
+    m_colors = ComputeMetroBarColors(barColor, GetThemeColor(THEME_BASE), GetThemeColor(THEME_FRAME_LINE));
+    if (m_normalImages.GetSafeHandle() || m_disabledImages.GetSafeHandle() || m_bImagesDirty) {
+        m_bImagesDirty = TRUE;
+        if (m_hWnd)
+            Invalidate(FALSE);
+    }
+}
+
+void CMetroBarCtrl::RebuildImages()
+{
+    m_bImagesDirty = FALSE;
+    BuildArrowImages();
+    int size = m_metrics.iconHeight;
+    m_normalImages.DeleteImageList();
+    m_hoverImages.DeleteImageList();
+    m_disabledImages.DeleteImageList();
+    m_normalImages.CreateThemed(m_nStrip, m_colors.bar, size);
+    // The hover images wait for the first button under the pointer: the
+    // bar's first paint needs none of them.
+    CNewBitmapX strip;
+    if (!strip.LoadThemed(m_nStrip, m_colors.bar, m_colors.disabledText))
+        return;
+    CSize s = strip.GetSize();
+    if (s.cy <= 0)
+        return;
+    if (s.cy != size && !strip.Resize(m_colors.bar, -1, size))
+        return;
+    if (m_disabledImages.Create(m_metrics.iconWidth, size, ILC_COLOR24 | ILC_MASK, s.cx / s.cy, 1))
+        m_disabledImages.Add(&strip, kKitMaskColor);
+}
+
+void CMetroBarCtrl::UpdateCommandUI(CCmdTarget* target)
+{
+    for (int i = 0; i < m_items.GetSize(); ++i) {
+        UINT command = m_items[i].command;
+        if (!m_items[i].isCommand || command == 0 || command >= 0xFFFF)
+            continue;
+        CMetroUI ui(command, this);
+        if (OnCmdMsg(command, CN_UPDATE_COMMAND_UI, &ui, nullptr))
+            continue;
+        if (target)
+            ui.DoUpdate(target, FALSE);
+    }
+}
+
+CSize CMetroBarCtrl::GetBarSize()
+{
+    EnsureFont();
+    if (g_barTextHeight < 0) {
+        CMeasureDC dc(m_font);
+        g_barTextHeight = dc.Metrics().tmHeight;
+    }
+    return CSize(m_nLeftWidth, MetroBarHeight(m_metrics, g_barTextHeight));
+}
+
+CSize CMetroBarCtrl::Layout()
+{
+    EnsureFont();
+    {
+        CMeasureDC dc(m_font);
+        for (int i = 0; i < m_items.GetSize(); ++i) {
+            CMetroBarItem& item = m_items[i];
+            item.width = MetroButtonWidth(item, m_metrics, dc.Width(item.caption));
+        }
+    }
+    if (m_nHeight == 0)
+        m_nHeight = GetBarSize().cy;
+    RECT client = { 0, 0, 0, 0 };
+    if (m_hWnd)
+        GetClientRect(&client);
+    m_nLeftWidth = PlaceMetroButtons(m_items, client.right, m_nHeight);
+    UpdateToolTips();
+    return CSize(m_nLeftWidth, m_nHeight);
+}
+
+int CMetroBarCtrl::HitTest(int x, int y)
+{
+    for (int i = 0; i < m_items.GetSize(); ++i) {
+        const CMetroBarItem& item = m_items[i];
+        if (!item.visible || !item.isCommand || !item.enabled)
+            continue;
+        if (x >= item.rect.left && x < item.rect.right && y >= item.rect.top && y < item.rect.bottom)
+            return i;
+    }
+    return -1;
+}
+
+void CMetroBarCtrl::UpdateToolTips()
+{
+    if (!m_toolTip.m_hWnd)
+        return;
+    m_toolTip.Activate(FALSE);
+    int count = (int)m_toolTip.SendMessage(TTM_GETTOOLCOUNT);
+    for (int i = count - 1; i >= 0; --i) {
+        TTTOOLINFOA ti = { sizeof(ti) };
+        if (m_toolTip.SendMessage(TTM_ENUMTOOLSA, (WPARAM)i, (LPARAM)&ti))
+            m_toolTip.SendMessage(TTM_DELTOOLA, 0, (LPARAM)&ti);
+    }
+    UINT_PTR id = 1;
+    for (int i = 0; i < m_items.GetSize(); ++i) {
+        const CMetroBarItem& item = m_items[i];
+        if (!item.isCommand)
+            continue;
+        CString text;
+        LoadTranslatedString(text, item.command);
+        bool captioned = m_metrics.showCaptions && !item.caption.IsEmpty();
+        CString tip = MetroToolTipFromString(text, captioned);
+        if (!tip.IsEmpty())
+            m_toolTip.AddTool(this, tip, &item.rect, id++);
+    }
+    m_toolTip.Activate(TRUE);
+}
+
+BOOL CMetroBarCtrl::PreTranslateMessage(MSG* msg)
+{
+    if (m_toolTip.m_hWnd)
+        m_toolTip.RelayEvent(msg);
+    return CButton::PreTranslateMessage(msg);
+}
+
+BOOL CMetroBarCtrl::OnEraseBkgnd(CDC*)
+{
+    return TRUE;
+}
+
+void CMetroBarCtrl::OnSize(UINT, int, int)
+{
+    Default();
+    Layout();
+    Invalidate(FALSE);
+}
+
+void CMetroBarCtrl::DrawItem(LPDRAWITEMSTRUCT dis)
+{
+    RECT client;
+    GetClientRect(&client);
+    if (client.right <= 0 || client.bottom <= 0)
+        return;
+    if (m_bImagesDirty)
+        RebuildImages();
+    CDC* target = CDC::FromHandle(dis->hDC);
+    CBitmapDC mem(target, client.right, client.bottom);
+    if (!mem.m_hDC)
+        return;
+    if (GetThemeStyle(THEME_STYLE_BAR_GRADIENT))
+        FillGradient(&mem, m_colors.bar, 1, 0, 0, client.right, client.bottom);
+    else
+        mem.FillSolidRect(&client, m_colors.bar);
+    EnsureFont();
+    HGDIOBJ oldFont = ::SelectObject(mem.m_hDC, m_font.GetSafeHandle());
+    for (int i = 0; i < m_items.GetSize(); ++i)
+        DrawBarItem(&mem, i);
+    ::SelectObject(mem.m_hDC, oldFont);
+    mem.Draw(target, 0, 0);
+}
+
+void CMetroBarCtrl::DrawBarItem(CDC* dc, int index)
+{
+    CMetroBarItem& item = m_items[index];
+    if (!item.visible)
+        return;
+    HDC hdc = dc->m_hDC;
+    RECT r = item.rect;
+    const CMetroBarMetrics& m = m_metrics;
+    if (!item.isCommand) {
+        HPEN pen = ::CreatePen(PS_SOLID, 1, m_colors.line);
+        HGDIOBJ old = ::SelectObject(hdc, pen);
+        int x = (r.left + r.right) / 2;
+        ::MoveToEx(hdc, x, r.top + m.vSpacing + 1, nullptr);
+        ::LineTo(hdc, x, r.bottom - m.vSpacing - 1);
+        ::SelectObject(hdc, old);
+        ::DeleteObject(pen);
+        return;
+    }
+    bool pressed = index == m_nPressed || item.checked;
+    bool hovered = m_nPressed < 0 && index == m_nHover;
+    COLORREF fill = (pressed || hovered) ? m_colors.hoverFill : m_colors.bar;
+    RECT shrunk = { r.left + m.inset, r.top + m.vSpacing, r.right - m.inset, r.bottom - m.vSpacing };
+    int shift = 0;
+    if (pressed) {
+        HBRUSH brush = ::CreateSolidBrush(fill);
+        HPEN framePen = ::CreatePen(PS_SOLID, 1, m_colors.frame);
+        HGDIOBJ oldBrush = ::SelectObject(hdc, brush);
+        HGDIOBJ oldPen = ::SelectObject(hdc, framePen);
+        ::RoundRect(hdc, shrunk.left + 1, shrunk.top + 1, shrunk.right + 1, shrunk.bottom + 1, 5, 5);
+        HPEN linePen = ::CreatePen(PS_SOLID, 1, m_colors.line);
+        ::SelectObject(hdc, linePen);
+        ::SelectObject(hdc, ::GetStockObject(NULL_BRUSH));
+        ::RoundRect(hdc, shrunk.left, shrunk.top, shrunk.right, shrunk.bottom, 5, 5);
+        ::SelectObject(hdc, oldBrush);
+        ::SelectObject(hdc, oldPen);
+        ::DeleteObject(brush);
+        ::DeleteObject(framePen);
+        ::DeleteObject(linePen);
+        shift = 1;
+    } else if (hovered) {
+        HBRUSH brush = ::CreateSolidBrush(m_colors.hoverFill);
+        HPEN pen = ::CreatePen(PS_SOLID, 1, m_colors.line);
+        HGDIOBJ oldBrush = ::SelectObject(hdc, brush);
+        HGDIOBJ oldPen = ::SelectObject(hdc, pen);
+        ::RoundRect(hdc, shrunk.left, shrunk.top, shrunk.right, shrunk.bottom, 5, 5);
+        ::SelectObject(hdc, oldBrush);
+        ::SelectObject(hdc, oldPen);
+        ::DeleteObject(brush);
+        ::DeleteObject(pen);
+    }
+    int x = r.left + m.inset + m.spacing + shift;
+    ::SetTextColor(hdc, item.enabled ? m_colors.text : m_colors.disabledText);
+    ::SetBkMode(hdc, TRANSPARENT);
+    int height = r.bottom - r.top;
+    if (item.image >= 0 || item.pageImage) {
+        int y = r.top + ((height - m.iconHeight) / 2 > 0 ? (height - m.iconHeight) / 2 : 0) + shift;
+        BOOL drawn = FALSE;
+        if (item.pageImage)
+            if (CMetroBarPage* page = GetMetroBarPage())
+                drawn = page->DrawMetroButton(dc, x, y, x + m.iconWidth, y + m.iconHeight, fill, &item);
+        if (!drawn && item.image >= 0) {
+            if ((pressed || hovered) && !m_hoverImages.GetSafeHandle())
+                m_hoverImages.CreateThemed(m_nStrip, m_colors.hoverFill, m.iconHeight);
+            CImageList& list = (pressed || hovered) ? (CImageList&)m_hoverImages
+                                                    : item.enabled ? (CImageList&)m_normalImages : m_disabledImages;
+            if (list.GetSafeHandle()) {
+                list.SetBkColor(fill);
+                ImageList_Draw(list, item.image, hdc, x, y, ILD_TRANSPARENT);
+                list.SetBkColor(CLR_NONE);
+            }
+        }
+        x += m.iconWidth + m.spacing;
+    }
+    if (m.showCaptions && !item.caption.IsEmpty()) {
+        RECT text = { x, r.top + shift, r.right, r.bottom + shift };
+        ::DrawTextA(hdc, item.caption, item.caption.GetLength(), &text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    }
+    if (item.dropDown && m_arrowImages.GetSafeHandle())
+        ImageList_Draw(m_arrowImages, 0, hdc, r.right - m.inset - m.spacing - 16,
+                       r.top + m.vSpacing + m.vMargin + 7, ILD_TRANSPARENT);
+}
+
+void CMetroBarCtrl::OnMouseMove(UINT, CPoint point)
+{
+    int hit = HitTest(point.x, point.y);
+    if (hit != m_nHover) {
+        m_nHover = hit;
+        Invalidate(FALSE);
+    }
+    if (hit >= 0 && !m_bCapture) {
+        SetCapture();
+        m_bCapture = TRUE;
+    } else if (hit < 0 && m_bCapture && m_nPressed < 0) {
+        m_bCapture = FALSE;
+        ::ReleaseCapture();
+    }
+}
+
+void CMetroBarCtrl::OnLButtonDown(UINT, CPoint point)
+{
+    int hit = HitTest(point.x, point.y);
+    if (hit < 0)
+        return;
+    CMetroBarItem& item = m_items[hit];
+    if (item.menuId == 0) {
+        m_nPressed = m_nHover = hit;
+        Invalidate(FALSE);
+        if (!m_bCapture) {
+            SetCapture();
+            m_bCapture = TRUE;
+        }
+        return;
+    }
+    if (m_nMenuShowing != 0)
+        return;
+    m_nPressed = m_nHover = -1;
+    UINT command = item.command;
+    if (GetDlgCtrlID() == (int)IDC_METROBAR_MAIN) {
+        NMTOOLBARA nm = {};
+        nm.hdr.hwndFrom = m_hWnd;
+        nm.hdr.idFrom = IDC_METROBAR_MAIN;
+        nm.hdr.code = TBN_DROPDOWN;
+        nm.iItem = (int)command;
+        if (CWnd* main = AfxGetMainWnd())
+            main->SendMessage(WM_NOTIFY, IDC_METROBAR_MAIN, (LPARAM)&nm);
+    } else {
+        ShowItemMenu(command, AfxGetMainWnd());
+    }
+}
+
+void CMetroBarCtrl::OnLButtonUp(UINT, CPoint point)
+{
+    m_nMenuShowing = 0;
+    int hit = HitTest(point.x, point.y);
+    if (hit >= 0 && hit == m_nPressed) {
+        const CMetroBarItem& item = m_items[hit];
+        if (item.command != 0 && item.menuId == 0) {
+            CWnd* target = CommandTarget();
+            if (!target || !target->m_hWnd) {
+                CFrameWnd* frame = FwGetParentFrame(this);
+                target = frame;
+            }
+            if (target && target->m_hWnd)
+                target->PostMessage(WM_COMMAND, MAKEWPARAM(item.command, 0), 0);
+        }
+    }
+    m_nPressed = -1;
+    m_nHover = hit;
+    Invalidate(FALSE);
+    if (hit < 0 && m_bCapture) {
+        m_bCapture = FALSE;
+        ::ReleaseCapture();
+    } else if (m_bCapture && ::GetCapture() != m_hWnd) {
+        SetCapture();
+    }
+}
+
+void CMetroBarCtrl::ShowItemMenu(UINT command, CWnd* target)
+{
+    int index = FindItem(command);
+    if (index < 0 || m_items[index].menuId == 0 || !m_hWnd)
+        return;
+    CMetroBarItem& item = m_items[index];
+    RECT r = item.rect;
+    ClientToScreen(&r);
+    m_nMenuShowing = command;
+    SetItemChecked(command, TRUE);
+    UpdateWindow();
+    bool right = item.kind == METRO_KIND_RIGHT;
+    int x = right ? r.right : r.left;
+    int y = r.bottom;
+    UINT align = right ? TPM_RIGHTALIGN : TPM_LEFTALIGN;
+    if (!target)
+        target = AfxGetMainWnd();
+    if (item.menuId == METRO_MENU_BY_PAGE) {
+        if (CMetroBarPage* page = GetMetroBarPage())
+            page->OnToolbarDropDown(x, y, target, &item);
+    } else {
+        CMetroMenu menu;
+        if (menu.LoadMenu(item.menuId)) {
+            menu.MakeOwnerDraw(&menu, 1);
+            CMenu* sub = menu.GetSubMenu(0);
+            if (sub && target) {
+                CMetroMenu* previous = ActiveOwnerDrawMenu;
+                ActiveOwnerDrawMenu = &menu;
+                sub->TrackPopupMenu(align | TPM_LEFTBUTTON, x, y, target);
+                ActiveOwnerDrawMenu = previous;
+            }
+        }
+    }
+    // The item may be gone if the command changed the page.
+    POINT cursor;
+    ::GetCursorPos(&cursor);
+    ::ScreenToClient(m_hWnd, &cursor);
+    int now = FindItem(command);
+    if (now < 0 || HitTest(cursor.x, cursor.y) != now)
+        m_nMenuShowing = 0;
+    SetItemChecked(command, FALSE);
+}
+
+// ---- CMetroBar ----
+
+BEGIN_MESSAGE_MAP(CMetroBar, CDialogBar)
+    ON_WM_SIZE()
+    ON_WM_DESTROY()
+    ON_WM_ERASEBKGND()
+END_MESSAGE_MAP()
+
+BOOL CMetroBar::OnInitDialog()
+{
+    int height = m_mainBar.GetBarSize().cy + m_nMarginTop + m_nMarginBottom;
+    RECT parent = { 0, 0, 0, 0 };
+    if (HWND p = ::GetParent(m_hWnd))
+        ::GetClientRect(p, &parent);
+    m_sizeDefault = CSize(parent.right - parent.left, height + 1);
+    SetWindowPos(nullptr, 0, 0, parent.right - parent.left, height + 1, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+
+    m_windowBar.m_metrics.showCaptions = false;
+    m_windowBar.m_metrics.iconWidth = m_windowBar.m_metrics.iconHeight = 16;
+    if (m_windowBar.Attach(IDC_METROBAR_WINDOW, this)) {
+        CMetroBarMetrics& w = m_windowBar.m_metrics;
+        w.inset = 2;
+        w.vSpacing = (height - 18) / 2;
+        w.spacing = 1;
+        w.vMargin = 1;
+        m_windowBar.m_nHeight = height;
+        for (UINT command : { 53327u, 53325u, 53329u })
+            m_windowBar.AddItem(command, 0, TRUE);
+        m_windowBarSize = m_windowBar.Layout();
+        if (!m_bShowWindowCommands)
+            m_windowBar.ShowWindow(SW_HIDE);
+    }
+    m_mainBar.Attach(IDC_METROBAR_MAIN, this);
+    PlaceBars(parent.right - parent.left, height);
+    return TRUE;
+}
+
+void CMetroBar::PlaceBars(int width, int height)
+{
+    if (m_windowBar.m_hWnd)
+        m_windowBar.SetWindowPos(nullptr, width - m_windowBarSize.cx - 10, 0, m_windowBarSize.cx, m_windowBarSize.cy,
+                                 SWP_NOZORDER | SWP_NOACTIVATE);
+    if (m_mainBar.m_hWnd) {
+        int w = m_bShowWindowCommands ? width - m_windowBarSize.cx - 31 : width - m_nMarginLeft - m_nMarginRight;
+        m_mainBar.SetWindowPos(nullptr, m_nMarginLeft, m_nMarginTop, w > 0 ? w : 0, height,
+                               SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+void CMetroBar::OnSize(UINT, int cx, int cy)
+{
+    Default();
+    PlaceBars(cx, cy - 1 > 0 ? cy - 1 : 0);
+}
+
+void CMetroBar::OnDestroy()
+{
+    if (m_mainBar.m_hWnd)
+        m_mainBar.DestroyWindow();
+    if (m_windowBar.m_hWnd)
+        m_windowBar.DestroyWindow();
+    CControlBar::OnDestroy();
+}
+
+BOOL CMetroBar::OnEraseBkgnd(CDC* dc)
+{
+    RECT client;
+    GetClientRect(&client);
+    int saved = ::SaveDC(dc->m_hDC);
+    for (CMetroBarCtrl* bar : { &m_mainBar, &m_windowBar }) {
+        if (!bar->m_hWnd || !bar->IsWindowVisible())
+            continue;
+        RECT r;
+        bar->GetWindowRect(&r);
+        ScreenToClient(&r);
+        dc->ExcludeClipRect(r.left, r.top, r.right, r.bottom);
+    }
+    COLORREF color = m_mainBar.m_colors.bar;
+    if (GetThemeStyle(THEME_STYLE_BAR_GRADIENT))
+        FillGradient(dc, color, 1, 0, 0, client.right, client.bottom);
+    else
+        dc->FillSolidRect(&client, color);
+    HPEN pen = ::CreatePen(PS_SOLID, 1, GetThemeColor(THEME_FRAME_LINE));
+    HGDIOBJ old = ::SelectObject(dc->m_hDC, pen);
+    if (m_bShowWindowCommands && m_windowBar.m_hWnd) {
+        RECT r;
+        m_windowBar.GetWindowRect(&r);
+        ScreenToClient(&r);
+        ::MoveToEx(dc->m_hDC, r.left - 10, client.top, nullptr);
+        ::LineTo(dc->m_hDC, r.left - 10, client.bottom);
+    }
+    if (GetThemeStyle(THEME_STYLE_BAR_LINE)) {
+        ::MoveToEx(dc->m_hDC, client.left, client.bottom - 1, nullptr);
+        ::LineTo(dc->m_hDC, client.right, client.bottom - 1);
+    }
+    ::SelectObject(dc->m_hDC, old);
+    ::DeleteObject(pen);
+    ::RestoreDC(dc->m_hDC, saved);
+    return TRUE;
+}
+
+void CMetroBar::OnUpdateCmdUI(CFrameWnd* target, BOOL)
+{
+    m_mainBar.UpdateCommandUI(target);
+    m_windowBar.UpdateCommandUI(target);
+}

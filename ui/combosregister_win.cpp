@@ -1,9 +1,0 @@
-#include "ui/combos.h"
-#include "ui/combosmarkup.h"
-
-void RegisterComboMarkup()
-{
-    SetMarkupConverter(MK_BITMAPLIST, ConvertBitmapList);
-    SetMarkupConverter(MK_BITMAPCOMBO, ConvertBitmapCombo);
-    SetMarkupConverter(MK_GROUP, ConvertGroupList);
-}

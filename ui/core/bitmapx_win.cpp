@@ -1,0 +1,562 @@
+#include "ui/core/bitmapx.h"
+#include "ui/core/imagegeom.h"
+#include "ui/core/newimage.h"
+#include "ui/core/theme.h"
+
+#include <new>
+#include <vector>
+
+namespace {
+
+// A memory DC compatible with the screen with one bitmap selected; both are
+// put back on destruction.
+class MemDC {
+public:
+    explicit MemDC(HBITMAP bitmap) : m_dc(::CreateCompatibleDC(nullptr)), m_old(::SelectObject(m_dc, bitmap)) {}
+    ~MemDC()
+    {
+        ::SelectObject(m_dc, m_old);
+        ::DeleteDC(m_dc);
+    }
+    MemDC(const MemDC&) = delete;
+    MemDC& operator=(const MemDC&) = delete;
+    operator HDC() const { return m_dc; }
+
+private:
+    HDC m_dc;
+    HGDIOBJ m_old;
+};
+
+HBITMAP ScreenBitmap(int cx, int cy)
+{
+    HDC screen = ::GetDC(nullptr);
+    HBITMAP b = ::CreateCompatibleBitmap(screen, cx, cy);
+    ::ReleaseDC(nullptr, screen);
+    return b;
+}
+
+void FillDC(HDC dc, int cx, int cy, COLORREF color)
+{
+    RECT r = { 0, 0, cx, cy };
+    COLORREF old = ::SetBkColor(dc, color);
+    ::ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &r, nullptr, 0, nullptr);
+    ::SetBkColor(dc, old);
+}
+
+BYTE Mix(int k, int w, double t)
+{
+    double v = k * (1.0 - t) + w * t;
+    return (BYTE)(v > 255.0 ? 255 : (int)v);
+}
+
+COLORREF ColorizePixel(BYTE r, BYTE g, BYTE b, COLORREF k, COLORREF w)
+{
+    int grey = (r + g + b) / 3;
+    if (grey == 0)
+        return k;
+    if (grey == 255)
+        return w;
+    double t = grey / 255.0;
+    return RGB(Mix(GetRValue(k), GetRValue(w), t), Mix(GetGValue(k), GetGValue(w), t), Mix(GetBValue(k), GetBValue(w), t));
+}
+
+void StripIds(UINT pseudo, UINT ids[2])
+{
+    bool style2 = GetThemeStyle(THEME_STYLE_LOOK) == 2;
+    if (pseudo == kColoredCommandStrip) {
+        ids[0] = style2 ? GetThemeBitmap(THEME_BMP_COLORED_FIRST) : 24676;
+        ids[1] = style2 ? GetThemeBitmap(THEME_BMP_COLORED_SECOND) : 24693;
+    } else {
+        ids[0] = style2 ? 24696 : 24671;
+        ids[1] = style2 ? 24698 : 24692;
+    }
+}
+
+} // namespace
+
+COLORREF AutoIconColor(COLORREF background)
+{
+    return GetColorLuminance(background) <= 230 ? 0xFFFFFF : GetThemeColor(THEME_BASE);
+}
+
+bool CNewBitmapX::Describe(BITMAP& bm) const
+{
+    return m_hObject && GetBitmap(&bm) && bm.bmWidth > 0 && bm.bmHeight > 0;
+}
+
+CSize CNewBitmapX::GetSize() const
+{
+    BITMAP bm;
+    return Describe(bm) ? CSize(bm.bmWidth, bm.bmHeight) : CSize();
+}
+
+bool CNewBitmapX::CreateScreenBitmap(int cx, int cy)
+{
+    if (cx <= 0 || cy <= 0)
+        return false;
+    HBITMAP b = ScreenBitmap(cx, cy);
+    return b && Attach(b);
+}
+
+bool CNewBitmapX::Fill(COLORREF color)
+{
+    BITMAP bm;
+    if (!Describe(bm))
+        return false;
+    MemDC dc((HBITMAP)m_hObject);
+    FillDC(dc, bm.bmWidth, bm.bmHeight, color);
+    return true;
+}
+
+bool CNewBitmapX::Draw(CDC* dc, COLORREF transparent, int x, int y) const
+{
+    BITMAP bm;
+    if (!Describe(bm))
+        return false;
+    MemDC src((HBITMAP)m_hObject);
+    if (transparent)
+        return ::TransparentBlt(dc->m_hDC, x, y, bm.bmWidth, bm.bmHeight, src, 0, 0, bm.bmWidth, bm.bmHeight, transparent) != FALSE;
+    return ::BitBlt(dc->m_hDC, x, y, bm.bmWidth, bm.bmHeight, src, 0, 0, SRCCOPY) != FALSE;
+}
+
+bool CNewBitmapX::DrawStretched(CDC* dc, int left, int top, int right, int bottom) const
+{
+    BITMAP bm;
+    if (!Describe(bm))
+        return false;
+    MemDC src((HBITMAP)m_hObject);
+    int old = ::SetStretchBltMode(dc->m_hDC, HALFTONE);
+    ::SetBrushOrgEx(dc->m_hDC, 0, 0, nullptr);
+    BOOL ok = ::StretchBlt(dc->m_hDC, left, top, right - left, bottom - top, src, 0, 0, bm.bmWidth, bm.bmHeight, SRCCOPY);
+    ::SetStretchBltMode(dc->m_hDC, old);
+    return ok != FALSE;
+}
+
+bool CNewBitmapX::DrawStretchedFast(CDC* dc, int left, int top, int right, int bottom) const
+{
+    BITMAP bm;
+    if (!Describe(bm))
+        return false;
+    MemDC src((HBITMAP)m_hObject);
+    int old = ::SetStretchBltMode(dc->m_hDC, COLORONCOLOR);
+    BOOL ok = ::StretchBlt(dc->m_hDC, left, top, right - left, bottom - top, src, 0, 0, bm.bmWidth, bm.bmHeight, SRCCOPY);
+    ::SetStretchBltMode(dc->m_hDC, old);
+    return ok != FALSE;
+}
+
+bool CNewBitmapX::DrawTransparent(CDC* dc, int, int left, int top, int right, int bottom) const
+{
+    BITMAP bm;
+    if (!Describe(bm))
+        return false;
+    MemDC src((HBITMAP)m_hObject);
+    CDCState state(dc);
+    ::SetStretchBltMode(dc->m_hDC, HALFTONE);
+    ::SetStretchBltMode(src, HALFTONE);
+    return ::TransparentBlt(dc->m_hDC, left, top, right - left, bottom - top, src, 0, 0, bm.bmWidth, bm.bmHeight,
+                            kKitMaskColor) != FALSE;
+}
+
+namespace {
+
+// A device-dependent bitmap (not a DIB section), whose bits GetBitmapBits
+// and SetBitmapBits read and write in one layout.
+bool IsPlainDeviceBitmap(HGDIOBJ bitmap)
+{
+    DIBSECTION ds;
+    return ::GetObjectA(bitmap, sizeof(ds), &ds) == (int)sizeof(BITMAP);
+}
+
+} // namespace
+
+// The picture with every pixel of the mask colour turned into key, written
+// into target in one pass over the bits (the GDI's transparent copy takes
+// much longer on a whole command strip). False, with target untouched, when
+// the two are not device bitmaps of one size and a format of 24 or 32 bits.
+bool CNewBitmapX::CopyWithKey(CNewBitmapX& target, COLORREF key) const
+{
+    BITMAP bm, tm;
+    if (!Describe(bm) || !target.Describe(tm) || bm.bmWidth <= 0 || bm.bmBitsPixel < 24)
+        return false;
+    if (tm.bmWidth != bm.bmWidth || tm.bmHeight != bm.bmHeight || tm.bmBitsPixel != bm.bmBitsPixel
+        || tm.bmWidthBytes != bm.bmWidthBytes || !IsPlainDeviceBitmap(m_hObject)
+        || !IsPlainDeviceBitmap(target.m_hObject))
+        return false;
+    const int pixelBytes = bm.bmBitsPixel / 8;
+    const size_t size = (size_t)bm.bmHeight * bm.bmWidthBytes;
+    std::vector<BYTE> bits(size);
+    if (::GetBitmapBits((HBITMAP)m_hObject, (LONG)size, bits.data()) != (LONG)size)
+        return false;
+    const BYTE mr = GetRValue(kKitMaskColor), mg = GetGValue(kKitMaskColor), mb = GetBValue(kKitMaskColor);
+    for (int y = 0; y < bm.bmHeight; ++y) {
+        BYTE* row = bits.data() + (size_t)y * bm.bmWidthBytes;
+        for (int x = 0; x < bm.bmWidth; ++x) {
+            BYTE* p = row + (size_t)x * pixelBytes;
+            if (p[0] == mb && p[1] == mg && p[2] == mr) {
+                p[0] = GetBValue(key);
+                p[1] = GetGValue(key);
+                p[2] = GetRValue(key);
+            }
+        }
+    }
+    return ::SetBitmapBits((HBITMAP)target.m_hObject, (DWORD)size, bits.data()) == (LONG)size;
+}
+
+bool CNewBitmapX::DrawScaled(CDC* dc, COLORREF key, int, COLORREF fill, int left, int top, int right, int bottom) const
+{
+    BITMAP bm;
+    int cx = right - left, cy = bottom - top;
+    if (!Describe(bm) || cx <= 0 || cy <= 0)
+        return false;
+    CNewBitmapX keyed, stretched;
+    if (!keyed.CreateScreenBitmap(bm.bmWidth, bm.bmHeight) || !stretched.CreateScreenBitmap(cx, cy))
+        return false;
+    if (!CopyWithKey(keyed, key)) {
+        MemDC src((HBITMAP)m_hObject);
+        MemDC k((HBITMAP)keyed.m_hObject);
+        FillDC(k, bm.bmWidth, bm.bmHeight, key);
+        ::TransparentBlt(k, 0, 0, bm.bmWidth, bm.bmHeight, src, 0, 0, bm.bmWidth, bm.bmHeight, kKitMaskColor);
+    }
+    {
+        MemDC k((HBITMAP)keyed.m_hObject);
+        MemDC s((HBITMAP)stretched.m_hObject);
+        ::SetStretchBltMode(s, HALFTONE);
+        ::SetBrushOrgEx(s, 0, 0, nullptr);
+        ::StretchBlt(s, 0, 0, cx, cy, k, 0, 0, bm.bmWidth, bm.bmHeight, SRCCOPY);
+    }
+    RECT r = { left, top, right, bottom };
+    COLORREF old = ::SetBkColor(dc->m_hDC, fill);
+    ::ExtTextOutA(dc->m_hDC, 0, 0, ETO_OPAQUE, &r, nullptr, 0, nullptr);
+    ::SetBkColor(dc->m_hDC, old);
+    MemDC s((HBITMAP)stretched.m_hObject);
+    return ::TransparentBlt(dc->m_hDC, left, top, cx, cy, s, 0, 0, cx, cy, key) != FALSE;
+}
+
+bool CNewBitmapX::CopyTo(CBitmap* target, COLORREF transparent, int sx, int sy, int width, int height, int tx, int ty) const
+{
+    BITMAP bm;
+    if (!Describe(bm) || !target || !target->m_hObject)
+        return false;
+    int cx = bm.bmWidth, cy = bm.bmHeight;
+    if (width && height && bm.bmWidth >= width && bm.bmHeight >= height) {
+        cx = width;
+        cy = height;
+    }
+    MemDC src((HBITMAP)m_hObject);
+    MemDC dst((HBITMAP)target->m_hObject);
+    if (transparent)
+        return ::TransparentBlt(dst, tx, ty, cx, cy, src, sx, sy, cx, cy, transparent) != FALSE;
+    return ::BitBlt(dst, tx, ty, cx, cy, src, sx, sy, SRCCOPY) != FALSE;
+}
+
+bool CNewBitmapX::CopyRegion(CBitmap* target, int left, int top, int right, int bottom, int x, int y) const
+{
+    BITMAP bm;
+    if (!Describe(bm) || !target || right <= left || bottom <= top)
+        return false;
+    if (!target->m_hObject) {
+        HBITMAP b = ScreenBitmap(right - left, bottom - top);
+        if (!b || !target->Attach(b))
+            return false;
+        x = y = 0;
+    }
+    MemDC src((HBITMAP)m_hObject);
+    MemDC dst((HBITMAP)target->m_hObject);
+    return ::BitBlt(dst, x, y, right - left, bottom - top, src, left, top, SRCCOPY) != FALSE;
+}
+
+bool CNewBitmapX::Colorize(COLORREF k, COLORREF w)
+{
+    BITMAP bm;
+    if (!Describe(bm))
+        return false;
+    int pixelBytes = bm.bmWidthBytes / (bm.bmWidth ? bm.bmWidth : 1);
+    if (pixelBytes > 2) {
+        size_t size = (size_t)bm.bmHeight * bm.bmWidthBytes;
+        BYTE* bits = new (std::nothrow) BYTE[size];
+        if (!bits)
+            return false;
+        GetBitmapBits((DWORD)size, bits);
+        for (size_t i = 0; i + 2 < size; i += pixelBytes) {
+            COLORREF c = ColorizePixel(bits[i + 2], bits[i + 1], bits[i], k, w);
+            bits[i] = GetBValue(c);
+            bits[i + 1] = GetGValue(c);
+            bits[i + 2] = GetRValue(c);
+        }
+        SetBitmapBits((DWORD)size, bits);
+        delete[] bits;
+        return true;
+    }
+    MemDC dc((HBITMAP)m_hObject);
+    for (int y = 0; y < bm.bmHeight; ++y) {
+        for (int x = 0; x < bm.bmWidth; ++x) {
+            COLORREF c = ::GetPixel(dc, x, y);
+            ::SetPixelV(dc, x, y, ColorizePixel(GetRValue(c), GetGValue(c), GetBValue(c), k, w));
+        }
+    }
+    return true;
+}
+
+bool CNewBitmapX::TintInverted(COLORREF tint, int)
+{
+    BITMAP bm;
+    if (!Describe(bm))
+        return false;
+    CNewBitmapX white;
+    if (!white.CreateScreenBitmap(bm.bmWidth, bm.bmHeight) || !white.Fill(0xFFFFFF)
+        || !CopyTo(&white, kKitMaskColor, 0, 0, 0, 0, 0, 0))
+        return false;
+    Attach(white.Detach());
+    MemDC dc((HBITMAP)m_hObject);
+    for (int y = 0; y < bm.bmHeight; ++y) {
+        for (int x = 0; x < bm.bmWidth; ++x) {
+            COLORREF c = ::GetPixel(dc, x, y);
+            int grey = (GetRValue(c) + GetGValue(c) + GetBValue(c)) / 3;
+            COLORREF out = grey == 0 ? 0xFFFFFF : grey == 255 ? tint
+                         : ColorizePixel((BYTE)grey, (BYTE)grey, (BYTE)grey, 0xFFFFFF, tint);
+            ::SetPixelV(dc, x, y, out);
+        }
+    }
+    return true;
+}
+
+bool CNewBitmapX::Resize(COLORREF background, int cx, int cy)
+{
+    BITMAP bm;
+    if (!Describe(bm))
+        return false;
+    if (cx > 0 && cy < 0)
+        cy = (int)((double)cx / bm.bmWidth * bm.bmHeight);
+    else if (cx <= 0 && cy <= 0)
+        return false;
+    else if (cx < 0 && cy > 0)
+        cx = (int)((double)cy / bm.bmHeight * bm.bmWidth);
+    if (cx <= 0 || cy <= 0)
+        return false;
+    CNewBitmapX old;
+    old.Attach(Detach());
+    if (!CreateScreenBitmap(cx, cy)) {
+        Attach(old.Detach());
+        return false;
+    }
+    MemDC dc((HBITMAP)m_hObject);
+    CDC* target = CDC::FromHandle(dc);
+    bool ok = old.DrawScaled(target, background, 0, kKitMaskColor, 0, 0, cx, cy);
+    return ok;
+}
+
+bool CNewBitmapX::ResizeSmooth(int cx, int cy)
+{
+    BITMAP bm;
+    if (!Describe(bm) || cx == 0 || cy == 0)
+        return false;
+    if (cy < 0)
+        cy = (int)((double)cx / bm.bmWidth * bm.bmHeight);
+    if (cx < 0)
+        cx = (int)((double)cy / bm.bmHeight * bm.bmWidth);
+    if (cx <= 0 || cy <= 0)
+        return false;
+    COLORREF corner;
+    {
+        MemDC dc((HBITMAP)m_hObject);
+        corner = ::GetPixel(dc, 0, 0);
+    }
+    CNewBitmapX scaled;
+    if (!scaled.CreateScreenBitmap(cx, cy) || !scaled.Fill(0xFFFFFF))
+        return false;
+    {
+        MemDC src((HBITMAP)m_hObject);
+        MemDC dst((HBITMAP)scaled.m_hObject);
+        ::SetStretchBltMode(src, HALFTONE);
+        ::SetStretchBltMode(dst, HALFTONE);
+        ::TransparentBlt(dst, 0, 0, cx, cy, src, 0, 0, bm.bmWidth, bm.bmHeight, kKitMaskColor);
+    }
+    Attach(scaled.Detach());
+    if (corner == kKitMaskColor)
+        ReplaceColor(0xFFFFFF, kKitMaskColor);
+    return true;
+}
+
+bool CNewBitmapX::ReplaceColor(COLORREF oldColor, COLORREF newColor)
+{
+    BITMAP bm;
+    if (!Describe(bm))
+        return false;
+    CNewBitmapX copy;
+    if (!copy.CreateScreenBitmap(bm.bmWidth, bm.bmHeight) || !CopyTo(&copy, 0, 0, 0, 0, 0, 0, 0))
+        return false;
+    Fill(newColor);
+    return copy.CopyTo(this, oldColor, 0, 0, 0, 0, 0, 0);
+}
+
+bool CNewBitmapX::MakeTransparent(COLORREF color)
+{
+    return ReplaceColor(color, kKitMaskColor);
+}
+
+bool CNewBitmapX::LoadStrip(const UINT* ids, int count)
+{
+    if (count <= 0)
+        return false;
+    std::vector<CNewBitmapX> parts(count);
+    int width = 0, height = 0;
+    for (int i = 0; i < count; ++i) {
+        if (!parts[i].LoadBitmap(ids[i]))
+            return false;
+        CSize s = parts[i].GetSize();
+        if (s.cx <= 0)
+            return false;
+        if (i == 0)
+            height = s.cy;
+        width += s.cx;
+    }
+    CNewBitmapX joined;
+    if (!joined.CreateScreenBitmap(width, height))
+        return false;
+    int x = 0;
+    for (CNewBitmapX& part : parts) {
+        part.CopyTo(&joined, 0, 0, 0, 0, 0, x, 0);
+        x += part.GetSize().cx;
+    }
+    Attach(joined.Detach());
+    m_nId = ids[0];
+    return true;
+}
+
+bool CNewBitmapX::LoadStrip(std::initializer_list<UINT> ids, int)
+{
+    return LoadStrip(ids.begin(), (int)ids.size());
+}
+
+bool CNewBitmapX::LoadStripColorized(std::initializer_list<UINT> ids, COLORREF k, COLORREF w)
+{
+    return LoadStrip(ids) && Colorize(k, w);
+}
+
+bool CNewBitmapX::Load(UINT id, COLORREF k, COLORREF w)
+{
+    if (id == kColoredCommandStrip)
+        return LoadThemed(id, k, 1);
+    if (id == kMonoCommandStrip)
+        return LoadThemed(id, k, w);
+    if (!LoadBitmap(id))
+        return false;
+    m_nId = id;
+    return Colorize(k, w);
+}
+
+bool CNewBitmapX::LoadThemed(UINT id, COLORREF background, COLORREF iconColor)
+{
+    const UINT passed = id;
+    int luminance = GetColorLuminance(background);
+    if (iconColor == 1)
+        iconColor = luminance <= 230 ? 0xFFFFFF : GetThemeColor(THEME_BASE);
+    if (id == kAutoCommandStrip)
+        id = luminance <= 128 ? kMonoCommandStrip : kColoredCommandStrip;
+    if (id == kMonoCommandStrip || id == kColoredCommandStrip) {
+        UINT ids[2];
+        StripIds(id, ids);
+        bool ok = LoadStrip(ids, 2) && (id == kColoredCommandStrip || Colorize(background, iconColor));
+        m_nId = passed;
+        return ok;
+    }
+    CNewBitmapX loaded;
+    if (!loaded.LoadBitmap(id))
+        return false;
+    CSize s = loaded.GetSize();
+    COLORREF topLeft, middle;
+    {
+        MemDC dc((HBITMAP)loaded.m_hObject);
+        topLeft = ::GetPixel(dc, 0, 0);
+        middle = ::GetPixel(dc, s.cx / 2, 0);
+    }
+    Attach(loaded.Detach());
+    m_nId = id;
+    bool doublePicture = s.cx == 2 * s.cy && middle == 0;
+    if (!doublePicture)
+        return topLeft == 0 ? Colorize(background, iconColor) : true;
+    int half = s.cx / 2;
+    CNewBitmapX part;
+    bool left = GetThemeStyle(THEME_STYLE_LOOK) < 1 || background == 0xFFFFFF;
+    if (!CopyRegion(&part, left ? 0 : half, 0, left ? half : s.cx, s.cy, 0, 0))
+        return false;
+    Attach(part.Detach());
+    return left ? true : Colorize(background, iconColor);
+}
+
+bool CNewBitmapX::LoadImageFile(LPCSTR file, COLORREF background, int, int, int cx, int cy)
+{
+    m_nId = 0;
+    SetRectEmpty(&m_rcPicture);
+    CNewImage image;
+    if (FAILED(image.Load(file)))
+        return false;
+    int w = image.GetWidth(), h = image.GetHeight();
+    if (cx == 0)
+        cx = w;
+    if (cy == 0)
+        cy = h;
+    DeleteObject();
+    if (!CreateScreenBitmap(cx, cy))
+        return false;
+    double scale = 0;
+    if (w > 0 && h > 0) {
+        double sh = (double)cy / h, sw = (double)cx / w;
+        scale = sh < sw ? sh : sw;
+    }
+    int dw = (int)(w * scale), dh = (int)(h * scale);
+    RECT drawn;
+    AlignRect(drawn, ALIGN_HCENTER, dw, dh, 0, 0, cx, cy);
+    MemDC dc((HBITMAP)m_hObject);
+    FillDC(dc, cx, cy, kKitMaskColor);
+    if (dw > 0 && dh > 0)
+        image.DrawStretched(CDC::FromHandle(dc), background, drawn.left, drawn.top, drawn.right, drawn.bottom);
+    m_rcPicture = drawn;
+    return true;
+}
+
+bool CBitmapDC::Create(CDC* reference, int cx, int cy)
+{
+    if (m_hDC)
+        return false;
+    m_bitmap.DeleteObject();
+    if (!CreateCompatibleDC(reference))
+        return false;
+    m_saved = SaveDC();
+    HBITMAP b = reference ? ::CreateCompatibleBitmap(reference->m_hDC, cx, cy) : ScreenBitmap(cx, cy);
+    if (!b || !m_bitmap.Attach(b)) {
+        Close();
+        return false;
+    }
+    ::SelectObject(m_hDC, b);
+    return true;
+}
+
+void CBitmapDC::Close()
+{
+    if (m_hDC) {
+        if (m_saved)
+            RestoreDC(m_saved);
+        m_saved = 0;
+        DeleteDC();
+    }
+    m_bitmap.DeleteObject();
+}
+
+void CBitmapDC::Draw(CDC* target, int x, int y)
+{
+    CSize s = m_bitmap.GetSize();
+    if (m_hDC && s.cx > 0)
+        ::BitBlt(target->m_hDC, x, y, s.cx, s.cy, m_hDC, 0, 0, SRCCOPY);
+}
+
+void CBitmapDC::DrawStretched(CDC* target, int left, int top, int right, int bottom)
+{
+    CSize s = m_bitmap.GetSize();
+    if (!m_hDC || s.cx <= 0)
+        return;
+    int old = ::SetStretchBltMode(target->m_hDC, HALFTONE);
+    ::SetBrushOrgEx(target->m_hDC, 0, 0, nullptr);
+    ::StretchBlt(target->m_hDC, left, top, right - left, bottom - top, m_hDC, 0, 0, s.cx, s.cy, SRCCOPY);
+    ::SetStretchBltMode(target->m_hDC, old);
+}

@@ -1,7 +1,0 @@
-#include "ui/htmlctrlmarkup.h"
-
-void RegisterHtmlMarkup()
-{
-    SetMarkupConverter(MK_HTML, ConvertHtmlView);
-    SetMarkupConverter(MK_HTMLTEXT, ConvertHtmlText);
-}

@@ -1,0 +1,242 @@
+#pragma once
+// Printout of a report list onto a page display list: a page head on every
+// page (title, page number, column titles on a grey band), rows with thin
+// grey separators, the row and cell mark-up in a print form of its own, the
+// font lowered to fit the columns (down to g_nListPrintFontSize, then the
+// widths scaled), and the shorter of two row heights when it saves a page.
+// Lengths in tenths of a millimetre, text sizes in points.
+//
+// The document type is the print layer's CPrintDocument; this layer sits
+// below it and reaches it only through this template. Doc must offer
+// NewItem(), AddText(), static MeasureText(), and the fields m_rcPage,
+// m_bFitTexts, m_strFace, m_clrText, m_clrLine, m_nPenWidth.
+
+#include <algorithm>
+#include <vector>
+
+#include "base/language.h"
+#include "base/textextent.h"
+#include "fw/cstring.h"
+#include "fw/platform.h"
+#include "ui/lists/listmarkup.h"
+#include "ui/lists/listmodel.h"
+
+// Smallest font size of list printouts, points (the "ListFontsize" setting).
+extern int g_nListPrintFontSize;
+
+struct CListPrintOptions {
+    CString m_strTitle;
+    BOOL m_bLandscape = FALSE;
+    int m_nMarginLeft = 0;  // millimetres
+    int m_nMarginTop = 0;
+    int m_nMarginRight = 0;
+    int m_nMarginBottom = 0;
+    COLORREF m_crGroupBack = 0;
+    COLORREF m_crGroupText = 0;
+    COLORREF m_crBlue = 0;             // of "<blue>"
+    const CListSumLine* m_pSumLine = nullptr;  // the linked column window's line
+};
+
+// The measured layout before anything is added to the document.
+struct CListPrintLayout {
+    RECT m_rcPage{};
+    RECT m_rcContent{};
+    int m_nFontSize = 12;
+    int m_nPadding = 0;          // P: the width of "0"
+    std::vector<int> m_widths;   // per column
+    int m_nLineHeight = 0;       // U
+    int m_nRuleHeight = 0;       // L
+    int m_nRowHeight = 0;        // R, or the compact height when that saves pages
+    int m_nTitleHeight = 0;      // T
+    int m_nPageCount = 1;
+};
+
+// Width of a text in the face at size points.
+int MeasureListPrintWidth(const char* face, int size, BOOL bold, const CString& text);
+// The smallest font size in force: g_nListPrintFontSize, at least 1.
+int GetListPrintMinFontSize();
+// Font size and column widths (steps 2-3), for a measured line height the
+// heights and page count (steps 4-5). lineHeightOf gives the line height of
+// "0" at a size, titleHeight that of the title at 14 points.
+void ComputeListPrintWidths(const CListModel& model, const CListPrintOptions& options, const char* face,
+                            CListPrintLayout& layout);
+void ComputeListPrintHeights(const CListModel& model, const CListPrintOptions& options, int lineHeight,
+                             int titleHeight, CListPrintLayout& layout);
+
+namespace listprint_detail {
+
+const COLORREF kBandColor = 0xE6E6E6;
+
+inline UINT PrintAlign(int listFormat)
+{
+    if (listFormat == kListFormatRight)
+        return kListDtRight;
+    if (listFormat == kListFormatCenter)
+        return kListDtCenter;
+    return kListDtLeft;
+}
+
+template <class Doc>
+void AddItem(Doc& doc, int kind, int left, int top, int right, int bottom, COLORREF color)
+{
+    auto* item = doc.NewItem();
+    item->m_nKind = kind;
+    item->m_rect = RECT{ left, top, right, bottom };
+    item->m_color = color;
+    item->m_nPenWidth = doc.m_nPenWidth;
+}
+
+template <class Doc>
+int AddPageHead(Doc& doc, const CListModel& model, const CListPrintOptions& options, const CListPrintLayout& l,
+                int page)
+{
+    const RECT& c = l.m_rcContent;
+    const int R = l.m_nRowHeight;
+    doc.m_clrText = 0;
+    doc.AddText(options.m_strTitle, &c, kListDtNoPrefix, 14, TRUE);
+    int y = c.top + l.m_nTitleHeight;
+    CString pageText;
+    FormatTranslatedString(pageText, 29000, page, l.m_nPageCount);
+    RECT pageRect{ c.left, c.top, c.right, y - 2 };
+    doc.AddText(pageText, &pageRect, kListDtRight | kListDtBottom | kListDtSingleLine, l.m_nFontSize, FALSE);
+    y += R;
+    AddItem(doc, 3, c.left, y, c.right, y + R + 2, kBandColor);
+    int x = c.left;
+    for (int i = 0; i < model.GetColumnCount(); ++i) {
+        const int w = l.m_widths[static_cast<size_t>(i)];
+        RECT r{ x + l.m_nPadding, y, x + w - l.m_nPadding, y + R };
+        doc.AddText(model.GetColumn(i).m_strTitle, &r,
+                    PrintAlign(model.GetColumn(i).m_nFormat) | kListDtNoPrefix | kListDtSingleLine | kListDtVCenter,
+                    l.m_nFontSize, TRUE);
+        x += w;
+    }
+    return y + 2 * R;
+}
+
+inline COLORREF PrintTextColor(int color, COLORREF blue)
+{
+    switch (color) {
+    case kListColorGreen: return 0x008100;
+    case kListColorRed: return 0x000078;
+    case kListColorGray: return 0x505050;
+    case kListColorBlue: return blue;
+    default: return 0;
+    }
+}
+
+template <class Doc>
+void AddCell(Doc& doc, const CString& raw, int listFormat, const CListPrintOptions& options,
+             const CListPrintLayout& l, int x, int y, int width)
+{
+    const int P = l.m_nPadding;
+    CListCellMarkup cell = ParsePrintCellMarkup(raw);
+    RECT r{ x, y, x + width, y + l.m_nRowHeight };
+    if (cell.m_bIndent)
+        r.left += 3 * P;
+    doc.m_clrText = PrintTextColor(cell.m_nColor, options.m_crBlue);
+    RECT box{ r.left + P, r.top, r.right - P, r.bottom };
+    if (cell.m_bProgress) {
+        const int boxWidth = box.right - box.left;
+        const int length = GetProgressBarLength(cell.m_nValue, boxWidth);
+        const int sixth = (box.bottom - box.top) / 6;
+        AddItem(doc, 3, box.left, box.top + sixth, box.left + length, box.bottom - sixth,
+                cell.m_nValue < 0 ? 0x5050E0 : 0x64E032);
+        return;
+    }
+    const UINT align = PrintAlign(listFormat);
+    if (align == kListDtRight)
+        box.left -= P;
+    else if (align == kListDtCenter) {
+        box.left -= P;
+        box.right += P;
+    } else
+        box.right += P;
+    doc.AddText(cell.m_strText, &box, align | kListDtNoPrefix | kListDtSingleLine | kListDtVCenter, l.m_nFontSize,
+                cell.m_bBold ? TRUE : FALSE);
+    if (cell.m_bStrike && !cell.m_strText.IsEmpty()) {
+        const int textWidth = MeasureListPrintWidth(doc.m_strFace, l.m_nFontSize, cell.m_bBold, cell.m_strText);
+        const int middle = (box.top + box.bottom) / 2;
+        doc.m_clrLine = doc.m_clrText;
+        AddItem(doc, 1, box.left, middle, box.left + std::min<int>(box.right - box.left, textWidth), middle,
+                doc.m_clrLine);
+        doc.m_clrLine = kBandColor;
+    }
+}
+
+}  // namespace listprint_detail
+
+// Appends the printout; 0 for an empty list (the document untouched), else 1.
+template <class Doc>
+int PrintList(Doc& doc, const CListModel& model, const CListPrintOptions& options)
+{
+    using namespace listprint_detail;
+    if (model.GetItemCount() == 0)
+        return 0;
+    CListPrintLayout l;
+    l.m_rcPage = options.m_bLandscape ? RECT{ 0, 0, 2970, 2100 } : RECT{ 0, 0, 2100, 2970 };
+    doc.m_rcPage = l.m_rcPage;
+    doc.m_bFitTexts = TRUE;
+    doc.m_strFace = "Arial";
+    ComputeListPrintWidths(model, options, doc.m_strFace, l);
+    RECT measured{ 0, 0, 0, 0 };
+    const int lineHeight = Doc::MeasureText("0", &measured, l.m_nFontSize);
+    const int titleHeight = Doc::MeasureText(options.m_strTitle, &measured, 14);
+    ComputeListPrintHeights(model, options, lineHeight, titleHeight, l);
+
+    const CListSumLine* sum = options.m_pSumLine;
+    const int items = model.GetItemCount();
+    const int printed = items + (sum ? 3 : 0);
+    const int columns = model.GetColumnCount();
+    const RECT& c = l.m_rcContent;
+    const int R = l.m_nRowHeight;
+    doc.m_clrLine = kBandColor;
+    doc.m_nPenWidth = 4;
+    int y = c.top;
+    int page = 1;
+    const CString lineRow = "<line>";
+    const CString empty;
+    for (int row = 0; row < printed; ++row) {
+        auto cellAt = [&](int column) -> CString {
+            if (row < items)
+                return model.GetCellRef(row, column);
+            if (row == items)
+                return empty;
+            if (row == items + 1)
+                return column == 0 ? lineRow : empty;
+            return sum->GetText(column);
+        };
+        CString rest;
+        const ListRowKind kind = GetListRowKind(cellAt(0), &rest);
+        const int need = kind == kListRowLine ? l.m_nRuleHeight : R;
+        if (row == 0) {
+            y = AddPageHead(doc, model, options, l, page);
+        } else if (y + need >= c.bottom) {
+            ++page;
+            AddItem(doc, 7, 0, 0, 0, 0, 0);
+            y = AddPageHead(doc, model, options, l, page);
+        }
+        AddItem(doc, 1, c.left, y + R, c.right, y + R, doc.m_clrLine);
+        if (kind == kListRowGroup) {
+            AddItem(doc, 3, c.left + 1, y + 1, c.right - 1, y + R - 1, options.m_crGroupBack);
+            doc.m_clrText = options.m_crGroupText;
+            RECT band{ c.left + 1 + l.m_nPadding, y + 1, c.right - 1, y + R - 1 };
+            doc.AddText(rest, &band, kListDtNoPrefix | kListDtSingleLine | kListDtVCenter, l.m_nFontSize, TRUE);
+            y += R;
+        } else if (kind == kListRowSubgroup) {
+            AddItem(doc, 3, c.left + 1, y + 1, c.right - 2, y + R - 1, 0xFFFFFF);
+            doc.m_clrText = 0;
+            RECT band{ c.left + 1 + l.m_nPadding, y + 1, c.right - 2, y + R - 1 };
+            doc.AddText(rest, &band, kListDtNoPrefix | kListDtSingleLine | kListDtVCenter, l.m_nFontSize, FALSE);
+            y += R;
+        } else if (kind == kListRowNormal) {
+            int x = c.left;
+            for (int i = 0; i < columns; ++i) {
+                const int w = l.m_widths[static_cast<size_t>(i)];
+                AddCell(doc, cellAt(i), model.GetColumn(i).m_nFormat, options, l, x, y, w);
+                x += w;
+            }
+            y += R;
+        }
+    }
+    return 1;
+}

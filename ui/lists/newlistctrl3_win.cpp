@@ -1,0 +1,334 @@
+#include "ui/lists/newlistctrl3.h"
+
+#include <algorithm>
+
+#include "ui/core/bitmapx.h"
+#include "ui/lists/columnwnd.h"
+#include "ui/lists/listmarkup.h"
+#include "ui/lists/listvalues.h"
+
+namespace {
+const COLORREF kMaskColor = RGB(128, 0, 128);
+const UINT kCheckStrip = 24694;
+
+COLORREF ReportTextColor(int color, COLORREF normal)
+{
+    switch (color) {
+    case kListColorGreen: return 0x008100;
+    case kListColorRed: return 0x0000C0;
+    case kListColorBlue: return GetThemeColor(THEME_BLUE_TEXT);
+    default: return normal;
+    }
+}
+
+}  // namespace
+
+UINT ListColumnAlignFlags(int format)
+{
+    if ((format & LVCFMT_JUSTIFYMASK) == LVCFMT_RIGHT)
+        return DT_RIGHT;
+    if ((format & LVCFMT_JUSTIFYMASK) == LVCFMT_CENTER)
+        return DT_CENTER;
+    return DT_LEFT;
+}
+
+BEGIN_MESSAGE_MAP(CNewListCtrl3, CNewListCtrl2)
+    // BOOL OnEraseBkgnd(CDC*)
+    ON_WM_ERASEBKGND()
+    // void OnLButtonDown(UINT, CPoint)
+    ON_WM_LBUTTONDOWN()
+END_MESSAGE_MAP()
+
+CNewListCtrl3::CNewListCtrl3()
+    : m_crGroupBack(GetThemeColor(THEME_GROUPROW_BACK)), m_crGroupText(GetThemeColor(THEME_GROUPROW_TEXT)), m_crSelectBack(GetThemeColor(THEME_SELECTION_BACK)),
+      m_crSelectText(GetThemeColor(THEME_SELECTION_TEXT))
+{
+    m_model.m_bMarkup = TRUE;
+    TEXTMETRICA tm = {};
+    GetFontTextMetrics(&tm, 90, GetUIFontName());
+    m_nIconSize = std::max<int>(16, tm.tmHeight);
+    CNewBitmapX strip;
+    if (strip.LoadBitmap(kCheckStrip)) {
+        if (m_nIconSize != 16)
+            strip.Resize(kMaskColor, -1, m_nIconSize);
+        const int count = std::max<int>(1, strip.GetSize().cx / m_nIconSize);
+        if (m_checkImages.Create(m_nIconSize, m_nIconSize, ILC_COLOR24 | ILC_MASK, count, 1))
+            m_checkImages.Add(&strip, kMaskColor);
+    }
+}
+
+CNewListCtrl3::~CNewListCtrl3() = default;
+
+void CNewListCtrl3::SetColumnCount(int count)
+{
+    CNewListCtrl2::SetColumnCount(count);
+}
+
+void CNewListCtrl3::EnsureFonts()
+{
+    if (!m_font.GetSafeHandle())
+        m_font.CreatePointFont(90, GetUIFontName());
+    if (!m_boldFont.GetSafeHandle() && m_font.GetSafeHandle()) {
+        LOGFONTA lf = {};
+        m_font.GetLogFont(&lf);
+        lf.lfWeight = FW_BOLD;
+        m_boldFont.CreateFontIndirect(&lf);
+    }
+}
+
+void CNewListCtrl3::GetDisplayText(CString& out, int item, int subItem)
+{
+    out = GetListDisplayText(m_model.GetCellRef(item, subItem));
+}
+
+int CNewListCtrl3::GetDisplayTextWidth(int item, int subItem)
+{
+    const CString& raw = m_model.GetCellRef(item, subItem);
+    if (HasListTag(raw, "<group>") || HasListTag(raw, "<subgroup>") || HasListTag(raw, "<line>"))
+        return 1;
+    EnsureFonts();
+    CString text = GetListDisplayText(raw);
+    HDC dc = m_hMeasureDC ? m_hMeasureDC : ::GetDC(m_hWnd);
+    // Measured in the font the cell is drawn with.
+    HFONT font = HasListTag(raw, "<b>") && m_boldFont.GetSafeHandle() ? m_boldFont.GetSafeHandle()
+                                                                       : m_font.GetSafeHandle();
+    HGDIOBJ old = font ? ::SelectObject(dc, font) : nullptr;
+    SIZE size = {};
+    ::GetTextExtentPoint32A(dc, text, text.GetLength(), &size);
+    if (old)
+        ::SelectObject(dc, old);
+    if (!m_hMeasureDC)
+        ::ReleaseDC(m_hWnd, dc);
+    return size.cx + 1;
+}
+
+int CNewListCtrl3::GetRowColorIndex(int data) const
+{
+    for (size_t i = 0; i < m_rowColorKeys.size() && i < m_rowColorIndexes.size(); ++i) {
+        if (m_rowColorKeys[i] == data)
+            return m_rowColorIndexes[i];
+    }
+    return 0;
+}
+
+CImageList* CNewListCtrl3::GetSmallImageList() const
+{
+    HIMAGELIST list = reinterpret_cast<HIMAGELIST>(SendMessage(LVM_GETIMAGELIST, LVSIL_SMALL));
+    if (list == m_smallImages.m_hImageList)
+        return const_cast<CImageList*>(&m_smallImages);
+    return nullptr;
+}
+
+COLORREF CNewListCtrl3::GetRowBackground(int item)
+{
+    if (!m_bRowColors)
+        return 0xFFFFFF;
+    return GetListRowBackground(GetRowColorIndex(static_cast<int>(GetItemData(item))), m_bAllRowColors);
+}
+
+CListSumLine CNewListCtrl3::GetSumLine(bool* linked)
+{
+    CColumnWnd* bar = GetColumnWnd();
+    *linked = bar != nullptr;
+    return bar ? bar->GetSumLine() : CListSumLine();
+}
+
+BOOL CNewListCtrl3::ExportCsv(const char* fileName)
+{
+    return ExportListCsv(GetSyncedModel(), fileName);
+}
+
+BOOL CNewListCtrl3::ExportHtml(const char* fileName)
+{
+    bool linked = false;
+    CListSumLine sum = GetSumLine(&linked);
+    return ExportListHtml(GetSyncedModel(), linked ? &sum : nullptr, fileName);
+}
+
+int CNewListCtrl3::GetColumnFormat(int column)
+{
+    LVCOLUMNA col = {};
+    col.mask = LVCF_FMT;
+    return CListCtrl::GetColumn(column, &col) ? col.fmt : LVCFMT_LEFT;
+}
+
+int CNewListCtrl3::GetCheckBoxes()
+{
+    if (m_nCheckBoxes == -1)
+        m_nCheckBoxes = (GetExtendedStyle() & LVS_EX_CHECKBOXES) ? 1 : 0;
+    return m_nCheckBoxes;
+}
+
+CNewListCtrl3::RowRects CNewListCtrl3::GetRowRects(int item)
+{
+    RowRects r = {};
+    GetItemRect(item, &r.bounds, LVIR_BOUNDS);
+    GetItemRect(item, &r.icon, LVIR_ICON);
+    GetItemRect(item, &r.label, LVIR_LABEL);
+    r.right = r.label.right;
+    const int columns = std::max(m_nColumns, GetHeaderCtrl() ? GetHeaderCtrl()->GetItemCount() : 0);
+    if (columns > 1) {
+        RECT last = {};
+        if (GetSubItemRect(item, columns - 1, LVIR_BOUNDS, &last))
+            r.right = std::max<int>(r.right, last.right);
+    }
+    return r;
+}
+
+void CNewListCtrl3::DrawDropLine(CDC* dc, int item, const RowRects& rects)
+{
+    if (!(GetItemState(item, LVIS_DROPHILITED) & LVIS_DROPHILITED))
+        return;
+    CPen pen(PS_DOT, 1, 0xA05014);
+    CPen* old = dc->SelectObject(&pen);
+    dc->MoveTo(rects.bounds.left + 5, rects.bounds.top);
+    dc->LineTo(rects.right - 5, rects.bounds.top);
+    dc->SelectObject(old);
+}
+
+void CNewListCtrl3::DrawItem(LPDRAWITEMSTRUCT dis)
+{
+    GetCheckBoxes();
+    EnsureFonts();
+    if (static_cast<int>(dis->itemID) < 0 || !(dis->itemAction & (ODA_DRAWENTIRE | ODA_SELECT)))
+        return;
+    CDC* dc = CDC::FromHandle(dis->hDC);
+    const int saved = dc->SaveDC();
+    dc->SelectObject(m_font.GetSafeHandle());
+    dc->SetBkMode(TRANSPARENT);
+    DrawReportRow(dc, dis);
+    dc->RestoreDC(saved);
+}
+
+void CNewListCtrl3::DrawReportRow(CDC* dc, LPDRAWITEMSTRUCT dis)
+{
+    const int item = static_cast<int>(dis->itemID);
+    const bool selected = (dis->itemState & ODS_SELECTED) != 0;
+    COLORREF back = selected ? m_crSelectBack : GetRowBackground(item);
+    COLORREF text = selected ? m_crSelectText : (IsWindowEnabled() ? m_crText : m_crDisabledText);
+    const UINT imageStyle = selected ? ILD_SELECTED : ILD_TRANSPARENT;
+    CImageList* images = GetSmallImageList();
+    RowRects rects = GetRowRects(item);
+    RECT span = rects.label;
+    span.right = rects.right;
+    const int image = GetItemImage(item);
+
+    CString rest;
+    const ListRowKind kind = GetListRowKind(m_model.GetCellRef(item, 0), &rest);
+    if (kind == kListRowGroup || kind == kListRowSubgroup) {
+        const bool group = kind == kListRowGroup;
+        const COLORREF fill = selected ? m_crSelectBack : (group ? m_crGroupBack : back);
+        dc->FillSolidRect(&rects.icon, fill);
+        dc->FillSolidRect(&span, fill);
+        if (images && image >= 0)
+            images->Draw(dc, image, CPoint(rects.icon.left, rects.icon.top), imageStyle);
+        dc->SetTextColor(selected ? m_crSelectText : (group ? m_crGroupText : text));
+        if (group)
+            dc->SelectObject(m_boldFont.GetSafeHandle());
+        CString shown = " " + rest + " ";
+        dc->DrawText(shown, &span, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+        dc->SelectObject(m_font.GetSafeHandle());
+        DrawDropLine(dc, item, rects);
+        return;
+    }
+    if (kind == kListRowLine) {
+        CPen pen(PS_SOLID, 1, selected ? m_crSelectBack : m_crGroupBack);
+        CPen* old = dc->SelectObject(&pen);
+        const int middle = (rects.bounds.top + rects.bounds.bottom) / 2;
+        dc->MoveTo(rects.icon.left + 1, middle);
+        dc->LineTo(rects.right, middle);
+        dc->SelectObject(old);
+        DrawDropLine(dc, item, rects);
+        return;
+    }
+
+    const int columns = std::max(1, m_nColumns);
+    for (int i = 0; i < columns; ++i) {
+        const UINT align = ListColumnAlignFlags(GetColumnFormat(i));
+        CListCellMarkup cell = ParseReportCellMarkup(m_model.GetCellRef(item, i));
+        CString shown = " " + cell.m_strText + " ";
+        RECT rc = {};
+        if (i == 0) {
+            const RECT& area = cell.m_bIndent ? rects.icon : rects.bounds;
+            if (m_nCheckBoxes == 1 && m_checkImages.GetSafeHandle())
+                m_checkImages.Draw(dc, CListCtrl::GetCheck(item) ? 1 : 0, CPoint(area.left + 2, area.top + 1),
+                                   ILD_TRANSPARENT);
+            RECT imageArea = cell.m_bIndent ? rects.label : rects.icon;
+            dc->FillSolidRect(&imageArea, back);
+            if (images && image >= 0)
+                images->Draw(dc, image, CPoint(imageArea.left, imageArea.top), imageStyle);
+            rc = rects.label;
+        } else {
+            GetSubItemRect(item, i, LVIR_BOUNDS, &rc);
+        }
+        if (cell.m_bIndent)
+            rc.left += 20;
+        dc->FillSolidRect(&rc, back);
+        RECT box = rc;
+        if (i > 0)
+            ::InflateRect(&box, -3, 0);
+        if (cell.m_bIcons) {
+            const int cellImage = GetItemImage(item, i);
+            if (images && cellImage >= 0) {
+                const int count = std::min(std::max(cell.m_nValue, 0), 100);
+                const int y = box.top + (box.bottom - box.top - 16) / 2;
+                for (int n = 0; n < count && box.left + n * 16 < box.right; ++n)
+                    images->Draw(dc, cellImage, CPoint(box.left + n * 16, y), imageStyle);
+            }
+            continue;
+        }
+        if (cell.m_bProgress) {
+            const int width = box.right - box.left;
+            const int length = GetProgressBarLength(cell.m_nValue, width);
+            dc->FillSolidRect(box.left, box.top + 2, length, box.bottom - box.top - 4,
+                              cell.m_nValue < 0 ? 0x5050E0 : 0x64E032);
+            continue;
+        }
+        if (cell.m_bBold)
+            dc->SelectObject(m_boldFont.GetSafeHandle());
+        dc->SetTextColor(selected ? text : ReportTextColor(cell.m_nColor, text));
+        dc->DrawText(shown, &box, align | DT_END_ELLIPSIS | DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER);
+        if (cell.m_bBold)
+            dc->SelectObject(m_font.GetSafeHandle());
+    }
+    DrawDropLine(dc, item, rects);
+}
+
+void CNewListCtrl3::OnHeaderEndTrack()
+{
+    CColumnWnd* bar = GetColumnWnd();
+    if (!bar || !bar->m_hWnd)
+        return;
+    for (int i = 0; i < m_nColumns && i < kColumnWndCells; ++i)
+        bar->m_nCellWidth[i] = GetColumnWidth(i);
+    bar->RedrawWindow();
+}
+
+BOOL CNewListCtrl3::OnEraseBkgnd(CDC* dc)
+{
+    RECT rc = {};
+    GetClientRect(&rc);
+    dc->FillSolidRect(&rc, m_crBackground);
+    return TRUE;
+}
+
+void CNewListCtrl3::OnLButtonDown(UINT, CPoint point)
+{
+    if (GetCheckBoxes() != 0) {
+        LVHITTESTINFO hit = {};
+        hit.pt = point;
+        const int item = HitTest(&hit);
+        if (item >= 0 && item < GetItemCount()) {
+            RowRects rects = GetRowRects(item);
+            const bool indent = m_model.GetCellRef(item, 0).Find("<tab>") >= 0;
+            const int left = (indent ? rects.icon.left : rects.bounds.left) + 2;
+            const int rowHeight = rects.bounds.bottom - rects.bounds.top;
+            const int top = rects.bounds.top + std::max(0, (rowHeight - m_nIconSize) / 2);
+            if (point.x >= left && point.x < left + m_nIconSize && point.y >= top && point.y < top + m_nIconSize) {
+                CListCtrl::SetCheck(item, CListCtrl::GetCheck(item) <= 0);
+                return;
+            }
+        }
+    }
+    Default();
+}

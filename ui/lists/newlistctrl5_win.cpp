@@ -1,0 +1,274 @@
+#include "ui/lists/newlistctrl5.h"
+
+#include <algorithm>
+
+#include "ui/core/bitmapx.h"
+#include "ui/lists/listmarkup.h"
+#include "ui/core/theme.h"
+
+int g_nList5FontSize = -1;
+int g_nList5RowSpace = 6;
+
+namespace {
+const COLORREF kMaskColor = RGB(128, 0, 128);
+
+int MinimumImageSize(int fontSize)
+{
+    return fontSize <= 90 ? 16 : (fontSize <= 100 ? 20 : 24);
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CNewListCtrl5, CNewListCtrl3)
+    // BOOL OnEraseBkgnd(CDC*)
+    ON_WM_ERASEBKGND()
+    // void OnLButtonDown(UINT, CPoint)
+    ON_WM_LBUTTONDOWN()
+END_MESSAGE_MAP()
+
+CNewListCtrl5::CNewListCtrl5()
+    : m_nSmallSymbols(GetThemeBitmap(THEME_BMP_SMALL_SYMBOLS)), m_nLargeSymbols(GetThemeBitmap(THEME_BMP_LARGE_SYMBOLS)), m_crBlue(GetThemeColor(THEME_BLUE_TEXT))
+{
+    for (int i = 0; i < kList5ColorColumns; ++i) {
+        m_crColumnBack[i] = 0xFFFFFF;
+        m_crColumnText[i] = 0x1E1E1E;
+    }
+}
+
+CNewListCtrl5::~CNewListCtrl5() = default;
+
+int CNewListCtrl5::GetFontSize()
+{
+    return g_nList5FontSize < 0 ? 90 : g_nList5FontSize;
+}
+
+int CNewListCtrl5::GetRowHeight()
+{
+    const int size = GetFontSize();
+    TEXTMETRICA tm = {};
+    GetFontTextMetrics(&tm, size, GetUIFontName());
+    const int h = tm.tmHeight;
+    const int e = tm.tmExternalLeading;
+    const int m = MinimumImageSize(size);
+    return std::max(g_nList5RowSpace + h + h / 4 + e, std::max(h, m) + h / 4);
+}
+
+void CNewListCtrl5::MeasureItem(LPMEASUREITEMSTRUCT mis)
+{
+    mis->itemHeight = static_cast<UINT>(GetRowHeight());
+}
+
+int CNewListCtrl5::GetCheck(int item) const
+{
+    if (m_bCheckByData)
+        return m_checkStates.Get(static_cast<LPARAM>(GetItemData(item)));
+    return CListCtrl::GetCheck(item);
+}
+
+void CNewListCtrl5::SetCheck(int item, int state)
+{
+    if (!m_bCheckByData) {
+        CListCtrl::SetCheck(item, state);
+        return;
+    }
+    if (item < 0 || item >= GetItemCount())
+        return;
+    m_checkStates.Set(static_cast<LPARAM>(GetItemData(item)), state);
+    // Toggling the list view's own state redraws the row and tells the owner.
+    CListCtrl::SetCheck(item, !CListCtrl::GetCheck(item));
+}
+
+void CNewListCtrl5::BuildSymbolImages()
+{
+    if (m_bSymbolsTried)
+        return;
+    if (!m_nSmallSymbols && !m_nLargeSymbols && m_nCustomSymbols == 0)
+        return;
+    m_bSymbolsTried = true;
+    const int fontSize = GetFontSize();
+    TEXTMETRICA tm = {};
+    GetFontTextMetrics(&tm, fontSize, GetUIFontName());
+    m_nImageSize = std::max<int>(MinimumImageSize(fontSize), tm.tmHeight);
+    UINT strip = 0;
+    int imageWidth = 32;
+    if (m_nImageSize == 16 && m_nLargeSymbols == 0 && m_nSmallSymbols) {
+        strip = m_nSmallSymbols;
+        imageWidth = 16;
+    } else if (m_nLargeSymbols) {
+        strip = m_nLargeSymbols;
+    } else {
+        strip = m_nCustomSymbols;
+    }
+    CNewBitmapX bitmap;
+    if (!strip || !bitmap.LoadBitmap(strip))
+        return;
+    const int n = std::max<int>(1, bitmap.GetSize().cx / imageWidth);
+    const int size = m_nImageSize;
+    const COLORREF backs[2] = { m_crBackground, GetThemeColor(THEME_SELECTION_BACK) };
+    CImageList* lists[2] = { &m_symbolImages, &m_selectedSymbolImages };
+    for (int k = 0; k < 2; ++k) {
+        CBitmapDC dc(nullptr, n * size, size);
+        if (!dc.GetSafeHdc())
+            return;
+        dc.FillSolidRect(0, 0, n * size, size, backs[k]);
+        bitmap.DrawScaled(&dc, kMaskColor, 0, backs[k], 0, 0, n * size, size);
+        CBitmap* drawn = &dc.GetBitmap();
+        dc.SelectObject(::GetStockObject(NULL_BRUSH));
+        HBITMAP copy = static_cast<HBITMAP>(::CopyImage(drawn->m_hObject, IMAGE_BITMAP, 0, 0, 0));
+        dc.Close();
+        CBitmap strip2;
+        if (!copy || !strip2.Attach(copy))
+            return;
+        if (lists[k]->Create(size, size, ILC_COLOR24 | ILC_MASK, n, 1))
+            lists[k]->Add(&strip2, kMaskColor);
+    }
+}
+
+void CNewListCtrl5::DrawItem(LPDRAWITEMSTRUCT dis)
+{
+    GetCheckBoxes();
+    BuildSymbolImages();
+    const int item = static_cast<int>(dis->itemID);
+    if (item < 0 || !(dis->itemAction & (ODA_DRAWENTIRE | ODA_SELECT)))
+        return;
+    const int fontSize = GetFontSize();
+    const CString face = GetUIFontName();
+    CXFont normal, bold, strike;
+    normal.CreatePointFont(fontSize, face);
+    bold.CreateBoldPointFont(fontSize, face);
+    LOGFONTA lf = {};
+    normal.GetLogFont(&lf);
+    lf.lfStrikeOut = TRUE;
+    strike.CreateFontIndirect(&lf);
+
+    CDC* dc = CDC::FromHandle(dis->hDC);
+    const int saved = dc->SaveDC();
+    dc->SetBkMode(TRANSPARENT);
+    const bool selected = (dis->itemState & ODS_SELECTED) != 0;
+    const bool symbols = m_symbolImages.GetSafeHandle() != nullptr;
+    CImageList* symbolList = selected ? &m_selectedSymbolImages : &m_symbolImages;
+    const UINT imageStyle = selected ? ILD_SELECTED : ILD_TRANSPARENT;
+    const int g = m_nImageSize / 4;
+    RowRects rects = GetRowRects(item);
+    const COLORREF rowColor = GetRowBackground(item);
+
+    const int columns = std::max(1, m_nColumns);
+    for (int i = 0; i < columns; ++i) {
+        const bool colored = i < kList5ColorColumns;
+        COLORREF back = selected ? GetThemeColor(THEME_SELECTION_BACK) : (colored ? m_crColumnBack[i] : 0xFFFFFF);
+        COLORREF text = selected ? GetThemeColor(THEME_SELECTION_TEXT) : (colored ? m_crColumnText[i] : 0x1E1E1E);
+        if (!selected && m_bRowColors)
+            back = rowColor;
+        CListCellMarkup cell = ParseCheckListCellMarkup(m_model.GetCellRef(item, i));
+        HFONT font = cell.m_bStrike ? strike : (cell.m_bBold ? bold : normal);
+        if (!selected) {
+            switch (cell.m_nColor) {
+            case kListColorGray: text = 0x6E6E6E; break;
+            case kListColorRed: text = m_crRed; break;
+            case kListColorGreen: text = m_crGreen; break;
+            case kListColorBlue: text = m_crBlue; break;
+            default: break;
+            }
+        }
+        RECT rc = {};
+        if (i == 0) {
+            rc = rects.label;
+            rc.left = m_nCheckBoxes == 1 ? rects.bounds.left : rects.icon.left;
+        } else {
+            GetSubItemRect(item, i, LVIR_BOUNDS, &rc);
+        }
+        dc->FillSolidRect(&rc, back);
+        if (cell.m_bIndent)
+            rc.left += m_nImageSize + g;
+        if (i > 0) {
+            const int cellImage = GetItemImage(item, i);
+            if (symbols && cellImage >= 0) {
+                symbolList->Draw(dc, cellImage,
+                                 CPoint(rc.left + g / 2, rc.top + (rc.bottom - rc.top - m_nImageSize) / 2), imageStyle);
+                rc.left += m_nImageSize + g;
+            }
+            ::InflateRect(&rc, -3, 0);
+        } else {
+            if (m_nCheckBoxes == 1 && m_checkImages.GetSafeHandle()) {
+                const int state = std::min(std::max(GetCheck(item), 0), 2);
+                m_checkImages.Draw(dc, state + 6, CPoint(rc.left + 2, rc.top + (rc.bottom - rc.top - m_nIconSize) / 2),
+                                   ILD_TRANSPARENT);
+                rc.left += m_nIconSize * 3 / 2 - 1;
+            }
+            if (symbols) {
+                const int image = GetItemImage(item);
+                if (image >= 0)
+                    symbolList->Draw(dc, image, CPoint(rc.left, rc.top + (rc.bottom - rc.top - m_nImageSize) / 2),
+                                     imageStyle);
+                rc.left += m_nImageSize + g;
+            }
+        }
+        if (cell.m_bProgress) {
+            const int length = GetCheckListProgressBarLength(cell.m_nValue, rc.right - rc.left);
+            dc->FillSolidRect(rc.left, rc.top + 2, length, rc.bottom - rc.top - 4,
+                              cell.m_nValue >= 0 ? RowColorTable[2][2] : RowColorTable[2][4]);
+            continue;
+        }
+        ::SelectObject(dc->m_hDC, font);
+        dc->SetTextColor(text);
+        CString shown = " " + cell.m_strText + " ";
+        dc->DrawText(shown, &rc,
+                     ListColumnAlignFlags(GetColumnFormat(i)) | DT_END_ELLIPSIS | DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER);
+    }
+    DrawDropLine(dc, item, rects);
+    dc->RestoreDC(saved);
+}
+
+BOOL CNewListCtrl5::OnEraseBkgnd(CDC* dc)
+{
+    RECT client = {};
+    GetClientRect(&client);
+    const int columns = std::min(m_nColumns, kList5ColorColumns);
+    bool any = false;
+    for (int i = 0; i < columns && !any; ++i)
+        any = m_crColumnBack[i] != 0xFFFFFF;
+    const int saved = dc->SaveDC();
+    if (any) {
+        CHeaderCtrl* header = GetHeaderCtrl();
+        RECT head = {};
+        if (header && header->m_hWnd) {
+            header->GetWindowRect(&head);
+            ScreenToClient(&head);
+        }
+        const int top = std::max<int>(0, head.bottom);
+        const int scroll = GetScrollPos(SB_HORZ);
+        for (int i = 0; i < columns; ++i) {
+            RECT item = {};
+            if (!header || !header->GetItemRect(i, &item))
+                continue;
+            RECT strip = { item.left - scroll, top, item.right - scroll, client.bottom };
+            dc->FillSolidRect(&strip, m_crColumnBack[i]);
+            ::ExcludeClipRect(dc->m_hDC, strip.left, strip.top, strip.right, strip.bottom);
+        }
+    }
+    dc->FillSolidRect(&client, m_crBackground);
+    dc->RestoreDC(saved);
+    return TRUE;
+}
+
+void CNewListCtrl5::OnLButtonDown(UINT, CPoint point)
+{
+    if (GetCheckBoxes() == 1) {
+        LVHITTESTINFO hit = {};
+        hit.pt = point;
+        const int item = HitTest(&hit);
+        if (item >= 0 && item < GetItemCount()) {
+            RowRects rects = GetRowRects(item);
+            int left = rects.bounds.left;
+            if (m_model.GetCellRef(item, 0).Find("<tab>") >= 0)
+                left += m_nImageSize + m_nImageSize / 4;
+            const int rowHeight = rects.bounds.bottom - rects.bounds.top;
+            const int top = rects.bounds.top + (rowHeight - 13) / 2;
+            if (point.x >= left && point.x < left + 14 && point.y >= top && point.y < top + 14) {
+                SetCheck(item, GetNextListCheckState(GetCheck(item), m_bCheckByData));
+                return;
+            }
+        }
+    }
+    Default();
+}

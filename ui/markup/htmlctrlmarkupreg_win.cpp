@@ -1,0 +1,7 @@
+#include "ui/markup/htmlctrlmarkup.h"
+
+void RegisterHtmlMarkup()
+{
+    SetMarkupConverter(MK_HTML, ConvertHtmlView);
+    SetMarkupConverter(MK_HTMLTEXT, ConvertHtmlText);
+}

@@ -1,0 +1,35 @@
+#include "ui/markup/markuplinks.h"
+
+namespace {
+MailToHandler s_mailTo = nullptr;
+}
+
+void SetMailToHandler(MailToHandler handler)
+{
+    s_mailTo = handler;
+}
+
+MailToHandler GetMailToHandler()
+{
+    return s_mailTo;
+}
+
+CString MakeMailLinkAddress(const CString& word)
+{
+    CString address = word;
+    address.Trim(' ');
+    for (int i = 0; i < address.GetLength(); ++i) {
+        unsigned char c = (unsigned char)address[i];
+        if (c <= 0x20 || c == 0x7F)
+            return CString();
+    }
+    return address;
+}
+
+bool OpenMailLink(const CString& word)
+{
+    CString address = MakeMailLinkAddress(word);
+    if (address.IsEmpty() || !s_mailTo)
+        return false;
+    return s_mailTo(address);
+}
