@@ -267,8 +267,9 @@ TEST(Shell, DropDownMenuOfTheBarShowsTheChosenPage)
         }
         ASSERT_NE(f.found, nullptr) << "no drop-down menu opened";
         Sleep(100);
-        if (attempt == 0)
+        if (attempt == 0) {
             EXPECT_TRUE(e2e::Screenshot(nullptr, e2e::OutPath("shell_dropdown.png")));
+        }
         e2e::PostKey(f.found, VK_DOWN);
         e2e::PostKey(f.found, VK_RETURN);
         chosen = WaitForSettingsPage(main, 3000);
