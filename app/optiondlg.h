@@ -18,6 +18,7 @@ public:
 
 protected:
     void FillTiles();
+    void OnBasicSettingsTile();
     void OnLanguageTile();
     void OnCloudTile();
     void OnManualTile();

@@ -2,12 +2,14 @@
 
 #include "app/appglobals.h"
 #include "app/mainframe.h"
+#include "app/stammoptiondlg.h"
 #include "base/dpi.h"
 #include "fw/winapp.h"
 #include "ui/cmdbar/metrobar_logic.h"
 
 namespace {
 
+const UINT IDS_TILE_BASIC_SETTINGS = 165;
 const UINT IDS_TILE_LANGUAGE = 29051;
 const UINT IDS_TILE_CLOUD = 272;
 const UINT IDS_TILE_MANUAL = 273;
@@ -21,6 +23,7 @@ void PostToMainWindow(UINT command)
 } // namespace
 
 BEGIN_MESSAGE_MAP(COptionDlg, CMainChildDlg)
+    ON_COMMAND(ID_BASIC_SETTINGS, OnBasicSettingsTile)
     ON_COMMAND(ID_OPTIONS_LANGUAGE, OnLanguageTile)
     ON_COMMAND(ID_OPTIONS_CLOUD, OnCloudTile)
     ON_COMMAND(ID_OPTIONS_MANUAL, OnManualTile)
@@ -41,6 +44,8 @@ COptionDlg::COptionDlg()
     AddCommand(ID_VIEW_LISTE, METRO_NO_IMAGE, 0);
     AddCommand(0, 0, 0);
     AddCommand(ID_VIEW_ETIKETTEN, METRO_NO_IMAGE, 0);
+    AddCommand(0, 0, 0);
+    AddCommand(ID_BASIC_SETTINGS, METRO_NO_IMAGE, 0);
     AddCommand(0, 0, 0);
     AddCommand(0, METRO_KIND_RIGHT, 0);
     AddCommand(ID_OPTIONS_MENU, METRO_KIND_RIGHT, 1);
@@ -71,9 +76,15 @@ BOOL COptionDlg::OnInitDialog()
 void COptionDlg::FillTiles()
 {
     m_Tiles.RemoveAll();
+    m_Tiles.AddItemById(IDS_TILE_BASIC_SETTINGS, 4, ID_BASIC_SETTINGS);
     m_Tiles.AddItemById(IDS_TILE_LANGUAGE, 15, ID_OPTIONS_LANGUAGE);
     m_Tiles.AddItemById(IDS_TILE_CLOUD, 0, ID_OPTIONS_CLOUD);
     m_Tiles.AddItemById(IDS_TILE_MANUAL, 17, ID_OPTIONS_MANUAL);
+}
+
+void COptionDlg::OnBasicSettingsTile()
+{
+    RunBasicSettings(this);
 }
 
 void COptionDlg::OnLanguageTile()

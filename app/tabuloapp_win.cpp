@@ -3,6 +3,7 @@
 #include "app/appglobals.h"
 #include "app/mainframe.h"
 #include "app/pagelogic.h"
+#include "app/passworddlg.h"
 #include "backup/backupstartup.h"
 #include "base/appconfig.h"
 #include "base/basetexts.h"
@@ -375,9 +376,8 @@ BOOL Ctabulo2App::AskStartPassword(CMainFrame* frame)
         return TRUE;
     frame->ShowPage(VIEW_OPTIONEN, FALSE);
     ShowMainFrame(frame);
-    // Until the password prompt exists the program cannot be opened with a
-    // password stored.
-    return FALSE;
+    CPasswordDlg prompt(frame);
+    return prompt.DoModal() == IDOK;
 }
 
 void Ctabulo2App::ShowFirstPage(CMainFrame* frame, int kind)

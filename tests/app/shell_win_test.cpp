@@ -239,7 +239,7 @@ TEST_F(FrameFixture, TheSettingsPageLanguageTileAsksForTheLanguageChoice)
             language = i;
     }
     ASSERT_GE(language, 0) << "the settings page offers the language choice";
-    EXPECT_EQ(filled, 3) << "language, online store and manual";
+    EXPECT_EQ(filled, 4) << "basic settings, language, online store and manual";
     EXPECT_STREQ(page->m_Tiles.m_items[language].strLink.GetString(), "Sprache w\xE4hlen");
     const RECT link = page->m_Tiles.m_items[language].rcLink;
     ASSERT_LT(link.left, link.right) << "the link was drawn";
