@@ -2,6 +2,7 @@
 
 #include "app/appglobals.h"
 #include "app/mainframe.h"
+#include "app/optiondlg.h"
 #include "app/stammoptiondlg.h"
 #include "res/resource.h"
 #include "ui/cmdbar/metrobar_logic.h"
@@ -56,5 +57,7 @@ void CEmptyPage::OnUpdateBasicSettings(CCmdUI* ui)
 
 CMainChildDlg* CreatePageOfKind(int kind)
 {
+    if (NormalizePageKind(kind) == VIEW_OPTIONEN)
+        return new COptionDlg;
     return new CEmptyPage(kind);
 }

@@ -5,6 +5,7 @@
 #include "app/uniinfodlg.h"
 #include "base/appconfig.h"
 #include "base/language.h"
+#include "base/platformhelpers.h"
 #include "contacts/contactsstartup.h"
 #include "fw/winapp.h"
 #include "res/resource.h"
@@ -101,6 +102,7 @@ int CNewFrame::OnCreate(LPCREATESTRUCT)
 
 void CNewFrame::OnDestroy()
 {
+    SetClipboardOwnerWindow(nullptr);
     CDarkWndStack::GetInstance().RemoveAll();
     if (m_CommandBar.m_hWnd)
         m_CommandBar.DestroyWindow();
@@ -209,7 +211,9 @@ CMainChildDlg* CMainFrame::CreatePage(int kind)
 BOOL CMainFrame::ShowPage(int kind, BOOL fromHistory)
 {
     kind = NormalizePageKind(kind);
-    m_History.RecordSwitch(m_nCurrentKind, kind, fromHistory != FALSE);
+    // The first page of a start has no page before it to go back to.
+    if (m_pHost && m_pHost->m_pPage)
+        m_History.RecordSwitch(m_nCurrentKind, kind, fromHistory != FALSE);
     CMainChildDlg* page = CreatePage(kind);
     if (!page || !m_pHost || !m_pHost->SetPage(page, "")) {
         delete page;

@@ -21,10 +21,33 @@ public:
 
     CMainFrame* GetMainFrame() const;
 
+protected:
+    // The steps of InitInstance, in their order.
+    void ConfigureLibrary();
+    void ApplyLook();
+    void OfferLanguages();
+    BOOL HandleVersionSwitch();
+    void OpenRecordStore();
+    CMainFrame* CreateMainFrame();
+    void ShowMainFrame(CMainFrame* frame);
+    BOOL ConnectOnlineStore(CMainFrame* frame);
+    void AddBarcodeFont();
+    void LoadGroupsAndSortColumn();
+    int ChooseStartPage();
+    BOOL AskStartPassword(CMainFrame* frame);
+    void ShowFirstPage(CMainFrame* frame, int kind);
+    void StartServicesAfterFirstPage();
+    BOOL OfferFirstStartTransfer(CMainFrame* frame, int contacts);
+    void FinishStartup(CMainFrame* frame);
+
+public:
+
     // Restart wanted by the application (the settings page's take-over).
     BOOL m_bRestartWanted = FALSE;
     BOOL m_bPrivateFontAdded = FALSE;
     CString m_strKixFont;
+    // "ToolbarColor" as last applied.
+    int m_nToolbarColor = 0;
 };
 
 // "/version" anywhere in the command line, ignoring case.

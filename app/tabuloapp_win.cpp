@@ -11,6 +11,7 @@
 #include "base/dpi.h"
 #include "base/folders.h"
 #include "base/language.h"
+#include "base/platformhelpers.h"
 #include "cloud/cloudstartup.h"
 #include "contacts/contactsstartup.h"
 #include "fw/resources.h"
@@ -93,6 +94,17 @@ void ReadSharedSettings()
     g_nHomeDisabled = settings.GetHomeDisabled();
     g_nPrintMedium = settings.GetPrintMedium();
     SetPrintMediumImages(g_nPrintMedium);
+}
+
+// The frame class carries the program icon at the large size; the caption
+// and the task bar's small entry get the icon's own 16-pixel image.
+void SetSmallFrameIcon(CMainFrame* frame)
+{
+    HICON small = (HICON)::LoadImageA(FwGetResourceHandle(), MAKEINTRESOURCEA(IDR_MAINFRAME), IMAGE_ICON,
+                                      ::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON),
+                                      LR_SHARED);
+    if (small)
+        frame->SendMessage(WM_SETICON, ICON_SMALL, (LPARAM)small);
 }
 
 int AskMessage(UINT id, UINT style)
@@ -181,9 +193,43 @@ CMainFrame* Ctabulo2App::GetMainFrame() const
     return dynamic_cast<CMainFrame*>(m_pMainWnd);
 }
 
+// The start-up, step by step; any FALSE ends the program before its
+// message loop.
 BOOL Ctabulo2App::InitInstance()
 {
-    // 1. Common controls and the library configuration.
+    ConfigureLibrary();
+    CUniApp::InitInstance();
+    ApplyLook();
+    ReadSharedSettings();
+    OfferLanguages();
+    if (HandleVersionSwitch())
+        return FALSE;
+    OpenRecordStore();
+    CMainFrame* frame = CreateMainFrame();
+    if (!frame)
+        return FALSE;
+    if (!ConnectOnlineStore(frame))
+        return FALSE;
+    AddBarcodeFont();
+    LoadGroupsAndSortColumn();
+    const int first = ChooseStartPage();
+    if (!AskStartPassword(frame))
+        return FALSE;
+    ShowFirstPage(frame, first);
+    StartServicesAfterFirstPage();
+    const int contacts = CountContacts();
+    if (!StartupChecks())
+        return FALSE;
+    if (OfferFirstStartTransfer(frame, contacts))
+        return FALSE;
+    FinishStartup(frame);
+    return TRUE;
+}
+
+// Common controls, the library's configuration and the hooks through which
+// the lower layers reach the application.
+void Ctabulo2App::ConfigureLibrary()
+{
     INITCOMMONCONTROLSEX icc = { sizeof(icc), 0xFF };
     ::InitCommonControlsEx(&icc);
     CUniAppConfig& config = GetUniAppConfig();
@@ -201,63 +247,88 @@ BOOL Ctabulo2App::InitInstance()
     SetMetroBarPageHook(&CurrentBarPage);
     SetFrameMenuHook(&PageMenuHook);
     SetMailToHandler(&SendMailTo);
+}
 
-    // 2. The library's part.
-    CUniApp::InitInstance();
-
-    // 3. PDF output embeds its TrueType fonts.
+// PDF font embedding, the list font (10 points reduced for the DPI, at
+// least 9, with 11 pixels of extra row height), the style table, the
+// palette with the colour scheme and the commands' images.
+void Ctabulo2App::ApplyLook()
+{
     g_bPdfEmbedTrueTypeFonts = TRUE;
-
-    // 4. List font (10 points reduced for the DPI, at least 9) with 11
-    // pixels of extra row height, and RichEdit 2.0.
     g_nList5FontSize = ReduceFontSizeForDpi(100, 90);
     g_nList5RowSpace = 11;
-    ::LoadLibraryExA("riched20.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-
-    // 5-7. Look: style table, palette and the colour scheme.
-    CStammDaten look;
-    int toolbarColor = look.GetToolbarColor();
-    ApplyApplicationTheme(toolbarColor);
+    m_nToolbarColor = CStammDaten().GetToolbarColor();
+    ApplyApplicationTheme(m_nToolbarColor);
     ThemeStyleTable[THEME_STYLE_GRADIENT] = 1;
     for (const CommandImagePair& p : kApplicationImages)
         SetCommandImage(p.command, p.image);
     InstallKitMessageBox();
+}
 
-    // 8-9. Shared values and the languages offered.
-    ReadSharedSettings();
+void Ctabulo2App::OfferLanguages()
+{
     static const int offered[LANGUAGE_COUNT] = { 1, 1, 1, 1, 1, 0, 0 };
     for (int i = 0; i < LANGUAGE_COUNT; ++i)
         CLanguageTable::GetInstance().m_bOffered[i] = offered[i];
+}
 
-    // 10. "/version" writes the version file beside the program and ends.
-    if (HasVersionSwitch(m_lpCmdLine)) {
-        CString version = FwLoadString(IDS_VERSION);
-        WriteVersionFile(GetProgramFileFolder(), version);
-        std::printf("Version %s", version.GetString());
-        std::fflush(stdout);
+// "/version" writes the version file beside the program and prints the
+// version; TRUE when the program is to end here.
+BOOL Ctabulo2App::HandleVersionSwitch()
+{
+    if (!HasVersionSwitch(m_lpCmdLine))
         return FALSE;
-    }
+    CString version = FwLoadString(IDS_VERSION);
+    WriteVersionFile(GetProgramFileFolder(), version);
+    std::printf("Version %s", version.GetString());
+    std::fflush(stdout);
+    return TRUE;
+}
 
-    // 11. Record types and the store's data file.
+// The record types and the store's data file.
+void Ctabulo2App::OpenRecordStore()
+{
     RegisterContactTables();
     GetVarBase().SetPath(GetDataPath("kontakte3.vdt"));
+}
 
-    // 12. The main frame, maximised, without a menu bar.
+// The main frame from resource 128, maximised but not yet shown, without a
+// menu bar; it owns the clipboard while the program copies. NULL when it
+// cannot be created.
+CMainFrame* Ctabulo2App::CreateMainFrame()
+{
     CMainFrame* frame = new CMainFrame;
     m_pMainWnd = frame;
-    if (!frame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) {
+    if (!frame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | WS_MAXIMIZE | FWS_ADDTOTITLE)) {
         m_pMainWnd = nullptr;
         delete frame;
-        return FALSE;
+        return nullptr;
     }
     HMENU menu = ::GetMenu(frame->m_hWnd);
     ::SetMenu(frame->m_hWnd, nullptr);
     if (menu)
         ::DestroyMenu(menu);
+    SetSmallFrameIcon(frame);
+    SetClipboardOwnerWindow(frame->m_hWnd);
+    return frame;
+}
+
+// The frame shows itself once, with the page it holds: laid out and painted
+// a single time, and never empty on the screen.
+void Ctabulo2App::ShowMainFrame(CMainFrame* frame)
+{
+    if (frame->IsWindowVisible())
+        return;
     frame->ShowWindow(SW_SHOWMAXIMIZED);
     frame->UpdateWindow();
+}
 
-    // 13-15. The online store.
+// The options table, the online file folder and the connection when the
+// account is on; with the store in use the settings come from the online
+// options. FALSE when the connection failed or was cancelled. (A connection
+// that shows its progress shows the frame first: ShowMainFrame.)
+BOOL Ctabulo2App::ConnectOnlineStore(CMainFrame* frame)
+{
     GetOptionTableName() = "t3_option";
     CloudConfigureFiles("t3_option", "bilder", GetDataPath("gruppen.txt"));
     if (CloudStartupConnect(frame) == CLOUD_FAILED) {
@@ -267,48 +338,82 @@ BOOL Ctabulo2App::InitInstance()
     }
     if (IsCloudInUse()) {
         ReadSharedSettings();
-        CStammDaten online;
-        if (online.GetToolbarColor() != toolbarColor) {
-            ApplyApplicationTheme(online.GetToolbarColor());
+        const int online = CStammDaten().GetToolbarColor();
+        if (online != m_nToolbarColor) {
+            m_nToolbarColor = online;
+            ApplyApplicationTheme(online);
             frame->RecolorCommandBar();
         }
     }
+    return TRUE;
+}
 
-    // 16. The KIX barcode font.
+// The KIX barcode font, private to the process.
+void Ctabulo2App::AddBarcodeFont()
+{
     m_strKixFont = GetProgramFileFolder() + "Kixbrg__.ttf";
     m_bPrivateFontAdded = ::AddFontResourceExA(m_strKixFont, FR_PRIVATE, nullptr) > 0;
+}
 
-    // 17. Contact groups and the labels list's sort column.
+// The contact groups and the labels list's sort column.
+void Ctabulo2App::LoadGroupsAndSortColumn()
+{
     LoadContactGroups();
     g_nLabelListSort = CStammDaten().GetListSort();
+}
 
-    // 18-20. The first page; a stored start password is asked for first.
+int Ctabulo2App::ChooseStartPage()
+{
     CStammDaten settings;
-    int first = ChooseFirstPage(settings.GetStartAtView(), settings.GetLastChild(), g_nHomeDisabled);
-    if (!AskStartPassword(frame))
+    return ChooseFirstPage(settings.GetStartAtView(), settings.GetLastChild(), g_nHomeDisabled);
+}
+
+// A stored start password is asked for with the settings page behind the
+// prompt, so no contact data shows; FALSE ends the program.
+BOOL Ctabulo2App::AskStartPassword(CMainFrame* frame)
+{
+    if (!CStammDaten().HasPassword())
+        return TRUE;
+    frame->ShowPage(VIEW_OPTIONEN, FALSE);
+    ShowMainFrame(frame);
+    CPasswordDlg prompt(frame);
+    return prompt.DoModal() == IDOK;
+}
+
+void Ctabulo2App::ShowFirstPage(CMainFrame* frame, int kind)
+{
+    frame->ShowPage(kind, FALSE);
+    ShowMainFrame(frame);
+}
+
+// COM and RichEdit 2.0 load their DLLs, which no window before the first
+// page needs; started here they keep that time off the way to it.
+void Ctabulo2App::StartServicesAfterFirstPage()
+{
+    StartCom();
+    ::LoadLibraryExA("riched20.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+}
+
+// The take-over of an earlier version's data when the local store holds no
+// contacts; TRUE when the program restarts with the data taken over.
+BOOL Ctabulo2App::OfferFirstStartTransfer(CMainFrame* frame, int contacts)
+{
+    if (IsCloudInUse() || contacts != 0)
         return FALSE;
-    frame->ShowPage(first, FALSE);
-
-    // 21-22.
-    int contacts = CountContacts();
-    if (!StartupChecks())
+    if (OfferTakeOverAtStart(frame) != BACKUP_DONE)
         return FALSE;
+    AskMessage(251, MB_OK | MB_ICONINFORMATION);
+    RestartProgram();
+    return TRUE;
+}
 
-    // 23-24. First-start offers.
-    if (!IsCloudInUse() && contacts == 0) {
-        if (OfferTakeOverAtStart(frame) == BACKUP_DONE) {
-            AskMessage(251, MB_OK | MB_ICONINFORMATION);
-            RestartProgram();
-            return FALSE;
-        }
-    }
-
-    // 25-27.
+// The calendar link, the window title and the automatic backup when due.
+void Ctabulo2App::FinishStartup(CMainFrame* frame)
+{
     if (!IsCloudInUse())
         OfferCalendarLink();
     frame->SetWindowText(GetTranslatedString(IDS_APP_TITLE));
     RunDueAutoBackup(frame);
-    return TRUE;
 }
 
 BOOL Ctabulo2App::PreTranslateMessage(MSG* msg)

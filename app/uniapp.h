@@ -1,10 +1,11 @@
 #pragma once
 // CUniApp: the in-house application base between the framework's CWinApp
 // and the program's application class. Its InitInstance sets up what the
-// library needs (COM, the registry profile, the online store's login
-// address, the language, the library commands' images); its ExitInstance
-// releases COM, has the online tables' caches written and then starts the
-// program again when a restart was asked for.
+// library needs (the registry profile, the online store's login address,
+// the language, the library commands' images); COM is started by StartCom,
+// which the program calls once its first page shows (nothing before uses
+// COM). Its ExitInstance releases COM, has the online tables' caches
+// written and then starts the program again when a restart was asked for.
 //
 // A restart starts the program's own file (GetModuleFileName), maximised,
 // in the current folder; a start that fails is reported with the file
@@ -18,6 +19,8 @@ public:
 
     BOOL InitInstance() override;
     int ExitInstance() override;
+    // COM for the UI thread, once.
+    void StartCom();
     // The checks after the first page is shown; FALSE ends the program.
     virtual BOOL StartupChecks();
     // Starts a new instance of the program; FALSE (reported) when it could
@@ -31,6 +34,7 @@ public:
     // "AutoUpdateService").
     BOOL m_bAutoUpdate = FALSE;
     UINT m_nBrevantoMessage = 0;
+    BOOL m_bComStarted = FALSE;
 };
 
 // The program file a restart starts: this process's own executable.

@@ -46,7 +46,6 @@ CUniApp::CUniApp() = default;
 
 BOOL CUniApp::InitInstance()
 {
-    ::CoInitialize(nullptr);
     CUniAppConfig& config = GetUniAppConfig();
     CString title = FwLoadString(IDS_PROFILE_TITLE);
     if (!title.IsEmpty())
@@ -98,9 +97,17 @@ BOOL CUniApp::StartupChecks()
     return TRUE;
 }
 
+void CUniApp::StartCom()
+{
+    if (!m_bComStarted)
+        m_bComStarted = SUCCEEDED(::CoInitialize(nullptr));
+}
+
 int CUniApp::ExitInstance()
 {
-    ::CoUninitialize();
+    if (m_bComStarted)
+        ::CoUninitialize();
+    m_bComStarted = FALSE;
     CloudSaveCaches();
     if (m_bRestart)
         Restart();

@@ -15,6 +15,10 @@
 #define IDM_PAGE_EMPTY_OPTIONS  24910
 #define IDC_PAGE_TITLE          1000
 #define IDS_ONLINE_PANE         53318   // also the status bar pane id
+#define IDD_OPTIONS_PAGE        142     // the settings page
+#define IDC_OPTIONS_TILES       1005    // its tile list
+#define IDB_OPTIONS_TILES       142     // the tiles' icon strip
+#define IDM_OPTIONS_PAGE        276     // its "Optionen" drop-down
 
 // The kit's control gallery (tests and the gallery host only).
 #define IDD_KIT_GALLERY     30900
@@ -32,6 +36,9 @@
 #define ID_BACK            53262   // "Zurück"
 #define ID_SEARCH          32903
 #define ID_CHOOSE_LANGUAGE 32861   // "Sprache wählen"
+#define ID_OPTIONS_LANGUAGE 32913  // settings tile "Sprach-Einstellungen"
+#define ID_OPTIONS_CLOUD   32877   // settings tile "Nimbora verbinden"
+#define ID_OPTIONS_MANUAL  32924   // settings tile "Handbuch"
 #define ID_EXIT_PROGRAM    53256   // "Beenden" of the options menu
 #define ID_RESTART_PROGRAM 53333
 #define ID_OPTIONS_MENU    32888   // "Optionen" drop-down

@@ -1,7 +1,9 @@
 // Start-up time of the program under Wine: from process creation to the
-// first page shown (the page host's page window visible), against the same
-// measure for a bare Win32 window program (its window visible). Prints the
-// median of each and their ratio.
+// first page shown and painted (the page host's page window visible, then
+// the UI thread free for a sent message, so the paint that follows the
+// showing is counted), against the same measure for a bare Win32 window
+// program (its window visible and painted). Prints the median of each and
+// their ratio.
 //
 // Usage: startup_timer [runs]   (TABULO_DIST and TABULO_OUT as for the
 // end-to-end tests; bare_window.exe lies beside this program)
@@ -67,7 +69,15 @@ double Median(std::vector<double> v)
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-// One start of the program: milliseconds until its first page shows.
+// Waits until the window's thread takes a sent message: whatever it was
+// doing when the window showed (its first paint) is done.
+bool WaitUntilAnswering(HWND wnd)
+{
+    DWORD_PTR result = 0;
+    return SendMessageTimeoutA(wnd, WM_NULL, 0, 0, SMTO_NORMAL, 30000, &result) != 0;
+}
+
+// One start of the program: milliseconds until its first page is painted.
 double TimeProgram(e2e::Program& prog)
 {
     double t0 = Now();
@@ -77,7 +87,8 @@ double TimeProgram(e2e::Program& prog)
     while (Now() - t0 < 30000) {
         HWND main = FindWindowOf(prog.ProcessId(), "Tabulon3Frame");
         if (main && PageShown(main)) {
-            shown = Now() - t0;
+            if (WaitUntilAnswering(main))
+                shown = Now() - t0;
             prog.CloseCleanly(main);
             break;
         }
@@ -103,7 +114,8 @@ double TimeBare(const std::string& exe)
     while (Now() - t0 < 30000) {
         HWND wnd = FindWindowOf(pi.dwProcessId, "BareBenchWindow");
         if (wnd) {
-            shown = Now() - t0;
+            if (WaitUntilAnswering(wnd))
+                shown = Now() - t0;
             PostMessageA(wnd, WM_CLOSE, 0, 0);
             break;
         }

@@ -6,11 +6,13 @@
 
 #include "app/emptypage.h"
 #include "app/mainframe.h"
+#include "app/optiondlg.h"
 #include "app/tabuloapp.h"
 #include "app/uniapp.h"
 #include "base/basetexts.h"
 #include "base/fileerror.h"
 #include "base/language.h"
+#include "base/platformhelpers.h"
 #include "res/resource.h"
 #include "tests/fw/dlgtemplate.h"
 #include "ui/core/theme.h"
@@ -165,7 +167,8 @@ public:
     }
 };
 
-struct FrameFixture : ::testing::Test {
+// A frame with no page shown yet.
+struct EmptyFrameFixture : ::testing::Test {
     CUniApp app;
     TestFrame* frame = nullptr;
 
@@ -178,7 +181,6 @@ struct FrameFixture : ::testing::Test {
         ASSERT_TRUE(frame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW));
         app.m_pMainWnd = frame;
         frame->SetWindowPos(nullptr, 0, 0, 1000, 700, SWP_NOZORDER | SWP_SHOWWINDOW);
-        ASSERT_TRUE(frame->ShowPage(VIEW_KONTAKTE, FALSE));
     }
     void TearDown() override
     {
@@ -190,6 +192,133 @@ struct FrameFixture : ::testing::Test {
     }
     HWND Host() { return frame->m_pHost->m_hWnd; }
 };
+
+struct FrameFixture : EmptyFrameFixture {
+    void SetUp() override
+    {
+        EmptyFrameFixture::SetUp();
+        ASSERT_TRUE(frame->ShowPage(VIEW_KONTAKTE, FALSE));
+    }
+};
+
+// Back after a start on another page than contacts leads only to pages
+// the user saw.
+TEST_F(EmptyFrameFixture, TheFirstPageOfAStartLeavesNoWayBack)
+{
+    ASSERT_TRUE(frame->ShowPage(VIEW_ETIKETTEN, FALSE));
+    EXPECT_TRUE(frame->m_History.IsEmpty()) << "no contacts page the user never saw";
+    CTestCmdUI back(ID_BACK);
+    frame->OnCmdMsg(ID_BACK, CN_UPDATE_COMMAND_UI, &back, nullptr);
+    EXPECT_FALSE(back.m_bEnabled);
+    frame->SendMessage(WM_COMMAND, ID_BACK, 0);
+    EXPECT_EQ(frame->m_nCurrentKind, VIEW_ETIKETTEN);
+
+    ASSERT_TRUE(frame->ShowPage(VIEW_HOME, FALSE));
+    ASSERT_EQ(frame->m_History.GetCount(), 1);
+    EXPECT_EQ(frame->m_History.GetAt(0), VIEW_ETIKETTEN);
+    frame->SendMessage(WM_COMMAND, ID_BACK, 0);
+    EXPECT_EQ(frame->m_nCurrentKind, VIEW_ETIKETTEN) << "back returns to the first page";
+    EXPECT_TRUE(frame->m_History.IsEmpty());
+}
+
+// The settings page's language tile: a click on its link reaches the
+// frame's language command, as the tile list posts it.
+TEST_F(FrameFixture, TheSettingsPageLanguageTileAsksForTheLanguageChoice)
+{
+    ASSERT_TRUE(frame->m_pHost->SetPage(new COptionDlg, ""));
+    COptionDlg* page = dynamic_cast<COptionDlg*>(frame->m_pHost->m_pPage);
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->m_Tiles.m_hWnd, nullptr);
+    page->m_Tiles.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    int language = -1, filled = 0;
+    for (int i = 0; i < kOptionSlots; ++i) {
+        if (page->m_Tiles.m_items[i].strTitle.IsEmpty())
+            continue;
+        ++filled;
+        if (page->m_Tiles.m_items[i].nCommand == ID_OPTIONS_LANGUAGE)
+            language = i;
+    }
+    ASSERT_GE(language, 0) << "the settings page offers the language choice";
+    EXPECT_EQ(filled, 4) << "basic settings, language, online store and manual";
+    EXPECT_STREQ(page->m_Tiles.m_items[language].strLink.GetString(), "Sprache w\xE4hlen");
+    const RECT link = page->m_Tiles.m_items[language].rcLink;
+    ASSERT_LT(link.left, link.right) << "the link was drawn";
+    const LPARAM at = MAKELPARAM((link.left + link.right) / 2, (link.top + link.bottom) / 2);
+    page->m_Tiles.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+    page->m_Tiles.SendMessage(WM_LBUTTONUP, 0, at);
+
+    // The tile's command goes through the page, which hands the language
+    // command to the main window; that one is not run (it opens the modal
+    // picker).
+    bool asked = false;
+    MSG msg;
+    for (int i = 0; i < 50 && !asked && ::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
+        if (msg.message == WM_COMMAND && LOWORD(msg.wParam) == ID_CHOOSE_LANGUAGE) {
+            EXPECT_EQ(msg.hwnd, frame->m_hWnd);
+            asked = true;
+            continue;
+        }
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
+    }
+    EXPECT_TRUE(asked) << "the language tile reached the language command";
+    EXPECT_EQ(frame->m_nCurrentKind, VIEW_KONTAKTE) << "the page stays";
+}
+
+// The start-up's frame step: the frame owns the clipboard while the
+// program copies (the system refuses clipboard data without an owner), and
+// carries the program icon at both sizes.
+class StartupSteps : public Ctabulo2App {
+public:
+    using Ctabulo2App::CreateMainFrame;
+};
+
+TEST(StartupFrame, OwnsTheClipboardAndCarriesTheProgramIcon)
+{
+    ResetThemeTables();
+    ApplyApplicationTheme(0);
+    StartupSteps app;
+    CMainFrame* frame = app.CreateMainFrame();
+    ASSERT_NE(frame, nullptr);
+    HWND main = frame->m_hWnd;
+    EXPECT_EQ(app.m_pMainWnd, frame);
+    EXPECT_EQ(::GetMenu(main), nullptr);
+
+    ASSERT_TRUE(CopyTextToClipboard("Kopie \xFC"));
+    EXPECT_EQ(::GetClipboardOwner(), main);
+    ASSERT_TRUE(::OpenClipboard(nullptr));
+    HANDLE data = ::GetClipboardData(CF_TEXT);
+    const char* text = data ? static_cast<const char*>(::GlobalLock(data)) : nullptr;
+    EXPECT_STREQ(text ? text : "", "Kopie \xFC");
+    if (text)
+        ::GlobalUnlock(data);
+    ::CloseClipboard();
+
+    struct Size {
+        WPARAM which;
+        int metric;
+    };
+    for (Size s : { Size{ ICON_BIG, SM_CXICON }, Size{ ICON_SMALL, SM_CXSMICON } }) {
+        HICON icon = (HICON)frame->SendMessage(WM_GETICON, s.which, 0);
+        ASSERT_NE(icon, nullptr) << s.which;
+        ICONINFO info = {};
+        ASSERT_TRUE(::GetIconInfo(icon, &info));
+        BITMAP bm = {};
+        ::GetObjectA(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof(bm), &bm);
+        EXPECT_EQ(bm.bmWidth, ::GetSystemMetrics(s.metric)) << "an image of the icon's own size";
+        EXPECT_EQ(bm.bmBitsPixel, 32) << "with its alpha channel";
+        if (info.hbmColor)
+            ::DeleteObject(info.hbmColor);
+        ::DeleteObject(info.hbmMask);
+    }
+
+    ::DestroyWindow(main);
+    Pump();
+    app.m_pMainWnd = nullptr;
+    ASSERT_TRUE(CopyTextToClipboard("danach"));
+    EXPECT_NE(::GetClipboardOwner(), main) << "a closed frame is no longer named as owner";
+    ResetThemeTables();
+}
 
 TEST_F(FrameFixture, APageThatCannotBeCreatedLeavesTheOldPageShown)
 {

@@ -86,8 +86,11 @@ std::string StoredPassword(const e2e::Program& prog)
     return SettingsOf(prog).GetGlobal("Eingabe", "").GetString();
 }
 
+// The settings page shows its tile list instead of a title.
 std::string PageTitle(HWND main)
 {
+    if (e2e::WaitForControl(main, IDC_OPTIONS_TILES, 50))
+        return "Einstellungen";
     HWND title = e2e::WaitForControl(main, IDC_PAGE_TITLE, 2000);
     return title ? e2e::GetText(title) : std::string();
 }

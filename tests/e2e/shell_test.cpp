@@ -20,6 +20,7 @@ const WORD kListe = 32812;
 const WORD kEtiketten = 32830;
 const WORD kHome = 32893;
 const WORD kBack = 53262;
+const WORD kOptionen = 32775;
 
 // Settings of the program folder's "data.ini", as the program reads them.
 CUniStammdaten SettingsOf(const e2e::Program& prog)
@@ -54,6 +55,14 @@ bool WaitForPage(HWND main, const std::string& expected, DWORD timeoutMs = 5000)
         Sleep(30);
     } while (GetTickCount() - start < timeoutMs);
     return false;
+}
+
+// The settings page shows its tile list instead of a title.
+const int kSettingsTiles = 1005;
+
+bool WaitForSettingsPage(HWND main, DWORD timeoutMs = 5000)
+{
+    return e2e::WaitForControl(main, kSettingsTiles, timeoutMs) != nullptr;
 }
 
 void ShowByCommand(HWND main, WORD command, const char* expected)
@@ -159,6 +168,9 @@ TEST(Shell, FirstPageFollowsTheSettings)
         HWND main = prog.WaitForWindow("Tabulon3Frame", nullptr);
         ASSERT_NE(main, nullptr);
         EXPECT_TRUE(WaitForPage(main, c.expected)) << c.expected << " expected, shown: " << PageTitle(main);
+        // The first page has no page before it: back stays where it is.
+        ExpectNoSwitch(main, kBack);
+        EXPECT_EQ(PageTitle(main), c.expected);
         EXPECT_TRUE(prog.CloseCleanly(main));
     }
 }
@@ -260,7 +272,7 @@ TEST(Shell, DropDownMenuOfTheBarShowsTheChosenPage)
         }
         e2e::PostKey(f.found, VK_DOWN);
         e2e::PostKey(f.found, VK_RETURN);
-        chosen = WaitForPage(main, "Einstellungen", 3000);
+        chosen = WaitForSettingsPage(main, 3000);
     }
     EXPECT_TRUE(chosen) << "the first item shows the settings page";
     EXPECT_TRUE(prog.CloseCleanly(main));
@@ -409,6 +421,41 @@ TEST(Shell, LanguageChoiceRebuildsThePage)
     EXPECT_TRUE(WaitForPage(main, "Contacts")) << "shows " << PageTitle(main);
     EXPECT_NE(PageWindow(main), before) << "the page was built again";
     EXPECT_EQ(e2e::GetText(main), "Tabulon3");
+    EXPECT_TRUE(prog.CloseCleanly(main));
+}
+
+// The language choice is reached from the settings page: a click on the
+// link of its "Sprach-Einstellungen" tile opens the picker.
+TEST(Shell, SettingsPageTileOpensTheLanguagePicker)
+{
+    e2e::Program prog;
+    HWND main = StartMain(prog, "shell_language_tile");
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(WaitForPage(main, "Kontakte"));
+    e2e::PostCommand(main, kOptionen);
+    ASSERT_TRUE(WaitForSettingsPage(main));
+    HWND tiles = e2e::WaitForControl(main, kSettingsTiles);
+    ASSERT_NE(tiles, nullptr);
+    ASSERT_TRUE(e2e::Sync(main));
+    ASSERT_TRUE(e2e::Screenshot(main, e2e::OutPath("shell_settings.png")));
+
+    // The language tile comes first; its link is the tile's third line,
+    // right of the tile's image. Clicks elsewhere on the list do nothing.
+    HWND picker = nullptr;
+    for (int y = 2; y < 200 && !picker; y += 3) {
+        for (int x : { 60, 80 }) {
+            e2e::PostClick(tiles, x, y);
+            ASSERT_TRUE(e2e::Sync(main));
+            picker = prog.WaitForWindow(nullptr, "Sprache w\xE4hlen", 30);
+            if (picker)
+                break;
+        }
+    }
+    ASSERT_NE(picker, nullptr) << "no click on the settings page opened the language picker";
+    EXPECT_TRUE(WaitForSettingsPage(main, 100)) << "the settings page stays behind the picker";
+    e2e::PostCommand(picker, IDCANCEL);
+    ASSERT_TRUE(e2e::Sync(main));
+    EXPECT_TRUE(WaitForSettingsPage(main));
     EXPECT_TRUE(prog.CloseCleanly(main));
 }
 

@@ -4,6 +4,9 @@
 #include "res/resource.h"
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace {
 
 std::string StringResource(UINT id)
@@ -37,6 +40,75 @@ TEST(Startup, MainWindowShowsTitleAndClosesCleanly)
     DWORD code = 1;
     EXPECT_TRUE(prog.CloseCleanly(main, 10000, &code));
     EXPECT_EQ(code, 0u);
+}
+
+// Pixels of the screen near colour, in a rectangle.
+int CountScreenPixelsNear(const RECT& r, COLORREF colour, int tolerance)
+{
+    HDC screen = GetDC(nullptr);
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y) {
+        for (int x = r.left; x < r.right; ++x) {
+            COLORREF c = GetPixel(screen, x, y);
+            if (abs(GetRValue(c) - GetRValue(colour)) <= tolerance && abs(GetGValue(c) - GetGValue(colour)) <= tolerance
+                && abs(GetBValue(c) - GetBValue(colour)) <= tolerance)
+                ++n;
+        }
+    }
+    ReleaseDC(nullptr, screen);
+    return n;
+}
+
+// Resource 128 carries the program icon at 16, 32 and 48 pixels, and the
+// caption shows it. (Wine answers WM_GETICON from another process with
+// nothing, so the frame's icons are checked in process, and here on the
+// screen: the address book's blue cover and its yellow index tab.)
+TEST(Startup, MainWindowCarriesTheProgramIcon)
+{
+    e2e::Program prog;
+    ASSERT_TRUE(prog.Start("icon"));
+    HWND main = prog.WaitForWindow("Tabulon3Frame", nullptr);
+    ASSERT_NE(main, nullptr);
+    RECT window;
+    GetWindowRect(main, &window);
+    POINT origin = { 0, 0 };
+    ClientToScreen(main, &origin);
+    // The caption's left end, where the small icon stands.
+    const RECT caption = { std::max(0L, window.left), std::max(0L, window.top), std::max(0L, window.left) + 40,
+                           origin.y };
+    ASSERT_GT(caption.bottom, caption.top) << "the frame has a caption";
+    // Windows of tests running beside this one may cover the caption for a
+    // moment, so the look is tried a few times.
+    int cover = 0, tab = 0;
+    for (int attempt = 0; attempt < 5 && (cover <= 10 || tab == 0); ++attempt) {
+        e2e::BringToFront(main);
+        ASSERT_TRUE(e2e::Sync(main));
+        cover = CountScreenPixelsNear(caption, RGB(60, 90, 130), 24);
+        tab = CountScreenPixelsNear(caption, RGB(230, 180, 30), 40);
+        if (cover <= 10 || tab == 0)
+            Sleep(200);
+    }
+    EXPECT_GT(cover, 10) << "the cover";
+    EXPECT_GT(tab, 0) << "the yellow index tab";
+    ASSERT_TRUE(e2e::Screenshot(main, e2e::OutPath("startup_icon.png")));
+
+    HMODULE exe = LoadLibraryExA((prog.Folder() + "\\tabulo3.exe").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(exe, nullptr);
+    HRSRC group = FindResourceA(exe, MAKEINTRESOURCEA(IDR_MAINFRAME), (LPCSTR)RT_GROUP_ICON);
+    ASSERT_NE(group, nullptr) << "icon group 128";
+    BYTE* dir = (BYTE*)LockResource(LoadResource(exe, group));
+    ASSERT_NE(dir, nullptr);
+    for (int size : { 16, 32, 48 }) {
+        int id = LookupIconIdFromDirectoryEx(dir, TRUE, size, size, LR_DEFAULTCOLOR);
+        HRSRC image = id ? FindResourceA(exe, MAKEINTRESOURCEA(id), (LPCSTR)RT_ICON) : nullptr;
+        ASSERT_NE(image, nullptr) << size;
+        const BITMAPINFOHEADER* header = (const BITMAPINFOHEADER*)LockResource(LoadResource(exe, image));
+        ASSERT_NE(header, nullptr) << size;
+        EXPECT_EQ(header->biWidth, size) << "an image drawn for " << size << " pixels";
+        EXPECT_EQ(header->biBitCount, 32) << size;
+    }
+    FreeLibrary(exe);
+    EXPECT_TRUE(prog.CloseCleanly(main));
 }
 
 TEST(Startup, ProgramFolderIsLaidOut)

@@ -244,7 +244,8 @@ void CMetroBarCtrl::RebuildImages()
     m_hoverImages.DeleteImageList();
     m_disabledImages.DeleteImageList();
     m_normalImages.CreateThemed(m_nStrip, m_colors.bar, size);
-    m_hoverImages.CreateThemed(m_nStrip, m_colors.hoverFill, size);
+    // The hover images wait for the first button under the pointer: the
+    // bar's first paint needs none of them.
     CNewBitmapX strip;
     if (!strip.LoadThemed(m_nStrip, m_colors.bar, m_colors.disabledText))
         return;
@@ -443,6 +444,8 @@ void CMetroBarCtrl::DrawBarItem(CDC* dc, int index)
             if (CMetroBarPage* page = GetMetroBarPage())
                 drawn = page->DrawMetroButton(dc, x, y, x + m.iconWidth, y + m.iconHeight, fill, &item);
         if (!drawn && item.image >= 0) {
+            if ((pressed || hovered) && !m_hoverImages.GetSafeHandle())
+                m_hoverImages.CreateThemed(m_nStrip, m_colors.hoverFill, m.iconHeight);
             CImageList& list = (pressed || hovered) ? (CImageList&)m_hoverImages
                                                     : item.enabled ? (CImageList&)m_normalImages : m_disabledImages;
             if (list.GetSafeHandle()) {

@@ -41,6 +41,9 @@ public:
     bool DrawStretchedFast(CDC* dc, int left, int top, int right, int bottom) const;
     bool DrawTransparent(CDC* dc, int ignored, int left, int top, int right, int bottom) const;
     bool DrawScaled(CDC* dc, COLORREF key, int ignored, COLORREF fill, int left, int top, int right, int bottom) const;
+    // A copy into target (same size and format) with the mask colour
+    // turned into key; false when the format needs the GDI's way.
+    bool CopyWithKey(CNewBitmapX& target, COLORREF key) const;
     bool CopyTo(CBitmap* target, COLORREF transparent, int sx, int sy, int width, int height, int tx, int ty) const;
     bool CopyRegion(CBitmap* target, int left, int top, int right, int bottom, int x, int y) const;
 

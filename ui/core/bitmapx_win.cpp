@@ -157,6 +157,51 @@ bool CNewBitmapX::DrawTransparent(CDC* dc, int, int left, int top, int right, in
                             kKitMaskColor) != FALSE;
 }
 
+namespace {
+
+// A device-dependent bitmap (not a DIB section), whose bits GetBitmapBits
+// and SetBitmapBits read and write in one layout.
+bool IsPlainDeviceBitmap(HGDIOBJ bitmap)
+{
+    DIBSECTION ds;
+    return ::GetObjectA(bitmap, sizeof(ds), &ds) == (int)sizeof(BITMAP);
+}
+
+} // namespace
+
+// The picture with every pixel of the mask colour turned into key, written
+// into target in one pass over the bits (the GDI's transparent copy takes
+// much longer on a whole command strip). False, with target untouched, when
+// the two are not device bitmaps of one size and a format of 24 or 32 bits.
+bool CNewBitmapX::CopyWithKey(CNewBitmapX& target, COLORREF key) const
+{
+    BITMAP bm, tm;
+    if (!Describe(bm) || !target.Describe(tm) || bm.bmWidth <= 0 || bm.bmBitsPixel < 24)
+        return false;
+    if (tm.bmWidth != bm.bmWidth || tm.bmHeight != bm.bmHeight || tm.bmBitsPixel != bm.bmBitsPixel
+        || tm.bmWidthBytes != bm.bmWidthBytes || !IsPlainDeviceBitmap(m_hObject)
+        || !IsPlainDeviceBitmap(target.m_hObject))
+        return false;
+    const int pixelBytes = bm.bmBitsPixel / 8;
+    const size_t size = (size_t)bm.bmHeight * bm.bmWidthBytes;
+    std::vector<BYTE> bits(size);
+    if (::GetBitmapBits((HBITMAP)m_hObject, (LONG)size, bits.data()) != (LONG)size)
+        return false;
+    const BYTE mr = GetRValue(kKitMaskColor), mg = GetGValue(kKitMaskColor), mb = GetBValue(kKitMaskColor);
+    for (int y = 0; y < bm.bmHeight; ++y) {
+        BYTE* row = bits.data() + (size_t)y * bm.bmWidthBytes;
+        for (int x = 0; x < bm.bmWidth; ++x) {
+            BYTE* p = row + (size_t)x * pixelBytes;
+            if (p[0] == mb && p[1] == mg && p[2] == mr) {
+                p[0] = GetBValue(key);
+                p[1] = GetGValue(key);
+                p[2] = GetRValue(key);
+            }
+        }
+    }
+    return ::SetBitmapBits((HBITMAP)target.m_hObject, (DWORD)size, bits.data()) == (LONG)size;
+}
+
 bool CNewBitmapX::DrawScaled(CDC* dc, COLORREF key, int, COLORREF fill, int left, int top, int right, int bottom) const
 {
     BITMAP bm;
@@ -166,11 +211,14 @@ bool CNewBitmapX::DrawScaled(CDC* dc, COLORREF key, int, COLORREF fill, int left
     CNewBitmapX keyed, stretched;
     if (!keyed.CreateScreenBitmap(bm.bmWidth, bm.bmHeight) || !stretched.CreateScreenBitmap(cx, cy))
         return false;
-    {
+    if (!CopyWithKey(keyed, key)) {
         MemDC src((HBITMAP)m_hObject);
         MemDC k((HBITMAP)keyed.m_hObject);
         FillDC(k, bm.bmWidth, bm.bmHeight, key);
         ::TransparentBlt(k, 0, 0, bm.bmWidth, bm.bmHeight, src, 0, 0, bm.bmWidth, bm.bmHeight, kKitMaskColor);
+    }
+    {
+        MemDC k((HBITMAP)keyed.m_hObject);
         MemDC s((HBITMAP)stretched.m_hObject);
         ::SetStretchBltMode(s, HALFTONE);
         ::SetBrushOrgEx(s, 0, 0, nullptr);

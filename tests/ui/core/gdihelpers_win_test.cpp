@@ -120,6 +120,34 @@ TEST_F(GdiHelpers, ResizeKeepsTheMaskColour)
     EXPECT_TRUE(Near(PixelOf(b, 16, 16), RGB(0, 0, 255), 8));
 }
 
+// The keyed copy a resize works from: mask pixels become the key, every
+// other pixel (also colours one step from the mask) stays; an odd width
+// checks the row padding. A target of another size is refused untouched.
+TEST_F(GdiHelpers, KeyedCopyTurnsOnlyTheMaskColourIntoTheKey)
+{
+    const COLORREF key = RGB(10, 20, 30);
+    const COLORREF pixels[] = { kKitMaskColor, RGB(128, 0, 127), RGB(127, 0, 128), 0x000000, kKitMaskColor };
+    CNewBitmapX source, keyed;
+    ASSERT_TRUE(source.CreateScreenBitmap(5, 3));
+    ASSERT_TRUE(keyed.CreateScreenBitmap(5, 3));
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x)
+            SetPixelOf(source, x, y, pixels[(x + y) % 5]);
+    ASSERT_TRUE(source.CopyWithKey(keyed, key));
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 5; ++x) {
+            const COLORREF in = pixels[(x + y) % 5];
+            EXPECT_EQ(PixelOf(keyed, x, y), in == kKitMaskColor ? key : in) << x << "," << y;
+            EXPECT_EQ(PixelOf(source, x, y), in) << "the source stays";
+        }
+    }
+    CNewBitmapX other;
+    ASSERT_TRUE(other.CreateScreenBitmap(4, 3));
+    other.Fill(0xFFFFFF);
+    EXPECT_FALSE(source.CopyWithKey(other, key));
+    EXPECT_EQ(PixelOf(other, 0, 0), 0xFFFFFFu);
+}
+
 TEST_F(GdiHelpers, MakeTransparentAndReplaceColor)
 {
     CNewBitmapX b;
