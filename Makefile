@@ -6,7 +6,7 @@ JOBS := $(shell nproc)
 NATIVE := build/native
 WIN := build/win
 
-.PHONY: all deps native win test run bench clean
+.PHONY: all deps native win-config win test run bench clean
 
 all: native win
 
@@ -17,15 +17,19 @@ native: deps
 	@[ -f $(NATIVE)/CMakeCache.txt ] || cmake -S . -B $(NATIVE) -G Ninja -DCMAKE_BUILD_TYPE=Debug
 	@cmake --build $(NATIVE) -j$(JOBS)
 
-win: deps
+win-config: deps
 	@[ -f $(WIN)/CMakeCache.txt ] || cmake -S . -B $(WIN) -G Ninja \
 	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw64.cmake -DCMAKE_BUILD_TYPE=Release
+
+win: win-config
 	@cmake --build $(WIN) -j$(JOBS)
 
 test: native win
 	@tools/run-tests.sh
 
-run: win
+# Only the program and the files beside it, none of the tests.
+run: win-config
+	@cmake --build $(WIN) -j$(JOBS) --target tabulo3
 	@tools/run.sh
 
 bench: deps

@@ -3,7 +3,8 @@
 // happened with string 29022, the system's text for the last error and the
 // path. The box itself is reached through one hook, which the GUI kit fills
 // with its message box; until then (and natively) a plain box shows the
-// same text. Tests install a hook that records the text instead of waiting
+// same text. The translated text comes through a second hook, so this file
+// does not call the language texts, which report their own file errors here. Tests install a hook that records the text instead of waiting
 // for a click.
 
 #include "fw/cstring.h"
@@ -22,6 +23,14 @@ typedef int (*MessageBoxHook)(const CString& text, UINT style);
 // Null returns to the plain box.
 void SetMessageBoxHook(MessageBoxHook hook);
 MessageBoxHook GetMessageBoxHook();
+
+// Formats string id with printf arguments in the program language; FALSE
+// (out unchanged) when the id has no string. The language texts fill it
+// when they load a language table (FormatTranslatedString); while it is
+// empty the German string is used.
+typedef BOOL (*TextFormatHook)(CString& out, UINT id, ...);
+// Null returns to the German string.
+void SetFileErrorTextHook(TextFormatHook hook);
 
 // The file error box for path; returns when the box is closed.
 void ShowFileError(const CString& path);

@@ -158,6 +158,8 @@ void CLanguageTable::AddEntry(const CStringArray& fields, bool perLanguage, int 
 
 bool CLanguageTable::Load(const CString& fileName)
 {
+    // The file error box is below this layer and takes its text from here.
+    SetFileErrorTextHook(&FormatTranslatedString);
     Clear();
     const int language = GetLanguageIndex();
     const bool perLanguage = GetLanguageFromFileName(fileName) == 0;

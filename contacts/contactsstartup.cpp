@@ -1,20 +1,90 @@
 #include "contacts/contactsstartup.h"
 
+#include "base/basetexts.h"
+#include "base/filehelpers.h"
+#include "base/folders.h"
+#include "base/platformhelpers.h"
+#include "contacts/adress.h"
+#include "contacts/contacteditors.h"
+#include "contacts/gruppen.h"
+#include "contacts/homedata.h"
+
+namespace {
+
+CString g_strCalendarFolder;
+
+CString FindCalendarFolder()
+{
+    CString folder;
+#ifdef _WIN32
+    folder = ReadRegistryString("HKEY_CURRENT_USER/Software/BrevAnto/Vestrum3/Vestrum3", "Path");
+#endif
+    if (folder.IsEmpty()) {
+        const int language = GetLanguageIndex();
+        const char* name = language == 2 ? "vestrin3" : (language == 1 || language == 3 || language == 4) ? "vestran3"
+                                                                                                         : "vestrum3";
+        CString program;
+        program.Format("c:\\brevanto\\%s\\vestru3.exe", name);
+        if (FileExists(program))
+            folder.Format("c:\\brevanto\\%s\\", name);
+    }
+    return AddTrailingBackslash(folder);
+}
+
+}  // namespace
+
 void RegisterContactTables()
 {
+    CAdress().RegisterTable();
+    CHomeData().RegisterTable();
+    InstallContactEditors();
 }
 
 int LoadContactGroups()
 {
-    return CONTACTS_NOT_IN_USE;
+    // The first use loads the table; a later call (a new language) reads it
+    // again, so the default groups and the title follow the language.
+    static bool s_bLoaded = false;
+    CKundengruppen& groups = CKundengruppen::GetInstance();
+    if (s_bLoaded)
+        groups.Load();
+    s_bLoaded = true;
+    if (!groups.CanSave())
+        return CONTACTS_NOT_IN_USE;
+    int named = 0;
+    for (int i = 0; i < GROUP_COUNT; ++i)
+        named += groups.GetName(i).IsEmpty() ? 0 : 1;
+    return named;
 }
 
 int CountContacts()
 {
-    return CONTACTS_NOT_IN_USE;
+    int count = 0;
+    CAdress contact;
+    while (contact.ReadNext())
+        ++count;
+    return count;
 }
 
-CString GetCalendarProgramPath(BOOL)
+int CountLocalContacts()
 {
-    return CString();
+    int count = 0;
+    CAdress contact;
+    while (contact.ReadNextLocal())
+        ++count;
+    return count;
+}
+
+CString GetCalendarProgramPath(BOOL dataFolder)
+{
+    if (g_strCalendarFolder.IsEmpty())
+        g_strCalendarFolder = FindCalendarFolder();
+    if (dataFolder && !g_strCalendarFolder.IsEmpty())
+        return g_strCalendarFolder + "daten\\";
+    return g_strCalendarFolder;
+}
+
+void ResetCalendarProgramPathForTest()
+{
+    g_strCalendarFolder.Empty();
 }

@@ -1,19 +1,25 @@
 #pragma once
-// What the application's start-up asks of the contacts subsystem. Until the
-// contact record and the groups exist, nothing is registered or loaded and
-// the counts say "not available".
+// What the application's start-up asks of the contacts subsystem.
 
 #include "fw/cstring.h"
 #include "fw/platform.h"
 
 enum : int { CONTACTS_NOT_IN_USE = -1 };
 
-// Registers the record types of contacts and home tiles with the store.
+// Registers the record types of contacts and home tiles with the store and
+// installs the contact dialogs behind the settings' Edit.
 void RegisterContactTables();
-// Loads the contact groups; CONTACTS_NOT_IN_USE while there are none.
+// Loads the contact groups (the first use of the group table; later calls
+// read the file again); the number of named groups, CONTACTS_NOT_IN_USE
+// when the file could not be read.
 int LoadContactGroups();
-// Number of contacts in the active store; CONTACTS_NOT_IN_USE when unknown.
+// Number of contacts in the active store (all read).
 int CountContacts();
+// Number of contacts in the local store file, also while the online store
+// is in use.
+int CountLocalContacts();
 // The maker's calendar program: its install folder (dataFolder FALSE) or
 // its data folder; empty when it is not known.
 CString GetCalendarProgramPath(BOOL dataFolder);
+// Forgets the kept calendar folder. Only for tests.
+void ResetCalendarProgramPathForTest();

@@ -40,34 +40,33 @@ void CDruckMedium::SetMedium(int type)
     m_bCapitals = TRUE;
 }
 
-// The settings accessors for this record (declared with CStammDaten).
-BOOL CStammDaten::LoadPrintMedium(int type, CDruckMedium& medium)
+BOOL LoadPrintMedium(CStammDaten& settings, int type, CDruckMedium& medium)
 {
     medium.SetMedium(type);
-    const CTokenizer numbers(GetGlobal(GetPrintMediumKey(type), ""), ",");
+    const CTokenizer numbers(settings.GetGlobal(CStammDaten::GetPrintMediumKey(type), ""), ",");
     if (numbers.m_nCount >= CDruckMedium::kLayoutCount) {
         for (int i = 0; i < CDruckMedium::kLayoutCount; ++i) medium.m_nLayout[i] = ParseIntPrefix(numbers.GetItem(i));
         if (numbers.m_nCount >= 10) medium.m_nSubType = ParseIntPrefix(numbers.GetItem(9));
         if (numbers.m_nCount >= 11) medium.m_bCapitals = ParseIntPrefix(numbers.GetItem(10));
     }
-    LoadPrintFields(type, medium.m_nFields);
-    medium.m_strSender = GetAbsender();
+    settings.LoadPrintFields(type, medium.m_nFields);
+    medium.m_strSender = settings.GetAbsender();
     medium.m_bPrintSender = !medium.m_strSender.IsEmpty();
-    medium.m_nSenderFontSize = GetAbsFontsize();
-    medium.m_strFontFace = GetFontface();
+    medium.m_nSenderFontSize = settings.GetAbsFontsize();
+    medium.m_strFontFace = settings.GetFontface();
     return TRUE;
 }
 
-BOOL CStammDaten::SavePrintMedium(int type, const CDruckMedium& medium)
+BOOL SavePrintMedium(CStammDaten& settings, int type, const CDruckMedium& medium)
 {
     const int* n = medium.m_nLayout;
     CString text;
     text.Format("%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d", n[0], n[1], n[2], n[3], n[4], n[5], n[6], n[7], n[8],
                 medium.m_nSubType, medium.m_bCapitals);
-    BOOL ok = SetGlobal(GetPrintMediumKey(type), text);
-    ok = SavePrintFields(type, medium.m_nFields) && ok;
-    ok = SetGlobal("Absender", medium.m_bPrintSender ? medium.m_strSender : CString()) && ok;
-    ok = SetGlobalInt("AbsFontsize", medium.m_nSenderFontSize) && ok;
-    ok = SetGlobal("Fontface", medium.m_strFontFace) && ok;
+    BOOL ok = settings.SetGlobal(CStammDaten::GetPrintMediumKey(type), text);
+    ok = settings.SavePrintFields(type, medium.m_nFields) && ok;
+    ok = settings.SetGlobal("Absender", medium.m_bPrintSender ? medium.m_strSender : CString()) && ok;
+    ok = settings.SetGlobalInt("AbsFontsize", medium.m_nSenderFontSize) && ok;
+    ok = settings.SetGlobal("Fontface", medium.m_strFontFace) && ok;
     return ok;
 }

@@ -6,6 +6,8 @@
 #include "fw/cstring.h"
 #include "fw/platform.h"
 
+class CStammDaten;
+
 class CDruckMedium {
 public:
     enum { kSheetLabels = 0, kEnvelope = 1, kDymo = 2 };
@@ -37,3 +39,9 @@ public:
     int m_nSenderFontSize = 7;
     BOOL m_bCapitals = TRUE;
 };
+
+// The medium's settings under "Etiketten" (type 0 and below) or
+// "DruckMedium<type>", its field flags and the shared sender, font size and
+// face. Loading starts from the type's defaults and returns TRUE.
+BOOL LoadPrintMedium(CStammDaten& settings, int type, CDruckMedium& medium);
+BOOL SavePrintMedium(CStammDaten& settings, int type, const CDruckMedium& medium);

@@ -6,8 +6,8 @@
 // options. Integers are read as text and converted with atoi; an empty or
 // missing value gives the accessor's default.
 //
-// LoadPrintMedium and SavePrintMedium take the printing subsystem's record
-// and are defined with it (print/druckmedium.cpp).
+// The print medium's settings are read and written on the print side
+// (print/druckmedium.h) over the accessors here.
 
 #include "base/date.h"
 #include "fw/cstring.h"
@@ -15,7 +15,6 @@
 #include "store/sqlstammdaten.h"
 
 class CWnd;
-class CDruckMedium;
 
 // Layout of the contact cards.
 struct CCtrlFields {
@@ -108,14 +107,12 @@ public:
     void GetPrintMargins(int margins[4]);
     BOOL SetPrintMargins(int left, int top, int right, int bottom);
 
-    // "Etiketten" (type 0 and below) or "DruckMedium<type>", global.
-    BOOL LoadPrintMedium(int type, CDruckMedium& medium);
-    BOOL SavePrintMedium(int type, const CDruckMedium& medium);
     // "EtikettField" (type 0 and below) or "PrintField<type>", global; by
     // default "Firma", "Name", "Strasse", "Stadt" and "Land" (1, 4-7).
     void LoadPrintFields(int type, int flags[19]);
     BOOL SavePrintFields(int type, const int flags[19]);
 
+    // "Etiketten" (type 0 and below) or "DruckMedium<type>", global.
     static CString GetPrintMediumKey(int type);
     static CString GetPrintFieldsKey(int type);
 };

@@ -8,6 +8,7 @@ packages=(
   g++-mingw-w64-x86-64-posix
   wine wine64 xvfb
   fonts-liberation locales python3
+  mariadb-server mariadb-client python3-pymysql libcurl4-openssl-dev openssl
 )
 
 missing=()

@@ -1,5 +1,6 @@
 # Sourced: start_xvfb starts a private Xvfb display and exports DISPLAY;
-# stop_xvfb ends it. The display number is the first free one from 90 on.
+# stop_xvfb ends it after Wine's helpers. The display number is the first
+# free one from 90 on.
 start_xvfb() {
   local n=90
   while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
@@ -16,8 +17,20 @@ start_xvfb() {
   return 1
 }
 
+# Wine's session helpers (the desktop, the services) hold the display until
+# their wineserver ends, a moment after the last program; a display that
+# goes first makes each of them print "X connection to :N broken". Waits for
+# the wineserver of $WINEPREFIX to end, at most 10 s: a persistent server
+# (a test run in the same prefix) does not end on its own.
+wait_for_wine_helpers() {
+  if [ -n "${WINEPREFIX:-}" ] && command -v wineserver >/dev/null; then
+    timeout 10 wineserver -w >/dev/null 2>&1 || true
+  fi
+}
+
 stop_xvfb() {
   if [ -n "${TABULO_XVFB_PID:-}" ]; then
+    wait_for_wine_helpers
     kill "$TABULO_XVFB_PID" 2>/dev/null || true
     wait "$TABULO_XVFB_PID" 2>/dev/null || true
     TABULO_XVFB_PID=

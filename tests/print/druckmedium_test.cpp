@@ -63,7 +63,7 @@ TEST_F(PrintMediumSettingsTest, StoredNumbersOverTheDefaults) {
     for (const Case& c : cases) {
         Global(c.key, c.stored);
         CDruckMedium medium;
-        EXPECT_TRUE(m_settings.LoadPrintMedium(c.type, medium));
+        EXPECT_TRUE(LoadPrintMedium(m_settings, c.type, medium));
         EXPECT_EQ(c.first, medium.m_nLayout[0]) << c.stored;
         EXPECT_EQ(c.subType, medium.m_nSubType) << c.stored;
         EXPECT_EQ(c.capitals, medium.m_bCapitals) << c.stored;
@@ -82,13 +82,13 @@ TEST_F(PrintMediumSettingsTest, SaveAndLoadRoundTrip) {
     medium.m_nSenderFontSize = 8;
     medium.m_bPrintSender = TRUE;
     medium.m_strSender = "Max Muster, Weg 1";
-    ASSERT_TRUE(m_settings.SavePrintMedium(1, medium));
+    ASSERT_TRUE(SavePrintMedium(m_settings, 1, medium));
     CString value;
     ASSERT_TRUE(ReadProfileValue(m_path, "GLOBAL", "DruckMedium1", value));
     EXPECT_EQ("120,50,80,45,220,114,10,1,0,2,0", std::string(value));
 
     CDruckMedium back;
-    m_settings.LoadPrintMedium(1, back);
+    LoadPrintMedium(m_settings, 1, back);
     EXPECT_EQ(114, back.m_nLayout[CDruckMedium::layoutRows]);
     EXPECT_EQ(2, back.m_nSubType);
     EXPECT_FALSE(back.m_bCapitals);
@@ -100,9 +100,9 @@ TEST_F(PrintMediumSettingsTest, SaveAndLoadRoundTrip) {
 
     // Sender off stores an empty sender, shared by every medium.
     medium.m_bPrintSender = FALSE;
-    ASSERT_TRUE(m_settings.SavePrintMedium(1, medium));
+    ASSERT_TRUE(SavePrintMedium(m_settings, 1, medium));
     CDruckMedium labels;
-    m_settings.LoadPrintMedium(0, labels);
+    LoadPrintMedium(m_settings, 0, labels);
     EXPECT_FALSE(labels.m_bPrintSender);
     EXPECT_EQ("", std::string(labels.m_strSender));
     EXPECT_EQ("Verdana", std::string(labels.m_strFontFace));

@@ -44,11 +44,6 @@ void EnsureCommandImages()
     g_commandImagesReady = true;
 }
 
-int Clamp255(int v)
-{
-    return v < 0 ? 0 : (v > 255 ? 255 : v);
-}
-
 } // namespace
 
 int ThemeStyleTable[THEME_STYLE_COUNT] = { 1, 0, 108, 0, 0, 0, 0, 0, 1, 1, 0, 1 };

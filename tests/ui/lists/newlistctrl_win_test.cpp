@@ -1,7 +1,8 @@
 // The kit's report lists in a real window: filling, sorting on a header
 // click with the sort kinds, keys posted as commands, check boxes and their
 // three states across a re-sort, context menu routing, column fitting,
-// export through the window and screenshots of both list classes.
+// export through the window and screenshots of both list classes. Printing
+// onto a print document is tested with the print layer (tests/print).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "print/printdoc.h"
 #include "tests/ui/kittest.h"
 #include "ui/lists/columnwnd.h"
 #include "ui/cmdbar/metromenu.h"
@@ -276,27 +276,6 @@ TEST_F(ReportListTest, ExportWritesTheShownList)
     fclose(f);
     EXPECT_EQ(std::string(buffer, n), "\"Name\";\"Nr\"\r\n\"Meier\";\"0\"\r\n\"Schulz\";\"1\"\r\n");
     EXPECT_FALSE(list.ExportHtml("no\\such\\folder\\x.html"));
-}
-
-TEST_F(ReportListTest, PrintLaysOutTheShownListWithItsSumLine)
-{
-    CPrintDocument empty;
-    EXPECT_EQ(list.Print(&empty, "Kontakte", 0, 0, 0, FALSE, 10, 10, 10, 10), 0);
-    EXPECT_EQ(empty.GetItemCount(), 0);
-    CColumnWnd bar;
-    list.m_pColumnWnd = &bar;
-    Fill(0, { "<b>Meier", "Schulz" });
-    bar.m_strCell[1] = "Summe 2";
-    CPrintDocument doc;
-    EXPECT_EQ(list.Print(&doc, "Kontakte", 0, 0, 0, TRUE, 10, 10, 10, 10), 1);
-    std::vector<std::string> texts;
-    for (int i = 0; i < doc.GetItemCount(); ++i)
-        texts.push_back(doc.GetItem(i).m_strText.GetString());
-    auto has = [&](const char* t) { return std::find(texts.begin(), texts.end(), t) != texts.end(); };
-    EXPECT_TRUE(has("Kontakte"));
-    EXPECT_TRUE(has("Meier"));  // mark-up taken off
-    EXPECT_TRUE(has("Summe 2"));
-    EXPECT_FALSE(has("<b>Meier"));
 }
 
 TEST_F(ReportListTest, ShotOfRowMarkup)

@@ -1,0 +1,104 @@
+#pragma once
+// CAdress: the contact record, record type 11 in table "t3_adressen". The
+// fields are declared once, in Exchange, which serves the online schema, one
+// online row and the local payload (store/vardata2.h).
+//
+// Local payload (byte form), in stored order; integers 4 bytes little-endian,
+// texts their bytes and a zero byte (store/varbuffer.h):
+//
+//   field         size        meaning
+//   created       4           day | month << 8 | year << 16, 0 = none
+//   anrede        4           salutation 0..5 (readers clamp)
+//   gebdat        4           birth date as created
+//   gruppen       13          flag i = bit i % 8 of byte i / 8
+//   count         4           number of texts that follow (18 written)
+//   feld1..       n + 1 each  the texts, "count" of them (at most 18 read)
+//   symbol        4           list symbol + 1, 0 = none
+//   blackstatus   4           carried unchanged
+//   home          4           1 = tile on the home page
+//   posx, posy    4 each      tile position (posx -1 = not placed)
+//
+// With g_bVersion2Layout set (the take-over of the previous version reads
+// its records) the texts are the old 17 (no second company line: old text k
+// is text k for k 1-2, text k + 1 for k 3-17) and home, posx and posy are
+// left out.
+
+#include "base/date.h"
+#include "fw/cstring.h"
+#include "fw/platform.h"
+#include "store/vardata2.h"
+
+enum : int {
+    ADRESS_RECORD_TYPE = 11,
+    ADRESS_TEXT_COUNT = 18,
+    ADRESS_GROUP_COUNT = 100,
+    ADRESS_COLUMN_COUNT = 19,
+    ADRESS_PHOTO_FIELD = 13,   // feld14
+    ADRESS_PHOTO_WIDTH = 40,
+    ANREDE_NONE = 2,
+};
+
+extern const char kAdressTable[];  // "t3_adressen"
+
+// The previous version's layout while its records are read; set and cleared
+// only by the take-over.
+extern int g_bVersion2Layout;
+
+// The KIX code of a street and a postcode-and-city text; the barcode module
+// installs it. Without it every address has no code.
+typedef CString (*KixCodeHook)(const CString& street, const CString& city);
+void SetKixCodeHook(KixCodeHook hook);
+
+// Clamped salutation index 0..5.
+int ClampAnrede(int anrede);
+// The salutation word (strings 1072..1077) and its letter form (1166..1171);
+// empty for index 2.
+CString GetAnredeWord(int anrede);
+CString GetAnredeLetterForm(int anrede);
+
+class CAdress : public CVarData2 {
+public:
+    CAdress();
+
+    void Reset() override;
+    void Exchange(CVarExchange& ex) override;
+
+    // Text index + 1 ("feld1" for 0); empty outside 0..17.
+    CString GetField(UINT index) const;
+    void SetField(UINT index, const CString& text);
+    CDate GetCreated() const { return created; }
+    CDate GetBirthday() const { return gebdat; }
+    int GetAnrede() const { return ClampAnrede(anrede); }
+
+    CString GetNameFirstLast() const;
+    CString GetNameLastFirst() const;
+    // Columns 0..18 of the lists and label fields; empty for others.
+    CString GetColumnText(int column, BOOL lastNameFirst) const;
+    // What labels and envelopes print for a column.
+    CString GetPrintText(int column, BOOL capitals) const;
+    CString MakeKixCode() const;
+    int GetListSymbol() const;
+    // lowerText already lower-cased (Windows-1252); an empty one is found
+    // in every record.
+    BOOL ContainsText(const CString& lowerText) const;
+
+    // The photo file name when it is a plain file name (IsPlainPhotoName),
+    // else empty: the contact then has no photo.
+    CString GetPhotoName() const;
+
+    CDate created;
+    int anrede = 0;
+    CDate gebdat;
+    CString feld[ADRESS_TEXT_COUNT];
+    int gruppen[ADRESS_GROUP_COUNT];
+    int symbol = -1;
+    int blackstatus = 0;
+    int home = 0;
+    int posx = -1;
+    int posy = 0;
+
+private:
+    void ExchangeTexts(CVarExchange& ex, int count);
+    void ExchangeVersion2Texts(CVarExchange& ex, int count);
+    void ExchangeText(CVarExchange& ex, int index, int key);
+};

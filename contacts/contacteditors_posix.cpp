@@ -1,0 +1,5 @@
+#include "contacts/contacteditors.h"
+
+void InstallContactEditors()
+{
+}
