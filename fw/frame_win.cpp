@@ -223,6 +223,9 @@ CSize CFrameWnd::GetMinimumClientSize()
 void CFrameWnd::OnGetMinMaxInfo(MINMAXINFO* info)
 {
     Default();
+    // A frame inside another window is sized by its parent.
+    if (GetStyle() & WS_CHILD)
+        return;
     CSize client = GetMinimumClientSize();
     RECT r = { 0, 0, client.cx, client.cy };
     ::AdjustWindowRectEx(&r, (DWORD)GetWindowLongA(m_hWnd, GWL_STYLE), ::GetMenu(m_hWnd) != nullptr,
