@@ -212,7 +212,7 @@ BOOL Ctabulo2App::InitInstance()
     // pixels of extra row height, and RichEdit 2.0.
     g_nList5FontSize = ReduceFontSizeForDpi(100, 90);
     g_nList5RowSpace = 11;
-    ::LoadLibraryA("riched20.dll");
+    ::LoadLibraryExA("riched20.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
 
     // 5-7. Look: style table, palette and the colour scheme.
     CStammDaten look;
