@@ -34,6 +34,9 @@ public:
     // The size the frame gives the bar: the full length of its edge and the
     // default thickness.
     virtual CSize CalcFixedLayout(BOOL stretch, BOOL horizontal);
+    // The shortest length along its edge at which the bar shows all it
+    // holds; the frame is never made narrower (0 = any length).
+    virtual int GetMinimumLength() { return 0; }
     // Command state of the bar's controls; the base updates its child
     // controls with the frame as target.
     virtual void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler);

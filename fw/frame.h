@@ -62,7 +62,13 @@ public:
     // Accelerator translation of one key message with the frame's table.
     BOOL TranslateAccelerators(MSG* msg);
 
+    // Smallest client area at 96 DPI, scaled for the screen; the frame grows
+    // it to what its docked bars need.
+    CSize m_sizeMinClient = CSize(480, 320);
+    CSize GetMinimumClientSize();
+
     void OnSize(UINT type, int cx, int cy);
+    void OnGetMinMaxInfo(MINMAXINFO* info);
     void OnClose();
     BOOL OnEraseBkgnd(CDC* dc);
     void OnSetFocus(CWnd* old);

@@ -4,6 +4,7 @@
 
 BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
     ON_WM_SIZE()
+    ON_WM_GETMINMAXINFO()
     ON_WM_CLOSE()
     ON_WM_ERASEBKGND()
     ON_WM_SETFOCUS()
@@ -187,6 +188,52 @@ void CFrameWnd::OnSize(UINT type, int cx, int cy)
     Default();
     if (type != SIZE_MINIMIZED)
         RecalcLayout();
+}
+
+CSize CFrameWnd::GetMinimumClientSize()
+{
+    HDC screen = ::GetDC(nullptr);
+    int dpi = screen ? ::GetDeviceCaps(screen, LOGPIXELSX) : 96;
+    if (screen)
+        ::ReleaseDC(nullptr, screen);
+    if (dpi < 96)
+        dpi = 96;
+    CSize size(::MulDiv(m_sizeMinClient.cx, dpi, 96), ::MulDiv(m_sizeMinClient.cy, dpi, 96));
+    int barsHeight = 0;
+    for (CControlBar* bar : m_bars) {
+        if (!bar->IsVisible())
+            continue;
+        DWORD align = bar->GetBarAlign();
+        bool horizontal = (align & (CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM)) != 0;
+        int length = bar->GetMinimumLength();
+        RECT r;
+        bar->GetWindowRect(&r);
+        if (horizontal) {
+            if (length > size.cx)
+                size.cx = length;
+            barsHeight += r.bottom - r.top;
+        } else if (length > size.cy) {
+            size.cy = length;
+        }
+    }
+    size.cy += barsHeight;
+    return size;
+}
+
+void CFrameWnd::OnGetMinMaxInfo(MINMAXINFO* info)
+{
+    Default();
+    // A frame inside another window is sized by its parent.
+    if (GetStyle() & WS_CHILD)
+        return;
+    CSize client = GetMinimumClientSize();
+    RECT r = { 0, 0, client.cx, client.cy };
+    ::AdjustWindowRectEx(&r, (DWORD)GetWindowLongA(m_hWnd, GWL_STYLE), ::GetMenu(m_hWnd) != nullptr,
+                         (DWORD)GetWindowLongA(m_hWnd, GWL_EXSTYLE));
+    if (info->ptMinTrackSize.x < r.right - r.left)
+        info->ptMinTrackSize.x = r.right - r.left;
+    if (info->ptMinTrackSize.y < r.bottom - r.top)
+        info->ptMinTrackSize.y = r.bottom - r.top;
 }
 
 void CFrameWnd::OnClose()

@@ -537,6 +537,22 @@ void CWnd::CenterWindow(CWnd* alternate)
     ::GetWindowRect(m_hWnd, &r);
     int x = area.left + ((area.right - area.left) - (r.right - r.left)) / 2;
     int y = area.top + ((area.bottom - area.top) - (r.bottom - r.top)) / 2;
+    if (!(GetStyle() & WS_CHILD)) {
+        // A popup stays on the work area of the monitor it lands on, its
+        // caption first.
+        RECT target = { x, y, x + (r.right - r.left), y + (r.bottom - r.top) };
+        MONITORINFO mi = { sizeof(mi) };
+        if (::GetMonitorInfoA(::MonitorFromRect(&target, MONITOR_DEFAULTTONEAREST), &mi)) {
+            if (x + (r.right - r.left) > mi.rcWork.right)
+                x = mi.rcWork.right - (r.right - r.left);
+            if (y + (r.bottom - r.top) > mi.rcWork.bottom)
+                y = mi.rcWork.bottom - (r.bottom - r.top);
+            if (x < mi.rcWork.left)
+                x = mi.rcWork.left;
+            if (y < mi.rcWork.top)
+                y = mi.rcWork.top;
+        }
+    }
     if (GetStyle() & WS_CHILD) {
         POINT p = { x, y };
         ::ScreenToClient(center, &p);

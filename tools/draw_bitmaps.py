@@ -4,12 +4,14 @@
 Also the about box's pictures. Writes 24-bit BMP files and one .cur file into res/bitmaps/ and the
 resource script res/bitmaps.rc that names them. Strips are square images
 laid side by side; transparent pixels are magenta (0x800080), monochrome
-strips are white pictures on black. Image 27 of every command strip is the
-check mark that checked menu items show.
+strips are white pictures on black. Command strips show what each command
+does (image 27 is the check mark that checked menu items show); the other
+strips hold plain shapes.
 
     python3 tools/draw_bitmaps.py          # rebuild everything in res/
 """
 
+import math
 import os
 import struct
 import sys
@@ -19,7 +21,6 @@ BLACK = (0, 0, 0)
 WHITE = (255, 255, 255)
 COLOURS = [(60, 90, 130), (200, 80, 40), (40, 140, 60), (190, 150, 20),
            (140, 50, 150), (30, 130, 170), (170, 40, 60)]
-CHECK_IMAGE = 27
 
 
 def seg_dist2(px, py, ax, ay, bx, by):
@@ -54,12 +55,69 @@ SHAPES = [
 ]
 
 
+# Building blocks of the command pictures, on the unit square (u right, v
+# down). Each returns a test of whether a point is inside.
+def circ(cx, cy, r):
+    return lambda u, v: (u - cx) ** 2 + (v - cy) ** 2 < r * r
+
+
+def ring(cx, cy, r0, r1):
+    return lambda u, v: r0 * r0 < (u - cx) ** 2 + (v - cy) ** 2 < r1 * r1
+
+
+def box(x0, y0, x1, y1):
+    return lambda u, v: x0 < u < x1 and y0 < v < y1
+
+
+def frame(x0, y0, x1, y1, w):
+    return minus(box(x0, y0, x1, y1), box(x0 + w, y0 + w, x1 - w, y1 - w))
+
+
+def seg(ax, ay, bx, by, w):
+    return lambda u, v: seg_dist2(u, v, ax, ay, bx, by) < (w / 2.0) ** 2
+
+
+def poly(*points):
+    def inside(u, v):
+        n, hit = len(points), False
+        for i in range(n):
+            (ax, ay), (bx, by) = points[i], points[(i + 1) % n]
+            if (ay > v) != (by > v) and u < ax + (v - ay) * (bx - ax) / (by - ay):
+                hit = not hit
+        return hit
+    return inside
+
+
+def arc(cx, cy, r, w, a0, a1):
+    """A stroke along the circle from angle a0 to a1 (degrees, 0 = right,
+    counted against the clock as seen on screen)."""
+    def inside(u, v):
+        d = math.hypot(u - cx, v - cy)
+        if abs(d - r) >= w / 2.0:
+            return False
+        a = math.degrees(math.atan2(cy - v, u - cx)) % 360
+        return (a - a0) % 360 <= (a1 - a0) % 360
+    return inside
+
+
+def union(*parts):
+    return lambda u, v: any(p(u, v) for p in parts)
+
+
+def minus(shape, *holes):
+    return lambda u, v: shape(u, v) and not any(h(u, v) for h in holes)
+
+
 def _disc(u, v, r=.4):
     return (u - .5) ** 2 + (v - .5) ** 2 < r * r
 
 
 def _exclamation(u, v, top=.22, bottom=.6, dot=.73):
     return (abs(u - .5) < .06 and top < v < bottom) or (u - .5) ** 2 + (v - dot) ** 2 < .065 ** 2
+
+
+def _info(u, v):
+    return (u - .5) ** 2 + (v - .29) ** 2 < .075 ** 2 or (abs(u - .5) < .065 and .41 < v < .76)
 
 
 def _question(u, v):
@@ -72,37 +130,145 @@ def _triangle(u, v):
     return .12 < v < .86 and abs(u - .5) < (v - .12) * .6
 
 
-# The message-box and notice images of the command strips, the same at
-# every size: (shape, colour, inner mark drawn white on it, or None).
-NOTICE_IMAGES = {
-    2: (_disc, (30, 110, 200), _exclamation),                              # information
-    28: (_disc, (40, 120, 190), _question),                                # question
-    29: (_disc, (200, 40, 40), lambda u, v: SHAPES[7](u * 1.25 - .125, v * 1.25 - .125)),  # stop
-    30: (_triangle, (230, 180, 20), lambda u, v: _exclamation(u, v, .38, .66, .76)),       # warning
+def _person(cx, top, scale=1.0):
+    """Head and shoulders, the head's top at top."""
+    r = .16 * scale
+    head = circ(cx, top + r, r)
+    body = lambda u, v: v < top + .74 * scale and (u - cx) ** 2 + (v - top - .86 * scale) ** 2 < (.34 * scale) ** 2
+    return union(head, minus(body, circ(cx, top + r, r + .05 * scale)))
+
+
+def _gear(u, v):
+    d = math.hypot(u - .5, v - .5)
+    a = math.degrees(math.atan2(v - .5, u - .5)) % 45
+    tooth = d < .43 and (a < 11 or a > 34)
+    return (d < .31 or tooth) and d > .13
+
+
+def _arrow_left(u, v):
+    return poly((.1, .5), (.46, .16), (.46, .37), (.88, .37), (.88, .63), (.46, .63), (.46, .84))(u, v)
+
+
+def _tray(u, v):
+    return union(box(.1, .62, .2, .9), box(.8, .62, .9, .9), box(.1, .8, .9, .9))(u, v)
+
+
+_ARROW_DOWN = poly((.5, .66), (.22, .4), (.4, .4), (.4, .08), (.6, .08), (.6, .4), (.78, .4))
+_ARROW_UP = poly((.5, .08), (.22, .34), (.4, .34), (.4, .68), (.6, .68), (.6, .34), (.78, .34))
+_SHEET = poly((.2, .08), (.62, .08), (.82, .28), (.82, .92), (.2, .92))
+_LINES = lambda x0, x1, ys, w=.06: union(*[box(x0, y - w / 2, x1, y + w / 2) for y in ys])
+
+# What each command picture shows: image index -> (shape, colour, inner mark
+# drawn white on the coloured picture and cut out of the monochrome one, or
+# None). The indices are those the command-image tables give the commands;
+# images not listed here keep a plain shape.
+COMMAND_IMAGES = {
+    0: (_arrow_left, (60, 90, 130), None),                                       # back (classic look)
+    2: (circ(.5, .5, .42), (30, 110, 200), _info),                               # information
+    3: (union(seg(.22, .22, .78, .78, .14), seg(.22, .78, .78, .22, .14)), (170, 40, 60), None),  # close
+    4: (union(frame(.32, .14, .86, .62, .09), frame(.14, .38, .68, .86, .09)), (60, 90, 130), None),  # restore
+    5: (box(.16, .7, .84, .84), (60, 90, 130), None),                            # minimise
+    6: (union(minus(box(.12, .18, .88, .88), box(.2, .4, .8, .8)), box(.28, .08, .36, .26), box(.64, .08, .72, .26),
+              box(.28, .48, .42, .6), box(.58, .48, .72, .6), box(.28, .66, .42, .76)), (200, 80, 40), None),  # appointment
+    7: (union(minus(_person(.4, .1, .95), circ(.76, .72, .26)), seg(.76, .54, .76, .9, .12), seg(.58, .72, .94, .72, .12)),
+        (40, 140, 60), None),                                                    # new contact
+    9: (union(box(.26, .1, .74, .34), minus(box(.08, .36, .92, .7), box(.22, .56, .78, .62)), box(.26, .62, .74, .9)),
+        (60, 90, 130), _LINES(.34, .66, (.72, .81), .045)),                      # print
+    10: (union(minus(frame(.12, .08, .6, .66, .08), box(.36, .32, .9, .92)), frame(.38, .34, .86, .92, .08)),
+         (60, 90, 130), None),                                                   # copy
+    11: (poly((.5, .1), (.92, .5), (.8, .5), (.8, .88), (.2, .88), (.2, .5), (.08, .5)), (200, 80, 40),
+         box(.42, .6, .58, .88)),                                                # home
+    12: (union(minus(box(.16, .16, .84, .92), box(.26, .28, .74, .84)), box(.34, .08, .66, .26), _LINES(.34, .66, (.45, .58, .71))),
+         (190, 150, 20), None),                                                  # paste
+    13: (union(ring(.42, .42, .19, .31), seg(.62, .62, .88, .88, .15)), (60, 90, 130), None),  # search
+    14: (union(*[circ(.18, y, .07) for y in (.26, .5, .74)] + [_LINES(.34, .88, (.26, .5, .74), .1)]),
+         (60, 90, 130), None),                                                   # list
+    15: (union(poly((.12, .88), (.18, .64), (.64, .18), (.82, .36), (.36, .82)), seg(.68, .14, .86, .32, .06)),
+         (190, 150, 20), None),                                                  # edit
+    17: (union(box(.14, .18, .86, .27), box(.38, .1, .62, .2), poly((.22, .31), (.78, .31), (.72, .9), (.28, .9))),
+         (170, 40, 60), union(box(.36, .4, .42, .8), box(.58, .4, .64, .8))),  # delete
+    18: (_SHEET, (60, 90, 130), union(_LINES(.3, .72, (.4, .54, .68, .8)), poly((.62, .08), (.62, .28), (.82, .28)))),  # details
+    19: (_gear, (90, 100, 115), None),                                           # settings
+    20: (_SHEET, (170, 40, 60), union(poly((.62, .08), (.62, .28), (.82, .28)), box(.28, .5, .74, .7))),  # PDF
+    21: (union(_LINES(.12, .88, (.26, .5, .74), .07), circ(.34, .26, .11), circ(.66, .5, .11), circ(.42, .74, .11)),
+         (140, 50, 150), None),                                                  # customise
+    25: (_arrow_left, (60, 90, 130), None),                                      # back
+    26: (union(arc(.5, .5, .3, .12, 110, 380), poly((.34, .06), (.5, .2), (.34, .36))), (40, 140, 60), None),  # update
+    27: (check, (60, 90, 130), None),                                            # check mark
+    28: (circ(.5, .5, .42), (40, 120, 190), _question),                         # question
+    29: (circ(.5, .5, .42), (200, 40, 40), lambda u, v: SHAPES[7](u * 1.25 - .125, v * 1.25 - .125)),  # stop
+    30: (_triangle, (230, 180, 20), lambda u, v: _exclamation(u, v, .38, .66, .76)),  # warning
+    32: (union(arc(.5, .54, .3, .12, 120, 420), seg(.5, .1, .5, .5, .12)), (170, 40, 60), None),  # exit
+    36: (union(poly((.06, .22), (.47, .3), (.47, .86), (.06, .78)), poly((.94, .22), (.53, .3), (.53, .86), (.94, .78))),
+         (30, 130, 170), union(seg(.14, .4, .4, .45, .04), seg(.14, .54, .4, .59, .04), seg(.6, .45, .86, .4, .04),
+                               seg(.6, .59, .86, .54, .04))),                   # manual
+    39: (box(.1, .16, .9, .84), (40, 140, 60),
+         union(*[box(x0, y0, x0 + .22, y0 + .14) for x0 in (.16, .42, .66) for y0 in (.24, .46, .66)])),  # CSV table
+    41: (union(frame(.14, .08, .86, .92, .06), *[box(x0, y0, x0 + .24, y0 + .16) for x0 in (.24, .52) for y0 in (.18, .42, .66)]),
+         (140, 50, 150), None),                                                  # label sheet
+    42: (poly((.08, .3), (.62, .3), (.92, .5), (.62, .7), (.08, .7)), (140, 50, 150), circ(.66, .5, .07)),  # labels
+    43: (_person(.5, .1), (60, 90, 130), None),                                  # contacts
+    44: (union(arc(.66, .34, .42, .15, 180, 270), circ(.25, .36, .12), circ(.64, .76, .12)), (40, 140, 60), None),  # call
+    45: (union(minus(_person(.34, .14, .85), circ(.66, .28, .2), box(.5, .5, 1, 1)), _person(.64, .18, .85)),
+         (60, 90, 130), None),                                                   # groups
+    46: (union(minus(frame(.44, .12, .9, .88, .09), box(.4, .38, .52, .62)),
+               poly((.1, .42), (.42, .42), (.42, .28), (.64, .5), (.42, .72), (.42, .58), (.1, .58))), (200, 80, 40), None),  # take over
+    47: (union(_tray, _ARROW_DOWN), (30, 130, 170), None),                      # restore, import
+    48: (union(_tray, _ARROW_UP), (40, 140, 60), None),                         # backup
+    49: (union(box(.12, .1, .7, .9), box(.72, .16, .88, .3), box(.72, .43, .88, .57), box(.72, .7, .88, .84)),
+         (190, 150, 20), _LINES(.22, .6, (.3, .44, .58))),                      # register
+    51: (union(frame(.06, .24, .94, .76, .08), poly((.18, .68), (.4, .4), (.55, .58), (.66, .46), (.84, .68))), (60, 90, 130), None),  # landscape
+    52: (union(circ(.34, .6, .17), circ(.55, .45, .22), circ(.74, .6, .15), box(.34, .6, .74, .77)), (30, 130, 170), None),  # cloud
 }
 
 
 def notice_pixels(index, size, mono):
-    shape, colour, mark = NOTICE_IMAGES[index]
-    back = BLACK if mono else MAGENTA
-    ink = WHITE if mono else colour
-    inner = BLACK if mono else (WHITE if index != 30 else (20, 20, 20))
+    shape, colour, mark = COMMAND_IMAGES[index]
+    return render(lambda u, v: (2 if mark and mark(u, v) else 1) if shape(u, v) else 0, size, size,
+                  WHITE if mono else colour, BLACK if mono else WHITE, mono)
+
+
+def render(kind, width, height, ink, inner, mono, back=None):
+    """Samples kind (0 background, 1 ink, 2 inner mark) 4 x 4 times per pixel.
+    Monochrome pictures get grey edges, which the themed loaders blend into
+    the bar colour; coloured ones stay sharp, since their background is the
+    transparent key."""
+    if back is None:
+        back = BLACK if mono else MAGENTA
+    steps = [(i + .5) / 4 for i in range(4)]
     rows = []
-    for y in range(size):
-        v = (y + .5) / size
+    for y in range(height):
         row = []
-        for x in range(size):
-            u = (x + .5) / size
-            row.append((inner if mark(u, v) else ink) if shape(u, v) else back)
+        for x in range(width):
+            counts = [0, 0, 0]
+            for sy in steps:
+                for sx in steps:
+                    counts[kind((x + sx) / width, (y + sy) / height)] += 1
+            if mono:
+                level = 255 * counts[1] // 16
+                row.append((level, level, level))
+            else:
+                best = max(range(3), key=lambda k: counts[k])
+                row.append((back, ink, inner)[best])
         rows.append(row)
     return rows
 
 
-def image_pixels(index, size, mono, with_check):
+_IMAGE_CACHE = {}
+
+
+def image_pixels(index, size, mono, commands):
     """One square image as rows of (r, g, b), top row first."""
-    if with_check and index in NOTICE_IMAGES:
+    key = (index, size, mono, commands)
+    if key not in _IMAGE_CACHE:
+        _IMAGE_CACHE[key] = _image_pixels(index, size, mono, commands)
+    return _IMAGE_CACHE[key]
+
+
+def _image_pixels(index, size, mono, commands):
+    if commands and index in COMMAND_IMAGES:
         return notice_pixels(index, size, mono)
-    shape = check if (with_check and index == CHECK_IMAGE) else SHAPES[index % len(SHAPES)]
+    shape = SHAPES[index % len(SHAPES)]
     ink = WHITE if mono else COLOURS[(index // len(SHAPES) + index) % len(COLOURS)]
     back = BLACK if mono else MAGENTA
     rows = []
@@ -112,10 +278,10 @@ def image_pixels(index, size, mono, with_check):
     return rows
 
 
-def strip(count, size, mono=False, with_check=False, first=0):
+def strip(count, size, mono=False, commands=False, first=0):
     rows = [[] for _ in range(size)]
     for i in range(count):
-        img = image_pixels(first + i, size, mono, with_check)
+        img = image_pixels(first + i, size, mono, commands)
         for y in range(size):
             rows[y].extend(img[y])
     return rows
@@ -173,15 +339,78 @@ def cells(width, height, shapes, mono=False, colour=None):
     return rows
 
 
+def _bands(colours, vertical=False, weights=None):
+    weights = weights or [1] * len(colours)
+    total = float(sum(weights))
+
+    def colour(u, v):
+        t, edge = (u if vertical else v), 0.0
+        for c, w in zip(colours, weights):
+            edge += w / total
+            if t < edge:
+                return c
+        return colours[-1]
+    return colour
+
+
+def _union_flag(u, v):
+    blue, red = (1, 33, 105), (200, 16, 46)
+    dx, dy = abs(u - .5), abs(v - .5)
+    if dx < .08 or dy < .12:
+        return red
+    if dx < .16 or dy < .22:
+        return WHITE
+    on_diagonal = abs(dx * .6 - dy) < .07
+    return WHITE if on_diagonal else blue
+
+
+# The flags of the languages in index order (German, Dutch, English, French,
+# Spanish, Italian, Polish); further images are plain grey flags.
+FLAG_COLOURS = [
+    _bands([(0, 0, 0), (221, 0, 0), (255, 206, 0)]),
+    _bands([(174, 28, 40), WHITE, (33, 70, 139)]),
+    _union_flag,
+    _bands([(0, 35, 149), WHITE, (237, 41, 57)], vertical=True),
+    _bands([(170, 21, 27), (241, 191, 0), (170, 21, 27)], weights=[1, 2, 1]),
+    _bands([(0, 146, 70), WHITE, (206, 43, 55)], vertical=True),
+    _bands([WHITE, (220, 20, 60)]),
+]
+
+
 def flags(count, size):
+    """Flags of 3:2 with a thin dark border, centred on the transparent
+    colour."""
     rows = [[] for _ in range(size)]
+    top = (size - size * 2 // 3) // 2
+    bottom = top + size * 2 // 3
     for i in range(count):
-        stripes = [COLOURS[(i + k) % len(COLOURS)] for k in range(3)]
+        colour = FLAG_COLOURS[i] if i < len(FLAG_COLOURS) else (lambda u, v: (200, 200, 200))
         for y in range(size):
             for x in range(size):
-                inside = 1 <= x < size - 1 and 3 <= y < size - 3
-                rows[y].append(stripes[min(2, (y - 3) * 3 // (size - 6))] if inside else MAGENTA)
+                if not (0 <= x < size and top <= y < bottom):
+                    rows[y].append(MAGENTA)
+                elif x in (0, size - 1) or y in (top, bottom - 1):
+                    rows[y].append((90, 90, 90))
+                else:
+                    u = (x - .5) / (size - 2.0)
+                    v = (y - top - .5) / (bottom - top - 2.0)
+                    rows[y].append(colour(u, v))
     return rows
+
+
+def globe(size, colour):
+    """The language picture: a globe of meridians and parallels."""
+    shape = union(ring(.5, .5, .36, .44),
+                  lambda u, v: .36 ** 2 > (u - .5) ** 2 + (v - .5) ** 2 and
+                  (abs(u - .5) < .04 or abs(v - .5) < .04 or abs(v - .3) < .03 or abs(v - .7) < .03 or
+                   abs(((u - .5) / .2) ** 2 + ((v - .5) / .4) ** 2 - 1) < .2))
+    return render(lambda u, v: 1 if shape(u, v) else 0, size, size, colour, WHITE, False)
+
+
+def calendar(size, colour):
+    """The date-format picture: a calendar sheet."""
+    shape, _, _ = COMMAND_IMAGES[6]
+    return render(lambda u, v: 1 if shape(u, v) else 0, size, size, colour, WHITE, False)
 
 
 def check_boxes(size):
@@ -315,26 +544,26 @@ BITMAPS = [
     (138, "symbols_32.bmp", "symbol strip, 42 images of 32", lambda: strip(42, 32)),
     (139, "symbols_48.bmp", "symbol strip, 42 images of 48", lambda: strip(42, 48)),
     (24701, "symbols_large_32.bmp", "large symbol strip, 42 images of 32", lambda: strip(42, 32)),
-    (24605, "commands_16.bmp", "command strip, 84 images of 16", lambda: strip(84, 16, with_check=True)),
-    (24576, "commands_24.bmp", "command strip, 84 images of 24", lambda: strip(84, 24, with_check=True)),
-    (24624, "commands_18.bmp", "command strip, 84 images of 18", lambda: strip(84, 18, with_check=True)),
-    (24664, "commands_22.bmp", "command strip, 84 images of 22", lambda: strip(84, 22, with_check=True)),
+    (24605, "commands_16.bmp", "command strip, 84 images of 16", lambda: strip(84, 16, commands=True)),
+    (24576, "commands_24.bmp", "command strip, 84 images of 24", lambda: strip(84, 24, commands=True)),
+    (24624, "commands_18.bmp", "command strip, 84 images of 18", lambda: strip(84, 18, commands=True)),
+    (24664, "commands_22.bmp", "command strip, 84 images of 22", lambda: strip(84, 22, commands=True)),
     (24633, "tiles64_32.bmp", "64 images of 32", lambda: strip(64, 32)),
     (24607, "options49_32.bmp", "49 images of 32", lambda: strip(49, 32)),
     (24700, "options49_flat_32.bmp", "49 images of 32 (flat theme)", lambda: strip(49, 32)),
     (24615, "banner_120x25.bmp", "120 x 25 banner", lambda: picture(120, 25, (150, 120, 100))),
     # Command strips of 32-pixel images, each two bitmaps joined side by side.
-    (24697, "cmd_colour_a_32.bmp", "coloured command strip, first 64", lambda: strip(64, 32, with_check=True)),
+    (24697, "cmd_colour_a_32.bmp", "coloured command strip, first 64", lambda: strip(64, 32, commands=True)),
     (24699, "cmd_colour_b_32.bmp", "coloured command strip, second 64", lambda: strip(64, 32, first=64)),
-    (24696, "cmd_mono_a_32.bmp", "monochrome command strip, first 64", lambda: strip(64, 32, mono=True, with_check=True)),
+    (24696, "cmd_mono_a_32.bmp", "monochrome command strip, first 64", lambda: strip(64, 32, mono=True, commands=True)),
     (24698, "cmd_mono_b_32.bmp", "monochrome command strip, second 64", lambda: strip(64, 32, mono=True, first=64)),
-    (24676, "cmd_classic_a_32.bmp", "classic coloured command strip, first 64", lambda: strip(64, 32, with_check=True)),
+    (24676, "cmd_classic_a_32.bmp", "classic coloured command strip, first 64", lambda: strip(64, 32, commands=True)),
     (24693, "cmd_classic_b_32.bmp", "classic coloured command strip, last 17", lambda: strip(17, 32, first=64)),
-    (24671, "cmd_classic_mono_a_32.bmp", "classic monochrome command strip, first 64", lambda: strip(64, 32, mono=True, with_check=True)),
+    (24671, "cmd_classic_mono_a_32.bmp", "classic monochrome command strip, first 64", lambda: strip(64, 32, mono=True, commands=True)),
     (24692, "cmd_classic_mono_b_32.bmp", "classic monochrome command strip, last 17", lambda: strip(17, 32, mono=True, first=64)),
     (24579, "menu_arrows_10.bmp", "button-bar arrows up, down, right, 3 images of 10", lambda: cells(10, 10, [TRI_UP, TRI_DOWN, TRI_RIGHT])),
-    (24581, "language_32.bmp", "language picture, 32 x 32", lambda: cells(32, 32, [SHAPES[1]], colour=(170, 110, 40))),
-    (24583, "date_32.bmp", "date-format picture, 32 x 32", lambda: cells(32, 32, [SHAPES[3]], colour=(60, 90, 130))),
+    (24581, "language_32.bmp", "language picture, 32 x 32", lambda: globe(32, (30, 110, 170))),
+    (24583, "date_32.bmp", "date-format picture, 32 x 32", lambda: calendar(32, (60, 90, 130))),
     (24584, "flags_16.bmp", "language flags, 18 images of 16", lambda: flags(18, 16)),
     (24660, "help_toggle_16.bmp", "help pane toggle, 2 images of 16", lambda: cells(16, 16, [TRI_RIGHT, TRI_LEFT])),
     (24675, "dropdown_arrows_16x8.bmp", "drop-down arrows, 2 images of 16 x 8, white on black", lambda: cells(16, 8, [TRI_DOWN, TRI_DOWN], mono=True)),

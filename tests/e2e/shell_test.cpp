@@ -127,6 +127,7 @@ TEST(Shell, MainFrameShowsTheCommandBarAndTheFirstPage)
     EXPECT_EQ(pageRect.bottom, origin.y + client.bottom) << "the page fills the rest";
 
     ASSERT_TRUE(e2e::Sync(main));
+    EXPECT_TRUE(e2e::WaitForPaint(bar));
     ASSERT_TRUE(e2e::Screenshot(main, e2e::OutPath("shell_frame.png")));
     EXPECT_GT(e2e::CountColours(bar), 2) << "the bar is drawn";
 
@@ -135,6 +136,41 @@ TEST(Shell, MainFrameShowsTheCommandBarAndTheFirstPage)
     PostMessageA(bar, WM_MOUSEMOVE, 0, MAKELPARAM(145, 6));
     ASSERT_TRUE(e2e::Sync(main));
     ASSERT_TRUE(e2e::Screenshot(main, e2e::OutPath("shell_hover.png")));
+    EXPECT_TRUE(prog.CloseCleanly(main));
+}
+
+// A frame made as small as it goes keeps room for the bar's buttons and the
+// page below it.
+TEST(Shell, FrameHasAMinimumSize)
+{
+    e2e::Program prog;
+    HWND main = StartMain(prog, "shell_narrow");
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(WaitForPage(main, "Kontakte"));
+    ShowWindow(main, SW_RESTORE);
+    ASSERT_TRUE(e2e::Sync(main));
+    SetWindowPos(main, nullptr, 40, 40, 150, 100, SWP_NOZORDER | SWP_NOACTIVATE);
+    ASSERT_TRUE(e2e::Sync(main));
+    RECT client;
+    GetClientRect(main, &client);
+    EXPECT_GE(client.right, 480) << "the frame keeps a minimum width";
+    EXPECT_GE(client.bottom, 320) << "the frame keeps a minimum height";
+
+    HWND bar = e2e::WaitForControl(main, IDC_COMMAND_BAR_MAIN);
+    ASSERT_NE(bar, nullptr);
+    RECT barRect;
+    GetClientRect(bar, &barRect);
+    EXPECT_EQ(barRect.right, client.right) << "the bar spans the narrowed frame";
+    HWND title = e2e::WaitForControl(main, IDC_PAGE_TITLE);
+    ASSERT_NE(title, nullptr);
+    EXPECT_TRUE(IsWindowVisible(title));
+    RECT titleRect;
+    GetWindowRect(title, &titleRect);
+    POINT origin = { 0, 0 };
+    ClientToScreen(main, &origin);
+    EXPECT_LE(titleRect.right, origin.x + client.right) << "the page title lies inside the frame";
+    EXPECT_TRUE(e2e::WaitForPaint(main));
+    EXPECT_TRUE(e2e::Screenshot(main, e2e::OutPath("shell_narrow.png")));
     EXPECT_TRUE(prog.CloseCleanly(main));
 }
 
@@ -266,9 +302,11 @@ TEST(Shell, DropDownMenuOfTheBarShowsTheChosenPage)
                 PostMessageA(bar, WM_LBUTTONUP, 0, MAKELPARAM(x, r.bottom / 2));
         }
         ASSERT_NE(f.found, nullptr) << "no drop-down menu opened";
-        Sleep(100);
+        // The menu window exists before its items are drawn.
         if (attempt == 0) {
+            EXPECT_TRUE(e2e::WaitForPaint(f.found)) << "the drop-down is a blank box";
             EXPECT_TRUE(e2e::Screenshot(nullptr, e2e::OutPath("shell_dropdown.png")));
+            EXPECT_TRUE(e2e::Screenshot(f.found, e2e::OutPath("shell_dropdown_menu.png")));
         }
         e2e::PostKey(f.found, VK_DOWN);
         e2e::PostKey(f.found, VK_RETURN);

@@ -479,4 +479,16 @@ int CountColours(HWND wnd)
     return (int)seen.size();
 }
 
+bool WaitForPaint(HWND wnd, int minColours, DWORD timeoutMs)
+{
+    const DWORD start = GetTickCount();
+    for (;;) {
+        if (CountColours(wnd) > minColours)
+            return true;
+        if (GetTickCount() - start > timeoutMs)
+            return false;
+        Sleep(30);
+    }
+}
+
 } // namespace e2e

@@ -92,5 +92,9 @@ bool Screenshot(HWND wnd, const std::string& pngPath);
 // Loaded pixels of a screenshot, for checks: the number of distinct colours
 // in the window's current image (1 means blank).
 int CountColours(HWND wnd);
+// Waits until the window shows more than minColours distinct colours: a
+// window that is created but not yet painted is one plain box. A screenshot
+// proves what it shows only after this. False on timeout.
+bool WaitForPaint(HWND wnd, int minColours = 4, DWORD timeoutMs = 5000);
 
 } // namespace e2e

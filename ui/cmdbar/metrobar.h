@@ -76,6 +76,8 @@ public:
     CSize GetBarSize();
     int HitTest(int x, int y);
     void UpdateToolTips();
+    // The width at which every button shows beside the others.
+    int GetMinimumWidth() const;
 
     // The button by index; the spare item for an index out of range.
     CMetroBarItem& GetItem(int index) { return m_items.GetAt(index); }
@@ -107,6 +109,9 @@ public:
     int m_nPressed = -1;
     BOOL m_bCapture = FALSE;
     UINT m_nMenuShowing = 0;
+    // Message time at which the last drop-down closed: only the press that
+    // closed it (queued before) is kept from opening it again.
+    DWORD m_dwMenuClosed = 0;
     CWnd* m_pTarget = nullptr;
     CToolTipCtrl m_toolTip;
     // The icon lists are (re)built at the next paint: a bar that is never
@@ -115,6 +120,7 @@ public:
 
 protected:
     void DrawBarItem(CDC* dc, int index);
+    void ClearToolTips();
     CWnd* CommandTarget() const;
     void EnsureFont();
     void BuildArrowImages();
@@ -138,6 +144,7 @@ public:
     int m_nMarginBottom = 0;
 
     BOOL OnInitDialog() override;
+    int GetMinimumLength() override;
     void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) override;
     void OnSize(UINT type, int cx, int cy);
     void OnDestroy();

@@ -93,8 +93,14 @@ int PlaceMetroButtons(CMetroBarItemArray& items, int clientWidth, int height)
     for (int i = 0; i < items.GetSize(); ++i)
         if (items[i].kind == METRO_KIND_RIGHT)
             rightTotal += items[i].width;
+    int leftTotal = 0;
+    for (int i = 0; i < items.GetSize(); ++i)
+        if (items[i].kind != METRO_KIND_RIGHT)
+            leftTotal += items[i].width;
+    // In a bar too narrow for both groups the right one follows the left one
+    // (and is cut at the edge) rather than lying over it.
     int x = 0;
-    int rx = clientWidth - rightTotal;
+    int rx = clientWidth - rightTotal > leftTotal ? clientWidth - rightTotal : leftTotal;
     for (int i = 0; i < items.GetSize(); ++i) {
         CMetroBarItem& item = items[i];
         int& pos = item.kind == METRO_KIND_RIGHT ? rx : x;

@@ -77,8 +77,9 @@ void SetMetroMetricsFromFont(CMetroBarMetrics& m, int avgCharWidth, int textHeig
 // Width of one button; captionWidth is the measured width of its caption.
 int MetroButtonWidth(const CMetroBarItem& item, const CMetroBarMetrics& m, int captionWidth);
 // Places the buttons (widths already set): the right-hand group from
-// clientWidth minus its total width, the rest from 0; every rectangle spans
-// 0..height. Returns the total width of the left-hand buttons.
+// clientWidth minus its total width, but never left of the end of the
+// others, which start at 0; every rectangle spans 0..height. Returns the
+// total width of the left-hand buttons.
 int PlaceMetroButtons(CMetroBarItemArray& items, int clientWidth, int height);
 // max(icon height, 4 * tmHeight / 3) + 2 * (vertical spacing + margin).
 int MetroBarHeight(const CMetroBarMetrics& m, int tmHeight);

@@ -314,10 +314,9 @@ int CMetroBarCtrl::HitTest(int x, int y)
     return -1;
 }
 
-void CMetroBarCtrl::UpdateToolTips()
+void CMetroBarCtrl::ClearToolTips()
 {
-    if (!m_toolTip.m_hWnd)
-        return;
+    m_toolTip.SendMessage(TTM_POP);
     m_toolTip.Activate(FALSE);
     int count = (int)m_toolTip.SendMessage(TTM_GETTOOLCOUNT);
     for (int i = count - 1; i >= 0; --i) {
@@ -325,6 +324,13 @@ void CMetroBarCtrl::UpdateToolTips()
         if (m_toolTip.SendMessage(TTM_ENUMTOOLSA, (WPARAM)i, (LPARAM)&ti))
             m_toolTip.SendMessage(TTM_DELTOOLA, 0, (LPARAM)&ti);
     }
+}
+
+void CMetroBarCtrl::UpdateToolTips()
+{
+    if (!m_toolTip.m_hWnd)
+        return;
+    ClearToolTips();
     UINT_PTR id = 1;
     for (int i = 0; i < m_items.GetSize(); ++i) {
         const CMetroBarItem& item = m_items[i];
@@ -338,6 +344,14 @@ void CMetroBarCtrl::UpdateToolTips()
             m_toolTip.AddTool(this, tip, &item.rect, id++);
     }
     m_toolTip.Activate(TRUE);
+}
+
+int CMetroBarCtrl::GetMinimumWidth() const
+{
+    int width = 0;
+    for (int i = 0; i < m_items.GetSize(); ++i)
+        width += const_cast<CMetroBarItemArray&>(m_items)[i].width;
+    return width;
 }
 
 BOOL CMetroBarCtrl::PreTranslateMessage(MSG* msg)
@@ -496,8 +510,11 @@ void CMetroBarCtrl::OnLButtonDown(UINT, CPoint point)
         }
         return;
     }
-    if (m_nMenuShowing != 0)
+    // The press that closed this button's drop-down reaches the bar after
+    // the menu is gone; it must not open the menu again. A later press does.
+    if (m_nMenuShowing == item.command && (LONG)(::GetMessageTime() - m_dwMenuClosed) <= 0)
         return;
+    m_nMenuShowing = 0;
     m_nPressed = m_nHover = -1;
     UINT command = item.command;
     if (GetDlgCtrlID() == (int)IDC_METROBAR_MAIN) {
@@ -551,6 +568,11 @@ void CMetroBarCtrl::ShowItemMenu(UINT command, CWnd* target)
     m_nMenuShowing = command;
     SetItemChecked(command, TRUE);
     UpdateWindow();
+    // A tooltip shown or due now would lie over the menu: the bar has none
+    // while the menu is open (a deactivated tooltip still shows one that was
+    // due under Wine).
+    if (m_toolTip.m_hWnd)
+        ClearToolTips();
     bool right = item.kind == METRO_KIND_RIGHT;
     int x = right ? r.right : r.left;
     int y = r.bottom;
@@ -573,6 +595,9 @@ void CMetroBarCtrl::ShowItemMenu(UINT command, CWnd* target)
             }
         }
     }
+    m_dwMenuClosed = ::GetTickCount();
+    if (m_hWnd)
+        UpdateToolTips();
     // The item may be gone if the command changed the page.
     POINT cursor;
     ::GetCursorPos(&cursor);
@@ -630,6 +655,14 @@ void CMetroBar::PlaceBars(int width, int height)
         m_mainBar.SetWindowPos(nullptr, m_nMarginLeft, m_nMarginTop, w > 0 ? w : 0, height,
                                SWP_NOZORDER | SWP_NOACTIVATE);
     }
+}
+
+int CMetroBar::GetMinimumLength()
+{
+    int length = m_mainBar.GetMinimumWidth();
+    if (m_bShowWindowCommands)
+        return length + m_windowBarSize.cx + 31;
+    return length + m_nMarginLeft + m_nMarginRight;
 }
 
 void CMetroBar::OnSize(UINT, int cx, int cy)

@@ -54,6 +54,9 @@ public:
     // panel region when there are some; FALSE otherwise. Client coordinates.
     BOOL IsOutsidePanels(int x, int y) const;
     void LayoutHelpPane();
+    // Centres a dialog (not a page) over its owner, or over the main window
+    // when it has none, within the screen's work area.
+    void CenterOverOwner();
 
     CXFont m_UIFont;                   // made only before Vista or for Polish
     COLORREF m_crSurroundBack;         // palette 3

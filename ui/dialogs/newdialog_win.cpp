@@ -5,6 +5,7 @@
 #include "base/gdihelpers.h"
 #include "base/language.h"
 #include "base/platformhelpers.h"
+#include "fw/winapp.h"
 #include "ui/core/bitmapx.h"
 #include "ui/core/darkwnd.h"
 #include "ui/markup/dlgmarkup.h"
@@ -159,6 +160,7 @@ BOOL CNewDialog::OnInitDialog()
 
     if (m_bHasHelp)
         LayoutHelpPane();
+    CenterOverOwner();
     if (m_bDim && !m_bPage)
         BringWindowToTop();
     return TRUE;
@@ -464,6 +466,20 @@ void CNewDialog::OnHelpToggle()
     LayoutHelpPane();
 }
 
+void CNewDialog::CenterOverOwner()
+{
+    if (m_bPage || (GetStyle() & WS_CHILD))
+        return;
+    // A dialog without an owner belongs to the main window all the same.
+    CWnd* over = nullptr;
+    if (!::GetWindow(m_hWnd, GW_OWNER)) {
+        CWnd* main = AfxGetMainWnd();
+        if (main && main->m_hWnd && main->m_hWnd != m_hWnd)
+            over = main;
+    }
+    CenterWindow(over);
+}
+
 void CNewDialog::LayoutHelpPane()
 {
     if (!m_bHasHelp || !m_HelpCtrl.m_hWnd)
@@ -486,6 +502,13 @@ void CNewDialog::LayoutHelpPane()
         SetWindowPos(nullptr, 0, 0, m_nDialogWidth, dialogHeight, sizeFlags);
         m_HelpCtrl.MoveWindow(pane.left, pane.top, m_nHelpWidth, paneHeight, FALSE);
     }
-    Invalidate(TRUE);
-    UpdateWindow();
+    // The resize drew nothing: the frame (caption buttons, right border)
+    // and, when the dialog narrowed, the strip it uncovered are drawn anew.
+    RECT now;
+    GetWindowRect(&now);
+    if (now.right < dialog.right) {
+        RECT uncovered = { now.right, dialog.top, dialog.right, dialog.bottom };
+        ::RedrawWindow(nullptr, &uncovered, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    }
+    RedrawWindow(nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }

@@ -71,6 +71,8 @@ protected:
         int right;
     };
     RowRects GetRowRects(int item);
+    // Top-left corner of a row's check box, for drawing and hit tests alike.
+    POINT CheckBoxOrigin(const RowRects& rects, bool indent) const;
     int GetColumnFormat(int column);
     int GetCheckBoxes();
     void DrawDropLine(CDC* dc, int item, const RowRects& rects);

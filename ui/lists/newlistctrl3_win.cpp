@@ -175,6 +175,16 @@ CNewListCtrl3::RowRects CNewListCtrl3::GetRowRects(int item)
     return r;
 }
 
+POINT CNewListCtrl3::CheckBoxOrigin(const RowRects& rects, bool indent) const
+{
+    // Drawn where a click hits it: 2 pixels into the row (its icon area for
+    // indented rows), centred in the row's height.
+    const int rowHeight = rects.bounds.bottom - rects.bounds.top;
+    POINT p = { (indent ? rects.icon.left : rects.bounds.left) + 2,
+                rects.bounds.top + std::max(0, (rowHeight - m_nIconSize) / 2) };
+    return p;
+}
+
 void CNewListCtrl3::DrawDropLine(CDC* dc, int item, const RowRects& rects)
 {
     if (!(GetItemState(item, LVIS_DROPHILITED) & LVIS_DROPHILITED))
@@ -248,22 +258,35 @@ void CNewListCtrl3::DrawReportRow(CDC* dc, LPDRAWITEMSTRUCT dis)
         CListCellMarkup cell = ParseReportCellMarkup(m_model.GetCellRef(item, i));
         CString shown = " " + cell.m_strText + " ";
         RECT rc = {};
+        POINT checkAt = { 0, 0 };
+        bool drawCheck = false;
         if (i == 0) {
-            const RECT& area = cell.m_bIndent ? rects.icon : rects.bounds;
-            if (m_nCheckBoxes == 1 && m_checkImages.GetSafeHandle())
-                m_checkImages.Draw(dc, CListCtrl::GetCheck(item) ? 1 : 0, CPoint(area.left + 2, area.top + 1),
-                                   ILD_TRANSPARENT);
+            // The kit's box may be wider than the list's own state image, so
+            // the image and label areas begin right of it: filled, they would
+            // cover part of it.
+            int boxRight = -1;
+            if (m_nCheckBoxes == 1 && m_checkImages.GetSafeHandle()) {
+                checkAt = CheckBoxOrigin(rects, cell.m_bIndent);
+                boxRight = checkAt.x + m_nIconSize + 1;
+                drawCheck = true;
+            }
             RECT imageArea = cell.m_bIndent ? rects.label : rects.icon;
-            dc->FillSolidRect(&imageArea, back);
-            if (images && image >= 0)
-                images->Draw(dc, image, CPoint(imageArea.left, imageArea.top), imageStyle);
+            imageArea.left = std::max<int>(imageArea.left, boxRight);
+            if (imageArea.right > imageArea.left) {
+                dc->FillSolidRect(&imageArea, back);
+                if (images && image >= 0)
+                    images->Draw(dc, image, CPoint(imageArea.left, imageArea.top), imageStyle);
+            }
             rc = rects.label;
+            rc.left = std::max<int>(rc.left, boxRight);
         } else {
             GetSubItemRect(item, i, LVIR_BOUNDS, &rc);
         }
         if (cell.m_bIndent)
             rc.left += 20;
         dc->FillSolidRect(&rc, back);
+        if (drawCheck)
+            m_checkImages.Draw(dc, CListCtrl::GetCheck(item) ? 1 : 0, checkAt, ILD_TRANSPARENT);
         RECT box = rc;
         if (i > 0)
             ::InflateRect(&box, -3, 0);
@@ -321,9 +344,9 @@ void CNewListCtrl3::OnLButtonDown(UINT, CPoint point)
         if (item >= 0 && item < GetItemCount()) {
             RowRects rects = GetRowRects(item);
             const bool indent = m_model.GetCellRef(item, 0).Find("<tab>") >= 0;
-            const int left = (indent ? rects.icon.left : rects.bounds.left) + 2;
-            const int rowHeight = rects.bounds.bottom - rects.bounds.top;
-            const int top = rects.bounds.top + std::max(0, (rowHeight - m_nIconSize) / 2);
+            const POINT box = CheckBoxOrigin(rects, indent);
+            const int left = box.x;
+            const int top = box.y;
             if (point.x >= left && point.x < left + m_nIconSize && point.y >= top && point.y < top + m_nIconSize) {
                 CListCtrl::SetCheck(item, CListCtrl::GetCheck(item) <= 0);
                 return;

@@ -114,6 +114,13 @@ TEST(MetroBarLayout, WidthsAndPlacement)
         EXPECT_EQ(items[i].rect.right, lefts[i] + widths[i]) << i;
         EXPECT_EQ(items[i].rect.bottom, 40);
     }
+    // Narrower than both groups: the right one follows the left one.
+    const int narrowLefts[] = { 0, 50, 86, 56, 126 };
+    for (int width : { 100, 0 }) {
+        EXPECT_EQ(PlaceMetroButtons(items, width, 40), 86);
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(items[i].rect.left, narrowLefts[i]) << width << " " << i;
+    }
     EXPECT_EQ(MetroBarHeight(m, 15), 20 + 2 * 6);
     EXPECT_EQ(MetroBarHeight(m, 18), 24 + 12);
 }

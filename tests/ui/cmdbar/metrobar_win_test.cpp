@@ -18,6 +18,8 @@ struct Recorded {
     std::vector<UINT> dropDowns;
 };
 Recorded g_seen;
+// When set, drop-downs reported to the host open at once, as the frame does.
+CMetroBarCtrl* g_menuBar = nullptr;
 
 class Host : public CWnd {
 public:
@@ -31,6 +33,8 @@ public:
         const NMTOOLBARA* nm = (const NMTOOLBARA*)lParam;
         if (nm->hdr.code == (UINT)TBN_DROPDOWN && nm->hdr.idFrom == IDC_METROBAR_MAIN)
             g_seen.dropDowns.push_back((UINT)nm->iItem);
+        if (g_menuBar)
+            g_menuBar->ShowItemMenu((UINT)nm->iItem, this);
         *result = 0;
         return TRUE;
     }
@@ -99,6 +103,8 @@ struct BarFixture : ::testing::Test {
     }
     void TearDown() override
     {
+        g_menuBar = nullptr;
+        SetMetroBarPageHook(nullptr);
         app.m_pMainWnd = nullptr;
         if (host.m_hWnd)
             host.DestroyWindow();
@@ -223,6 +229,100 @@ TEST_F(BarFixture, HoveredButtonIsFilledWithTheHoverColour)
     };
     EXPECT_EQ(inside(1), bar.m_colors.hoverFill);
     EXPECT_EQ(inside(0), bar.m_colors.bar);
+}
+
+// A page whose drop-down returns at once, as a menu closed by the user; it
+// notes what the user would see while the menu is open.
+struct DropDownPage : CMetroBarPage {
+    CMetroBarCtrl* bar = nullptr;
+    int shown = 0;
+    bool toolTipVisible = false;
+    bool postClosingPress = false;
+    int waitMs = 0;
+    POINT press = {};
+    int DrawMetroButton(CDC*, int, int, int, int, COLORREF, CMetroBarItem*) override { return 0; }
+    void OnToolbarDropDown(int, int, CWnd*, CMetroBarItem*) override
+    {
+        ++shown;
+        for (DWORD start = ::GetTickCount(); ::GetTickCount() - start < (DWORD)waitMs;) {
+            Pump();
+            ::Sleep(10);
+        }
+        toolTipVisible = ::IsWindowVisible(bar->m_toolTip.m_hWnd) != FALSE;
+        if (postClosingPress)
+            bar->PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(press.x, press.y));
+    }
+};
+DropDownPage g_page;
+CMetroBarPage* CurrentPage() { return &g_page; }
+
+struct DropDownFixture : BarFixture {
+    POINT button = {};
+    void SetUp() override
+    {
+        BarFixture::SetUp();
+        g_page = DropDownPage();
+        g_page.bar = &bar;
+        g_menuBar = &bar;
+        SetMetroBarPageHook(&CurrentPage);
+        bar.SetItems(List({ 32772, 57664 }), List({ 0, 2 }), List({ 0, 0 }));
+        bar.SetItemMenu(57664, METRO_MENU_BY_PAGE);
+        button = CenterOf(1);
+        g_page.press = button;
+    }
+    // The pointer rests on the drop-down button, where the user clicked.
+    void PointAtButton()
+    {
+        POINT screen = button;
+        bar.ClientToScreen(&screen);
+        ::SetCursorPos(screen.x, screen.y);
+    }
+    void PressButton()
+    {
+        PointAtButton();
+        bar.PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(button.x, button.y));
+        Pump();
+    }
+};
+
+TEST_F(DropDownFixture, PressThatClosedTheMenuIsSwallowedButTheNextOneOpensItAgain)
+{
+    g_page.postClosingPress = true;
+    PressButton();
+    EXPECT_EQ(g_page.shown, 1) << "the press queued while the menu was open opens nothing";
+    g_page.postClosingPress = false;
+    ::Sleep(30);
+    PressButton();
+    EXPECT_EQ(g_page.shown, 2) << "a new press on the button opens its drop-down again";
+    ::Sleep(30);
+    PressButton();
+    EXPECT_EQ(g_page.shown, 3);
+}
+
+TEST_F(DropDownFixture, ToolTipIsHiddenWhileTheMenuIsOpen)
+{
+    // The pointer came to rest on the button just before the press: its
+    // tooltip is due while the menu is open (the menu's loop runs its timer).
+    g_page.waitMs = 300;
+    PointAtButton();
+    bar.m_toolTip.SendMessage(TTM_SETDELAYTIME, TTDT_INITIAL, 50);
+    MSG move = { bar.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(button.x, button.y) };
+    move.time = ::GetTickCount();
+    bar.m_toolTip.RelayEvent(&move);
+    bar.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(button.x, button.y));
+    ASSERT_EQ(g_page.shown, 1);
+    EXPECT_FALSE(g_page.toolTipVisible) << "the tooltip would cover the drop-down";
+}
+
+TEST_F(BarFixture, NarrowBarKeepsTheRightGroupBesideTheLeftOne)
+{
+    bar.SetItems(List({ 32772, 32812, 32830, 53262, 57664 }), List({ 0, 0, 0, 2, 2 }), List({}));
+    int needed = bar.GetMinimumWidth();
+    bar.SetWindowPos(nullptr, 0, 0, needed / 2, 48, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_EQ(bar.GetItem(3).rect.left, bar.GetItem(2).rect.right);
+    bar.SetWindowPos(nullptr, 0, 0, needed + 100, 48, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_EQ(bar.GetItem(4).rect.right, needed + 100);
+    EXPECT_EQ(bar.GetItem(3).rect.left, bar.GetItem(2).rect.right + 100);
 }
 
 } // namespace

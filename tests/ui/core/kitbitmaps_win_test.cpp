@@ -5,6 +5,8 @@
 #include "ui/core/bitmapx.h"
 #include "ui/core/newimage.h"
 
+#include <vector>
+
 namespace {
 
 TEST(KitBitmaps, SizesOfTheStrips)
@@ -65,4 +67,66 @@ TEST(KitBitmaps, PictureDrawnAtNaturalSize)
     EXPECT_EQ(RGB(255, 255, 255), canvas.GetPixel(1, 5));
     EXPECT_EQ(RGB(255, 255, 255), canvas.GetPixel(6, 5));
     EXPECT_EQ(RGB(255, 255, 255), canvas.GetPixel(2, 8));
+}
+
+namespace {
+
+// Which pixels of one square image of a strip carry ink (not the
+// background of the strip's top-left corner).
+std::vector<bool> InkOf(CDC& dc, int index, int size, COLORREF background)
+{
+    std::vector<bool> ink;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            ink.push_back(dc.GetPixel(index * size + x, y) != background);
+    return ink;
+}
+
+}  // namespace
+
+// The pictures of the commands the bar and the menus show differ in shape,
+// not only in colour, so each says what its command does.
+TEST(KitBitmaps, CommandPicturesHaveShapesOfTheirOwn)
+{
+    // back, settings, information, window close, exit, contacts, new
+    // contact, list, labels, manual, print, warning, online store
+    const int images[] = { 25, 19, 2, 3, 32, 43, 7, 14, 42, 36, 9, 30, 52 };
+    struct { UINT id; int size; } strips[] = { { 24696, 32 }, { 24697, 32 }, { 24605, 16 }, { 24576, 24 } };
+    for (const auto& s : strips) {
+        SCOPED_TRACE(s.id);
+        CNewBitmapX b;
+        ASSERT_TRUE(b.LoadBitmap(s.id));
+        CDC dc;
+        dc.CreateCompatibleDC(nullptr);
+        CDCSelect sel(&dc, &b);
+        COLORREF background = dc.GetPixel(0, 0);
+        std::vector<std::vector<bool>> inks;
+        for (int image : images)
+            inks.push_back(InkOf(dc, image, s.size, background));
+        for (size_t i = 0; i < inks.size(); ++i) {
+            for (size_t j = i + 1; j < inks.size(); ++j) {
+                int differ = 0;
+                for (size_t k = 0; k < inks[i].size(); ++k)
+                    differ += inks[i][k] != inks[j][k];
+                EXPECT_GT(differ, s.size * s.size / 10) << "images " << images[i] << " and " << images[j];
+            }
+        }
+    }
+}
+
+// The language flags are those of the languages in index order: German
+// black, red and gold bands, French blue, white and red columns.
+TEST(KitBitmaps, LanguageFlags)
+{
+    CNewBitmapX b;
+    ASSERT_TRUE(b.LoadBitmap(24584));
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CDCSelect sel(&dc, &b);
+    EXPECT_EQ(dc.GetPixel(8, 4), RGB(0, 0, 0));
+    EXPECT_EQ(dc.GetPixel(8, 8), RGB(221, 0, 0));
+    EXPECT_EQ(dc.GetPixel(8, 11), RGB(255, 206, 0));
+    EXPECT_EQ(dc.GetPixel(3 * 16 + 3, 8), RGB(0, 35, 149));
+    EXPECT_EQ(dc.GetPixel(3 * 16 + 8, 8), RGB(255, 255, 255));
+    EXPECT_EQ(dc.GetPixel(3 * 16 + 12, 8), RGB(237, 41, 57));
 }

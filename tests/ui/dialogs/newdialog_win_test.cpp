@@ -18,6 +18,7 @@
 #include "ui/dialogs/newdialog.h"
 #include "ui/lists/newlistctrl5.h"
 #include "ui/controls/textctrls.h"
+#include "fw/winapp.h"
 #include "ui/core/theme.h"
 
 #include <commctrl.h>
@@ -703,6 +704,74 @@ TEST_F(KitDialogTest, HelpPaneFollowsFocusAndToggles)
     dlg.GetWindowRect(&collapsed);
     EXPECT_EQ(collapsed.right - collapsed.left, shown.right - shown.left);
     dlg.DestroyWindow();
+}
+
+LRESULT CALLBACK CountFramePaints(HWND wnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR count)
+{
+    if (message == WM_NCPAINT)
+        ++*(int*)count;
+    return ::DefSubclassProc(wnd, message, wParam, lParam);
+}
+
+TEST_F(KitDialogTest, TogglingTheHelpPaneRedrawsTheFrame)
+{
+    GalleryDlg dlg;
+    ASSERT_TRUE(dlg.Create(IDD_KIT_GALLERY));
+    dlg.ShowWindow(SW_SHOW);
+    Pump();
+    int framePaints = 0;
+    ASSERT_TRUE(::SetWindowSubclass(dlg.m_hWnd, CountFramePaints, 1, (DWORD_PTR)&framePaints));
+    for (int shown : {0, 1}) {
+        framePaints = 0;
+        dlg.SendMessage(WM_COMMAND, IDC_HELP_PANE, 0);
+        EXPECT_EQ(g_bHelpPaneShown, shown);
+        EXPECT_GT(framePaints, 0) << "close button and right border are drawn at the new width";
+    }
+    ::RemoveWindowSubclass(dlg.m_hWnd, CountFramePaints, 1);
+    dlg.DestroyWindow();
+}
+
+// A dialog opens centred over its owner, or over the main window when it has
+// none, and never beyond the screen's work area.
+TEST_F(KitDialogTest, DialogOpensCentredOverItsOwner)
+{
+    CWinApp app("centretest");
+    struct Case {
+        RECT owner;
+        bool asParent;  // owner given at creation, else it is the main window
+    } cases[] = {
+        {{300, 200, 1100, 800}, true},
+        {{100, 150, 700, 650}, false},
+    };
+    for (const Case& c : cases) {
+        CWnd owner;
+        ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_POPUP | WS_VISIBLE | WS_CAPTION, c.owner, nullptr, 0));
+        app.m_pMainWnd = c.asParent ? nullptr : &owner;
+        GalleryDlg dlg;
+        ASSERT_TRUE(dlg.Create(IDD_KIT_GALLERY, c.asParent ? &owner : nullptr));
+        RECT d;
+        dlg.GetWindowRect(&d);
+        EXPECT_NEAR((d.left + d.right) / 2, (c.owner.left + c.owner.right) / 2, 1) << c.asParent;
+        EXPECT_NEAR((d.top + d.bottom) / 2, (c.owner.top + c.owner.bottom) / 2, 1) << c.asParent;
+        dlg.DestroyWindow();
+        app.m_pMainWnd = nullptr;
+        owner.DestroyWindow();
+    }
+
+    // An owner at the screen's edge: the dialog stays on the work area.
+    MONITORINFO mi = {sizeof(mi)};
+    ::GetMonitorInfoA(::MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &mi);
+    CWnd owner;
+    RECT corner = {mi.rcWork.left - 150, mi.rcWork.top - 100, mi.rcWork.left + 50, mi.rcWork.top + 60};
+    ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_POPUP | WS_VISIBLE, corner, nullptr, 0));
+    GalleryDlg dlg;
+    ASSERT_TRUE(dlg.Create(IDD_KIT_GALLERY, &owner));
+    RECT d;
+    dlg.GetWindowRect(&d);
+    EXPECT_EQ(d.left, mi.rcWork.left);
+    EXPECT_EQ(d.top, mi.rcWork.top);
+    dlg.DestroyWindow();
+    owner.DestroyWindow();
 }
 
 TEST_F(KitDialogTest, ListRowsMeasuredByTheListClass)

@@ -313,6 +313,52 @@ TEST_F(ReportListTest, ShotOfRowMarkup)
     EXPECT_TRUE(SaveWindowShot(host.m_hWnd, "reportlist.png"));
 }
 
+// The check box of a row is drawn whole: neither the image nor the label
+// area of the first column is filled over it, and it stands where a click
+// toggles it.
+TEST_F(ReportListTest, CheckBoxesAreDrawnWholeWhereTheyAreClicked)
+{
+    list.SetExtendedStyle(list.GetExtendedStyle() | LVS_EX_CHECKBOXES);
+    Fill(0, { "Meier", "<tab>Schulz" });
+    list.SetCheck(0, TRUE);
+    list.SetCheck(1, TRUE);
+    list.SetColumnWidth(0, 150);
+    list.SetColumnWidth(1, 80);
+    RECT client;
+    list.GetClientRect(&client);
+    const int size = list.m_nIconSize;
+    for (int item = 0; item < 2; ++item) {
+        SCOPED_TRACE(item);
+        RECT bounds, icon;
+        list.GetItemRect(item, &bounds, LVIR_BOUNDS);
+        list.GetItemRect(item, &icon, LVIR_ICON);
+        const int left = (item == 1 ? icon.left : bounds.left) + 2;
+        const int top = bounds.top + std::max<int>(0, (bounds.bottom - bounds.top - size) / 2);
+
+        Canvas drawn(client.right, client.bottom);
+        DRAWITEMSTRUCT dis = {};
+        dis.CtlType = ODT_LISTVIEW;
+        dis.itemID = item;
+        dis.itemAction = ODA_DRAWENTIRE;
+        dis.hwndItem = list.m_hWnd;
+        dis.hDC = drawn.hdc();
+        dis.rcItem = bounds;
+        list.DrawItem(&dis);
+        Canvas alone(client.right, client.bottom);
+        list.m_checkImages.Draw(&alone.DC(), 1, CPoint(left, top), ILD_TRANSPARENT);
+
+        int wrong = 0;
+        for (int y = top; y < top + size && y < client.bottom; ++y)
+            for (int x = left; x < left + size; ++x)
+                wrong += drawn.Pixel(x, y) != alone.Pixel(x, y);
+        EXPECT_EQ(wrong, 0) << "pixels of the checked box covered";
+
+        // A click in the box's middle unchecks the row.
+        list.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(left + size / 2, top + size / 2));
+        EXPECT_FALSE(list.GetCheck(item));
+    }
+}
+
 TEST_F(CheckListTest, ThirdCheckStateSurvivesSorting)
 {
     list.SetExtendedStyle(list.GetExtendedStyle() | LVS_EX_CHECKBOXES);
