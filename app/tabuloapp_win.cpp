@@ -434,6 +434,10 @@ BOOL Ctabulo2App::OnIdle(LONG count)
         if (frame && frame->m_hWnd && frame->m_pHost && frame->m_pHost->m_hWnd)
             frame->m_pHost->UpdateIdle();
     }
+    // Between bursts of record operations the record file is not held open,
+    // so other programs may replace or delete it.
+    if (count == 0)
+        GetVarBase().CloseIdleFile();
     return CUniApp::OnIdle(count);
 }
 
