@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the store's libFuzzer targets with clang in build/fuzz and runs each
+# Builds the store's and the backup's libFuzzer targets with clang in build/fuzz and runs each
 # for a bounded time over its committed seed corpus (copied, so new inputs
 # stay out of the tree). A crash fails the script.
 set -euo pipefail
@@ -10,7 +10,7 @@ seconds="${FUZZ_SECONDS:-20}"
   -DCMAKE_CXX_COMPILER=/usr/bin/clang++ -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build "$out" -j"$(nproc)" >/dev/null
 status=0
-for name in block_reader payload_decoder; do
+for name in block_reader payload_decoder backup_reader old_reader; do
   work="$out/corpus-$name"
   rm -rf "$work"
   mkdir -p "$work"
