@@ -1,6 +1,7 @@
 #include "app/tabuloapp.h"
 
 #include "app/appglobals.h"
+#include "app/backuphooks.h"
 #include "app/mainframe.h"
 #include "app/pagelogic.h"
 #include "backup/backupstartup.h"
@@ -199,6 +200,7 @@ BOOL Ctabulo2App::InitInstance()
     SetBaseTextHook(&GetTranslatedString);
     SetMetroBarPageHook(&CurrentBarPage);
     SetFrameMenuHook(&PageMenuHook);
+    InstallBackupHooks();
     SetMailToHandler(&SendMailTo);
 
     // 2. The library's part.

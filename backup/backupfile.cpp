@@ -63,7 +63,7 @@ void FillHeader(BYTE* header, const CString& name, DWORD size, int count, int fo
 BOOL CopyBytes(CFile& source, CFile& target, ULONGLONG size, BYTE* buffer)
 {
     while (size > 0) {
-        const UINT chunk = size < BACKUP_CHUNK ? static_cast<UINT>(size) : BACKUP_CHUNK;
+        const UINT chunk = size < BACKUP_CHUNK ? static_cast<UINT>(size) : static_cast<UINT>(BACKUP_CHUNK);
         if (source.Read(buffer, chunk) != chunk || !target.Write(buffer, chunk))
             return FALSE;
         size -= chunk;
@@ -96,6 +96,11 @@ CString TempPathBeside(const CString& path, const char* extension)
 void SetBackupPhotoLister(BackupPhotoLister lister)
 {
     g_photoLister = lister;
+}
+
+BOOL HasBackupPhotoLister()
+{
+    return g_photoLister != nullptr;
 }
 
 BOOL IsBackupEntryName(const CString& name)

@@ -43,6 +43,7 @@ enum : int {
 // holds the data files only.
 typedef void (*BackupPhotoLister)(CStringArray& names);
 void SetBackupPhotoLister(BackupPhotoLister lister);
+BOOL HasBackupPhotoLister();
 
 // TRUE for a name a backup may carry and a restore may write: a plain file
 // name (base/folders.h) that fits the header's name field and does not end

@@ -1,4 +1,5 @@
 #include "backup/backupfile.h"
+#include "backup/backupstartup.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +62,7 @@ protected:
         home_ = fw::GetCurrentDir().GetString();
         SetBackupPhotoLister(ListTestPhotos);
         g_photos.clear();
+        SetMessageBoxHook([](const CString&, UINT) { return 1; });
     }
     void TearDown() override
     {
@@ -69,6 +71,7 @@ protected:
         fw::SetCurrentDir(home_.c_str());
         ResetProgramFoldersForTest();
         SetBackupPhotoLister(nullptr);
+        SetMessageBoxHook(nullptr);
         for (auto it = dirs_.rbegin(); it != dirs_.rend(); ++it)
             RemoveTree(*it);
     }
@@ -223,9 +226,7 @@ TEST_F(BackupFolders, FailedWriteKeepsTheEarlierBackup)
     EXPECT_EQ(ReadFileBytes(backup), earlier);
     EXPECT_FALSE(fw::FileExists(backup + ".tmp"));
 
-    SetMessageBoxHook([](const CString&, UINT) { return 1; });
     EXPECT_FALSE(list.Write(GetProgramPath("kein\\ordner\\b.bk4"), TRUE)) << "a target that cannot be created";
-    SetMessageBoxHook(nullptr);
     EXPECT_FALSE(list.Write("", TRUE));
 }
 
@@ -325,6 +326,38 @@ TEST_F(BackupFolders, RestoreClosesTheStoreSoItReadsTheRestoredFile)
     ASSERT_EQ(RestoreBackupFile(backup), backupReadOk);
     EXPECT_EQ(GetVarBase().GetNextId(), 9u);
     CFile::Remove(backup);
+}
+
+TEST_F(BackupFolders, AutomaticBackupsGetNewNumberedFiles)
+{
+    EnterProgram("auto");
+    Put("daten", "kontakte3.vdt", "VDT");
+    Put("daten", "data.ini", "[S]");
+    Put("bilder", "p.jpg", "JPG");
+    g_photos = {"p.jpg"};
+    ASSERT_EQ(RunAutoBackup(nullptr, ""), BACKUP_DONE);
+    const CString first = GetBackupPath("autobackup.bk4");
+    EXPECT_EQ(ReadFileBytes(first), Entry("kontakte3.vdt", "VDT", 3) + Entry("data.ini", "[S]", 3) +
+                                        Entry("p.jpg", "JPG", 3, 1));
+    ASSERT_EQ(RunAutoBackup(nullptr, ""), BACKUP_DONE);
+    ASSERT_TRUE(WriteFileBytes(GetBackupPath("AUTOBACKUP3.bk4"), "x"));
+    EXPECT_EQ(GetAutoBackupPath(""), GetBackupPath("autobackup4.bk4")) << "names compare ignoring case";
+    EXPECT_EQ(ReadFileBytes(GetBackupPath("autobackup2.bk4")), ReadFileBytes(first));
+    EXPECT_EQ(ReadFileBytes(GetBackupPath("AUTOBACKUP3.bk4")), "x") << "none is overwritten";
+
+    const CString own = GetProgramPath("eigen");
+    fw::CreateDir(own);
+    EXPECT_EQ(GetAutoBackupPath(own), own + "\\autobackup.bk4");
+    EXPECT_EQ(GetAutoBackupPath(own + "\\"), own + "\\autobackup.bk4");
+    ASSERT_EQ(RunAutoBackup(nullptr, own), BACKUP_DONE);
+    CFile::Remove(own + "\\autobackup.bk4");
+    fw::RemoveDir(own);
+    EXPECT_EQ(RunAutoBackup(nullptr, GetProgramPath("fehlt")), BACKUP_FAILED);
+
+    SetBackupPhotoLister(nullptr);
+    EXPECT_EQ(RunAutoBackup(nullptr, ""), BACKUP_NOT_IN_USE) << "never a backup without the photos";
+    for (const char* name : {"autobackup.bk4", "autobackup2.bk4", "AUTOBACKUP3.bk4"})
+        CFile::Remove(GetBackupPath(name));
 }
 
 TEST(BackupEntryName, PlainNamesOnly)
