@@ -1,6 +1,7 @@
 #include "app/tabuloapp.h"
 
 #include "app/appglobals.h"
+#include "app/backuphooks.h"
 #include "app/mainframe.h"
 #include "app/pagelogic.h"
 #include "app/passworddlg.h"
@@ -246,6 +247,7 @@ void Ctabulo2App::ConfigureLibrary()
     SetBaseTextHook(&GetTranslatedString);
     SetMetroBarPageHook(&CurrentBarPage);
     SetFrameMenuHook(&PageMenuHook);
+    InstallBackupHooks();
     SetMailToHandler(&SendMailTo);
 }
 

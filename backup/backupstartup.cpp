@@ -1,8 +1,42 @@
 #include "backup/backupstartup.h"
 
-int RunAutoBackup(CWnd*, const CString&)
+#include "backup/backupfile.h"
+#include "base/filehelpers.h"
+#include "base/folders.h"
+#include "fw/osenv.h"
+
+namespace {
+
+const char kAutoBackupName[] = "autobackup.bk4";
+
+}  // namespace
+
+CString GetAutoBackupPath(const CString& folder)
 {
-    return BACKUP_NOT_IN_USE;
+    if (folder.IsEmpty()) {
+        const CString backupFolder = GetBackupPath("");
+        CString bare = backupFolder;
+        if (bare.GetLength() > 1 && (bare.Right(1) == "\\" || bare.Right(1) == "/"))
+            bare = bare.Left(bare.GetLength() - 1);
+        if (!fw::DirExists(bare))
+            fw::CreateDir(bare);
+        return MakeUniquePath(GetBackupPath(kAutoBackupName));
+    }
+    return MakeUniquePath(AddTrailingBackslash(folder) + kAutoBackupName);
+}
+
+int RunAutoBackup(CWnd*, const CString& folder)
+{
+    // Without the contacts' photo list a backup would silently lack every
+    // photo; then nothing runs and the due date stays.
+    if (!HasBackupPhotoLister())
+        return BACKUP_NOT_IN_USE;
+    const CString path = GetAutoBackupPath(folder);
+    if (path.IsEmpty())
+        return BACKUP_FAILED;
+    CBackupList list;
+    list.AddAllFiles();
+    return list.Write(path, TRUE) ? BACKUP_DONE : BACKUP_FAILED;
 }
 
 int OfferTakeOverAtStart(CWnd*)

@@ -1,7 +1,7 @@
 #pragma once
 // What the application's start-up asks of the backup and the take-over of
-// earlier versions' data. Until those exist each call reports that it is
-// not available and touches no file.
+// earlier versions' data. The take-over is not available yet: its call
+// reports so and touches no file.
 
 #include "fw/cstring.h"
 #include "fw/platform.h"
@@ -14,6 +14,11 @@ enum : int {
     BACKUP_DONE = 1,
 };
 
+// A new file for the automatic backup in folder (the program's "backup"
+// folder, made when missing, for an empty one): autobackup.bk4, else
+// autobackup2.bk4, autobackup3.bk4 ...; never an existing file. Empty when
+// no name is left.
+CString GetAutoBackupPath(const CString& folder);
 // The automatic backup into folder: BACKUP_DONE, BACKUP_FAILED (the caller
 // reports it and keeps the due date) or BACKUP_NOT_IN_USE (nothing ran, the
 // due date stays).

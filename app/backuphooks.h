@@ -1,0 +1,4 @@
+#pragma once
+// What the backup reaches of the contacts, filled at start.
+
+void InstallBackupHooks();

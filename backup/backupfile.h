@@ -1,0 +1,97 @@
+#pragma once
+// The backup file (".bk4"): the data files of the data folder and the
+// contact photos in one file, and restoring them.
+//
+// The file is a plain row of entries, no file header, no trailer. Each entry
+// is a 100-byte header followed by exactly "size" bytes of the file.
+// Integers are 32-bit little-endian; the header is zero-filled first.
+//
+//   offset  width  meaning
+//   0       4      program number (signed), 3
+//   4       4      major version (signed), 3
+//   8       80     bare file name, NUL-terminated, at most 79 characters
+//   88      4      file size in bytes (unsigned)
+//   92      4      entry count of the file (signed), the same in every header
+//   96      4      folder: 0 = data folder, 1 = picture folder
+//
+// Everything read from a backup is untrusted. A restore reads in two passes:
+// first every header, name and size is checked against the file (a cut
+// file, a count that does not match the entries, a name that is not a plain
+// file name or a folder other than 0 and 1 refuses the whole backup), then
+// each entry is copied into a temporary file beside its target and only
+// when all are written are the targets replaced. A failed restore leaves
+// every current file as it was.
+
+#include <vector>
+
+#include "fw/array.h"
+#include "fw/cstring.h"
+#include "fw/platform.h"
+
+enum : int {
+    BACKUP_PROGRAM_NUMBER = 3,
+    BACKUP_MAJOR_VERSION = 3,
+    BACKUP_HEADER_SIZE = 100,
+    BACKUP_NAME_FIELD = 80,
+    BACKUP_CHUNK = 30000,
+    BACKUP_FOLDER_DATA = 0,
+    BACKUP_FOLDER_PICTURES = 1,
+};
+
+// The photo names of every local contact, in reading order, for the list of
+// a full backup. The contacts layer fills it at start; without it a backup
+// holds the data files only.
+typedef void (*BackupPhotoLister)(CStringArray& names);
+void SetBackupPhotoLister(BackupPhotoLister lister);
+BOOL HasBackupPhotoLister();
+
+// TRUE for a name a backup may carry and a restore may write: a plain file
+// name (base/folders.h) that fits the header's name field and does not end
+// in a dot or a blank (Windows drops those, so "a.ini." would land on
+// "a.ini").
+BOOL IsBackupEntryName(const CString& name);
+
+// The files of a backup, relative to the program folder: "daten/<name>" or
+// "bilder/<name>". Entries may repeat.
+class CBackupList : public CStringArray {
+public:
+    void AddDataFile(const CString& name);
+    void AddPictureFile(const CString& name);
+    // "kontakte3.vdt", "gruppen.txt", "data.ini", then one entry per contact
+    // photo (through the photo lister).
+    void AddAllFiles();
+    // With isPath the target is the backup file's path; otherwise it is a
+    // proposed name and the user picks the file (win build only). Entries
+    // whose file is missing are dropped from the list first. The backup is
+    // written into a temporary file beside the target, which replaces the
+    // target only when every entry was written: TRUE then. A file of 4 GiB
+    // or more is left out and makes the result FALSE.
+    BOOL Write(const CString& target, BOOL isPath);
+};
+
+// Why a backup cannot be restored.
+enum BackupReadResult {
+    backupReadOk,
+    backupCannotOpen,    // the file cannot be opened or read
+    backupWrongProgram,  // a header of another program or version
+    backupCut,           // a header or an entry's bytes past the end
+    backupBadName,       // a name that is not a plain file name
+    backupBadFolder,     // a folder other than data and pictures
+    backupBadCount,      // the count does not match the entries present
+    backupWriteFailed,   // a target could not be written or replaced
+};
+
+struct BackupEntry {
+    CString name;
+    int folder = BACKUP_FOLDER_DATA;
+    DWORD size = 0;
+    ULONGLONG offset = 0;  // of the entry's bytes in the backup file
+};
+
+// Pass one: every header checked against the file; entries in file order.
+BackupReadResult CheckBackupFile(const CString& path, std::vector<BackupEntry>& entries);
+// The same over bytes in memory (for tests and the fuzzer).
+BackupReadResult CheckBackupBytes(const BYTE* data, size_t size, std::vector<BackupEntry>& entries);
+// Both passes: the entries into the data and picture folders. Closes the
+// record store first, whose file may be among them.
+BackupReadResult RestoreBackupFile(const CString& path);

@@ -1,0 +1,370 @@
+#include "backup/backupfile.h"
+#include "backup/backupstartup.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "base/fileerror.h"
+#include "base/filehelpers.h"
+#include "base/folders.h"
+#include "fw/osenv.h"
+#include "fw/osfile.h"
+#include "store/varbase.h"
+#include "tests/common/scratch_dir.h"
+
+namespace {
+
+std::vector<std::string> g_photos;
+
+void ListTestPhotos(CStringArray& names)
+{
+    for (const std::string& name : g_photos)
+        names.Add(name.c_str());
+}
+
+std::string Int32(DWORD v)
+{
+    std::string s(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        s[i] = static_cast<char>(v >> (8 * i));
+    return s;
+}
+
+struct Header {
+    std::string name;
+    DWORD size;
+    int count;
+    int folder;
+    int program = 3;
+    int version = 3;
+};
+
+std::string HeaderBytes(const Header& h)
+{
+    std::string name = h.name;
+    name.resize(80, '\0');
+    return Int32(h.program) + Int32(h.version) + name + Int32(h.size) + Int32(h.count) + Int32(h.folder);
+}
+
+std::string Entry(const std::string& name, const std::string& bytes, int count, int folder = 0)
+{
+    return HeaderBytes({name, static_cast<DWORD>(bytes.size()), count, folder}) + bytes;
+}
+
+// A program folder of its own per test, with "daten" and "bilder" below it.
+class BackupFolders : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        home_ = fw::GetCurrentDir().GetString();
+        SetBackupPhotoLister(ListTestPhotos);
+        g_photos.clear();
+        SetMessageBoxHook([](const CString&, UINT) { return 1; });
+    }
+    void TearDown() override
+    {
+        GetVarBase().Close();
+        GetVarBase().SetPath("daten.vdt");
+        fw::SetCurrentDir(home_.c_str());
+        ResetProgramFoldersForTest();
+        SetBackupPhotoLister(nullptr);
+        SetMessageBoxHook(nullptr);
+        for (auto it = dirs_.rbegin(); it != dirs_.rend(); ++it)
+            RemoveTree(*it);
+    }
+
+    // Enters a fresh program folder.
+    void EnterProgram(const std::string& name)
+    {
+        fw::SetCurrentDir(home_.c_str());
+        const std::string dir = home_ + "/" + Unique(name);
+        RemoveTree(dir);
+        ASSERT_TRUE(fw::CreateDir(dir.c_str()));
+        dirs_.push_back(dir);
+        ASSERT_TRUE(fw::SetCurrentDir(dir.c_str()));
+        ResetProgramFoldersForTest();
+        fw::CreateDir((dir + "/daten").c_str());
+        fw::CreateDir((dir + "/bilder").c_str());
+        GetVarBase().SetPath(GetDataPath("kontakte3.vdt"));
+    }
+
+    std::string Unique(const std::string& name)
+    {
+        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        return std::string("b_") + info->name() + "_" + name;
+    }
+
+    static void RemoveTree(const std::string& dir)
+    {
+        for (const char* sub : {"/daten", "/bilder", "/backup", ""}) {
+            std::vector<DirEntry> entries;
+            const std::string folder = dir + sub;
+            if (ListDirectory((folder + "/*").c_str(), entries))
+                for (const DirEntry& e : entries)
+                    if (!e.directory)
+                        CFile::Remove((folder + "/" + e.name.GetString()).c_str());
+            fw::RemoveDir(folder.c_str());
+        }
+    }
+
+    // name -> bytes of every file in daten and bilder.
+    static std::map<std::string, std::string> Snapshot()
+    {
+        std::map<std::string, std::string> files;
+        for (const char* sub : {"daten", "bilder"}) {
+            std::vector<DirEntry> entries;
+            const CString folder = GetProgramPath(sub);
+            ListDirectory(folder + "\\*", entries);
+            for (const DirEntry& e : entries)
+                files[std::string(sub) + "/" + e.name.GetString()] =
+                    ReadFileBytes(folder + "\\" + e.name);
+        }
+        return files;
+    }
+
+    static void Put(const char* folder, const char* name, const std::string& bytes)
+    {
+        ASSERT_TRUE(WriteFileBytes(GetProgramPath(folder) + "\\" + name, bytes));
+    }
+
+    std::string home_;
+    std::vector<std::string> dirs_;
+};
+
+std::string Pattern(size_t size, int seed)
+{
+    std::string s(size, '\0');
+    for (size_t i = 0; i < size; ++i)
+        s[i] = static_cast<char>((i * 131 + seed * 7 + (i >> 9)) & 0xFF);
+    return s;
+}
+
+}  // namespace
+
+TEST_F(BackupFolders, RoundTripIntoFreshFolderGivesBackEveryFileByteForByte)
+{
+    EnterProgram("source");
+    std::string vdt = Int32(1) + Int32(7) + std::string(248, '\0') + Pattern(256 * 3, 1);
+    Put("daten", "kontakte3.vdt", vdt);
+    Put("daten", "gruppen.txt", "Familie\r\nFreunde\r\n");
+    Put("daten", "data.ini", "[Settings]\r\nStartPage=2\r\n");
+    Put("bilder", "anna.jpg", Pattern(70001, 2));   // more than two chunks
+    Put("bilder", "bob.png", Pattern(30000, 3));    // exactly one chunk
+    Put("bilder", "leer.jpg", "");
+    g_photos = {"anna.jpg", "bob.png", "anna.jpg", "leer.jpg", "fehlt.jpg"};
+    const auto before = Snapshot();
+
+    CBackupList list;
+    list.AddAllFiles();
+    EXPECT_EQ(list.GetSize(), 8);
+    const CString backup = GetProgramPath("sicherung.bk4");
+    ASSERT_TRUE(list.Write(backup, TRUE));
+    EXPECT_EQ(list.GetSize(), 7) << "the missing photo is dropped from the list";
+
+    std::vector<BackupEntry> entries;
+    ASSERT_EQ(CheckBackupFile(backup, entries), backupReadOk);
+    ASSERT_EQ(entries.size(), 7u);
+    EXPECT_EQ(entries[3].name, "anna.jpg");
+    EXPECT_EQ(entries[3].folder, BACKUP_FOLDER_PICTURES);
+    EXPECT_EQ(entries[5].name, "anna.jpg");
+
+    const std::string bytes = ReadFileBytes(backup);
+    EnterProgram("target");
+    const CString copy = GetProgramPath("copy.bk4");
+    ASSERT_TRUE(WriteFileBytes(copy, bytes));
+    ASSERT_EQ(RestoreBackupFile(copy), backupReadOk);
+    CFile::Remove(copy);
+    EXPECT_EQ(Snapshot(), before) << "no temporary file stays behind either";
+}
+
+TEST_F(BackupFolders, WriterLaysOutHeadersAsStored)
+{
+    EnterProgram("layout");
+    Put("daten", "kontakte3.vdt", "VDT");
+    Put("daten", "data.ini", "");
+    const std::string longName = std::string(85, 'x');
+    g_photos = {"../evil.jpg", "a.jpg", "CON.jpg", longName};
+    Put("bilder", "a.jpg", "JPG!");
+
+    CBackupList list;
+    list.AddAllFiles();
+    const CString backup = GetProgramPath("b.bk4");
+    ASSERT_TRUE(list.Write(backup, TRUE));
+    const std::string expected = Entry("kontakte3.vdt", "VDT", 3) + Entry("data.ini", "", 3) +
+                                 Entry("a.jpg", "JPG!", 3, 1);
+    EXPECT_EQ(ReadFileBytes(backup), expected);
+}
+
+TEST_F(BackupFolders, FailedWriteKeepsTheEarlierBackup)
+{
+    EnterProgram("keep");
+    Put("daten", "data.ini", Pattern(50000, 4));
+    CBackupList list;
+    list.AddDataFile("data.ini");
+    const CString backup = GetProgramPath("b.bk4");
+    ASSERT_TRUE(list.Write(backup, TRUE));
+    const std::string earlier = ReadFileBytes(backup);
+
+    struct FullDisk : fw::OsFileSystem {
+        int writes = 0;
+        DWORD Write(fw::OsHandle h, const void* p, DWORD n, DWORD* done) override
+        {
+            if (++writes < 2)
+                return fw::OsFileSystem::Write(h, p, n, done);
+            *done = 0;
+            return fw::kOsErrDiskFull;
+        }
+    } fullDisk;
+    Put("daten", "data.ini", "neu");
+    {
+        fw::ScopedOsFileSystem use(&fullDisk);
+        EXPECT_FALSE(list.Write(backup, TRUE));
+    }
+    EXPECT_EQ(ReadFileBytes(backup), earlier);
+    EXPECT_FALSE(fw::FileExists(backup + ".tmp"));
+
+    EXPECT_FALSE(list.Write(GetProgramPath("kein\\ordner\\b.bk4"), TRUE)) << "a target that cannot be created";
+    EXPECT_FALSE(list.Write("", TRUE));
+}
+
+TEST_F(BackupFolders, HostileOrCutBackupsRestoreNothing)
+{
+    const std::string ok1 = Entry("data.ini", "[neu]", 2);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        BackupReadResult result;
+    };
+    const std::string noNul(80, 'a');
+    const std::vector<Case> cases = {
+        {"empty file", "", backupCut},
+        {"cut header", ok1 + Entry("gruppen.txt", "G", 2).substr(0, 60), backupCut},
+        {"size past the end", ok1 + HeaderBytes({"gruppen.txt", 1000, 2, 0}) + "G", backupCut},
+        {"count larger than entries", ok1, backupCut},
+        {"count smaller than entries", Entry("data.ini", "x", 1) + Entry("gruppen.txt", "G", 1), backupBadCount},
+        {"count differs between headers", ok1 + Entry("gruppen.txt", "G", 3) + Entry("a", "", 3), backupBadCount},
+        {"count zero", Entry("data.ini", "x", 0), backupBadCount},
+        {"count negative", Entry("data.ini", "x", -1), backupBadCount},
+        {"parent folder", ok1 + Entry("..", "x", 2), backupBadName},
+        {"climbing name", ok1 + Entry("..\\data.ini", "x", 2), backupBadName},
+        {"slash", ok1 + Entry("a/b.jpg", "x", 2, 1), backupBadName},
+        {"drive", ok1 + Entry("C:x.jpg", "x", 2, 1), backupBadName},
+        {"device", ok1 + Entry("CON", "x", 2), backupBadName},
+        {"device with extension", ok1 + Entry("nul.jpg", "x", 2, 1), backupBadName},
+        {"trailing dot", ok1 + Entry("data.ini.", "x", 2), backupBadName},
+        {"trailing blank", ok1 + Entry("data.ini ", "x", 2), backupBadName},
+        {"wildcard star", ok1 + Entry("*.jpg", "x", 2, 1), backupBadName},
+        {"wildcard question", ok1 + Entry("a?.jpg", "x", 2, 1), backupBadName},
+        {"empty name", ok1 + Entry("", "x", 2), backupBadName},
+        {"name without terminator", ok1 + HeaderBytes({noNul, 0, 2, 0}), backupBadName},
+        {"unknown folder", ok1 + Entry("x.jpg", "x", 2, 2), backupBadFolder},
+        {"other program", HeaderBytes({"data.ini", 1, 1, 0, 4, 3}) + "x", backupWrongProgram},
+        {"other version", ok1 + HeaderBytes({"gruppen.txt", 1, 2, 0, 3, 2}) + "x", backupWrongProgram},
+    };
+    EnterProgram("victim");
+    Put("daten", "data.ini", "[alt]");
+    Put("daten", "gruppen.txt", "Alt");
+    Put("bilder", "x.jpg", "altes Bild");
+    const auto before = Snapshot();
+    const CString backup = GetProgramPath("hostile.bk4");
+    for (const Case& c : cases) {
+        ASSERT_TRUE(WriteFileBytes(backup, c.bytes));
+        EXPECT_EQ(RestoreBackupFile(backup), c.result) << c.what;
+        EXPECT_EQ(Snapshot(), before) << c.what;
+    }
+    CFile::Remove(backup);
+    EXPECT_EQ(RestoreBackupFile(backup), backupCannotOpen);
+}
+
+TEST_F(BackupFolders, RestoreThatFailsWritingOverwritesNothing)
+{
+    EnterProgram("fullrestore");
+    Put("daten", "data.ini", "[alt]");
+    Put("daten", "gruppen.txt", "Alt");
+    const auto before = Snapshot();
+    const CString backup = GetProgramPath("r.bk4");
+    ASSERT_TRUE(WriteFileBytes(backup, Entry("data.ini", "[neu]", 2) + Entry("gruppen.txt", Pattern(40000, 5), 2)));
+    struct FullDisk : fw::OsFileSystem {
+        int writes = 0;
+        DWORD Write(fw::OsHandle h, const void* p, DWORD n, DWORD* done) override
+        {
+            if (++writes < 2)
+                return fw::OsFileSystem::Write(h, p, n, done);
+            *done = 0;
+            return fw::kOsErrDiskFull;
+        }
+    } fullDisk;
+    {
+        fw::ScopedOsFileSystem use(&fullDisk);
+        EXPECT_EQ(RestoreBackupFile(backup), backupWriteFailed);
+    }
+    CFile::Remove(backup);
+    EXPECT_EQ(Snapshot(), before) << "no target replaced, no temporary file left";
+}
+
+TEST_F(BackupFolders, DuplicateEntriesRestoreTheSameBytes)
+{
+    EnterProgram("dup");
+    const CString backup = GetProgramPath("d.bk4");
+    ASSERT_TRUE(WriteFileBytes(backup, Entry("p.jpg", "eins", 2, 1) + Entry("p.jpg", "zwei", 2, 1)));
+    ASSERT_EQ(RestoreBackupFile(backup), backupReadOk);
+    EXPECT_EQ(ReadFileBytes(GetPicturePath("p.jpg")), "zwei");
+    CFile::Remove(backup);
+    EXPECT_EQ(Snapshot().size(), 1u);
+}
+
+TEST_F(BackupFolders, RestoreClosesTheStoreSoItReadsTheRestoredFile)
+{
+    EnterProgram("store");
+    Put("daten", "kontakte3.vdt", Int32(1) + Int32(5) + std::string(248, '\0'));
+    ASSERT_EQ(GetVarBase().GetNextId(), 5u);  // the store now keeps its handle
+    const CString backup = GetProgramPath("s.bk4");
+    ASSERT_TRUE(WriteFileBytes(backup, Entry("kontakte3.vdt", Int32(1) + Int32(9) + std::string(248, '\0'), 1)));
+    ASSERT_EQ(RestoreBackupFile(backup), backupReadOk);
+    EXPECT_EQ(GetVarBase().GetNextId(), 9u);
+    CFile::Remove(backup);
+}
+
+TEST_F(BackupFolders, AutomaticBackupsGetNewNumberedFiles)
+{
+    EnterProgram("auto");
+    Put("daten", "kontakte3.vdt", "VDT");
+    Put("daten", "data.ini", "[S]");
+    Put("bilder", "p.jpg", "JPG");
+    g_photos = {"p.jpg"};
+    ASSERT_EQ(RunAutoBackup(nullptr, ""), BACKUP_DONE);
+    const CString first = GetBackupPath("autobackup.bk4");
+    EXPECT_EQ(ReadFileBytes(first), Entry("kontakte3.vdt", "VDT", 3) + Entry("data.ini", "[S]", 3) +
+                                        Entry("p.jpg", "JPG", 3, 1));
+    ASSERT_EQ(RunAutoBackup(nullptr, ""), BACKUP_DONE);
+    ASSERT_TRUE(WriteFileBytes(GetBackupPath("AUTOBACKUP3.bk4"), "x"));
+    EXPECT_EQ(GetAutoBackupPath(""), GetBackupPath("autobackup4.bk4")) << "names compare ignoring case";
+    EXPECT_EQ(ReadFileBytes(GetBackupPath("autobackup2.bk4")), ReadFileBytes(first));
+    EXPECT_EQ(ReadFileBytes(GetBackupPath("AUTOBACKUP3.bk4")), "x") << "none is overwritten";
+
+    const CString own = GetProgramPath("eigen");
+    fw::CreateDir(own);
+    EXPECT_EQ(GetAutoBackupPath(own), own + "\\autobackup.bk4");
+    EXPECT_EQ(GetAutoBackupPath(own + "\\"), own + "\\autobackup.bk4");
+    ASSERT_EQ(RunAutoBackup(nullptr, own), BACKUP_DONE);
+    CFile::Remove(own + "\\autobackup.bk4");
+    fw::RemoveDir(own);
+    EXPECT_EQ(RunAutoBackup(nullptr, GetProgramPath("fehlt")), BACKUP_FAILED);
+
+    SetBackupPhotoLister(nullptr);
+    EXPECT_EQ(RunAutoBackup(nullptr, ""), BACKUP_NOT_IN_USE) << "never a backup without the photos";
+    for (const char* name : {"autobackup.bk4", "autobackup2.bk4", "AUTOBACKUP3.bk4"})
+        CFile::Remove(GetBackupPath(name));
+}
+
+TEST(BackupEntryName, PlainNamesOnly)
+{
+    EXPECT_TRUE(IsBackupEntryName("kontakte3.vdt"));
+    EXPECT_TRUE(IsBackupEntryName(CString('a', 79)));
+    EXPECT_FALSE(IsBackupEntryName(CString('a', 80)));
+    for (const char* bad : {"", ".", "..", " ", "a.", "a ", "a\\b", "a/b", "a:b", "LPT1", "com3.txt", "a*", "a|b"})
+        EXPECT_FALSE(IsBackupEntryName(bad)) << bad;
+}
