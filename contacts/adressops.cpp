@@ -1,6 +1,5 @@
 #include "contacts/adressops.h"
 
-#include <memory>
 #include <unordered_set>
 #include <vector>
 
@@ -148,17 +147,32 @@ std::unordered_set<DWORD> IdSet(const CMyDWordArray& ids)
     return set;
 }
 
+// TRUE when the states changed a group flag of record.
+bool ApplyStates(CAdress& record, const int* states)
+{
+    bool differs = false;
+    for (int i = 0; i < ADRESS_GROUP_COUNT; ++i) {
+        if (states[i] != 0 && states[i] != 1)
+            continue;
+        differs = differs || (record.gruppen[i] != 0) != (states[i] == 1);
+        record.gruppen[i] = states[i];
+    }
+    return differs;
+}
+
 }  // namespace
 
 BOOL CAdress::Edit(CWnd*, int startPage)
 {
     CAdress work;
     work.Assign(this);
+    // A run that ends without name and company keeps its photo choice for
+    // the next run.
+    ContactSheetValues values;
+    const CString oldName = GetPhotoName();
+    values.photoPath = oldName.IsEmpty() ? CString() : GetPhotoFolder().GetFilesPath(oldName);
+    values.symbol = symbol;
     for (;;) {
-        ContactSheetValues values;
-        const CString oldName = work.GetPhotoName();
-        values.photoPath = oldName.IsEmpty() ? CString() : GetPhotoFolder().GetFilesPath(oldName);
-        values.symbol = work.symbol;
         if (!GetContactOs().RunContactSheet(work, values, startPage))
             return FALSE;
         if (!work.home) {
@@ -175,12 +189,17 @@ BOOL CAdress::Edit(CWnd*, int startPage)
         CPhotoChange photo(GetPhotoName(), values.photoPath);
         const CString newName = photo.Prepare();
         work.feld[ADRESS_PHOTO_FIELD] = newName;
-        if (!StoreRecord(work)) {
+        // Stored through this record, which knows where it lies in the
+        // store; the copy of the old values restores it on failure.
+        CAdress before;
+        before.Assign(this);
+        Assign(&work);
+        if (!StoreRecord(*this)) {
+            Assign(&before);
             photo.Discard();
             ShowLastCloudError();
             return FALSE;
         }
-        Assign(&work);
         photo.Commit(newName, GetRecordId());
         return TRUE;
     }
@@ -220,38 +239,28 @@ BOOL CAdress::PasteFromClipboard()
 BOOL ApplyGroupStates(const CMyDWordArray& ids, const int* states, int* changed)
 {
     const std::unordered_set<DWORD> wanted = IdSet(ids);
-    std::vector<std::unique_ptr<CAdress>> writes;
+    // Written after the reading ends, so that the writes never move the
+    // records under the running read.
+    std::vector<DWORD> writes;
     CAdress contact;
     while (contact.ReadNext()) {
-        if (!wanted.count(contact.GetRecordId()))
-            continue;
-        bool differs = false;
-        for (int i = 0; i < ADRESS_GROUP_COUNT; ++i) {
-            if (states[i] != 0 && states[i] != 1)
-                continue;
-            differs = differs || (contact.gruppen[i] != 0) != (states[i] == 1);
-            contact.gruppen[i] = states[i];
-        }
-        if (!differs)
-            continue;
-        // Written after the reading ends, so that the writes never move
-        // the records under the running read.
-        std::unique_ptr<CAdress> copy(new CAdress);
-        copy->Assign(&contact);
-        writes.push_back(std::move(copy));
+        if (wanted.count(contact.GetRecordId()) && ApplyStates(contact, states))
+            writes.push_back(contact.GetRecordId());
     }
     *changed = 0;
     if (writes.empty())
         return TRUE;
     CVarData2Cache cache;
     BOOL ok = TRUE;
-    for (auto& record : writes) {
-        if (record->UpdateBatched(cache))
-            ++*changed;
-        else
+    for (DWORD id : writes) {
+        // The first failure ends the edit: the store has reported it.
+        if (!contact.Read(id) || !ApplyStates(contact, states) || !contact.UpdateBatched(cache)) {
             ok = FALSE;
+            break;
+        }
+        ++*changed;
     }
-    if (!cache.Flush(*writes.front()))
+    if (!cache.Flush(contact))
         ok = FALSE;
     return ok;
 }
@@ -265,10 +274,8 @@ BOOL EditGroupsOfContacts(const CMyDWordArray& ids, CWnd*)
         return FALSE;
     int changed = 0;
     if (!ApplyGroupStates(ids, states, &changed)) {
-        if (CVarData2::IsOnline())
-            ShowLastCloudError();
-        else
-            ShowFileError(GetVarBase().GetPath());
+        // A local write failure was reported by the store itself.
+        ShowLastCloudError();
         return FALSE;
     }
     return changed > 0;
