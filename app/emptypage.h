@@ -10,8 +10,14 @@ public:
     explicit CEmptyPage(int kind);
 
     BOOL OnInitDialog() override;
+    // The settings page's basic settings (until the settings page with its
+    // tiles exists, a button of its command bar).
+    void OnBasicSettings();
+    void OnUpdateBasicSettings(CCmdUI* ui);
 
     int m_nKind;
+
+    DECLARE_MESSAGE_MAP()
 };
 
 // The page object of a kind (kinds outside 0..7 count as 0), built with new

@@ -2,8 +2,8 @@
 // The main frame: CNewFrame is the library's frame with the page host, the
 // command bar and the hidden status bar; CMainFrame is the program's frame
 // with its page kinds, the back history and the program-wide commands
-// (page switching, back, language, exit, restart, the close request of the
-// maker's other programs).
+// (page switching, back, language, exit, restart, the about box, the close
+// request of the maker's other programs).
 
 #include "app/mainchildframe.h"
 #include "app/pagelogic.h"
@@ -42,6 +42,7 @@ public:
     void OnMeasureItem(int id, LPMEASUREITEMSTRUCT mis);
     void OnExitProgram();
     void OnRestartProgram();
+    void OnAppAbout();
 
     DECLARE_MESSAGE_MAP()
 };

@@ -2,6 +2,7 @@
 
 #include "app/emptypage.h"
 #include "app/uniapp.h"
+#include "app/uniinfodlg.h"
 #include "base/appconfig.h"
 #include "base/language.h"
 #include "contacts/contactsstartup.h"
@@ -62,6 +63,7 @@ BEGIN_MESSAGE_MAP(CNewFrame, CFrameWnd)
     ON_WM_MEASUREITEM()
     ON_COMMAND(ID_EXIT_PROGRAM, OnExitProgram)
     ON_COMMAND(ID_RESTART_PROGRAM, OnRestartProgram)
+    ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
 END_MESSAGE_MAP()
 
 CNewFrame::CNewFrame() = default;
@@ -168,6 +170,12 @@ void CNewFrame::OnRestartProgram()
     if (CUniApp* app = dynamic_cast<CUniApp*>(AfxGetApp()))
         app->m_bRestart = TRUE;
     PostMessage(WM_COMMAND, ID_APP_EXIT);
+}
+
+void CNewFrame::OnAppAbout()
+{
+    CUniInfoDlg about(this);
+    about.DoModal();
 }
 
 // ---- CMainFrame ----

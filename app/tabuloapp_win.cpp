@@ -3,6 +3,7 @@
 #include "app/appglobals.h"
 #include "app/mainframe.h"
 #include "app/pagelogic.h"
+#include "app/passworddlg.h"
 #include "backup/backupstartup.h"
 #include "base/appconfig.h"
 #include "base/basetexts.h"
@@ -211,7 +212,7 @@ BOOL Ctabulo2App::InitInstance()
     // pixels of extra row height, and RichEdit 2.0.
     g_nList5FontSize = ReduceFontSizeForDpi(100, 90);
     g_nList5RowSpace = 11;
-    ::LoadLibraryA("riched20.dll");
+    ::LoadLibraryExA("riched20.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
 
     // 5-7. Look: style table, palette and the colour scheme.
     CStammDaten look;
@@ -284,12 +285,8 @@ BOOL Ctabulo2App::InitInstance()
     // 18-20. The first page; a stored start password is asked for first.
     CStammDaten settings;
     int first = ChooseFirstPage(settings.GetStartAtView(), settings.GetLastChild(), g_nHomeDisabled);
-    if (settings.HasPassword()) {
-        // No contact data may show before the password is given; without
-        // the password dialog the program cannot be opened.
-        frame->ShowPage(VIEW_OPTIONEN, FALSE);
+    if (!AskStartPassword(frame))
         return FALSE;
-    }
     frame->ShowPage(first, FALSE);
 
     // 21-22.

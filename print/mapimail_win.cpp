@@ -17,7 +17,9 @@ public:
             m_send = s_sender;
             return;
         }
-        m_module = ::LoadLibraryA(s_library ? s_library : "MAPI32.dll");
+        // From the system folder only: a MAPI32.dll beside the program or in
+        // the current folder is never loaded.
+        m_module = ::LoadLibraryExA(s_library ? s_library : "MAPI32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
         if (m_module)
             m_send = reinterpret_cast<LPMAPISENDMAIL>(reinterpret_cast<void*>(::GetProcAddress(m_module, "MAPISendMail")));
     }

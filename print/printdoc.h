@@ -46,6 +46,7 @@ public:
 };
 
 class CImage;
+class CPdfWriter;
 
 class CPrintImage {
 public:
@@ -94,6 +95,29 @@ public:
     void FitToRect(UINT align, int left, int top, int right, int bottom);
     double GetScale() const { return m_dScale; }
     const RECT& GetTargetRect() const { return m_rcTarget; }
+
+    // Output. The item transform maps the layout with the scale and the
+    // target rectangle's top-left corner (FitToRect).
+    RECT TransformRect(const RECT& rect) const;
+    // True when the items are only page breaks, or there are none.
+    bool IsEmpty() const;
+#ifdef _WIN32
+    void DrawItem(HDC dc, const CPrintItem& item);
+    int DrawPage(HDC dc, int page, UINT align, int left, int top, int right, int bottom);
+    // Prints through the print dialog; false on Cancel (silent) and on a
+    // failure (the job is aborted and the user told).
+    bool Print(BOOL landscape, HWND parent);
+    // Writes the document as PDF, asking for the path unless ask is off and
+    // a name is given; a failure other than Cancel is shown to the user.
+    bool SavePdf(BOOL landscape, const char* fileName, BOOL ask);
+#endif
+    void DrawItemPdf(CPdfWriter& writer, const CPrintItem& item);
+    bool WritePdf(CPdfWriter& writer, BOOL landscape);
+    // SavePdf without dialog and message: writes the PDF to path (one blank
+    // page for an empty document); on failure *error tells why.
+    // A failed save leaves *error empty and the OS error in *osError.
+    bool WritePdfFile(BOOL landscape, const char* path, CString* error, DWORD* osError = nullptr,
+                      CPdfWriter* writer = nullptr);
 
     // Measuring, in tenths of a millimetre; sizes in points.
     // Height of the text's lines by the Helvetica-Bold width table; sets the

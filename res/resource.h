@@ -72,3 +72,24 @@
 #define ID_WINDOW_RESTORE  53325
 #define ID_WINDOW_MINIMIZE 53327
 #define ID_WINDOW_CLOSE    53329
+
+// Dialogs of the shell (res/appdialogs.rc).
+#define IDD_STAMM_OPTIONS       191
+#define IDC_ZUSATZ1             1113
+#define IDC_ZUSATZ2             1031
+#define IDC_ZUSATZ3             1032
+#define IDC_PASSWORD            1034
+#define IDC_PASSWORD_REPEAT     1114
+#define IDC_START_PAGE          1139
+#define IDD_PASSWORD            200
+#define IDC_PASSWORD_ENTRY      1124
+#define IDD_ABOUT               24612
+#define IDC_ABOUT_PICTURE       49194   // -16342 as a 16-bit id
+#define IDC_ABOUT_TEXT          49170
+#define IDC_ABOUT_LINK          49197
+#define IDC_ABOUT_SITE_TEXT     49165
+#define IDB_ABOUT_PICTURE       133
+#define IDB_MAKER_LOGO          24613
+#define IDS_PASSWORDS_DIFFER    166
+#define IDS_PASSWORD_WRONG      177
+#define IDS_VERSION_LINE        29060

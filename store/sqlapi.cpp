@@ -1,6 +1,15 @@
 #include "store/sqlapi.h"
 
 #include <cstdlib>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "base/filehelpers.h"
+#include "base/scramble.h"
+#include "base/syshelpers.h"
+#include "fw/stdiofile.h"
+#include "store/varbuffer.h"
 
 namespace {
 
@@ -8,53 +17,159 @@ LONG ParseLong(const CString& text) {
     return static_cast<LONG>(static_cast<DWORD>(std::strtoll(text.GetString(), nullptr, 10)));
 }
 
-}  // namespace
-
-CString CSqlItem::GetText(const char* name) const {
-    auto it = m_Fields.find(name);
-    return it == m_Fields.end() ? CString() : it->second;
+const CString& EmptyText() {
+    static const CString empty;
+    return empty;
 }
 
-void CSqlItem::SetText(const char* name, const CString& text) { m_Fields[name] = text; }
+LONG PackDate(const CDate& date) {
+    if (date.IsEmpty()) return 0;
+    return static_cast<LONG>((static_cast<DWORD>(date.GetYear()) << 9) | ((date.GetMonth() & 15) << 5) |
+                             (date.GetDay() & 31));
+}
 
-BOOL CSqlItem::HasField(const char* name) const { return m_Fields.count(name) != 0; }
+CDate UnpackDate(LONG packed) {
+    CDate date;
+    DWORD value = static_cast<DWORD>(packed);
+    date.m_nYear = static_cast<int>(value >> 9);
+    date.m_nMonth = static_cast<int>((value >> 5) & 15);
+    date.m_nDay = static_cast<int>(value & 31);
+    if (date.m_nDay < 1) date.Clear();
+    return date;
+}
 
-LONG CSqlItem::GetLong(const char* name) const { return ParseLong(GetText(name)); }
+LONG PackStamp(const CTimeStamp& stamp) {
+    if (stamp.IsEmpty()) return 0;
+    return static_cast<LONG>(stamp.GetKey());
+}
+
+CTimeStamp UnpackStamp(LONG packed) {
+    DWORD value = static_cast<DWORD>(packed);
+    CTimeStamp stamp;
+    if (((value >> 17) & 31) == 0) return stamp;
+    DWORD months = value >> 22;
+    stamp.m_nYear = static_cast<int>(months / 12 + 2000);
+    stamp.m_nMonth = static_cast<int>(months % 12 + 1);
+    stamp.m_nDay = static_cast<int>((value >> 17) & 31);
+    stamp.m_nHour = static_cast<int>((value >> 12) & 31);
+    stamp.m_nMinute = static_cast<int>((value >> 6) & 63);
+    stamp.m_nSecond = static_cast<int>(value & 63);
+    CTimeStamp checked;
+    checked = stamp;  // an invalid stamp becomes the zero stamp
+    return checked;
+}
+
+// Splits at every occurrence of sep; an empty text gives one empty piece.
+std::vector<CString> SplitAll(const CString& text, const char* sep) {
+    std::vector<CString> parts;
+    const size_t sepLength = std::strlen(sep);
+    int start = 0;
+    for (;;) {
+        int at = text.Find(sep, start);
+        if (at < 0) {
+            parts.push_back(text.Mid(start));
+            return parts;
+        }
+        parts.push_back(text.Mid(start, at - start));
+        start = at + static_cast<int>(sepLength);
+    }
+}
+
+}  // namespace
+
+const CSqlItem::Field* CSqlItem::FindField(const char* name) const {
+    auto it = m_Fields.find(name ? name : "");
+    return it == m_Fields.end() ? nullptr : &it->second;
+}
+
+void CSqlItem::SetField(const char* name, const CString& text, LONG slot) {
+    Field& field = m_Fields[name ? name : ""];
+    field.text = text;
+    field.slot = slot;
+}
+
+void CSqlItem::MergeFields(const CSqlItem& other) {
+    for (const auto& field : other.m_Fields) {
+        if (field.first == "id" || field.first == "stamp") continue;
+        m_Fields[field.first] = field.second;
+    }
+}
+
+const CString& CSqlItem::GetText(const char* name) const {
+    const Field* field = FindField(name);
+    return field ? field->text : EmptyText();
+}
+
+void CSqlItem::SetText(const char* name, const CString& text) { SetField(name, text, kNotConverted); }
+
+BOOL CSqlItem::HasField(const char* name) const { return FindField(name) != nullptr; }
+
+LONG CSqlItem::GetLong(const char* name) const {
+    const Field* field = FindField(name);
+    if (!field) return 0;
+    if (field->slot == kNotConverted) field->slot = ParseLong(field->text);
+    return field->slot;
+}
+
+int CSqlItem::GetInt(const char* name) const { return static_cast<int>(GetLong(name)); }
+
+ULONGLONG CSqlItem::GetULong(const char* name) const {
+    const Field* field = FindField(name);
+    return field ? static_cast<ULONGLONG>(std::strtoull(field->text.GetString(), nullptr, 10)) : 0;
+}
 
 void CSqlItem::SetULong(const char* name, DWORD value) {
     CString text;
     text.Format("%lu", static_cast<unsigned long>(value));
-    SetText(name, text);
+    SetField(name, text, static_cast<LONG>(value));
 }
 
 void CSqlItem::SetLong(const char* name, LONG value) {
     CString text;
     text.Format("%ld", static_cast<long>(value));
-    SetText(name, text);
+    SetField(name, text, value);
 }
-
-int CSqlItem::GetInt(const char* name) const { return static_cast<int>(ParseLong(GetText(name))); }
 
 void CSqlItem::SetInt(const char* name, int value) {
     CString text;
     text.Format("%d", value);
-    SetText(name, text);
+    SetField(name, text, value);
 }
 
 void CSqlItem::GetDate(const char* name, CDate& date) const {
     date.Clear();
-    if (HasField(name)) date.ParseSql(GetText(name));
+    const Field* field = FindField(name);
+    if (!field) return;
+    if (field->slot == kNotConverted) {
+        date.ParseSql(field->text);
+        field->slot = PackDate(date);
+        return;
+    }
+    date = UnpackDate(field->slot);
+}
+
+CDate CSqlItem::GetDateValue(const char* name) const {
+    CDate date;
+    GetDate(name, date);
+    return date;
 }
 
 void CSqlItem::SetDate(const char* name, const CDate& date) {
     CString text("0000-00-00");
     if (!date.IsEmpty()) text.Format("%04d-%02d-%02d", date.GetYear(), date.GetMonth(), date.GetDay());
-    SetText(name, text);
+    SetField(name, text, PackDate(date));
 }
 
 void CSqlItem::GetDateTime(CTimeStamp& stamp) const {
     stamp.Clear();
-    if (HasField("stamp")) stamp.ParseSql(GetText("stamp"));
+    const Field* field = FindField("stamp");
+    if (!field) return;
+    if (field->slot == kNotConverted) {
+        stamp.ParseSql(field->text);
+        field->slot = PackStamp(stamp);
+        return;
+    }
+    stamp = UnpackStamp(field->slot);
 }
 
 CTimeStamp CSqlItem::GetStamp() const {
@@ -63,25 +178,144 @@ CTimeStamp CSqlItem::GetStamp() const {
     return stamp;
 }
 
-void CSqlItem::SetDateTime(const CTimeStamp& stamp) {
-    CString text;
-    text.Format("%04d-%02d-%02d %02d:%02d:%02d", stamp.m_nYear, stamp.m_nMonth, stamp.m_nDay, stamp.m_nHour,
-                stamp.m_nMinute, stamp.m_nSecond);
-    SetText("stamp", text);
-}
+void CSqlItem::SetDateTime(const CTimeStamp& stamp) { SetField("stamp", stamp.Format(), PackStamp(stamp)); }
 
 int CSqlItem::GetTextLength() const {
     int length = 0;
-    for (const auto& field : m_Fields) length += static_cast<int>(field.first.size()) + field.second.GetLength();
+    for (const auto& field : m_Fields) length += static_cast<int>(field.first.size()) + field.second.text.GetLength();
     return length;
+}
+
+void CSqlItem::GetFieldNames(Uni::StringArray& names) const {
+    names.RemoveAll();
+    for (const auto& field : m_Fields) names.Add(CString(field.first.c_str()));
+}
+
+CString CSqlItem::DecodeValue(const CString& escaped) {
+    CString value = UnescapeString(escaped);
+    value.Replace("&#61;", "=");
+    return value;
+}
+
+BOOL CSqlItem::ParseText(const CString& text) {
+    Clear();
+    for (const CString& piece : SplitAll(text, "\t")) {
+        std::vector<CString> parts = SplitAll(piece, ":=");
+        if (parts[0].IsEmpty()) continue;
+        SetText(parts[0], parts.size() > 1 ? DecodeValue(parts[1]) : CString());
+    }
+    return !m_Fields.empty();
+}
+
+BOOL CSqlItem::ParseRow(const Uni::StringArray& names, const CString& text) {
+    Clear();
+    std::vector<CString> values = SplitAll(text, "\t");
+    // Values beyond the names have no field to go to and are dropped; the
+    // reply parser refuses such lines before they get here.
+    for (size_t i = 0; i < values.size() && static_cast<int>(i) < names.GetSize(); ++i) {
+        const CString& name = names.GetAt(static_cast<int>(i));
+        if (name.IsEmpty()) continue;
+        SetText(name, DecodeValue(values[i]));
+    }
+    return !m_Fields.empty();
+}
+
+BOOL CSqlItem::WriteKeyValueFile(const CString& path) const {
+    CStdioFile file;
+    if (!file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeText)) return FALSE;
+    BOOL ok = TRUE;
+    for (const auto& field : m_Fields) {
+        CString value = field.second.text;
+        value.Replace("=", "&#003d;");
+        CString line;
+        line.Format("%s=%s", field.first.c_str(), value.GetString());
+        ok = file.WriteString(ScrambleString(line, 0) + "\n") && ok;
+    }
+    return file.Close() && ok;
+}
+
+BOOL CSqlItem::ReadKeyValueFile(const CString& path) {
+    Clear();
+    if (!FileExists(path)) return TRUE;
+    CStdioFile file;
+    if (!file.Open(path, CFile::modeRead | CFile::typeText)) return FALSE;
+    CString line;
+    while (file.ReadString(line)) {
+        line.TrimRight("\r");
+        std::vector<CString> parts = SplitAll(UnscrambleString(line), "=");
+        if (parts.size() != 2) continue;
+        parts[1].Replace("&#003d;", "=");
+        SetText(parts[0], parts[1]);
+    }
+    file.Close();
+    return TRUE;
+}
+
+void CSqlItem::SerializeValues(const Uni::StringArray& names, CVarBuffer& buffer, const CSqlItem* templ) {
+    if (buffer.IsWriting()) {
+        if (GetFieldCount() == names.GetSize()) {
+            for (auto& field : m_Fields) buffer.SerializeString(field.second.text);
+            return;
+        }
+        for (int i = 0; i < names.GetSize(); ++i) {
+            Field& field = m_Fields[names.GetAt(i).GetString()];
+            buffer.SerializeString(field.text);
+        }
+        return;
+    }
+    if (templ) {
+        if (templ != this) Copy(*templ);
+    } else {
+        Clear();
+    }
+    for (int i = 0; i < names.GetSize(); ++i) {
+        CString text;
+        buffer.SerializeString(text);
+        SetText(names.GetAt(i), text);
+    }
+}
+
+int CSqlItemList::Add(std::unique_ptr<CSqlItem> row) {
+    if (!row) return -1;
+    if (m_bIndexed) {
+        DWORD id = static_cast<DWORD>(row->GetLong("id"));
+        int at = m_Ids.Find(id);
+        if (at >= 0 && at < m_Rows.GetSize()) {
+            m_Rows.GetAt(at)->Copy(*row);
+            return at;
+        }
+        try {
+            m_Ids.Add(id);
+        } catch (const std::bad_alloc&) {
+            return -1;
+        }
+        int added = m_Rows.Add(std::move(row));
+        if (added < 0) m_Ids.RemoveAt(m_Ids.GetSize() - 1);
+        return added;
+    }
+    return m_Rows.Add(std::move(row));
 }
 
 int CSqlItemList::AddCopy(const CSqlItem& row) {
     std::unique_ptr<CSqlItem> copy(new (std::nothrow) CSqlItem(row));
-    return m_Rows.Add(std::move(copy));
+    return Add(std::move(copy));
 }
 
-void CSqlItemList::RemoveAll() {
+int CSqlItemList::AddParsed(const CString& text) {
+    std::unique_ptr<CSqlItem> row(new (std::nothrow) CSqlItem);
+    if (!row) return -1;
+    row->ParseText(text);
+    return Add(std::move(row));
+}
+
+int CSqlItemList::AddRow(const Uni::StringArray& names, const CString& text) {
+    std::unique_ptr<CSqlItem> row(new (std::nothrow) CSqlItem);
+    if (!row) return -1;
+    row->ParseRow(names, text);
+    return Add(std::move(row));
+}
+
+void CSqlItemList::Clear() {
     m_Rows.RemoveAll();
     m_Ids.RemoveAll();
     m_ReplyStamp.Clear();
@@ -162,17 +396,23 @@ BOOL CSqlTable::DropOnServer() {
     return FALSE;
 }
 
-std::unique_ptr<CSqlTable> CSqlBase::NewTable() const {
+std::unique_ptr<CSqlTable> CSqlConnection::NewTable() const {
     if (m_Factory) {
         if (std::unique_ptr<CSqlTable> table = m_Factory()) return table;
     }
     return std::unique_ptr<CSqlTable>(new CSqlTable);
 }
 
-CSqlBase& GetSqlBase() {
-    static CSqlBase base;
-    return base;
+namespace {
+CSqlConnection* g_pConnection = nullptr;
 }
+
+CSqlConnection& GetSqlConnection() {
+    static CSqlConnection offline;
+    return g_pConnection ? *g_pConnection : offline;
+}
+
+void SetSqlConnection(CSqlConnection* connection) { g_pConnection = connection; }
 
 CSqlTable* CSqlTableRegistry::Find(const char* name) {
     for (auto& table : m_Tables) {

@@ -6,9 +6,9 @@
 // has no server and every request fails. store/sqlmemory.h is a table held
 // in memory for tests.
 //
-// Rows are named text fields. Numbers are read over 64 bits and kept in 32
-// (so "4294967295" and "-1" both give 0xFFFFFFFF); dates are
-// "yyyy-mm-dd", the stamp is the field "stamp" as "yyyy-mm-dd hh:mm:ss".
+// The online-store client (cloud/) is the connection: it installs itself
+// with SetSqlConnection when it is made. Until then the store sees a
+// connection that is never logged in.
 
 #include <functional>
 #include <map>
@@ -23,28 +23,88 @@
 #include "fw/cstring.h"
 #include "fw/platform.h"
 
+// One row as named text fields, in the form the server sends. Each field
+// keeps one cached number shared by the typed getters: the first typed read
+// after a text change fills it, a typed setter writes it; -3 means not
+// converted yet. A field holds one kind of value and is read with one getter.
+//
+// Packed forms in the cache: a date is year << 9 | month << 5 | day; a stamp
+// is CTimeStamp::GetKey (months since January 2000 << 22 | day << 17 |
+// hour << 12 | minute << 6 | second).
+//
+// Text forms:
+//   row text   name:=value fields joined by tabs ("item" lines)
+//   column     values joined by tabs, names given apart ("data" lines)
+//              Both carry values escaped by EscapeString with "=" as
+//              "&#61;".
+//   key=value  one scrambled "name=value" line per field, "=" in the value
+//              as "&#003d;" (the stored login reply)
+//   values     the texts of given names, NUL-terminated, in a CVarBuffer
+class CVarBuffer;
+
 class CSqlItem {
 public:
-    CString GetText(const char* name) const;  // empty when absent
-    void SetText(const char* name, const CString& text);
+    enum : LONG { kNotConverted = -3 };
+
+    CSqlItem() = default;
+    CSqlItem(const CSqlItem&) = default;
+    CSqlItem& operator=(const CSqlItem&) = default;
+    virtual ~CSqlItem() = default;
+
+    virtual void Clear() { m_Fields.clear(); }
+    void RemoveAll() { Clear(); }
+    void Copy(const CSqlItem& other) { m_Fields = other.m_Fields; }
+    // Copies every field of other except "id" and "stamp".
+    void MergeFields(const CSqlItem& other);
+
     BOOL HasField(const char* name) const;
-    LONG GetLong(const char* name) const;  // 0 when absent
+    const CString& GetText(const char* name) const;  // empty when absent
+    void SetText(const char* name, const CString& text);
+    // Read over 64 bits and kept in 32 (so "4294967295" and "-1" both give
+    // 0xFFFFFFFF); 0 when absent.
+    LONG GetLong(const char* name) const;
+    int GetInt(const char* name) const;
+    // Converted on every call, never cached; 0 when absent.
+    ULONGLONG GetULong(const char* name) const;
     void SetULong(const char* name, DWORD value);  // "%lu"
     void SetLong(const char* name, LONG value);    // "%ld"
-    int GetInt(const char* name) const;
-    void SetInt(const char* name, int value);  // "%d"
+    void SetInt(const char* name, int value);      // "%d"
     void GetDate(const char* name, CDate& date) const;  // empty when absent
+    CDate GetDateValue(const char* name) const;
     void SetDate(const char* name, const CDate& date);  // "0000-00-00" when empty
+    // The field "stamp".
     void GetDateTime(CTimeStamp& stamp) const;
     CTimeStamp GetStamp() const;
     void SetDateTime(const CTimeStamp& stamp);
     // Total length of all field names and values.
     int GetTextLength() const;
     int GetFieldCount() const { return static_cast<int>(m_Fields.size()); }
-    void RemoveAll() { m_Fields.clear(); }
+    // In field order (bytewise by name).
+    void GetFieldNames(Uni::StringArray& names) const;
+
+    // TRUE when the row has a field afterwards.
+    BOOL ParseText(const CString& text);
+    BOOL ParseRow(const Uni::StringArray& names, const CString& text);
+    // A missing file reads as no fields and TRUE; FALSE when it cannot be
+    // opened or created.
+    BOOL ReadKeyValueFile(const CString& path);
+    BOOL WriteKeyValueFile(const CString& path) const;
+    // Writes or reads the texts of names by the buffer's direction; reading
+    // starts from a copy of templ (or no fields).
+    void SerializeValues(const Uni::StringArray& names, CVarBuffer& buffer, const CSqlItem* templ);
+
+    // The value of a row text or column piece.
+    static CString DecodeValue(const CString& escaped);
 
 private:
-    std::map<std::string, CString> m_Fields;
+    struct Field {
+        CString text;
+        mutable LONG slot = kNotConverted;
+    };
+    const Field* FindField(const char* name) const;
+    void SetField(const char* name, const CString& text, LONG slot);
+
+    std::map<std::string, Field> m_Fields;
 };
 
 // The element type of filters; nothing here reads it.
@@ -53,20 +113,38 @@ struct SqlFilterItem {
     CString m_strValue;
 };
 
+// Rows in order. An indexed list (a table's mirror) keeps the "id" of every
+// row at the row's position and replaces a row whose id it already holds;
+// a reply list just appends. Positions outside the list give an empty
+// default row.
 class CSqlItemList {
 public:
-    // Index of the appended copy, negative on failure.
+    explicit CSqlItemList(BOOL indexed = FALSE) : m_bIndexed(indexed) {}
+    CSqlItemList(const CSqlItemList&) = delete;
+    CSqlItemList& operator=(const CSqlItemList&) = delete;
+
+    // Position of the row, -1 (nothing added) when row is null or memory
+    // runs out.
+    int Add(std::unique_ptr<CSqlItem> row);
     int AddCopy(const CSqlItem& row);
+    int AddParsed(const CString& text);
+    int AddRow(const Uni::StringArray& names, const CString& text);
     int GetSize() const { return m_Rows.GetSize(); }
     CSqlItem* GetAt(int index) { return m_Rows.GetAt(index); }
     const CSqlItem* GetAt(int index) const { return m_Rows.GetAt(index); }
-    // Rows, id index and reply stamp.
-    void RemoveAll();
+    // Rows, id index and server time.
+    void Clear();
+    void RemoveAll() { Clear(); }
+    BOOL IsIndexed() const { return m_bIndexed; }
+    const CTimeStamp& GetServerTime() const { return m_ReplyStamp; }
+    void SetServerTime(const CTimeStamp& time) { m_ReplyStamp = time; }
+    const CMyDWordArray& GetIds() const { return m_Ids; }
 
     CMyDWordArray m_Ids;
-    CTimeStamp m_ReplyStamp;
+    CTimeStamp m_ReplyStamp;  // the reply's "now"
 
 private:
+    BOOL m_bIndexed;
     Uni::BasicClassArrayT<CSqlItem> m_Rows;
 };
 
@@ -129,8 +207,8 @@ protected:
     int m_nCursor = 0;
 };
 
-// The one online-store connection.
-class CSqlBase {
+// What the store asks of the one online-store connection.
+class CSqlConnection {
 public:
     typedef std::function<std::unique_ptr<CSqlTable>()> TableFactory;
 
@@ -145,7 +223,10 @@ private:
     TableFactory m_Factory;
 };
 
-CSqlBase& GetSqlBase();
+// The installed connection, else a default one that is never logged in.
+CSqlConnection& GetSqlConnection();
+// The client installs itself once; null goes back to the default.
+void SetSqlConnection(CSqlConnection* connection);
 
 class CSqlTableRegistry {
 public:

@@ -26,7 +26,7 @@ CTimeStamp CMemorySqlServer::NewStamp() {
     return stamp;
 }
 
-CSqlBase::TableFactory CMemorySqlServer::Factory() {
+CSqlConnection::TableFactory CMemorySqlServer::Factory() {
     return [this] { return std::unique_ptr<CSqlTable>(new CMemorySqlTable(this)); };
 }
 

@@ -19,7 +19,7 @@ public:
     // A new stamp one second after the last.
     CTimeStamp NewStamp();
     // Installs this server's tables on the connection.
-    CSqlBase::TableFactory Factory();
+    CSqlConnection::TableFactory Factory();
     void Clear();
 
     DWORD m_dwNextId = 1;

@@ -58,7 +58,7 @@ BOOL CSqlOption::DownloadRows(CSqlTable& table, const CString& iniPath)
 
 BOOL CSqlOption::DownloadAll()
 {
-    std::unique_ptr<CSqlTable> table = GetSqlBase().NewTable();
+    std::unique_ptr<CSqlTable> table = GetSqlConnection().NewTable();
     if (!table) return FALSE;
     BuildSchema(*table);
     if (!table->LoadCache()) return FALSE;

@@ -4,7 +4,7 @@
 #include "store/sqlapi.h"
 #include "store/sqloption.h"
 
-BOOL CSqlStammdaten::IsOnline() { return GetSqlBase().IsLoggedIn(); }
+BOOL CSqlStammdaten::IsOnline() { return GetSqlConnection().IsLoggedIn(); }
 
 CString CSqlStammdaten::GetOption(const CString& section, const CString& key, const CString& defaultValue)
 {

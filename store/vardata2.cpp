@@ -214,7 +214,7 @@ BOOL CVarData2::Assign(const CVarData2* other) {
 }
 
 BOOL CVarData2::DownloadAll() {
-    std::unique_ptr<CSqlTable> table = GetSqlBase().NewTable();
+    std::unique_ptr<CSqlTable> table = GetSqlConnection().NewTable();
     BuildSchema(*table);
     table->m_bLocalOnly = FALSE;
     table->m_bLazy = FALSE;
@@ -245,7 +245,7 @@ void CVarData2::BuildSchema(CSqlTable& table) {
 }
 
 void CVarData2::RegisterTable() {
-    std::unique_ptr<CSqlTable> table = GetSqlBase().NewTable();
+    std::unique_ptr<CSqlTable> table = GetSqlConnection().NewTable();
     BuildSchema(*table);
     table->m_bLocalOnly = FALSE;
     table->m_bLazy = FALSE;

@@ -5,7 +5,7 @@
 //   schema  the online table's column list (m_pSchema set)
 //   row     one online row, loading (mode 1) or storing (mode 0) (m_pRow)
 //   byte    the local payload (m_pBuffer), mode 1 when the buffer reads
-// Every record operation asks the connection (GetSqlBase) whether the online
+// Every record operation asks the connection (GetSqlConnection) whether the online
 // store is in use and goes to the online table of the record's name or to
 // the local block file. No record is kept in memory between calls.
 
@@ -83,7 +83,7 @@ public:
     // Row form: this record into row / out of row.
     void StoreToRow(CSqlItem& row) override;
     void LoadFromRow(CSqlItem& row);
-    static BOOL IsOnline() { return GetSqlBase().IsLoggedIn(); }
+    static BOOL IsOnline() { return GetSqlConnection().IsLoggedIn(); }
 
     CTimeStamp m_Stamp;
     CString m_strTable;

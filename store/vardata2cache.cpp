@@ -36,7 +36,7 @@ void CVarData2Cache::Clear() {
 }
 
 BOOL CVarData2Cache::Flush(CBatchRecord& record) {
-    if (!GetSqlBase().IsLoggedIn() || m_Rows.GetSize() == 0) {
+    if (!GetSqlConnection().IsLoggedIn() || m_Rows.GetSize() == 0) {
         Clear();
         return !m_bFailed;
     }

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the kit's bitmaps, image strips and hand cursor from simple shapes.
 
-Writes 24-bit BMP files and one .cur file into res/bitmaps/ and the
+Also the about box's pictures. Writes 24-bit BMP files and one .cur file into res/bitmaps/ and the
 resource script res/bitmaps.rc that names them. Strips are square images
 laid side by side; transparent pixels are magenta (0x800080), monochrome
 strips are white pictures on black. Image 27 of every command strip is the
@@ -207,6 +207,53 @@ def check_boxes(size):
     return rows
 
 
+def about_picture(size):
+    """The program's picture: an address card with a person and text lines
+    on a blue tile, opaque."""
+    tile, card, line, head = (60, 90, 130), WHITE, (170, 185, 205), (200, 80, 40)
+    rows = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            u, v = x / float(size), y / float(size)
+            p = tile
+            if .14 < u < .86 and .24 < v < .76:
+                p = card
+                if (u - .32) ** 2 + (v - .40) ** 2 < .075 ** 2:
+                    p = head
+                elif (u - .32) ** 2 + (v - .62) ** 2 < .13 ** 2 and v < .68:
+                    p = head
+                elif .48 < u < .80 and any(abs(v - t) < .022 for t in (.38, .48, .58)):
+                    p = line
+            if .18 < u < .82 and .76 <= v < .79:
+                p = (40, 60, 90)
+            row.append(p)
+        rows.append(row)
+    return rows
+
+
+def maker_logo(width, height):
+    """The maker's logo: a round mark and word-like bars on the transparent
+    colour."""
+    mark, bars = (30, 130, 170), (60, 90, 130)
+    rows = []
+    r = height / 2.0
+    for y in range(height):
+        row = []
+        for x in range(width):
+            d2 = (x - r) ** 2 + (y - r) ** 2
+            p = MAGENTA
+            if d2 < (r - 1) ** 2 and not (d2 < (r * .45) ** 2 and x > r):
+                p = mark
+            elif height + 4 <= x < width - 2 and abs(y - r) < height * .16:
+                p = bars
+            elif height + 4 <= x < height + 4 + (width - height) // 3 and r + height * .24 < y < r + height * .36:
+                p = (200, 80, 40)
+            row.append(p)
+        rows.append(row)
+    return rows
+
+
 def write_bmp(path, rows):
     height, width = len(rows), len(rows[0])
     stride = (width * 3 + 3) & ~3
@@ -295,6 +342,8 @@ BITMAPS = [
     (24694, "checkbox_16.bmp", "check-box cells, 9 images of 16", lambda: check_boxes(16)),
     (24695, "inline_icons_32.bmp", "inline icon strip, 42 images of 32, white on black", lambda: strip(42, 32, mono=True)),
     (24710, "rating_32.bmp", "rating images, 5 of 32", lambda: strip(5, 32)),
+    (133, "about_112.bmp", "about-box picture, 112 x 112", lambda: about_picture(112)),
+    (24613, "maker_logo_120x28.bmp", "maker's logo, 120 x 28", lambda: maker_logo(120, 28)),
 ]
 HAND_CURSOR = 24597
 

@@ -17,10 +17,14 @@ tools/fuzz/run.sh || status=1
 
 source tools/wine-env.sh
 source tools/xvfb.sh
+source tools/cups.sh
+cleanup() { wineserver -k 2>/dev/null || true; stop_xvfb; stop_cups; }
+trap cleanup EXIT
+# The test printers, before any Wine process (a new prefix's included)
+# lists the printers.
+start_cups "$root/build/win/cups" || status=1
 tools/wineprefix.sh || exit 1
 start_xvfb || exit 1
-cleanup() { wineserver -k 2>/dev/null || true; stop_xvfb; }
-trap cleanup EXIT
 wineserver -p 2>/dev/null || true
 # Start the Wine session helpers with no handles of ours.
 wine cmd.exe /c exit 0 </dev/null >/dev/null 2>&1 || true

@@ -2,12 +2,13 @@
 # Adds up the GoogleTest XML reports of the given build folders and prints
 # one line "N passed, N failed" (", N skipped" when any were skipped). A test
 # program registered with ctest that left no report (it crashed or hung)
-# counts as one failed test. Exit status 1 when anything failed.
+# counts as one failed test; set-up and clean-up steps (label "fixture")
+# write none and are left out. Exit status 1 when anything failed.
 set -uo pipefail
 passed=0 failed=0 skipped=0
 for build in "$@"; do
   [ -d "$build" ] || continue
-  for exe in $(ctest --test-dir "$build" -N 2>/dev/null | sed -n 's/^ *Test *#[0-9]*: *//p'); do
+  for exe in $(ctest --test-dir "$build" -N -LE fixture -FA '.*' 2>/dev/null | sed -n 's/^ *Test *#[0-9]*: *//p'); do
     xml="$build/test-results/$exe.xml"
     if [ ! -s "$xml" ]; then
       echo "no report from $build: $exe" >&2

@@ -17,18 +17,18 @@ class OnlineOptionsTest : public ::testing::Test {
 protected:
     OnlineOptionsTest() : m_path(m_dir.Path("data.ini")) {
         GetOptionTableName() = "t3_option";
-        GetSqlBase().SetTableFactory(m_server.Factory());
-        std::unique_ptr<CSqlTable> table = GetSqlBase().NewTable();
+        GetSqlConnection().SetTableFactory(m_server.Factory());
+        std::unique_ptr<CSqlTable> table = GetSqlConnection().NewTable();
         table->SetName("t3_option");
         GetSqlTableRegistry().Add(*table);
-        GetSqlBase().SetLoggedIn(TRUE);
+        GetSqlConnection().SetLoggedIn(TRUE);
         m_settings.m_strPath = m_path;
         m_settings.m_strComputerSection = "PC1";
     }
     ~OnlineOptionsTest() override {
-        GetSqlBase().SetLoggedIn(FALSE);
+        GetSqlConnection().SetLoggedIn(FALSE);
         GetSqlTableRegistry().RemoveAll();
-        GetSqlBase().SetTableFactory(nullptr);
+        GetSqlConnection().SetTableFactory(nullptr);
     }
 
     void AddRow(const char* section, const char* name, const char* value) {
@@ -107,7 +107,7 @@ TEST_F(OnlineOptionsTest, FailedLookupAddsNoRow) {
     EXPECT_EQ(0, Rows().GetSize());
 
     // A matching row without an id is a broken read, not a missing key.
-    std::unique_ptr<CSqlTable> table = GetSqlBase().NewTable();
+    std::unique_ptr<CSqlTable> table = GetSqlConnection().NewTable();
     table->SetName("t3_option");
     GetSqlTableRegistry().Add(*table);
     CSqlItem row;
@@ -140,7 +140,7 @@ TEST_F(OnlineOptionsTest, OnlineValuesFollowTheFileRules) {
 }
 
 TEST_F(OnlineOptionsTest, OfflineWritesTheFileOnly) {
-    GetSqlBase().SetLoggedIn(FALSE);
+    GetSqlConnection().SetLoggedIn(FALSE);
     EXPECT_TRUE(m_settings.SetGlobal("LastImport", "a.csv"));
     EXPECT_EQ("a.csv", std::string(m_settings.GetGlobal("LastImport", "")));
     EXPECT_EQ(0, Rows().GetSize());
@@ -178,7 +178,7 @@ TEST_F(OnlineOptionsTest, CursorLeftAtTheEndByAnotherReaderDoesNotHideRows) {
 }
 
 TEST_F(OnlineOptionsTest, SetValueOfflineKeepsOneLocalRecordPerKey) {
-    GetSqlBase().SetLoggedIn(FALSE);
+    GetSqlConnection().SetLoggedIn(FALSE);
     const CString store = m_dir.Path("kontakte3.vdt");
     GetVarBase().SetPath(store);
     EXPECT_TRUE(m_settings.SetValue("GLOBAL", "LastImport", "a.csv"));

@@ -9,16 +9,16 @@ namespace {
 class OnlineStoreTest : public StoreTest {
 protected:
     OnlineStoreTest() {
-        GetSqlBase().SetTableFactory(m_server.Factory());
+        GetSqlConnection().SetTableFactory(m_server.Factory());
         GetSqlTableRegistry().RemoveAll();
         TestContact().RegisterTable();
         TestTile().RegisterTable();
-        GetSqlBase().SetLoggedIn(TRUE);
+        GetSqlConnection().SetLoggedIn(TRUE);
     }
     ~OnlineStoreTest() override {
-        GetSqlBase().SetLoggedIn(FALSE);
+        GetSqlConnection().SetLoggedIn(FALSE);
         GetSqlTableRegistry().RemoveAll();
-        GetSqlBase().SetTableFactory(nullptr);
+        GetSqlConnection().SetTableFactory(nullptr);
     }
     CMemorySqlServer m_server;
 };
@@ -150,7 +150,7 @@ TEST_F(OnlineStoreTest, DownloadAllKeepsOnlineIdsAndRaisesTheCounter) {
     TestContact c;
     ASSERT_TRUE(c.DownloadAll());
     EXPECT_EQ(store().GetNextId(), 21u);
-    GetSqlBase().SetLoggedIn(FALSE);
+    GetSqlConnection().SetLoggedIn(FALSE);
     TestContact back;
     ASSERT_TRUE(back.Read(20));
     EXPECT_EQ(back.m_strName, "Zwanzig");
@@ -196,7 +196,7 @@ TEST_F(OnlineStoreTest, RecordOperationsGoToTheOnlineTable) {
 class BatchTest : public OnlineStoreTest {};
 
 TEST_F(BatchTest, OfflineBatchesWriteAtOnce) {
-    GetSqlBase().SetLoggedIn(FALSE);
+    GetSqlConnection().SetLoggedIn(FALSE);
     CVarData2Cache cache;
     TestContact c;
     Fill(c, 1);

@@ -1,22 +1,32 @@
 #!/usr/bin/env bash
-# Builds the store's libFuzzer targets with clang in build/fuzz and runs each
-# for a bounded time over its committed seed corpus (copied, so new inputs
-# stay out of the tree). A crash fails the script.
+# Builds the libFuzzer targets of the store and the online-store client with
+# clang in build/fuzz and runs each for a bounded time over its committed
+# seed corpus (copied, so new inputs stay out of the tree). A crash fails the
+# script.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 out="$root/build/fuzz"
 seconds="${FUZZ_SECONDS:-20}"
 [ -f "$out/CMakeCache.txt" ] || cmake -S "$root/tools/fuzz" -B "$out" -G Ninja \
   -DCMAKE_CXX_COMPILER=/usr/bin/clang++ -DCMAKE_BUILD_TYPE=Debug >/dev/null
-cmake --build "$out" -j"$(nproc)" >/dev/null
-status=0
-for name in block_reader payload_decoder; do
+cmake --build "$out" -j"$(nproc)" >"$out/build.log" 2>&1 || { echo "fuzz: build failed, see $out/build.log"; tail -20 "$out/build.log"; exit 1; }
+# The targets run side by side (each on one core), so the wall time stays
+# that of one target.
+names=(block_reader payload_decoder reply_parser row_text keyvalue_file)
+pids=()
+for name in "${names[@]}"; do
   work="$out/corpus-$name"
   rm -rf "$work"
   mkdir -p "$work"
   cp "$root/tools/fuzz/corpus/$name"/* "$work"/
-  if "$out/${name}_fuzz" -max_total_time="$seconds" -max_len=16384 -artifact_prefix="$out/$name-" "$work" \
-      >"$out/$name.log" 2>&1; then
+  "$out/${name}_fuzz" -max_total_time="$seconds" -max_len=16384 -artifact_prefix="$out/$name-" "$work" \
+    >"$out/$name.log" 2>&1 &
+  pids+=($!)
+done
+status=0
+for i in "${!names[@]}"; do
+  name="${names[$i]}"
+  if wait "${pids[$i]}"; then
     echo "fuzz $name: ok ($(grep -c . "$out/$name.log") log lines)"
   else
     echo "fuzz $name: FAILED, see $out/$name.log"

@@ -1,0 +1,339 @@
+// Printing to real CUPS queues (cups-pdf) that tools/run-tests.sh starts:
+// "PDF" prints the whole A4 page, "PDFRAND" declares margins. The print
+// dialog is answered by the test with the queue, a page range or Cancel;
+// cups-pdf's post-processing leaves each PDF's reading beside it
+// (tools/cups-pdf-check.py), since this program cannot start the readers.
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "print/printdialog.h"
+#include "print/printdoc.h"
+
+namespace {
+
+struct Answer {
+    const char* printer = "PDF";
+    bool cancel = false;
+    int from = 0;  // 0: no range chosen
+    int to = 0;
+    // What the dialog was offered.
+    int calls = 0;
+    DWORD flags = 0;
+    int orientation = 0;
+    int maxPage = 0;
+} g_answer;
+
+std::vector<CString> g_messages;
+
+void RecordMessage(const CString& text)
+{
+    g_messages.push_back(text);
+}
+
+std::vector<char> DevModeOf(const char* printer, int orientation)
+{
+    HANDLE handle = nullptr;
+    std::vector<char> buffer;
+    if (!::OpenPrinterA(const_cast<char*>(printer), &handle, nullptr))
+        return buffer;
+    const LONG size = ::DocumentPropertiesA(nullptr, handle, const_cast<char*>(printer), nullptr, nullptr, 0);
+    if (size > 0) {
+        buffer.resize(static_cast<size_t>(size));
+        DEVMODEA* mode = reinterpret_cast<DEVMODEA*>(buffer.data());
+        ::DocumentPropertiesA(nullptr, handle, const_cast<char*>(printer), mode, nullptr, DM_OUT_BUFFER);
+        mode->dmFields |= DM_ORIENTATION;
+        mode->dmOrientation = static_cast<short>(orientation);
+        ::DocumentPropertiesA(nullptr, handle, const_cast<char*>(printer), mode, mode, DM_IN_BUFFER | DM_OUT_BUFFER);
+    }
+    ::ClosePrinter(handle);
+    return buffer;
+}
+
+BOOL WINAPI AnswerPrintDialog(LPPRINTDLGA pd)
+{
+    ++g_answer.calls;
+    g_answer.flags = pd->Flags;
+    g_answer.maxPage = pd->nMaxPage;
+    g_answer.orientation = 0;
+    if (pd->hDevMode) {
+        if (DEVMODEA* mode = static_cast<DEVMODEA*>(::GlobalLock(pd->hDevMode))) {
+            g_answer.orientation = mode->dmOrientation;
+            ::GlobalUnlock(pd->hDevMode);
+        }
+    }
+    if (g_answer.cancel)
+        return FALSE;
+    std::vector<char> mode = DevModeOf(g_answer.printer, g_answer.orientation);
+    pd->hDC = ::CreateDCA("WINSPOOL", g_answer.printer, nullptr,
+                          mode.empty() ? nullptr : reinterpret_cast<DEVMODEA*>(mode.data()));
+    if (g_answer.from > 0) {
+        pd->Flags |= PD_PAGENUMS;
+        pd->nFromPage = static_cast<WORD>(g_answer.from);
+        pd->nToPage = static_cast<WORD>(g_answer.to);
+    }
+    return pd->hDC != nullptr;
+}
+
+std::string OutDir()
+{
+    const char* out = std::getenv("TABULO_PRINT_OUT");
+    return out ? std::string("Z:") + out : std::string();
+}
+
+std::set<std::string> Checks()
+{
+    std::set<std::string> names;
+    WIN32_FIND_DATAA data;
+    HANDLE find = ::FindFirstFileA((OutDir() + "\\*.check").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        names.insert(data.cFileName);
+    } while (::FindNextFileA(find, &data));
+    ::FindClose(find);
+    return names;
+}
+
+struct Reading {
+    int pages = -1;
+    std::vector<std::pair<int, int>> sizes;
+    std::vector<RECT> ink;             // per page; left -1: blank
+    std::vector<std::pair<int, std::string>> words;
+    std::string stderrText;
+    bool Has(int page, const std::string& word) const
+    {
+        return std::find(words.begin(), words.end(), std::make_pair(page, word)) != words.end();
+    }
+};
+
+Reading Read(const std::string& name)
+{
+    Reading r;
+    std::ifstream in(OutDir() + "\\" + name);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream s(line);
+        std::string key;
+        s >> key;
+        if (key == "pages") {
+            s >> r.pages;
+        } else if (key == "page") {
+            int index;
+            double w, h;
+            s >> index >> w >> h;
+            r.sizes.emplace_back(static_cast<int>(w + 0.5), static_cast<int>(h + 0.5));
+        } else if (key == "ink") {
+            int index;
+            std::string first;
+            s >> index >> first;
+            RECT box = { -1, -1, -1, -1 };
+            if (first != "none") {
+                box.left = std::stoi(first);
+                s >> box.top >> box.right >> box.bottom;
+            }
+            r.ink.push_back(box);
+        } else if (key == "word") {
+            int page;
+            double x, y;
+            std::string text;
+            s >> page >> x >> y >> text;
+            r.words.emplace_back(page, text);
+        } else if (key == "stderr") {
+            r.stderrText = line;
+        }
+    }
+    return r;
+}
+
+// The reading of the next job that appears, waiting for cups-pdf.
+Reading WaitForJob(const std::set<std::string>& before)
+{
+    for (int i = 0; i < 1200; ++i) {
+        for (const std::string& name : Checks()) {
+            if (!before.count(name))
+                return Read(name);
+        }
+        ::Sleep(100);
+    }
+    return Reading();
+}
+
+class PrintToCups : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (OutDir().empty())
+            GTEST_SKIP() << "no test printer: run through tools/run-tests.sh, which starts CUPS";
+        g_answer = Answer();
+        g_messages.clear();
+        SetPrintDialogFunctionForTest(AnswerPrintDialog);
+        SetPrintMessageFunctionForTest(RecordMessage);
+    }
+    void TearDown() override
+    {
+        SetPrintDialogFunctionForTest(nullptr);
+        SetPrintMessageFunctionForTest(nullptr);
+    }
+};
+
+const RECT kBlock = { 200, 300, 1000, 800 };  // layout of page 1's black block
+
+// Page 1: a black block alone; a guide line crosses all pages; pages 2 and
+// 3 carry one word each. A leading break and two breaks in a row print no
+// empty pages.
+void FillThreePages(CPrintDocument& doc)
+{
+    doc.NewItem()->m_nKind = kItemPageBreak;
+    doc.AddFilledRect(RGB(0, 0, 0), kBlock.left, kBlock.top, kBlock.right, kBlock.bottom);
+    doc.m_clrLine = kNoColor;
+    doc.AddLine(0, 1500, 2100, 2900);
+    doc.NewItem()->m_nKind = kItemPageBreak;
+    doc.NewItem()->m_nKind = kItemPageBreak;
+    RECT r = { 200, 300, 1900, 500 };
+    doc.AddText("Zwei", &r, 0x20, 20, TRUE);
+    doc.AddLine(0, 1500, 2100, 2900);
+    doc.NewItem()->m_nKind = kItemPageBreak;
+    doc.AddText("Drei", &r, 0x20, 20, FALSE);
+}
+
+// Where page 1's block lands on the paper, in device pixels.
+RECT ExpectedBlock(const char* printer, BOOL landscape)
+{
+    std::vector<char> mode = DevModeOf(printer, landscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT);
+    HDC dc = ::CreateDCA("WINSPOOL", printer, nullptr, reinterpret_cast<DEVMODEA*>(mode.data()));
+    CPrintDocument doc;
+    doc.FitToRect(5, 0, 0, ::GetDeviceCaps(dc, PHYSICALWIDTH), ::GetDeviceCaps(dc, PHYSICALHEIGHT));
+    const RECT device = doc.TransformRect(kBlock);
+    ::DeleteDC(dc);
+    return device;  // on the paper: the offsets move the layout back
+}
+
+void ExpectBlockAt(const Reading& r, const RECT& device)
+{
+    ASSERT_FALSE(r.ink.empty());
+    EXPECT_NEAR(r.ink[0].left, device.left, 1);
+    EXPECT_NEAR(r.ink[0].top, device.top, 1);
+    EXPECT_NEAR(r.ink[0].right, device.right - 1, 1);
+    EXPECT_NEAR(r.ink[0].bottom, device.bottom - 1, 1);
+}
+
+TEST_F(PrintToCups, EveryPageWithItemsPrintsOnceWithoutGuideLines)
+{
+    CPrintDocument doc;
+    FillThreePages(doc);
+    const auto before = Checks();
+    ASSERT_TRUE(doc.Print(FALSE, nullptr));
+    EXPECT_TRUE(g_messages.empty());
+    EXPECT_EQ(g_answer.orientation, DMORIENT_PORTRAIT);
+    EXPECT_TRUE(g_answer.flags & PD_NOPAGENUMS);
+    EXPECT_TRUE(g_answer.flags & PD_NOSELECTION);
+    const Reading r = WaitForJob(before);
+    EXPECT_EQ(r.stderrText, "");
+    ASSERT_EQ(r.pages, 3);
+    for (const auto& size : r.sizes)
+        EXPECT_EQ(size, std::make_pair(595, 842));
+    ASSERT_EQ(r.ink.size(), 3u);
+    for (const RECT& box : r.ink)
+        EXPECT_GE(box.left, 0) << "a blank page";
+    ExpectBlockAt(r, ExpectedBlock("PDF", FALSE));
+    EXPECT_TRUE(r.Has(2, "Zwei"));
+    EXPECT_TRUE(r.Has(3, "Drei"));
+    // The guide line would run down to the page's lower part.
+    const int pageHeight = 842 * 300 / 72;
+    EXPECT_LT(r.ink[1].bottom, pageHeight / 4);
+    EXPECT_FALSE(doc.m_bPrinting);
+}
+
+TEST_F(PrintToCups, LandscapeAndAPageRange)
+{
+    CPrintDocument doc;
+    FillThreePages(doc);
+    doc.m_rcPage = RECT{ 0, 0, 2970, 2100 };
+    doc.m_bPageRange = TRUE;
+    g_answer.from = 4;   // pages 1 and 3 (from 1) are empty: 4 and 5 hold the words
+    g_answer.to = 5;
+    const auto before = Checks();
+    ASSERT_TRUE(doc.Print(TRUE, nullptr));
+    EXPECT_EQ(g_answer.orientation, DMORIENT_LANDSCAPE);
+    EXPECT_FALSE(g_answer.flags & PD_NOPAGENUMS);
+    EXPECT_EQ(g_answer.maxPage, 5);
+    const Reading r = WaitForJob(before);
+    ASSERT_EQ(r.pages, 2);
+    for (const auto& size : r.sizes)
+        EXPECT_EQ(size, std::make_pair(842, 595));
+    EXPECT_TRUE(r.Has(1, "Zwei"));
+    EXPECT_TRUE(r.Has(2, "Drei"));
+}
+
+TEST_F(PrintToCups, TheLayoutIsCentredOnThePaperAlsoWithMargins)
+{
+    CPrintDocument doc;
+    FillThreePages(doc);
+    g_answer.printer = "PDFRAND";
+    std::vector<char> mode = DevModeOf("PDFRAND", DMORIENT_PORTRAIT);
+    HDC dc = ::CreateDCA("WINSPOOL", "PDFRAND", nullptr, reinterpret_cast<DEVMODEA*>(mode.data()));
+    ASSERT_NE(dc, nullptr);
+    EXPECT_GT(::GetDeviceCaps(dc, PHYSICALOFFSETX), 0) << "the queue declares no margins";
+    EXPECT_GT(::GetDeviceCaps(dc, PHYSICALOFFSETY), 0);
+    ::DeleteDC(dc);
+    const auto before = Checks();
+    ASSERT_TRUE(doc.Print(FALSE, nullptr));
+    const Reading r = WaitForJob(before);
+    ASSERT_EQ(r.pages, 3);
+    ExpectBlockAt(r, ExpectedBlock("PDF", FALSE));
+}
+
+TEST_F(PrintToCups, CancelIsSilentAndLeavesNoJob)
+{
+    CPrintDocument doc;
+    FillThreePages(doc);
+    g_answer.cancel = true;
+    const auto before = Checks();
+    EXPECT_FALSE(doc.Print(FALSE, nullptr));
+    EXPECT_TRUE(g_messages.empty());
+    EXPECT_FALSE(doc.m_bPrinting);
+    // The next job is the only one that appears.
+    g_answer.cancel = false;
+    CPrintDocument one;
+    RECT r = { 200, 300, 1900, 500 };
+    one.AddText("Nachher", &r, 0x20, 20, FALSE);
+    ASSERT_TRUE(one.Print(FALSE, nullptr));
+    const Reading job = WaitForJob(before);
+    EXPECT_EQ(job.pages, 1);
+    EXPECT_TRUE(job.Has(1, "Nachher"));
+    ::Sleep(2000);
+    EXPECT_EQ(Checks().size(), before.size() + 1);
+}
+
+TEST_F(PrintToCups, NothingToPrintIsToldWithoutADialog)
+{
+    CPrintDocument doc;
+    doc.m_clrLine = kNoColor;
+    doc.AddLine(0, 0, 100, 100);
+    doc.NewItem()->m_nKind = kItemPageBreak;
+    EXPECT_FALSE(doc.Print(FALSE, nullptr));
+    EXPECT_EQ(g_answer.calls, 0);
+    ASSERT_EQ(g_messages.size(), 1u);
+    EXPECT_NE(std::string(g_messages[0]).find("Nichts zu drucken"), std::string::npos);
+
+    // A range holding only empty pages prints nothing either: no empty job.
+    CPrintDocument ranged;
+    FillThreePages(ranged);
+    ranged.m_bPageRange = TRUE;
+    g_answer.from = 1;
+    g_answer.to = 1;   // the page before the first break has no items
+    g_messages.clear();
+    EXPECT_FALSE(ranged.Print(FALSE, nullptr));
+    EXPECT_EQ(g_messages.size(), 1u);
+}
+
+} // namespace

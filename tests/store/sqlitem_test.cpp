@@ -1,0 +1,274 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "base/scramble.h"
+#include "store/sqlapi.h"
+#include "store/varbuffer.h"
+#include "tests/common/scratch_dir.h"
+
+namespace {
+
+Uni::StringArray Names(std::initializer_list<const char*> names) {
+    Uni::StringArray list;
+    for (const char* n : names) list.Add(n);
+    return list;
+}
+
+TEST(SqlItemTyped, SettersWriteTextAndGettersConvertIt) {
+    CSqlItem row;
+    row.SetInt("n", 5);
+    EXPECT_STREQ("5", row.GetText("n"));
+    row.SetText("n", "12");
+    EXPECT_EQ(12, row.GetInt("n"));
+    row.SetLong("l", -7);
+    EXPECT_STREQ("-7", row.GetText("l"));
+    row.SetULong("u", 4294967295u);
+    EXPECT_STREQ("4294967295", row.GetText("u"));
+    EXPECT_EQ(4294967295ull, row.GetULong("u"));
+    row.SetText("big", "12345678901");
+    EXPECT_EQ(12345678901ull, row.GetULong("big"));
+    // Read over 64 bits, kept in 32.
+    EXPECT_EQ(static_cast<LONG>(static_cast<DWORD>(12345678901ull)), row.GetLong("big"));
+    EXPECT_EQ(0, row.GetLong("missing"));
+    EXPECT_EQ(0u, row.GetULong("missing"));
+    EXPECT_STREQ("", row.GetText("missing"));
+}
+
+TEST(SqlItemTyped, CachedNumberFollowsTextChangesAndMinusThreeStaysMinusThree) {
+    CSqlItem row;
+    row.SetText("n", "-3");
+    EXPECT_EQ(-3, row.GetLong("n"));
+    EXPECT_EQ(-3, row.GetLong("n"));
+    row.SetText("n", "41");
+    EXPECT_EQ(41, row.GetLong("n"));
+    row.SetText("n", "42");
+    EXPECT_EQ(42, row.GetLong("n"));
+    CSqlItem copy(row);
+    EXPECT_EQ(42, copy.GetInt("n"));
+}
+
+TEST(SqlItemTyped, DatesKeepDayWithinMonthAndEmptyDateIsZeros) {
+    CSqlItem row;
+    CDate empty;
+    row.SetDate("d", empty);
+    EXPECT_STREQ("0000-00-00", row.GetText("d"));
+    EXPECT_TRUE(row.GetDateValue("d").IsEmpty());
+
+    CDate feb;
+    feb.m_nDay = 31;
+    feb.m_nMonth = 2;
+    feb.m_nYear = 2015;
+    row.SetDate("d", feb);
+    EXPECT_STREQ("2015-02-28", row.GetText("d"));
+    CDate back = row.GetDateValue("d");
+    EXPECT_EQ(28, back.GetDay());
+    EXPECT_EQ(2, back.GetMonth());
+    EXPECT_EQ(2015, back.GetYear());
+
+    row.SetText("t", "1999-12-24");
+    for (int pass = 0; pass < 2; ++pass) {  // parsed, then unpacked from the cache
+        CDate d = row.GetDateValue("t");
+        EXPECT_EQ(24, d.GetDay());
+        EXPECT_EQ(12, d.GetMonth());
+        EXPECT_EQ(1999, d.GetYear());
+    }
+    EXPECT_TRUE(row.GetDateValue("missing").IsEmpty());
+}
+
+TEST(SqlItemTyped, StampPacksAndReadsBack) {
+    CSqlItem row;
+    row.SetText("stamp", "2015-03-07 14:05:09");
+    CTimeStamp first = row.GetStamp();
+    CTimeStamp second = row.GetStamp();  // from the cache
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(2015, second.m_nYear);
+    EXPECT_EQ(3, second.m_nMonth);
+    EXPECT_EQ(7, second.m_nDay);
+    EXPECT_EQ(14, second.m_nHour);
+    EXPECT_EQ(5, second.m_nMinute);
+    EXPECT_EQ(9, second.m_nSecond);
+    EXPECT_EQ(((15u * 12 + 2) << 22) | (7u << 17) | (14u << 12) | (5u << 6) | 9u, first.GetKey());
+
+    row.SetDateTime(first);
+    EXPECT_STREQ("2015-03-07 14:05:09", row.GetText("stamp"));
+    EXPECT_EQ(first, row.GetStamp());
+
+    row.SetText("stamp", "0000-00-00 00:00:00");
+    EXPECT_TRUE(row.GetStamp().IsEmpty());
+    EXPECT_TRUE(row.GetStamp().IsEmpty());
+    CTimeStamp zero;
+    row.SetDateTime(zero);
+    EXPECT_TRUE(row.GetStamp().IsEmpty());
+    CSqlItem none;
+    EXPECT_TRUE(none.GetStamp().IsEmpty());
+}
+
+TEST(SqlItemFields, OrderMergeAndLength) {
+    CSqlItem row;
+    row.SetText("name", "b");
+    row.SetText("Name", "a");
+    row.SetText("id", "3");
+    Uni::StringArray names;
+    row.GetFieldNames(names);
+    ASSERT_EQ(3, names.GetSize());
+    EXPECT_STREQ("Name", names.GetAt(0));
+    EXPECT_STREQ("id", names.GetAt(1));
+    EXPECT_STREQ("name", names.GetAt(2));
+    EXPECT_EQ(4 + 1 + 2 + 1 + 4 + 1, row.GetTextLength());
+
+    CSqlItem other;
+    other.SetText("id", "9");
+    other.SetText("stamp", "2020-01-01 00:00:00");
+    other.SetText("name", "c");
+    other.SetText("new", "x");
+    row.MergeFields(other);
+    EXPECT_STREQ("3", row.GetText("id"));
+    EXPECT_FALSE(row.HasField("stamp"));
+    EXPECT_STREQ("c", row.GetText("name"));
+    EXPECT_STREQ("x", row.GetText("new"));
+    EXPECT_STREQ("a", row.GetText("Name"));
+}
+
+struct ParseCase {
+    const char* text;
+    const char* expect;  // name=value pairs joined by "|", "" for no fields
+};
+
+std::string Dump(const CSqlItem& row) {
+    Uni::StringArray names;
+    row.GetFieldNames(names);
+    std::string out;
+    for (int i = 0; i < names.GetSize(); ++i) {
+        if (i) out += "|";
+        out += std::string(names.GetAt(i)) + "=" + std::string(row.GetText(names.GetAt(i)));
+    }
+    return out;
+}
+
+TEST(SqlItemParse, RowTextForm) {
+    const ParseCase cases[] = {
+        {"name:=a&#61;b\tx:=1", "name=a=b|x=1"},
+        {":=5\tx:=1", "x=1"},
+        {"x", "x="},
+        {"x:=1:=2", "x=1"},
+        {"t:=a\\tb\\\\c\\'", "t=a\tb\\c'"},
+        {"t:=Gr\\xfc\\xdfe", "t=Gr\xfc\xdf" "e"},
+        {"", ""},
+        {"\t\t", ""},
+        {"a:=1\ta:=2", "a=2"},
+    };
+    for (const ParseCase& c : cases) {
+        CSqlItem row;
+        row.SetText("old", "gone");
+        BOOL any = row.ParseText(c.text);
+        EXPECT_EQ(c.expect, Dump(row)) << c.text;
+        EXPECT_EQ(*c.expect != 0, any != 0) << c.text;
+    }
+}
+
+TEST(SqlItemParse, ColumnForm) {
+    CSqlItem row;
+    EXPECT_TRUE(row.ParseRow(Names({"id", "name"}), "7\tx"));
+    EXPECT_EQ("id=7|name=x", Dump(row));
+    EXPECT_TRUE(row.ParseRow(Names({"id", "name", "memo"}), "8\ta&#61;\\n"));
+    EXPECT_EQ("id=8|name=a=\n", Dump(row));
+    EXPECT_TRUE(row.ParseRow(Names({"id", "name"}), ""));
+    EXPECT_EQ("id=", Dump(row));
+    EXPECT_FALSE(row.ParseRow(Names({}), "1\t2"));
+}
+
+TEST(SqlItemKeyValueFile, RoundTripsScrambledAndEscapesEquals) {
+    ScratchDir dir;
+    CString path = dir.Path("kv.txt");
+    CSqlItem row;
+    row.SetText("dburl", "https://localhost:1/sqlphp/x.php?a=b");
+    row.SetText("id", "17");
+    row.SetText("name", "M\xfcller");
+    ASSERT_TRUE(row.WriteKeyValueFile(path));
+
+    std::string bytes = ReadFileBytes(path);
+    EXPECT_EQ(std::string::npos, bytes.find("dburl"));  // scrambled
+    std::string first = bytes.substr(0, bytes.find_first_of("\r\n"));
+    EXPECT_STREQ("dburl=https://localhost:1/sqlphp/x.php?a&#003d;b", UnscrambleString(first.c_str()));
+
+    CSqlItem back;
+    ASSERT_TRUE(back.ReadKeyValueFile(path));
+    EXPECT_EQ(Dump(row), Dump(back));
+}
+
+TEST(SqlItemKeyValueFile, SkipsLinesWithoutExactlyOneEqualsAndMissingFileIsEmpty) {
+    ScratchDir dir;
+    CString path = dir.Path("kv.txt");
+    std::string text = std::string(ScrambleString("a=1=2", 5)) + "\r\n" + std::string(ScrambleString("b=2", 7)) +
+                       "\r\n" + std::string(ScrambleString("noequals", 3)) + "\r\n\r\n";
+    ASSERT_TRUE(WriteFileBytes(path, text));
+    CSqlItem row;
+    row.SetText("stale", "x");
+    ASSERT_TRUE(row.ReadKeyValueFile(path));
+    EXPECT_EQ("b=2", Dump(row));
+
+    CSqlItem none;
+    none.SetText("stale", "x");
+    EXPECT_TRUE(none.ReadKeyValueFile(dir.Path("missing.txt")));
+    EXPECT_EQ(0, none.GetFieldCount());
+}
+
+TEST(SqlItemValues, WriteByNamesAndReadOverTemplate) {
+    Uni::StringArray names = Names({"b", "a", "c"});
+    CSqlItem row;
+    row.SetText("a", "1");
+    row.SetText("b", "2");  // "c" missing: written empty
+    CVarBuffer out(TRUE);
+    row.SerializeValues(names, out, nullptr);
+    EXPECT_EQ(5, out.GetUsed());  // "2\0" "1\0" "\0"
+
+    CSqlItem templ;
+    templ.SetText("extra", "t");
+    templ.SetText("a", "old");
+    CVarBuffer in(FALSE);
+    in.FromBytes(out.GetData(), out.GetUsed());
+    CSqlItem back;
+    back.SetText("stale", "x");
+    back.SerializeValues(names, in, &templ);
+    EXPECT_EQ("a=1|b=2|c=|extra=t", Dump(back));
+}
+
+TEST(SqlItemList, IndexedListReplacesRowOfSameId) {
+    CSqlItemList list(TRUE);
+    CSqlItem a;
+    a.SetText("id", "7");
+    a.SetText("v", "first");
+    CSqlItem b;
+    b.SetText("id", "8");
+    CSqlItem c;
+    c.SetText("id", "7");
+    c.SetText("w", "second");
+    EXPECT_EQ(0, list.AddCopy(a));
+    EXPECT_EQ(1, list.AddCopy(b));
+    EXPECT_EQ(0, list.AddCopy(c));
+    ASSERT_EQ(2, list.GetSize());
+    EXPECT_EQ("id=7|w=second", Dump(*list.GetAt(0)));
+    ASSERT_EQ(2, list.GetIds().GetSize());
+    EXPECT_EQ(7u, list.GetIds().GetAt(0));
+    EXPECT_EQ(8u, list.GetIds().GetAt(1));
+    EXPECT_EQ(-1, list.Add(nullptr));
+}
+
+TEST(SqlItemList, ReplyListAppendsAndOutsideGivesEmptyRow) {
+    CSqlItemList list;
+    EXPECT_EQ(0, list.AddParsed("id:=7\tname:=x"));
+    EXPECT_EQ(1, list.AddRow(Names({"id", "name"}), "7\ty"));
+    EXPECT_EQ(2, list.GetSize());
+    EXPECT_STREQ("y", list.GetAt(1)->GetText("name"));
+    EXPECT_EQ(0, list.GetAt(-1)->GetFieldCount());
+    EXPECT_EQ(0, list.GetAt(2)->GetFieldCount());
+    CTimeStamp now;
+    now.ParseSql("2020-05-06 07:08:09");
+    list.SetServerTime(now);
+    list.Clear();
+    EXPECT_EQ(0, list.GetSize());
+    EXPECT_TRUE(list.GetServerTime().IsEmpty());
+}
+
+}  // namespace
