@@ -38,7 +38,7 @@ public:
     // command line and folder as its current folder; handles closed at once.
     virtual BOOL StartProcess(const CString& application, const CString& commandLine, const CString& folder) = 0;
     // ShellExecute's return value (above 32 on success).
-    virtual INT_PTR ShellExecute(const CString& verb, const CString& file, const CString& parameters,
+    virtual INT_PTR ShellExecuteFile(const CString& verb, const CString& file, const CString& parameters,
                                  const CString& folder, int show) = 0;
     // A message with mark-up; style in MessageBox bits.
     virtual int ShowMessage(const CString& text, UINT style) = 0;

@@ -19,7 +19,7 @@ public:
     }
     CString ReadRegistryString(const CString&, const CString&) override { return CString(); }
     BOOL StartProcess(const CString&, const CString&, const CString&) override { return FALSE; }
-    INT_PTR ShellExecute(const CString&, const CString&, const CString&, const CString&, int) override
+    INT_PTR ShellExecuteFile(const CString&, const CString&, const CString&, const CString&, int) override
     {
         return 2;  // file not found
     }

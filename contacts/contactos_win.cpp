@@ -55,7 +55,7 @@ public:
         CloseHandle(process.hProcess);
         return TRUE;
     }
-    INT_PTR ShellExecute(const CString& verb, const CString& file, const CString& parameters, const CString& folder,
+    INT_PTR ShellExecuteFile(const CString& verb, const CString& file, const CString& parameters, const CString& folder,
                          int show) override
     {
         return reinterpret_cast<INT_PTR>(ShellExecuteA(nullptr, verb, file, parameters, folder, show));

@@ -92,7 +92,7 @@ BOOL CAdress::OpenInWordProcessor()
             return ShowWordProcessorFailed();
     }
     const CString program = "\"" + JoinProgramPath(folder, "scriv2.exe") + "\"";
-    if (GetContactOs().ShellExecute("open", program, "/init /open", folder, kShowNormal) <= 32)
+    if (GetContactOs().ShellExecuteFile("open", program, "/init /open", folder, kShowNormal) <= 32)
         return ShowWordProcessorFailed();
     return TRUE;
 }

@@ -30,7 +30,7 @@ public:
         started.push_back({std::string(application), std::string(commandLine), std::string(folder)});
         return startWorks;
     }
-    INT_PTR ShellExecute(const CString& verb, const CString& file, const CString& parameters, const CString& folder,
+    INT_PTR ShellExecuteFile(const CString& verb, const CString& file, const CString& parameters, const CString& folder,
                          int show) override
     {
         shell.push_back({std::string(verb), std::string(file), std::string(parameters), std::string(folder),
