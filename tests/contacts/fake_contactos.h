@@ -8,6 +8,7 @@
 
 #include "contacts/adress.h"
 #include "contacts/contactos.h"
+#include "tests/common/scratch_dir.h"
 
 class FakeContactOs : public CContactOs {
 public:
@@ -48,7 +49,8 @@ public:
         thumbnails.push_back(std::string(source) + ">" + std::string(target));
         EXPECT_EQ(250, maxWidth);
         EXPECT_EQ(300, maxHeight);
-        return thumbnailWorks && GetPlatformContactOs().SaveThumbnail(source, target, maxWidth, maxHeight);
+        // The bytes copied, so that tests need no real pictures.
+        return thumbnailWorks && WriteFileBytes(target, ReadFileBytes(source));
     }
     BOOL RunContactSheet(CAdress& record, ContactSheetValues& values, int startPage) override
     {
