@@ -28,6 +28,8 @@
 #include "fw/platform.h"
 #include "store/vardata2.h"
 
+class CWnd;
+
 enum : int {
     ADRESS_RECORD_TYPE = 11,
     ADRESS_TEXT_COUNT = 18,
@@ -85,6 +87,18 @@ public:
     // The photo file name when it is a plain file name (IsPlainPhotoName),
     // else empty: the contact then has no photo.
     CString GetPhotoName() const;
+
+    // Operations on one contact (adressops.cpp, handover.cpp). Edit stores
+    // the record itself, so that the photo files follow the stored record:
+    // TRUE after OK and a successful store.
+    BOOL Edit(CWnd* parent, int startPage);
+    // The record first, then its photo when no other contact names it.
+    BOOL DeleteWithPhoto();
+    BOOL CopyToClipboard();
+    // TRUE when the record was filled from the clipboard's address text.
+    BOOL PasteFromClipboard();
+    BOOL InsertAppointment();
+    BOOL OpenInWordProcessor();
 
     CDate created;
     int anrede = 0;

@@ -3,9 +3,10 @@
 #include "base/basetexts.h"
 #include "base/filehelpers.h"
 #include "base/folders.h"
-#include "base/platformhelpers.h"
 #include "contacts/adress.h"
 #include "contacts/contacteditors.h"
+#include "contacts/contactos.h"
+#include "contacts/handover.h"
 #include "contacts/gruppen.h"
 #include "contacts/homedata.h"
 
@@ -15,10 +16,7 @@ CString g_strCalendarFolder;
 
 CString FindCalendarFolder()
 {
-    CString folder;
-#ifdef _WIN32
-    folder = ReadRegistryString("HKEY_CURRENT_USER/Software/BrevAnto/Vestrum3/Vestrum3", "Path");
-#endif
+    CString folder = CleanProgramFolder(GetContactOs().ReadRegistryString(kCalendarKey, "Path"));
     if (folder.IsEmpty()) {
         const int language = GetLanguageIndex();
         const char* name = language == 2 ? "vestrin3" : (language == 1 || language == 3 || language == 4) ? "vestran3"

@@ -1,0 +1,80 @@
+#include <windows.h>
+
+#include <shellapi.h>
+
+#include <vector>
+
+#include "base/platformhelpers.h"
+#include "contacts/contactos.h"
+#include "ui/core/newimage.h"
+#include "ui/dialogs/unibox.h"
+
+namespace {
+
+CString ReadClipboardText()
+{
+    CString text;
+    if (!OpenClipboard(nullptr))
+        return text;
+    HANDLE data = GetClipboardData(CF_TEXT);
+    if (data) {
+        const char* bytes = static_cast<const char*>(GlobalLock(data));
+        if (bytes) {
+            const SIZE_T size = GlobalSize(data);
+            SIZE_T length = 0;
+            while (length < size && bytes[length])
+                ++length;
+            text = CString(bytes, static_cast<int>(length));
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return text;
+}
+
+// Pages, sheets and the notice and offer dialogs come with their own
+// windows; until they are installed the runs end as Cancel.
+class CWinContactOs : public CContactOs {
+public:
+    CString GetClipboardText() override { return ReadClipboardText(); }
+    BOOL SetClipboardText(const CString& text) override { return CopyTextToClipboard(text); }
+    CString ReadRegistryString(const CString& keyPath, const CString& valueName) override
+    {
+        return ::ReadRegistryString(keyPath, valueName);
+    }
+    BOOL StartProcess(const CString& application, const CString& commandLine, const CString& folder) override
+    {
+        std::vector<char> line(commandLine.GetString(), commandLine.GetString() + commandLine.GetLength() + 1);
+        STARTUPINFOA startup = {};
+        startup.cb = sizeof(startup);
+        PROCESS_INFORMATION process = {};
+        if (!CreateProcessA(application, line.data(), nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS, nullptr,
+                            folder, &startup, &process))
+            return FALSE;
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+        return TRUE;
+    }
+    INT_PTR ShellExecuteFile(const CString& verb, const CString& file, const CString& parameters, const CString& folder,
+                         int show) override
+    {
+        return reinterpret_cast<INT_PTR>(ShellExecuteA(nullptr, verb, file, parameters, folder, show));
+    }
+    int ShowMessage(const CString& text, UINT style) override { return UniMessageBox(text, style); }
+    BOOL SaveThumbnail(const CString& source, const CString& target, int maxWidth, int maxHeight) override
+    {
+        return SaveImageThumbnail(source, target, maxWidth, maxHeight) ? TRUE : FALSE;
+    }
+    BOOL RunContactSheet(CAdress&, ContactSheetValues&, int) override { return FALSE; }
+    BOOL RunGroupSheet(int, int*) override { return FALSE; }
+    void RunHintDialog(const CMyDWordArray&, int&) override {}
+    void RunOfferDialog(ContactOffer) override {}
+};
+
+}  // namespace
+
+CContactOs& GetPlatformContactOs()
+{
+    static CWinContactOs os;
+    return os;
+}
