@@ -1,5 +1,9 @@
 #include "app/mainchilddlg.h"
 
+#include "app/appglobals.h"
+#include "fw/frame.h"
+#include "res/resource.h"
+#include "ui/cmdbar/metrobar_logic.h"
 #include "ui/core/theme.h"
 
 
@@ -49,6 +53,28 @@ void CMainChildDlg::AddCommand(UINT command, UINT style, UINT label)
     m_Commands.Add(command);
     m_Styles.Add(style);
     m_Labels.Add(label);
+}
+
+void CMainChildDlg::AddPageSwitchCommands()
+{
+    AddCommand(ID_BACK, 0, 1);
+    AddCommand(0, 0, 0);
+    if (!g_nHomeDisabled) {
+        AddCommand(ID_VIEW_HOME, METRO_NO_IMAGE, 0);
+        AddCommand(0, 0, 0);
+    }
+    AddCommand(ID_VIEW_KONTAKTE, METRO_NO_IMAGE, 0);
+    AddCommand(0, 0, 0);
+    AddCommand(ID_VIEW_LISTE, METRO_NO_IMAGE, 0);
+    AddCommand(0, 0, 0);
+    AddCommand(ID_VIEW_ETIKETTEN, METRO_NO_IMAGE, 0);
+    AddCommand(0, 0, 0);
+}
+
+void CMainChildDlg::AddOptionsAndAboutCommands()
+{
+    AddCommand(ID_OPTIONS_MENU, METRO_KIND_RIGHT, 1);
+    AddCommand(ID_APP_ABOUT, METRO_KIND_RIGHT, 1);
 }
 
 void CMainChildDlg::SetToolbarDropDown(UINT command, UINT menuId)

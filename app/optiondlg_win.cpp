@@ -33,23 +33,11 @@ COptionDlg::COptionDlg()
     : CMainChildDlg(IDD_OPTIONS_PAGE)
 {
     m_nMenuId = PAGE_NO_MENU;
-    AddCommand(ID_BACK, 0, 1);
-    AddCommand(0, 0, 0);
-    if (!g_nHomeDisabled) {
-        AddCommand(ID_VIEW_HOME, METRO_NO_IMAGE, 0);
-        AddCommand(0, 0, 0);
-    }
-    AddCommand(ID_VIEW_KONTAKTE, METRO_NO_IMAGE, 0);
-    AddCommand(0, 0, 0);
-    AddCommand(ID_VIEW_LISTE, METRO_NO_IMAGE, 0);
-    AddCommand(0, 0, 0);
-    AddCommand(ID_VIEW_ETIKETTEN, METRO_NO_IMAGE, 0);
-    AddCommand(0, 0, 0);
+    AddPageSwitchCommands();
     AddCommand(ID_BASIC_SETTINGS, METRO_NO_IMAGE, 0);
     AddCommand(0, 0, 0);
     AddCommand(0, METRO_KIND_RIGHT, 0);
-    AddCommand(ID_OPTIONS_MENU, METRO_KIND_RIGHT, 1);
-    AddCommand(57664, METRO_KIND_RIGHT, 1);
+    AddOptionsAndAboutCommands();
 }
 
 BOOL COptionDlg::OnInitDialog()
