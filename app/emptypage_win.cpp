@@ -4,6 +4,7 @@
 #include "app/mainframe.h"
 #include "app/optiondlg.h"
 #include "app/stammoptiondlg.h"
+#include "contacts/adressendlg.h"
 #include "res/resource.h"
 #include "ui/cmdbar/metrobar_logic.h"
 
@@ -45,6 +46,8 @@ void CEmptyPage::OnUpdateBasicSettings(CCmdUI* ui)
 
 CMainChildDlg* CreatePageOfKind(int kind)
 {
+    if (NormalizePageKind(kind) == VIEW_KONTAKTE)
+        return new CAdressenDlg;
     if (NormalizePageKind(kind) == VIEW_OPTIONEN)
         return new COptionDlg;
     return new CEmptyPage(kind);

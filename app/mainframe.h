@@ -62,6 +62,9 @@ public:
     BOOL OnPageCommand(UINT id);
     void OnBack();
     void OnUpdateBack(CCmdUI* ui);
+    // The search popup under the bar's "Suchen"; after OK the contacts page
+    // shows what matches the typed text.
+    void OnSearch();
 
     DECLARE_MESSAGE_MAP()
 };

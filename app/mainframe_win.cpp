@@ -6,7 +6,11 @@
 #include "base/appconfig.h"
 #include "base/language.h"
 #include "base/platformhelpers.h"
+#include "contacts/adressendlg.h"
 #include "contacts/contactsstartup.h"
+#include "contacts/gruppen.h"
+#include "contacts/pagestate.h"
+#include "contacts/suchendlg.h"
 #include "fw/winapp.h"
 #include "res/resource.h"
 #include "store/stammdaten.h"
@@ -194,6 +198,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CNewFrame)
     ON_COMMAND_EX(ID_VIEW_CLOUD, OnPageCommand)
     ON_COMMAND(ID_BACK, OnBack)
     ON_UPDATE_COMMAND_UI(ID_BACK, OnUpdateBack)
+    ON_COMMAND(ID_SEARCH, OnSearch)
     ON_COMMAND(ID_CHOOSE_LANGUAGE, OnChooseLanguage)
 END_MESSAGE_MAP()
 
@@ -261,6 +266,27 @@ void CMainFrame::OnChooseLanguage()
     LoadContactGroups();
     ShowPage(m_nCurrentKind, TRUE);
     SetWindowText(GetTranslatedString(IDS_APP_TITLE));
+}
+
+void CMainFrame::OnSearch()
+{
+    RECT button = { 0, 0, 0, 0 };
+    CMetroBarCtrl& bar = m_CommandBar.m_mainBar;
+    if (bar.m_hWnd && bar.FindItem(ID_SEARCH) >= 0) {
+        button = bar.ItemOf(ID_SEARCH).rect;
+        ::MapWindowPoints(bar.m_hWnd, nullptr, (POINT*)&button, 2);
+    }
+    CSuchenDlg popup(this);
+    popup.m_nX = button.left;
+    popup.m_nY = button.bottom;
+    CAdressenDlg* contacts = m_pHost ? dynamic_cast<CAdressenDlg*>(m_pHost->m_pPage) : nullptr;
+    popup.m_bSearchActive = contacts && !contacts->m_strSearch.IsEmpty();
+    if (popup.DoModal() != IDOK)
+        return;
+    if (popup.m_bAllGroups)
+        SetGroupFilter(GROUP_FILTER_ALL);
+    PendingSearchText() = SearchPopupText();
+    ShowPage(VIEW_KONTAKTE, FALSE);
 }
 
 void CMainFrame::OnUpdateBack(CCmdUI* ui)

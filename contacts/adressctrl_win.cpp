@@ -1,0 +1,536 @@
+#include "contacts/adressctrl.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+#include "base/dpi.h"
+#include "contacts/photofolder.h"
+#include "fw/image.h"
+#include "fw/menu.h"
+#include "ui/cmdbar/metromenu.h"
+#include "ui/core/theme.h"
+
+namespace {
+
+const UINT kSymbolBitmap = 139;
+const COLORREF kSymbolMask = 0x800080;
+const char kTabColumnText[] = "Tel.B\xFCro:  ";
+
+int Pad()
+{
+    return ScaleSizeForDpi(10, 10).cx;
+}
+
+ULONGLONG FileTimeOf(const CString& path, bool& exists)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    exists = ::GetFileAttributesExA(path, GetFileExInfoStandard, &data) != 0 &&
+             !(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+    if (!exists)
+        return 0;
+    return ((ULONGLONG)data.ftLastWriteTime.dwHighDateTime << 32) | data.ftLastWriteTime.dwLowDateTime;
+}
+
+// The picture scaled once, with halftoning, into a bitmap of its box size.
+HBITMAP ScalePhoto(const CImage& image, int boxWidth, int boxHeight, SIZE& size)
+{
+    const int iw = image.GetWidth();
+    const int ih = image.GetHeight();
+    if (iw <= 0 || ih <= 0 || boxWidth <= 0 || boxHeight <= 0)
+        return nullptr;
+    const double scale = std::max((double)ih / boxHeight, (double)iw / boxWidth);
+    size.cx = std::max(1, (int)(iw / scale));
+    size.cy = std::max(1, (int)(ih / scale));
+    HDC screen = ::GetDC(nullptr);
+    HDC dc = ::CreateCompatibleDC(screen);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, size.cx, size.cy);
+    ::ReleaseDC(nullptr, screen);
+    if (!bitmap) {
+        ::DeleteDC(dc);
+        return nullptr;
+    }
+    HGDIOBJ old = ::SelectObject(dc, bitmap);
+    ::SetStretchBltMode(dc, HALFTONE);
+    ::SetBrushOrgEx(dc, 0, 0, nullptr);
+    image.StretchBlt(dc, 0, 0, size.cx, size.cy, SRCCOPY);
+    ::SelectObject(dc, old);
+    ::DeleteDC(dc);
+    return bitmap;
+}
+
+}  // namespace
+
+// ---- CCardPhotoCache ----
+
+CCardPhotoCache::~CCardPhotoCache()
+{
+    Clear();
+}
+
+void CCardPhotoCache::Clear()
+{
+    for (auto& e : m_entries)
+        if (e.second.bitmap)
+            ::DeleteObject(e.second.bitmap);
+    m_entries.clear();
+    m_order.clear();
+}
+
+HBITMAP CCardPhotoCache::Get(const CString& path, int width, int height, SIZE& size)
+{
+    bool exists = false;
+    const ULONGLONG fileTime = FileTimeOf(path, exists);
+    CString lower = path;
+    lower.MakeLower();
+    const std::string key(lower);
+    auto found = m_entries.find(key);
+    if (found != m_entries.end()) {
+        Entry& e = found->second;
+        m_order.remove(key);
+        m_order.push_front(key);
+        if (exists && e.fileTime == fileTime && e.boxWidth == width && e.boxHeight == height) {
+            size = e.size;
+            return e.bitmap;
+        }
+        if (e.bitmap)
+            ::DeleteObject(e.bitmap);
+        m_entries.erase(found);
+        m_order.remove(key);
+    }
+    if (!exists)
+        return nullptr;
+    Entry entry;
+    entry.fileTime = fileTime;
+    entry.boxWidth = width;
+    entry.boxHeight = height;
+    CImage image;
+    if (SUCCEEDED(image.Load(path)))
+        entry.bitmap = ScalePhoto(image, width, height, entry.size);
+    // A file that cannot be decoded is remembered as such until it changes.
+    m_entries[key] = entry;
+    m_order.push_front(key);
+    while (m_order.size() > kMaxEntries) {
+        auto last = m_entries.find(m_order.back());
+        if (last != m_entries.end()) {
+            if (last->second.bitmap)
+                ::DeleteObject(last->second.bitmap);
+            m_entries.erase(last);
+        }
+        m_order.pop_back();
+    }
+    size = entry.size;
+    return entry.bitmap;
+}
+
+// ---- CAdressCtrl ----
+
+BEGIN_MESSAGE_MAP(CAdressCtrl, CButton)
+    // BOOL OnEraseBkgnd(CDC*)
+    ON_WM_ERASEBKGND()
+    // void OnSize(UINT, int, int)
+    ON_WM_SIZE()
+    // void OnLButtonDown(UINT, CPoint)
+    ON_WM_LBUTTONDOWN()
+    // void OnRButtonDown(UINT, CPoint)
+    ON_WM_RBUTTONDOWN()
+    // void OnHScroll(UINT, UINT, CScrollBar*)
+    ON_WM_HSCROLL()
+    // BOOL OnMouseWheel(UINT, short, CPoint)
+    ON_WM_MOUSEWHEEL()
+    // void OnDestroy()
+    ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+CAdressCtrl::CAdressCtrl() : m_crHeading(GetThemeColor(THEME_ACCENT))
+{
+    m_nLineHeight = MeasureLineHeight();
+}
+
+CAdressCtrl::~CAdressCtrl()
+{
+    if (m_hSymbols)
+        ImageList_Destroy(m_hSymbols);
+    if (m_hBuffer)
+        ::DeleteObject(m_hBuffer);
+}
+
+int CAdressCtrl::MeasureLineHeight() const
+{
+    TEXTMETRICA tm = {};
+    GetFontTextMetrics(&tm, 90 + (m_bBiggerFont ? 10 : 0), "");
+    const int fromFont = tm.tmHeight + tm.tmInternalLeading - tm.tmExternalLeading;
+    return std::max((int)ScaleSizeForDpi(18, 18).cy, fromFont);
+}
+
+void CAdressCtrl::SetCardFont(int size, int bigger)
+{
+    m_nFontSize = size;
+    m_bBiggerFont = bigger;
+    m_nLineHeight = MeasureLineHeight();
+    m_nFontsFor = 0;
+    m_bNeedSort = m_bNeedMetrics = m_bNeedLayout = 1;
+}
+
+void CAdressCtrl::LoadSymbolImages()
+{
+    if (m_hSymbols) {
+        ImageList_Destroy(m_hSymbols);
+        m_hSymbols = nullptr;
+    }
+    HBITMAP strip = (HBITMAP)::LoadImageA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kSymbolBitmap), IMAGE_BITMAP,
+                                          0, 0, LR_CREATEDIBSECTION);
+    if (!strip)
+        return;
+    BITMAP info = {};
+    ::GetObjectA(strip, sizeof(info), &info);
+    if (info.bmHeight != CARD_SYMBOL_SIZE && info.bmHeight > 0) {
+        // Scaled to 48 pixels high, keeping the aspect ratio.
+        const int width = info.bmWidth * CARD_SYMBOL_SIZE / info.bmHeight;
+        HBITMAP scaled = (HBITMAP)::CopyImage(strip, IMAGE_BITMAP, width, CARD_SYMBOL_SIZE, LR_CREATEDIBSECTION);
+        if (scaled) {
+            ::DeleteObject(strip);
+            strip = scaled;
+            info.bmWidth = width;
+        }
+    }
+    m_nSymbolCount = info.bmWidth / CARD_SYMBOL_SIZE;
+    m_hSymbols = ImageList_Create(CARD_SYMBOL_SIZE, CARD_SYMBOL_SIZE, ILC_COLOR24 | ILC_MASK, m_nSymbolCount, 1);
+    if (m_hSymbols)
+        ImageList_AddMasked(m_hSymbols, strip, kSymbolMask);
+    ::DeleteObject(strip);
+}
+
+void CAdressCtrl::OnViewChanged()
+{
+    UpdateScrollBar();
+    Repaint();
+}
+
+void CAdressCtrl::Repaint()
+{
+    if (m_hWnd)
+        ::InvalidateRect(m_hWnd, nullptr, FALSE);
+}
+
+void CAdressCtrl::UpdateScrollBar()
+{
+    if (!m_hWnd)
+        return;
+    const int largest = GetMaxScroll();
+    m_nFirstColumn = std::min(m_nFirstColumn, largest);
+    SCROLLINFO info = { sizeof(info) };
+    info.fMask = SIF_RANGE | SIF_POS;
+    info.nMin = 0;
+    info.nMax = largest;
+    info.nPos = m_nFirstColumn;
+    ::SetScrollInfo(m_hWnd, SB_HORZ, &info, TRUE);
+    ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
+                   SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+void CAdressCtrl::ApplySettings(BOOL relayout)
+{
+    if (relayout) {
+        m_bNeedSort = m_bNeedMetrics = m_bNeedLayout = 1;
+        if (m_hWnd) {
+            RECT client;
+            ::GetClientRect(m_hWnd, &client);
+            UpdateMetrics(client.right, client.bottom);
+            LayoutColumns();
+        }
+    }
+    if (m_hWnd) {
+        UpdateScrollBar();
+        Repaint();
+    }
+}
+
+void CAdressCtrl::EnsureFonts(HDC dc)
+{
+    const int size = m_nFontSize + (m_bBiggerFont ? 10 : 0);
+    if (m_nFontsFor == size && m_TextFont.GetSafeHandle())
+        return;
+    m_TextFont.CreatePointFont(size, GetUIFontName(), dc);
+    m_HeadingFont.CreateBoldPointFont(size + 20, GetUIFontName(), dc);
+    m_nFontsFor = size;
+    HGDIOBJ old = ::SelectObject(dc, m_TextFont);
+    SIZE extent = { 0, 0 };
+    ::GetTextExtentPoint32A(dc, kTabColumnText, (int)strlen(kTabColumnText), &extent);
+    ::SelectObject(dc, old);
+    m_nTabWidth = extent.cx;
+}
+
+void CAdressCtrl::DrawItem(LPDRAWITEMSTRUCT dis)
+{
+    RECT client;
+    ::GetClientRect(m_hWnd, &client);
+    const int width = std::max(1, (int)client.right);
+    const int height = std::max(1, (int)client.bottom);
+    HDC target = dis->hDC;
+    if (!m_hBuffer || m_BufferSize.cx != width || m_BufferSize.cy != height) {
+        if (m_hBuffer)
+            ::DeleteObject(m_hBuffer);
+        m_hBuffer = ::CreateCompatibleBitmap(target, width, height);
+        m_BufferSize.cx = width;
+        m_BufferSize.cy = height;
+    }
+    HDC dc = ::CreateCompatibleDC(target);
+    HGDIOBJ oldBitmap = ::SelectObject(dc, m_hBuffer);
+    HBRUSH back = ::CreateSolidBrush(m_crBack);
+    ::FillRect(dc, &client, back);
+    ::DeleteObject(back);
+
+    PrepareLayout(client.right, client.bottom);
+    EnsureFonts(dc);
+    const RECT area = GetCardArea(client.right, client.bottom);
+    const int visible = std::max(1, m_nVisibleColumns);
+    HPEN separator = ::CreatePen(PS_SOLID, 1, m_crSeparator);
+    HGDIOBJ oldPen = ::SelectObject(dc, separator);
+    for (int k = 1; k < visible; ++k) {
+        const int x = area.left + k * m_nColumnWidth;
+        ::MoveToEx(dc, x, area.top, nullptr);
+        ::LineTo(dc, x, area.bottom);
+    }
+    ::SelectObject(dc, oldPen);
+    ::DeleteObject(separator);
+
+    int begin = 0;
+    int end = 0;
+    GetCardsInColumns(m_nFirstColumn, m_nFirstColumn + visible - 1, begin, end);
+    for (int i = begin; i < end; ++i)
+        DrawCard(dc, *m_Cards[(size_t)i], i == m_nSelected, area);
+
+    ::BitBlt(target, 0, 0, width, height, dc, 0, 0, SRCCOPY);
+    ::SelectObject(dc, oldBitmap);
+    ::DeleteDC(dc);
+}
+
+void CAdressCtrl::DrawCard(HDC dc, const CAdressCard& card, bool selected, const RECT& area)
+{
+    if (card.m_Lines.GetSize() == 0 || card.m_nColumn < 0)
+        return;
+    const int saved = ::SaveDC(dc);
+    const int L = area.left;
+    const int T = area.top;
+    const int W = m_nColumnWidth;
+    const int H = m_nLineHeight;
+    const int c = card.m_nColumn - m_nFirstColumn;
+    const int r = card.m_nRow;
+    const int h = card.m_nHeight;
+    const int pad = Pad();
+
+    if (selected) {
+        RECT sel = { L + c * W + pad / 2, T + r * H - H / 3, L + (c + 1) * W - pad / 2, T + (r + h) * H + H / 3 };
+        HBRUSH brush = ::CreateSolidBrush(m_crSelection);
+        ::FillRect(dc, &sel, brush);
+        ::DeleteObject(brush);
+    }
+    RECT cardRect = { L + c * W + pad, T + r * H, L + (c + 1) * W - pad, T + (r + h) * H };
+    cardRect.top += ScaleSizeForDpi(pad / 4, pad / 4).cy;
+    ::SetBkMode(dc, TRANSPARENT);
+
+    const COLORREF heading = card.m_crHeading == 1 ? m_crHeading : card.m_crHeading;
+    const COLORREF text = card.m_crText == 1 ? m_crText : card.m_crText;
+    ::SelectObject(dc, m_HeadingFont);
+    RECT headingRect = { cardRect.left + pad / 2, cardRect.top - pad / 5, cardRect.right - pad / 2,
+                         cardRect.top + H + pad / 4 };
+    DrawCardLine(dc, card.m_Lines[0], headingRect, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS, selected,
+                 heading);
+
+    bool photoTried = false;
+    int imageLeft = cardRect.right;
+    int imageBottom = cardRect.top;
+    if (m_bShowPhotos && !card.m_strPhoto.IsEmpty()) {
+        photoTried = true;
+        const int boxRight = cardRect.right - pad / 2;
+        const int boxLeft = boxRight - (boxRight - cardRect.left) / 4;
+        const int boxTop = cardRect.top + pad / 2;
+        const int boxBottom = std::min(cardRect.top + 4 * H, (int)cardRect.bottom - pad / 2);
+        SIZE size = { 0, 0 };
+        HBITMAP photo = boxBottom > boxTop && boxRight > boxLeft
+                            ? m_Photos.Get(GetPhotoFolder().GetFilesPath(card.m_strPhoto), boxRight - boxLeft,
+                                           boxBottom - boxTop, size)
+                            : nullptr;
+        if (photo) {
+            const int x = boxLeft + (boxRight - boxLeft - size.cx) / 2;
+            const int y = boxTop;
+            HDC src = ::CreateCompatibleDC(dc);
+            HGDIOBJ old = ::SelectObject(src, photo);
+            if (selected) {
+                BLENDFUNCTION blend = { AC_SRC_OVER, 0, 128, 0 };
+                ::AlphaBlend(dc, x, y, size.cx, size.cy, src, 0, 0, size.cx, size.cy, blend);
+            } else {
+                ::BitBlt(dc, x, y, size.cx, size.cy, src, 0, 0, SRCCOPY);
+            }
+            ::SelectObject(src, old);
+            ::DeleteDC(src);
+            HPEN pen = ::CreatePen(PS_SOLID, 1, m_crPhotoFrame);
+            HGDIOBJ oldPen = ::SelectObject(dc, pen);
+            HGDIOBJ oldBrush = ::SelectObject(dc, ::GetStockObject(HOLLOW_BRUSH));
+            ::Rectangle(dc, x - 2, y - 2, x + size.cx + 2, y + size.cy + 2);
+            ::SelectObject(dc, oldBrush);
+            ::SelectObject(dc, oldPen);
+            ::DeleteObject(pen);
+            imageLeft = x;
+            imageBottom = y + size.cy;
+        }
+    }
+    if (!photoTried && card.m_nSymbol >= 0 && card.m_nSymbol < m_nSymbolCount && m_hSymbols)
+        ImageList_Draw(m_hSymbols, card.m_nSymbol, dc, cardRect.right - pad / 2 - CARD_SYMBOL_SIZE,
+                       cardRect.top + H + pad / 2, selected ? ILD_SELECTED : ILD_NORMAL);
+
+    ::SelectObject(dc, m_TextFont);
+    const UINT flags = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
+    for (int i = 1; i < card.m_Lines.GetSize(); ++i) {
+        const int top = cardRect.top + 5 + i * H;
+        RECT line = { cardRect.left + pad / 2, top, cardRect.right - pad / 2, top + H };
+        if (top < imageBottom)
+            line.right = imageLeft - pad / 2;
+        const CString& s = card.m_Lines[i];
+        const int tab = s.Find('\t');
+        if (tab < 0) {
+            DrawCardLine(dc, s, line, flags, selected, text);
+            continue;
+        }
+        RECT label = line;
+        label.right = std::min((int)line.right, (int)line.left + m_nTabWidth);
+        DrawCardLine(dc, s.Left(tab), label, flags, selected, text);
+        RECT value = line;
+        value.left = line.left + m_nTabWidth + pad / 2;
+        DrawCardLine(dc, s.Mid(tab + 1), value, flags, selected, text);
+    }
+    ::RestoreDC(dc, saved);
+}
+
+void CAdressCtrl::DrawCardLine(HDC dc, const CString& text, RECT rect, UINT flags, bool selected, COLORREF colour)
+{
+    const CCardLineParts parts = ParseCardLine(text, m_hSymbols ? m_nSymbolCount : 0);
+    for (int icon : parts.icons) {
+        int y = rect.top;
+        if (rect.bottom - rect.top > CARD_SYMBOL_SIZE)
+            y += (rect.bottom - rect.top - CARD_SYMBOL_SIZE) / 2;
+        ImageList_Draw(m_hSymbols, icon, dc, rect.left, y, selected ? ILD_SELECTED : ILD_NORMAL);
+        rect.left += CARD_SYMBOL_SIZE;
+    }
+    if (parts.text.IsEmpty() || rect.right <= rect.left)
+        return;
+    ::SetTextColor(dc, parts.colour == 1 ? colour : parts.colour);
+    ::DrawTextA(dc, parts.text, parts.text.GetLength(), &rect, flags | DT_END_ELLIPSIS);
+}
+
+void CAdressCtrl::SelectByKey(int index)
+{
+    if (index == CARD_NO_CHANGE)
+        return;
+    SelectVisible(index);
+}
+
+BOOL CAdressCtrl::PreTranslateMessage(MSG* msg)
+{
+    if (msg->message != WM_KEYDOWN || ::GetFocus() != m_hWnd)
+        return CButton::PreTranslateMessage(msg);
+    const bool ctrl = ::GetKeyState(VK_CONTROL) < 0;
+    const bool shift = ::GetKeyState(VK_SHIFT) < 0;
+    const CCardKeyAction action = KeyAction((UINT)msg->wParam, ctrl, shift);
+    if (!action.handled)
+        return CButton::PreTranslateMessage(msg);
+    if (action.command)
+        ::PostMessageA(::GetParent(m_hWnd), WM_COMMAND, action.command, 0);
+    SelectByKey(action.select);
+    return TRUE;
+}
+
+BOOL CAdressCtrl::OnEraseBkgnd(CDC*)
+{
+    return TRUE;
+}
+
+void CAdressCtrl::OnSize(UINT, int, int)
+{
+    m_bNeedMetrics = m_bNeedLayout = 1;
+    Default();
+    UpdateScrollBar();
+}
+
+void CAdressCtrl::OnLButtonDown(UINT, CPoint point)
+{
+    const int hit = HitTest(point.x, point.y);
+    if (SetSelection(hit))
+        OnViewChanged();
+    Default();
+}
+
+void CAdressCtrl::OnRButtonDown(UINT, CPoint point)
+{
+    const int hit = HitTest(point.x, point.y);
+    if (SetSelection(hit))
+        OnViewChanged();
+    ::SetFocus(m_hWnd);
+    if (!m_nContextMenu)
+        return;
+    CMetroMenu menu;
+    if (!menu.LoadMenu(m_nContextMenu))
+        return;
+    CMenu* popup = menu.GetSubMenu(0);
+    if (!popup)
+        return;
+    POINT screen = point;
+    ::ClientToScreen(m_hWnd, &screen);
+    // Commands go to the page's frame, as the command bar's do.
+    CWnd* target = CWnd::FromHandle(::GetAncestor(m_hWnd, GA_ROOT));
+    menu.MakeOwnerDraw(popup, 1);
+    menu.SetFontSize(90);
+    CMetroMenu* previous = ActiveOwnerDrawMenu;
+    ActiveOwnerDrawMenu = &menu;
+    popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_LEFTBUTTON, screen.x, screen.y, target);
+    ActiveOwnerDrawMenu = previous;
+}
+
+void CAdressCtrl::OnHScroll(UINT code, UINT pos, CScrollBar*)
+{
+    int column = m_nFirstColumn;
+    switch (code) {
+    case SB_LINELEFT:
+    case SB_PAGELEFT:
+        column = m_nFirstColumn - 1;
+        break;
+    case SB_LINERIGHT:
+    case SB_PAGERIGHT:
+        column = m_nFirstColumn + 1;
+        break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK: {
+        SCROLLINFO info = { sizeof(info) };
+        info.fMask = SIF_TRACKPOS;
+        column = ::GetScrollInfo(m_hWnd, SB_HORZ, &info) ? info.nTrackPos : (int)pos;
+        break;
+    }
+    default:
+        return;
+    }
+    if (ScrollToColumn(column)) {
+        ::SetScrollPos(m_hWnd, SB_HORZ, m_nFirstColumn, TRUE);
+        Repaint();
+    }
+}
+
+BOOL CAdressCtrl::OnMouseWheel(UINT, short delta, CPoint point)
+{
+    POINT client = point;
+    ::ScreenToClient(m_hWnd, &client);
+    RECT rect;
+    ::GetClientRect(m_hWnd, &rect);
+    if (::PtInRect(&rect, client) && ScrollByWheel(delta)) {
+        ::SetScrollPos(m_hWnd, SB_HORZ, m_nFirstColumn, TRUE);
+        Repaint();
+    }
+    Default();
+    return TRUE;
+}
+
+void CAdressCtrl::OnDestroy()
+{
+    m_Photos.Clear();
+    Default();
+}

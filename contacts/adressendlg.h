@@ -1,0 +1,98 @@
+#pragma once
+// CAdressenDlg: the contacts page (page kind 0). The contacts of the group
+// filter, narrowed by the search text the page took over, as cards in the
+// gallery beside the index tabs, and the contact commands of its command
+// bar, menus and the gallery's context menu. The page keeps no contacts:
+// the gallery holds the card texts and each command reads the selected
+// contact from the store by its record id.
+
+#include "contacts/adressctrl.h"
+#include "contacts/basicdlg.h"
+#include "contacts/cardfill.h"
+#include "contacts/registerctrl.h"
+#include "store/stammdaten.h"
+
+class CAdress;
+
+enum : UINT {
+    IDD_CONTACTS_PAGE = 131,
+    IDC_CARD_GALLERY = 1004,
+    IDC_INDEX_TABS = 1016,
+    IDM_OUTPUT_CONTACTS = 275,
+    IDM_OPTIONS_CONTACTS = 243,
+    IDM_CARD_CONTEXT = 186,
+    CMD_FONT_NORMAL = 32873,
+    CMD_FONT_BIGGER = 32874,
+    CMD_SELECT_PENDING = 32901,
+    IDS_ENVELOPE_PRINT = 240,
+    IDS_LABEL_PRINT = 241,
+};
+
+// Operations of other parts of the program that the page offers; a
+// command whose operation is not installed is disabled (details fall back
+// to the editor).
+struct CContactsPageServices {
+    // The contact card; TRUE when it changed and stored the record.
+    BOOL (*showDetails)(CAdress& record, CWnd* parent) = nullptr;
+    // The dial dialog with an empty preset number.
+    BOOL (*call)(CAdress& record) = nullptr;
+    // A single label or envelope on the current print medium.
+    BOOL (*printLabel)(CAdress& record, CWnd* parent) = nullptr;
+};
+void SetContactsPageServices(const CContactsPageServices& services);
+
+class CAdressenDlg : public CBasicDlg {
+public:
+    CAdressenDlg();
+
+    BOOL OnInitDialog() override;
+    void Refresh() override;
+
+    void FillCards();
+    int AddOrUpdateCard(const CAdress& record, int index);
+
+    CCtrlFields m_Fields;
+    CAdressCtrl m_Gallery;
+    CRegisterCtrl m_Register;
+    CString m_strSearch;
+    CCardLabels m_Labels;
+    int m_bBiggerFont = 0;
+    COLORREF m_crPage = 0xFFFFFF;
+
+protected:
+    void OnNewContact();
+    void OnEditContact();
+    void OnDeleteContact();
+    void OnPasteContact();
+    void OnCopyContact();
+    void OnShowDetails();
+    void OnPrint();
+    void OnPrintIndex();
+    void OnCustomizeView();
+    void OnCall();
+    void OnAppointment();
+    void OnWordProcessor();
+    void OnPrintLabel();
+    void OnFontNormal();
+    void OnFontBigger();
+    void OnSelectPending();
+    void OnCardDoubleClick();
+    void OnIndexTab();
+    void OnUpdateNeedsSelection(CCmdUI* ui);
+    void OnUpdateNeedsCall(CCmdUI* ui);
+    void OnUpdatePaste(CCmdUI* ui);
+    void OnUpdatePrintLabel(CCmdUI* ui);
+    void OnUpdatePrint(CCmdUI* ui);
+    void OnUpdateFontNormal(CCmdUI* ui);
+    void OnUpdateFontBigger(CCmdUI* ui);
+    void OnUpdateAlways(CCmdUI* ui);
+
+    void SetBiggerFont(int on);
+    void PrintCards(int kind);
+    void AddNewContact(CAdress& record);
+    bool HasSelection() const;
+
+    int m_nPrintMedium = 0;
+
+    DECLARE_MESSAGE_MAP()
+};

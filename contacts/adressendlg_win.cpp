@@ -1,0 +1,377 @@
+#include "contacts/adressendlg.h"
+
+#include <algorithm>
+
+#include "base/dpi.h"
+#include "base/language.h"
+#include "contacts/adress.h"
+#include "contacts/cardprint.h"
+#include "contacts/contactcards.h"
+#include "contacts/gruppen.h"
+#include "contacts/pagestate.h"
+#include "contacts/photofolder.h"
+#include "fw/image.h"
+#include "fw/winapp.h"
+#include "res/resource.h"
+#include "ui/cmdbar/metrobar_logic.h"
+
+namespace {
+
+CContactsPageServices g_services;
+
+const COLORREF kGalleryText = 0x282828;
+const COLORREF kTabsFrame = 0xC8C8C8;
+const COLORREF kTabsText = 0x5A5A5A;
+
+}  // namespace
+
+void SetContactsPageServices(const CContactsPageServices& services)
+{
+    g_services = services;
+}
+
+BEGIN_MESSAGE_MAP(CAdressenDlg, CBasicDlg)
+    ON_COMMAND(ID_NEW_CONTACT, OnNewContact)
+    ON_COMMAND(ID_EDIT_CONTACT, OnEditContact)
+    ON_COMMAND(ID_DELETE_CONTACT, OnDeleteContact)
+    ON_COMMAND(ID_PASTE_CONTACT, OnPasteContact)
+    ON_COMMAND(ID_COPY_CONTACT, OnCopyContact)
+    ON_COMMAND(ID_SHOW_DETAILS, OnShowDetails)
+    ON_COMMAND(ID_PRINT_NORMAL, OnPrint)
+    ON_COMMAND(ID_PRINT_REGISTER, OnPrintIndex)
+    ON_COMMAND(ID_CUSTOMIZE_VIEW, OnCustomizeView)
+    ON_COMMAND(ID_CALL_CONTACT, OnCall)
+    ON_COMMAND(ID_ADD_APPOINTMENT, OnAppointment)
+    ON_COMMAND(ID_WORD_PROCESSOR, OnWordProcessor)
+    ON_COMMAND(ID_PRINT_LABEL, OnPrintLabel)
+    ON_COMMAND(CMD_FONT_NORMAL, OnFontNormal)
+    ON_COMMAND(CMD_FONT_BIGGER, OnFontBigger)
+    ON_COMMAND(CMD_SELECT_PENDING, OnSelectPending)
+    ON_BN_DOUBLECLICKED(IDC_CARD_GALLERY, OnCardDoubleClick)
+    ON_BN_CLICKED(IDC_INDEX_TABS, OnIndexTab)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_CONTACT, OnUpdateNeedsSelection)
+    ON_UPDATE_COMMAND_UI(ID_DELETE_CONTACT, OnUpdateNeedsSelection)
+    ON_UPDATE_COMMAND_UI(ID_COPY_CONTACT, OnUpdateNeedsSelection)
+    ON_UPDATE_COMMAND_UI(ID_SHOW_DETAILS, OnUpdateNeedsSelection)
+    ON_UPDATE_COMMAND_UI(ID_CALL_CONTACT, OnUpdateNeedsCall)
+    ON_UPDATE_COMMAND_UI(ID_WORD_PROCESSOR, OnUpdateNeedsSelection)
+    ON_UPDATE_COMMAND_UI(CMD_EDIT_MENU, OnUpdateNeedsSelection)
+    ON_UPDATE_COMMAND_UI(ID_PASTE_CONTACT, OnUpdatePaste)
+    ON_UPDATE_COMMAND_UI(ID_PRINT_LABEL, OnUpdatePrintLabel)
+    ON_UPDATE_COMMAND_UI(ID_PRINT_NORMAL, OnUpdatePrint)
+    ON_UPDATE_COMMAND_UI(ID_PRINT_REGISTER, OnUpdatePrint)
+    ON_UPDATE_COMMAND_UI(CMD_FONT_NORMAL, OnUpdateFontNormal)
+    ON_UPDATE_COMMAND_UI(CMD_FONT_BIGGER, OnUpdateFontBigger)
+    ON_UPDATE_COMMAND_UI(ID_OUTPUT_MENU, OnUpdateAlways)
+END_MESSAGE_MAP()
+
+CAdressenDlg::CAdressenDlg() : CBasicDlg(IDD_CONTACTS_PAGE)
+{
+    m_nMenuId = PAGE_NO_MENU;
+    m_Fields = CCtrlFields();
+    m_Fields.m_nColumns = GetDefaultCardColumns();
+    AddPageSwitchCommands();
+    AddCommand(ID_NEW_CONTACT, 0, 0);
+    AddCommand(0, 0, 0);
+    AddCommand(ID_PASTE_CONTACT, METRO_NO_IMAGE, 0);
+    AddCommand(0, 0, 0);
+    AddCommand(CMD_EDIT_MENU, METRO_NO_IMAGE, 0);
+    AddCommand(0, 0, 0);
+    AddCommand(ID_SEARCH, 0, 0);
+    AddCommand(CMD_GROUP_BUTTON, METRO_NO_IMAGE | METRO_DROPDOWN | METRO_KIND_RIGHT, 0);
+    AddCommand(0, METRO_KIND_RIGHT, 0);
+    AddCommand(ID_OUTPUT_MENU, METRO_KIND_RIGHT, 1);
+    AddOptionsAndAboutCommands();
+    CStammDaten settings;
+    m_bBiggerFont = settings.GetSchriftGroesser() ? 1 : 0;
+}
+
+BOOL CAdressenDlg::OnInitDialog()
+{
+    CBasicDlg::OnInitDialog();
+    SetToolbarDropDown(ID_OUTPUT_MENU, IDM_OUTPUT_CONTACTS);
+    m_Labels = CCardLabels::Load();
+    SetToolbarDropDown(ID_OPTIONS_MENU, IDM_OPTIONS_CONTACTS);
+    CStammDaten settings;
+    settings.GetCtrlFields(m_Fields);
+    m_nPrintMedium = settings.GetPrintMedium();
+
+    if (m_Gallery.SubclassDlgItem(IDC_CARD_GALLERY, this)) {
+        m_Gallery.ModifyStyle(0, WS_HSCROLL);
+        m_Gallery.m_bShowPhotos = m_Fields.m_bPhoto;
+        m_Gallery.m_bSymbolMinimum = 1;
+        m_Gallery.m_nVisibleColumns = std::max(1, m_Fields.m_nColumns);
+        m_Gallery.m_nContextMenu = IDM_CARD_CONTEXT;
+        m_Gallery.LoadSymbolImages();
+        m_Gallery.m_bFlat = 1;
+        m_Gallery.m_Commands = { ID_DELETE_CONTACT, ID_EDIT_CONTACT, ID_NEW_CONTACT, ID_COPY_CONTACT,
+                                 ID_PASTE_CONTACT };
+        m_Gallery.m_crText = kGalleryText;
+        const double factor = GetGalleryDpiFactor(GetScreenLogPixelsY());
+        m_Gallery.SetCardFont(GalleryFontSizeForFactor(factor), m_bBiggerFont);
+    }
+    if (m_Register.SubclassDlgItem(IDC_INDEX_TABS, this)) {
+        m_Register.m_crBack = m_crPage;
+        m_Register.m_crFrame = kTabsFrame;
+        m_Register.m_crText = kTabsText;
+        m_Register.m_bFlat = 1;
+    }
+    m_strSearch = PendingSearchText();
+    PendingSearchText().Empty();
+    FillCards();
+    if (PendingContactId() != 0)
+        PostMessage(WM_COMMAND, CMD_SELECT_PENDING);
+    return TRUE;
+}
+
+void CAdressenDlg::FillCards()
+{
+    FillGallery(m_Gallery, m_Fields, m_Labels, GetGroupFilter(), m_strSearch);
+}
+
+int CAdressenDlg::AddOrUpdateCard(const CAdress& record, int index)
+{
+    return ::AddOrUpdateCard(m_Gallery, record, m_Fields, m_Labels, index);
+}
+
+void CAdressenDlg::Refresh()
+{
+    m_strSearch.Empty();
+    FillCards();
+    m_Gallery.UpdateScrollBar();
+    m_Gallery.Repaint();
+}
+
+bool CAdressenDlg::HasSelection() const
+{
+    return m_Gallery.GetCard(m_Gallery.m_nSelected) != nullptr;
+}
+
+void CAdressenDlg::AddNewContact(CAdress& record)
+{
+    CContactCards cards{ m_Gallery, m_Fields, m_Labels, this };
+    cards.AddContact(record, GetGroupFilter());
+    m_Gallery.UpdateScrollBar();
+    m_Gallery.Repaint();
+}
+
+void CAdressenDlg::OnNewContact()
+{
+    CAdress record;
+    record.Reset();
+    AddNewContact(record);
+}
+
+void CAdressenDlg::OnPasteContact()
+{
+    CAdress record;
+    record.Reset();
+    if (record.PasteFromClipboard())
+        AddNewContact(record);
+}
+
+void CAdressenDlg::OnEditContact()
+{
+    CContactCards cards{ m_Gallery, m_Fields, m_Labels, this };
+    cards.ChangeSelected(RunContactEditor);
+    m_Gallery.ApplySettings(FALSE);
+}
+
+void CAdressenDlg::OnShowDetails()
+{
+    CContactCards cards{ m_Gallery, m_Fields, m_Labels, this };
+    cards.ChangeSelected(g_services.showDetails ? g_services.showDetails : RunContactEditor);
+    m_Gallery.ApplySettings(FALSE);
+}
+
+void CAdressenDlg::OnDeleteContact()
+{
+    CContactCards cards{ m_Gallery, m_Fields, m_Labels, this };
+    if (cards.DeleteSelected())
+        m_Gallery.ApplySettings(FALSE);
+}
+
+void CAdressenDlg::OnCopyContact()
+{
+    CContactCards cards{ m_Gallery, m_Fields, m_Labels, this };
+    CAdress record;
+    if (cards.ReadSelected(record))
+        record.CopyToClipboard();
+}
+
+void CAdressenDlg::OnCall()
+{
+    CContactCards cards{ m_Gallery, m_Fields, m_Labels, this };
+    CAdress record;
+    if (g_services.call && cards.ReadSelected(record))
+        g_services.call(record);
+}
+
+void CAdressenDlg::OnAppointment()
+{
+    CContactCards cards{ m_Gallery, m_Fields, m_Labels, this };
+    CAdress record;
+    if (cards.ReadSelected(record))
+        record.InsertAppointment();
+}
+
+void CAdressenDlg::OnWordProcessor()
+{
+    CContactCards cards{ m_Gallery, m_Fields, m_Labels, this };
+    CAdress record;
+    if (cards.ReadSelected(record))
+        record.OpenInWordProcessor();
+}
+
+void CAdressenDlg::OnPrintLabel()
+{
+    CContactCards cards{ m_Gallery, m_Fields, m_Labels, this };
+    CAdress record;
+    if (g_services.printLabel && cards.ReadSelected(record))
+        g_services.printLabel(record, this);
+}
+
+void CAdressenDlg::PrintCards(int kind)
+{
+    const CCardPrintService* service = GetCardPrintService();
+    if (!service || !service->show)
+        return;
+    CStammDaten settings;
+    CCardPrintSettings print;
+    print.title = MakeGroupCaption(GetGroupFilter());
+    settings.GetPrintMargins(print.margins);
+    print.columns = settings.GetPrintColumn();
+    print.showPhotos = m_Gallery.m_bShowPhotos;
+    CCardPrintout portrait;
+    CCardPrintout landscape;
+    for (int orientation = 0; orientation < 2; ++orientation) {
+        print.orientation = orientation;
+        CCardPrintout& out = orientation == 0 ? portrait : landscape;
+        if (kind == CARD_PRINTOUT_INDEX)
+            PrintIndex(m_Gallery, print, service->measure, out);
+        else
+            PrintGallery(m_Gallery, print, service->measure, out);
+    }
+    service->show(kind, portrait, landscape, kind == CARD_PRINTOUT_INDEX ? CString() : print.title);
+}
+
+void CAdressenDlg::OnPrint()
+{
+    PrintCards(CARD_PRINTOUT_GALLERY);
+}
+
+void CAdressenDlg::OnPrintIndex()
+{
+    PrintCards(CARD_PRINTOUT_INDEX);
+}
+
+void CAdressenDlg::OnCustomizeView()
+{
+    CStammDaten settings;
+    settings.GetCtrlFields(m_Fields);
+    if (!m_Fields.Edit(this))
+        return;
+    settings.SetCtrlFields(m_Fields);
+    const bool columnsChanged = m_Gallery.m_nVisibleColumns != std::max(1, m_Fields.m_nColumns);
+    m_Gallery.m_bShowPhotos = m_Fields.m_bPhoto;
+    m_Gallery.m_nVisibleColumns = std::max(1, m_Fields.m_nColumns);
+    m_Gallery.m_bNeedMetrics = 1;
+    FillCards();
+    m_Gallery.ApplySettings(columnsChanged);
+}
+
+void CAdressenDlg::SetBiggerFont(int on)
+{
+    if (m_bBiggerFont == on)
+        return;
+    m_bBiggerFont = on;
+    CStammDaten settings;
+    settings.SetPerComputerInt("SchriftGroesser", on);
+    m_Gallery.SetCardFont(m_Gallery.m_nFontSize, on);
+    if (m_Gallery.m_hWnd)
+        m_Gallery.ApplySettings(TRUE);
+}
+
+void CAdressenDlg::OnFontNormal()
+{
+    SetBiggerFont(0);
+}
+
+void CAdressenDlg::OnFontBigger()
+{
+    SetBiggerFont(1);
+}
+
+void CAdressenDlg::OnSelectPending()
+{
+    const int index = m_Gallery.FindCard(PendingContactId());
+    if (PendingContactId() == 0 || index < 0)
+        return;
+    PendingContactId() = 0;
+    RECT client;
+    m_Gallery.GetClientRect(&client);
+    m_Gallery.PrepareLayout(client.right, client.bottom);
+    m_Gallery.SelectCard(index);
+}
+
+void CAdressenDlg::OnCardDoubleClick()
+{
+    PostMessage(WM_COMMAND, ID_SHOW_DETAILS);
+}
+
+void CAdressenDlg::OnIndexTab()
+{
+    const int letter = RegisterTabLetter(m_Register.m_nHover);
+    if (letter < 0)
+        return;
+    RECT client;
+    m_Gallery.GetClientRect(&client);
+    m_Gallery.PrepareLayout(client.right, client.bottom);
+    const int index = letter == 0 ? 0 : m_Gallery.FindLetter((char)letter);
+    m_Gallery.SelectCard(index);
+    m_Gallery.SetFocus();
+}
+
+void CAdressenDlg::OnUpdateNeedsSelection(CCmdUI* ui)
+{
+    ui->Enable(HasSelection());
+}
+
+void CAdressenDlg::OnUpdateNeedsCall(CCmdUI* ui)
+{
+    ui->Enable(HasSelection() && g_services.call != nullptr);
+}
+
+void CAdressenDlg::OnUpdatePaste(CCmdUI* ui)
+{
+    ui->Enable(::IsClipboardFormatAvailable(CF_TEXT));
+}
+
+void CAdressenDlg::OnUpdatePrintLabel(CCmdUI* ui)
+{
+    ui->Enable(HasSelection() && g_services.printLabel != nullptr);
+    SetCmdUIText(ui, GetTranslatedString(m_nPrintMedium == 1 ? IDS_ENVELOPE_PRINT : IDS_LABEL_PRINT));
+}
+
+void CAdressenDlg::OnUpdatePrint(CCmdUI* ui)
+{
+    const CCardPrintService* service = GetCardPrintService();
+    ui->Enable(service && service->show);
+}
+
+void CAdressenDlg::OnUpdateFontNormal(CCmdUI* ui)
+{
+    ui->Enable(TRUE);
+    ui->SetCheck(m_bBiggerFont ? 0 : 1);
+}
+
+void CAdressenDlg::OnUpdateFontBigger(CCmdUI* ui)
+{
+    ui->Enable(TRUE);
+    ui->SetCheck(m_bBiggerFont ? 1 : 0);
+}
+
+void CAdressenDlg::OnUpdateAlways(CCmdUI* ui)
+{
+    ui->Enable(TRUE);
+}

@@ -1,0 +1,473 @@
+#include "contacts/cardgallery.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "base/indexsort.h"
+
+namespace {
+
+// Windows-1252 letters of the lower-cased key and what they become.
+struct Spelling {
+    char letter;
+    const char* text;
+};
+const Spelling kSpellings[] = {
+    { '\xF6', "oe" },
+    { '\xE4', "ae" },
+    { '\xFC', "ue" },
+    { '\xDF', "ss" },
+};
+
+bool StartsWithNoCase(const CString& text, const char* prefix)
+{
+    const int n = (int)strlen(prefix);
+    return text.GetLength() >= n && text.Left(n).CompareNoCase(prefix) == 0;
+}
+
+}  // namespace
+
+CString MakeCardSortKey(const CString& heading)
+{
+    CString key = heading;
+    key.MakeLower();
+    for (const Spelling& s : kSpellings) {
+        const char letter[2] = { s.letter, 0 };
+        key.Replace(letter, s.text);
+    }
+    key.Trim();
+    return key;
+}
+
+void CAdressCard::MakeSortKey()
+{
+    m_strSortKey = m_Lines.GetSize() > 0 ? MakeCardSortKey(m_Lines[0]) : CString();
+}
+
+CCardLineParts ParseCardLine(const CString& line, int imageCount)
+{
+    CCardLineParts parts;
+    CString text = line;
+    if (StartsWithNoCase(text, "<icon>")) {
+        const int end = text.Find("</icon>");
+        const CString list = end < 0 ? text.Mid(6) : text.Mid(6, end - 6);
+        text = end < 0 ? CString() : text.Mid(end + 7);
+        int start = 0;
+        while (start <= list.GetLength()) {
+            int comma = list.Find(',', start);
+            if (comma < 0)
+                comma = list.GetLength();
+            CString number = list.Mid(start, comma - start);
+            number.Trim();
+            if (!number.IsEmpty()) {
+                char* rest = nullptr;
+                const long value = std::strtol(number, &rest, 10);
+                if (rest && *rest == 0 && value >= 0 && value < imageCount)
+                    parts.icons.push_back((int)value);
+            }
+            start = comma + 1;
+        }
+    }
+    if (text.Left(5) == "<red>") {
+        text.Replace("<red>", "");
+        parts.colour = 0x000ACD;
+    } else if (text.Left(7) == "<green>") {
+        text.Replace("<green>", "");
+        parts.colour = 0x209000;
+    }
+    parts.text = text;
+    return parts;
+}
+
+CCardGallery::CCardGallery() = default;
+
+CCardGallery::~CCardGallery() = default;
+
+CAdressCard* CCardGallery::GetCard(int index) const
+{
+    return index >= 0 && index < GetCount() ? m_Cards[(size_t)index].get() : nullptr;
+}
+
+DWORD CCardGallery::GetSelectedId() const
+{
+    const CAdressCard* card = GetCard(m_nSelected);
+    return card ? card->m_dwId : 0;
+}
+
+int CCardGallery::AddCard(const CStringArray& lines, DWORD id, const CString& photo, int symbol)
+{
+    std::unique_ptr<CAdressCard> card(new (std::nothrow) CAdressCard);
+    if (!card)
+        return -1;
+    card->m_Lines.Copy(lines);
+    card->m_dwId = id;
+    card->m_strPhoto = photo;
+    card->m_nSymbol = symbol;
+    card->MakeSortKey();
+    card->m_nHeight = GetCardHeight(*card);
+    try {
+        m_Cards.push_back(std::move(card));
+    } catch (const std::bad_alloc&) {
+        return -1;
+    }
+    m_bNeedLayout = 1;
+    return GetCount() - 1;
+}
+
+bool CCardGallery::SetCardLines(int index, const CStringArray& lines)
+{
+    CAdressCard* card = GetCard(index);
+    if (!card)
+        return false;
+    card->m_Lines.Copy(lines);
+    card->MakeSortKey();
+    const int height = GetCardHeight(*card);
+    if (height != card->m_nHeight) {
+        card->m_nHeight = height;
+        m_bNeedLayout = 1;
+    }
+    return true;
+}
+
+bool CCardGallery::SetCardPhoto(int index, const CString& photo)
+{
+    CAdressCard* card = GetCard(index);
+    if (!card)
+        return false;
+    card->m_strPhoto = photo;
+    const int height = GetCardHeight(*card);
+    if (height != card->m_nHeight) {
+        card->m_nHeight = height;
+        m_bNeedLayout = 1;
+    }
+    return true;
+}
+
+bool CCardGallery::SetCardIdAndSymbol(int index, DWORD id, int symbol)
+{
+    CAdressCard* card = GetCard(index);
+    if (!card)
+        return false;
+    card->m_dwId = id;
+    card->m_nSymbol = symbol;
+    const int height = GetCardHeight(*card);
+    if (height != card->m_nHeight) {
+        card->m_nHeight = height;
+        m_bNeedLayout = 1;
+    }
+    return true;
+}
+
+bool CCardGallery::RemoveCard(int index)
+{
+    if (!GetCard(index))
+        return false;
+    m_Cards.erase(m_Cards.begin() + index);
+    m_bNeedLayout = 1;
+    m_nSelected = -1;
+    return true;
+}
+
+void CCardGallery::RemoveAll()
+{
+    m_Cards.clear();
+    m_nSelected = -1;
+    m_nFirstColumn = 0;
+    m_bNeedLayout = 1;
+}
+
+void CCardGallery::SortCards()
+{
+    if (GetCount() < 2)
+        return;
+    const DWORD selectedId = GetSelectedId();
+    const bool hadSelection = GetCard(m_nSelected) != nullptr;
+    CStringArray keys;
+    keys.SetSize(GetCount());
+    for (int i = 0; i < GetCount(); ++i)
+        keys[i] = m_Cards[(size_t)i]->m_strSortKey;
+    SortIndex order = GetStringSortIndex(keys);
+    if (!order)
+        return;
+    std::vector<std::unique_ptr<CAdressCard>> sorted;
+    sorted.reserve(m_Cards.size());
+    for (int i = 0; i < GetCount(); ++i)
+        sorted.push_back(std::move(m_Cards[(size_t)order[i]]));
+    m_Cards.swap(sorted);
+    m_nSelected = hadSelection ? FindCard(selectedId) : -1;
+    m_bNeedSort = 0;
+    m_bNeedLayout = 1;
+}
+
+int CCardGallery::FindCard(DWORD id) const
+{
+    for (int i = 0; i < GetCount(); ++i)
+        if (m_Cards[(size_t)i]->m_dwId == id)
+            return i;
+    return -1;
+}
+
+int CCardGallery::FindLetter(char letter) const
+{
+    if (letter >= 'A' && letter <= 'Z')
+        letter = (char)(letter - 'A' + 'a');
+    if (letter < 'a')
+        return 0;
+    if (m_Cards.empty())
+        return -1;
+    for (int i = 0; i < GetCount(); ++i) {
+        const CString& key = m_Cards[(size_t)i]->m_strSortKey;
+        if (!key.IsEmpty() && (signed char)key[0] >= (signed char)letter)
+            return i;
+    }
+    return GetCount() - 1;
+}
+
+int CCardGallery::GetCardHeight(const CAdressCard& card) const
+{
+    const int lines = (int)card.m_Lines.GetSize();
+    const bool photo = !card.m_strPhoto.IsEmpty() || card.m_bHasBitmap;
+    int height;
+    if (m_bShowPhotos && photo && lines < m_nPhotoLines + 1)
+        height = m_nPhotoLines + 1;
+    else
+        height = lines + (m_bFlat ? 1 : 0);
+    if (m_bSymbolMinimum && height <= 2 && card.m_nSymbol >= 0)
+        height = 3;
+    return height;
+}
+
+void CCardGallery::UpdateHeights()
+{
+    for (auto& card : m_Cards)
+        card->m_nHeight = GetCardHeight(*card);
+    m_bNeedLayout = 1;
+}
+
+RECT CCardGallery::GetCardArea(int clientWidth, int clientHeight) const
+{
+    RECT area = { CARD_AREA_MARGIN_X, CARD_AREA_MARGIN_Y, clientWidth - CARD_AREA_MARGIN_X,
+                  clientHeight - CARD_AREA_MARGIN_Y };
+    return area;
+}
+
+void CCardGallery::UpdateMetrics(int clientWidth, int clientHeight)
+{
+    const RECT area = GetCardArea(clientWidth, clientHeight);
+    const int height = std::max(0, (int)(area.bottom - area.top));
+    const int width = std::max(0, (int)(area.right - area.left));
+    const int lines = height / std::max(1, m_nLineHeight);
+    m_nColumnWidth = width / std::max(1, m_nVisibleColumns);
+    m_bNeedMetrics = 0;
+    if (lines != m_nLinesPerColumn)
+        m_bNeedLayout = 1;
+    m_nLinesPerColumn = lines;
+}
+
+void CCardGallery::LayoutColumns()
+{
+    int p = 0;
+    int c = 0;
+    for (auto& card : m_Cards) {
+        if (m_nLinesPerColumn < p + card->m_nHeight) {
+            ++c;
+            p = 0;
+        }
+        card->m_nColumn = c;
+        card->m_nRow = p;
+        p += card->m_nHeight + 1;
+    }
+    m_nColumnsInUse = c + 1;
+    // Every change that moves a card sets the mark again.
+    m_bNeedLayout = 0;
+}
+
+void CCardGallery::PrepareLayout(int clientWidth, int clientHeight)
+{
+    if (m_bNeedSort)
+        SortCards();
+    if (m_bNeedMetrics)
+        UpdateMetrics(clientWidth, clientHeight);
+    if (m_bNeedLayout)
+        LayoutColumns();
+}
+
+int CCardGallery::GetMaxScroll() const
+{
+    return std::max(0, m_nColumnsInUse - std::max(1, m_nVisibleColumns));
+}
+
+bool CCardGallery::IsColumnVisible(int column) const
+{
+    return column >= m_nFirstColumn && column < m_nFirstColumn + std::max(1, m_nVisibleColumns);
+}
+
+bool CCardGallery::SetSelection(int index)
+{
+    if (index != -1 && !GetCard(index))
+        return false;
+    if (index == m_nSelected)
+        return false;
+    m_nSelected = index;
+    return true;
+}
+
+bool CCardGallery::SelectCard(int index)
+{
+    CAdressCard* card = GetCard(index);
+    if (!card || card->m_nColumn < 0)
+        return false;
+    m_nSelected = index;
+    const int visible = std::max(1, m_nVisibleColumns);
+    if (card->m_nColumn >= m_nFirstColumn + visible)
+        m_nFirstColumn = card->m_nColumn - visible + 1;
+    else if (card->m_nColumn < m_nFirstColumn)
+        m_nFirstColumn = card->m_nColumn;
+    while (m_nColumnsInUse < m_nFirstColumn + visible && m_nFirstColumn > 0)
+        --m_nFirstColumn;
+    OnViewChanged();
+    return true;
+}
+
+void CCardGallery::SelectVisible(int index)
+{
+    const CAdressCard* card = GetCard(index);
+    if (index == -1 || (card && IsColumnVisible(card->m_nColumn))) {
+        SetSelection(index);
+        OnViewChanged();
+        return;
+    }
+    SelectCard(index);
+}
+
+void CCardGallery::GetCardsInColumns(int first, int last, int& begin, int& end) const
+{
+    auto lower = std::lower_bound(m_Cards.begin(), m_Cards.end(), first,
+                                  [](const std::unique_ptr<CAdressCard>& c, int col) { return c->m_nColumn < col; });
+    auto upper = std::upper_bound(lower, m_Cards.end(), last,
+                                  [](int col, const std::unique_ptr<CAdressCard>& c) { return col < c->m_nColumn; });
+    begin = (int)(lower - m_Cards.begin());
+    end = (int)(upper - m_Cards.begin());
+}
+
+int CCardGallery::HitTest(int x, int y) const
+{
+    const int left = CARD_AREA_MARGIN_X;
+    const int top = CARD_AREA_MARGIN_Y;
+    const int w = m_nColumnWidth;
+    const int h = m_nLineHeight;
+    int begin = 0;
+    int end = 0;
+    GetCardsInColumns(m_nFirstColumn, m_nFirstColumn + std::max(1, m_nVisibleColumns) - 1, begin, end);
+    for (int i = begin; i < end; ++i) {
+        const CAdressCard& card = *m_Cards[(size_t)i];
+        const int c = card.m_nColumn - m_nFirstColumn;
+        if (x >= left + c * w + CARD_HIT_INSET && x < left + (c + 1) * w - CARD_HIT_INSET &&
+            y >= top + card.m_nRow * h && y < top + (card.m_nRow + card.m_nHeight) * h)
+            return i;
+    }
+    return -1;
+}
+
+int CCardGallery::NeighbourCard(int direction) const
+{
+    const CAdressCard* current = GetCard(m_nSelected);
+    if (!current)
+        return CARD_NO_CHANGE;
+    const int column = current->m_nColumn + direction;
+    if (column < 0 || column >= m_nColumnsInUse)
+        return CARD_NO_CHANGE;
+    int begin = 0;
+    int end = 0;
+    GetCardsInColumns(column, column, begin, end);
+    int best = CARD_NO_CHANGE;
+    int bestDistance = 0;
+    for (int i = begin; i < end; ++i) {
+        const int distance = std::abs(m_Cards[(size_t)i]->m_nRow - current->m_nRow);
+        if (best == CARD_NO_CHANGE || distance < bestDistance) {
+            best = i;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+CCardKeyAction CCardGallery::KeyAction(UINT key, bool ctrl, bool shift) const
+{
+    CCardKeyAction action;
+    action.handled = true;
+    const int count = GetCount();
+    const bool selected = GetCard(m_nSelected) != nullptr;
+    switch (key) {
+    case CARD_KEY_ENTER:
+        action.command = m_Commands.edit;
+        return action;
+    case CARD_KEY_END:
+        action.select = count > 0 ? count - 1 : CARD_NO_CHANGE;
+        return action;
+    case CARD_KEY_HOME:
+        action.select = count > 0 ? 0 : CARD_NO_CHANGE;
+        return action;
+    case CARD_KEY_LEFT:
+    case CARD_KEY_RIGHT:
+        if (!selected)
+            action.select = count > 0 ? 0 : CARD_NO_CHANGE;
+        else
+            action.select = NeighbourCard(key == CARD_KEY_LEFT ? -1 : 1);
+        return action;
+    case CARD_KEY_UP:
+        if (!selected)
+            action.select = count > 0 ? 0 : CARD_NO_CHANGE;
+        else if (m_nSelected > 0)
+            action.select = m_nSelected - 1;
+        return action;
+    case CARD_KEY_DOWN:
+        if (!selected)
+            action.select = count > 0 ? 0 : CARD_NO_CHANGE;
+        else if (m_nSelected + 1 < count)
+            action.select = m_nSelected + 1;
+        return action;
+    case CARD_KEY_INSERT:
+        action.command = ctrl ? m_Commands.copy : shift ? m_Commands.paste : m_Commands.create;
+        return action;
+    case CARD_KEY_DELETE:
+        action.command = m_Commands.remove;
+        return action;
+    default:
+        break;
+    }
+    if (ctrl) {
+        if (key == 'C')
+            action.command = m_Commands.copy;
+        else if (key == 'V')
+            action.command = m_Commands.paste;
+        return action;
+    }
+    if (key >= 'A' && key <= 'Z') {
+        const int found = FindLetter((char)key);
+        action.select = found >= 0 ? found : CARD_NO_CHANGE;
+        return action;
+    }
+    action.handled = false;
+    return action;
+}
+
+bool CCardGallery::ScrollToColumn(int column)
+{
+    column = std::max(0, std::min(column, GetMaxScroll()));
+    if (column == m_nFirstColumn)
+        return false;
+    m_nFirstColumn = column;
+    return true;
+}
+
+bool CCardGallery::ScrollByWheel(int delta)
+{
+    if (delta > 0 && m_nFirstColumn > 0)
+        return ScrollToColumn(m_nFirstColumn - 1);
+    if (delta < 0 && m_nFirstColumn < GetMaxScroll())
+        return ScrollToColumn(m_nFirstColumn + 1);
+    return false;
+}
