@@ -346,7 +346,7 @@ void CAdressCtrl::DrawCard(HDC dc, const CAdressCard& card, bool selected, const
         const int boxRight = cardRect.right - pad / 2;
         const int boxLeft = boxRight - (boxRight - cardRect.left) / 4;
         const int boxTop = cardRect.top + pad / 2;
-        const int boxBottom = std::min(cardRect.top + 4 * H, (int)cardRect.bottom - pad / 2);
+        const int boxBottom = std::min((int)cardRect.top + 4 * H, (int)cardRect.bottom - pad / 2);
         SIZE size = { 0, 0 };
         HBITMAP photo = boxBottom > boxTop && boxRight > boxLeft
                             ? m_Photos.Get(GetPhotoFolder().GetFilesPath(card.m_strPhoto), boxRight - boxLeft,
