@@ -90,6 +90,7 @@ protected:
     HBITMAP m_hBuffer = nullptr;
     SIZE m_BufferSize = { 0, 0 };
     CCardPhotoCache m_Photos;
+    CString m_strShownName;
 
     DECLARE_MESSAGE_MAP()
 };

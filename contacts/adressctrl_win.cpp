@@ -205,6 +205,13 @@ void CAdressCtrl::OnViewChanged()
 {
     UpdateScrollBar();
     Repaint();
+    // The window text names the selected card, for tools that read it.
+    const CAdressCard* card = GetCard(m_nSelected);
+    const CString name = card && card->m_Lines.GetSize() > 0 ? card->m_Lines[0] : CString();
+    if (m_hWnd && name != m_strShownName) {
+        m_strShownName = name;
+        ::SetWindowTextA(m_hWnd, name);
+    }
 }
 
 void CAdressCtrl::Repaint()
@@ -240,10 +247,8 @@ void CAdressCtrl::ApplySettings(BOOL relayout)
             LayoutColumns();
         }
     }
-    if (m_hWnd) {
-        UpdateScrollBar();
-        Repaint();
-    }
+    if (m_hWnd)
+        OnViewChanged();
 }
 
 void CAdressCtrl::EnsureFonts(HDC dc)
