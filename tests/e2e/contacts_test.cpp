@@ -41,7 +41,7 @@ void Generate(CAdress& a, int n)
     a.Reset();
     a.feld[1] = kCompanies[n % 8];
     CString name;
-    name.Format("%s %s %d", kFirst[n % 8], kLast[(n / 8) % 10], n);
+    name.Format("%s %s", kFirst[n % 8], kLast[(n / 8) % 10]);
     a.feld[3] = name;
     a.feld[4].Format("Hauptstra\xDF" "e %d", n % 300);
     a.feld[5].Format("%05d K\xF6ln", 50000 + n % 999);
@@ -51,30 +51,45 @@ void Generate(CAdress& a, int n)
     a.gruppen[n % 5] = 1;
 }
 
-// The contacts written into the program folder's store, and their headings
-// in the order the gallery shows them.
-std::vector<std::string> WriteContacts(const std::string& folder, int count)
+// Contact n of a store of count + 1 contacts: the last one is found by its
+// memo only.
+void GenerateOf(CAdress& a, int n, int count)
+{
+    Generate(a, n);
+    if (n == count) {
+        a.feld[1].Empty();
+        a.feld[3] = "Zora Adler";
+        a.feld[17] = "Termin im \xC4rztehaus";
+        a.gruppen[1] = 1;
+    }
+}
+
+void WriteContacts(const std::string& folder, int count)
 {
     CVarBase& store = GetVarBase();
     store.SetPath((folder + "\\daten\\kontakte3.vdt").c_str());
+    for (int n = 0; n <= count; ++n) {
+        CAdress a;
+        GenerateOf(a, n, count);
+        EXPECT_TRUE(a.Insert());
+    }
+    store.Close();
+    store.SetPath("daten.vdt");
+}
+
+// The headings of the cards the gallery shows under a group filter, in
+// its order.
+std::vector<std::string> ExpectedHeadings(int count, int group)
+{
     CCardGallery expected;
     const CCtrlFields fields;
     const CCardLabels labels = CCardLabels::LoadWithCaptions("", "", "");
     for (int n = 0; n <= count; ++n) {
         CAdress a;
-        Generate(a, n);
-        if (n == count) {
-            // Found by its memo only.
-            a.feld[1].Empty();
-            a.feld[3] = "Zora Adler";
-            a.feld[17] = "Termin im \xC4rztehaus";
-            a.gruppen[1] = 1;
-        }
-        EXPECT_TRUE(a.Insert());
-        AddOrUpdateCard(expected, a, fields, labels, -1);
+        GenerateOf(a, n, count);
+        if (group < 0 || a.gruppen[group])
+            AddOrUpdateCard(expected, a, fields, labels, -1);
     }
-    store.Close();
-    store.SetPath("daten.vdt");
     expected.SortCards();
     std::vector<std::string> headings;
     for (int i = 0; i < expected.GetCount(); ++i)
@@ -140,12 +155,15 @@ struct ContactsPage {
     std::vector<std::string> headings;
     HWND main = nullptr;
     HWND gallery = nullptr;
+    int count = 0;
 
     bool Start(const std::string& name, int count)
     {
         if (!prog.Prepare(name))
             return false;
-        headings = WriteContacts(prog.Folder(), count);
+        WriteContacts(prog.Folder(), count);
+        headings = ExpectedHeadings(count, -1);
+        this->count = count;
         if (!prog.Launch())
             return false;
         main = prog.WaitForWindow("Tabulon3Frame", nullptr, 30000);
@@ -266,6 +284,90 @@ TEST(ContactsPage, BiggerFontIsKeptOverARestart)
     ASSERT_NE(e2e::WaitForControl(main, kGallery, 30000), nullptr);
     EXPECT_TRUE(page.prog.CloseCleanly(main));
     EXPECT_EQ(std::string("1"), std::string(SettingsOf(page.prog).GetPerComputer("SchriftGroesser", "").GetString()));
+}
+
+struct MenuFind {
+    DWORD pid;
+    HWND found;
+};
+
+BOOL CALLBACK FindMenuWindow(HWND wnd, LPARAM lp)
+{
+    MenuFind* f = reinterpret_cast<MenuFind*>(lp);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(wnd, &pid);
+    if (pid == f->pid && IsWindowVisible(wnd) && e2e::ClassOf(wnd) == "#32768") {
+        f->found = wnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+HWND FindMenu(DWORD pid, DWORD timeoutMs)
+{
+    MenuFind f = { pid, nullptr };
+    WaitFor([&] {
+        EnumWindows(FindMenuWindow, reinterpret_cast<LPARAM>(&f));
+        return f.found != nullptr;
+    }, timeoutMs);
+    return f.found;
+}
+
+// Opens the bar's drop-downs of the right-hand group one by one until the
+// one with the given number of items shows; the menu window or null.
+HWND OpenBarMenuWithItems(e2e::Program& prog, HWND main, int items)
+{
+    HWND bar = e2e::WaitForControl(main, 49353);
+    if (!bar)
+        return nullptr;
+    RECT r;
+    GetClientRect(bar, &r);
+    e2e::BringToFront(main);
+    for (int x = r.right - 20; x > r.right - 500; x -= 10) {
+        PostMessageA(bar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, r.bottom / 2));
+        HWND menu = FindMenu(prog.ProcessId(), 500);
+        if (!menu) {
+            PostMessageA(bar, WM_LBUTTONUP, 0, MAKELPARAM(x, r.bottom / 2));
+            continue;
+        }
+        HMENU handle = (HMENU)SendMessageA(menu, MN_GETHMENU, 0, 0);
+        if (handle && GetMenuItemCount(handle) == items)
+            return menu;
+        e2e::PostKey(menu, VK_ESCAPE);
+        WaitFor([&] { return !IsWindowVisible(menu); }, 2000);
+        e2e::Sync(main);
+    }
+    return nullptr;
+}
+
+TEST(ContactsPage, GroupFilterShowsOnlyTheMembers)
+{
+    ContactsPage page;
+    ASSERT_TRUE(page.Start("contacts_group", 2000));
+    HWND main = page.main;
+    // "Alle Kontakte", then the two groups by name: "Gesch\xE4ftlich" (1)
+    // and "Private Adressen" (0).
+    bool filtered = false;
+    const std::vector<std::string> members = ExpectedHeadings(page.count, 1);
+    for (int attempt = 0; attempt < 3 && !filtered; ++attempt) {
+        HWND menu = OpenBarMenuWithItems(page.prog, main, 3);
+        ASSERT_NE(menu, nullptr) << "no group menu";
+        if (attempt == 0) {
+            EXPECT_TRUE(e2e::Screenshot(nullptr, e2e::OutPath("contacts_group_menu.png")));
+        }
+        e2e::PostKey(menu, VK_DOWN);
+        e2e::PostKey(menu, VK_DOWN);
+        e2e::PostKey(menu, VK_RETURN);
+        ASSERT_TRUE(e2e::Sync(main));
+        e2e::PostClick(page.gallery, 2, 2);
+        filtered = AfterKey(main, page.gallery, VK_END, members.back()) == members.back();
+    }
+    ASSERT_TRUE(filtered) << "the group filter did not apply";
+    EXPECT_EQ(members.front(), AfterKey(main, page.gallery, VK_HOME, members.front()));
+    EXPECT_EQ("Adler, Zora", members.front());
+    EXPECT_LT(members.size(), page.headings.size() / 4) << "a fifth of the contacts are members";
+    EXPECT_TRUE(e2e::Screenshot(main, e2e::OutPath("contacts_group.png")));
+    EXPECT_TRUE(page.prog.CloseCleanly(main));
 }
 
 }  // namespace
