@@ -54,6 +54,8 @@ public:
     // Font size (tenths of a point) and the bigger-font flag.
     void SetCardFont(int size, int bigger);
     void Repaint();
+    // Sort, metrics and layout as marked, for the current client size.
+    void EnsureLayout();
 
     UINT m_nContextMenu = 0;
     int m_bBiggerFont = 0;

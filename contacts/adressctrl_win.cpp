@@ -435,6 +435,7 @@ BOOL CAdressCtrl::PreTranslateMessage(MSG* msg)
 {
     if (msg->message != WM_KEYDOWN || ::GetFocus() != m_hWnd)
         return CButton::PreTranslateMessage(msg);
+    EnsureLayout();
     const bool ctrl = ::GetKeyState(VK_CONTROL) < 0;
     const bool shift = ::GetKeyState(VK_SHIFT) < 0;
     const CCardKeyAction action = KeyAction((UINT)msg->wParam, ctrl, shift);
@@ -458,8 +459,16 @@ void CAdressCtrl::OnSize(UINT, int, int)
     UpdateScrollBar();
 }
 
+void CAdressCtrl::EnsureLayout()
+{
+    RECT client;
+    ::GetClientRect(m_hWnd, &client);
+    PrepareLayout(client.right, client.bottom);
+}
+
 void CAdressCtrl::OnLButtonDown(UINT, CPoint point)
 {
+    EnsureLayout();
     const int hit = HitTest(point.x, point.y);
     if (SetSelection(hit))
         OnViewChanged();
@@ -468,6 +477,7 @@ void CAdressCtrl::OnLButtonDown(UINT, CPoint point)
 
 void CAdressCtrl::OnRButtonDown(UINT, CPoint point)
 {
+    EnsureLayout();
     const int hit = HitTest(point.x, point.y);
     if (SetSelection(hit))
         OnViewChanged();

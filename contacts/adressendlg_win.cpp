@@ -138,8 +138,7 @@ void CAdressenDlg::Refresh()
 {
     m_strSearch.Empty();
     FillCards();
-    m_Gallery.UpdateScrollBar();
-    m_Gallery.Repaint();
+    m_Gallery.ApplySettings(FALSE);
 }
 
 bool CAdressenDlg::HasSelection() const
@@ -308,9 +307,7 @@ void CAdressenDlg::OnSelectPending()
     if (PendingContactId() == 0 || index < 0)
         return;
     PendingContactId() = 0;
-    RECT client;
-    m_Gallery.GetClientRect(&client);
-    m_Gallery.PrepareLayout(client.right, client.bottom);
+    m_Gallery.EnsureLayout();
     m_Gallery.SelectCard(index);
 }
 
@@ -324,9 +321,7 @@ void CAdressenDlg::OnIndexTab()
     const int letter = RegisterTabLetter(m_Register.m_nHover);
     if (letter < 0)
         return;
-    RECT client;
-    m_Gallery.GetClientRect(&client);
-    m_Gallery.PrepareLayout(client.right, client.bottom);
+    m_Gallery.EnsureLayout();
     const int index = letter == 0 ? 0 : m_Gallery.FindLetter((char)letter);
     m_Gallery.SelectCard(index);
     m_Gallery.SetFocus();
