@@ -137,6 +137,7 @@ struct Row {
     int count;
     double fill;
     double sqlite;
+    double sort;
 };
 
 Row Measure(const std::string& dir, int count, const CCardLabels& labels, CCardGallery& gallery)
@@ -158,9 +159,10 @@ Row Measure(const std::string& dir, int count, const CCardLabels& labels, CCardG
     }
     sql.Exec("COMMIT");
     const int runs = count >= 100000 ? 3 : 5;
-    Row row = { count, 0, 0 };
+    Row row = { count, 0, 0, 0 };
     row.fill = Best(runs, [&] { Check(FillGallery(gallery, fields, labels, -1, "") == count, "fill gallery"); });
     row.sqlite = Best(runs, [&] { Check(sql.ReadOrdered() == count, "sqlite read"); });
+    row.sort = Best(runs, [&] { gallery.SortCards(); });
     return row;
 }
 
@@ -175,13 +177,14 @@ int main()
     gallery.m_bFlat = 1;
     gallery.m_bShowPhotos = 1;
 
-    std::printf("%-44s %10s %10s %8s\n", "fill (read, filter, lines, sort)", "ours ms", "SQLite ms", "ratio");
+    std::printf("%-44s %10s %10s %8s %10s\n", "fill (read, filter, lines, sort)", "ours ms", "SQLite ms", "ratio",
+                "sort ms");
     Row rows[3];
     const int counts[3] = { 1000, 10000, 100000 };
     for (int i = 0; i < 3; ++i) {
         rows[i] = Measure(dir, counts[i], labels, gallery);
-        std::printf("%-44d %10.1f %10.1f %8.2f\n", counts[i], rows[i].fill * 1000, rows[i].sqlite * 1000,
-                    rows[i].fill / rows[i].sqlite);
+        std::printf("%-44d %10.1f %10.1f %8.2f %10.1f\n", counts[i], rows[i].fill * 1000, rows[i].sqlite * 1000,
+                    rows[i].fill / rows[i].sqlite, rows[i].sort * 1000);
     }
     std::printf("100,000 / 10,000: %.1f (target at most 12); 10,000: %.0f ms (target under 300)\n",
                 rows[2].fill / rows[1].fill, rows[1].fill * 1000);
