@@ -22,8 +22,38 @@ int Round(double v)
     return static_cast<int>(std::lround(v));
 }
 
-// The page's operations drawn with GDI. Helvetica is drawn with Arial (the
-// same metrics); every character is placed at its exact advance so that
+int CALLBACK NoteFace(const LOGFONTA*, const TEXTMETRICA*, DWORD, LPARAM found)
+{
+    *reinterpret_cast<bool*>(found) = true;
+    return 0;
+}
+
+// Helvetica itself where the system has it, else its clone Nimbus Sans,
+// else Arial (the same metrics), chosen once per run.
+const char* HelveticaFace()
+{
+    static const char* face = [] {
+        HDC screen = ::GetDC(nullptr);
+        const char* chosen = "Arial";
+        for (const char* candidate : { "Helvetica", "Nimbus Sans" }) {
+            LOGFONTA wanted = {};
+            wanted.lfCharSet = DEFAULT_CHARSET;
+            lstrcpynA(wanted.lfFaceName, candidate, LF_FACESIZE);
+            bool found = false;
+            ::EnumFontFamiliesExA(screen, &wanted, NoteFace, reinterpret_cast<LPARAM>(&found), 0);
+            if (found) {
+                chosen = candidate;
+                break;
+            }
+        }
+        ::ReleaseDC(nullptr, screen);
+        return chosen;
+    }();
+    return face;
+}
+
+// The page's operations drawn with GDI. Helvetica is drawn with the face
+// HelveticaFace chooses; every character is placed at its exact advance so that
 // rounded pixel widths never add up along a line.
 class CGdiPdfCanvas : public CPdfCanvas {
 public:
@@ -134,7 +164,7 @@ private:
     static HFONT MakeFont(int height, bool bold)
     {
         return ::CreateFontA(height, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET,
-                             OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, VARIABLE_PITCH | FF_SWISS, "Arial");
+                             OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, VARIABLE_PITCH | FF_SWISS, HelveticaFace());
     }
 
     // Advance widths in thousandths of an em, measured once at an em of
