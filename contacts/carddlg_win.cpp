@@ -156,13 +156,13 @@ void CAdressShowDlg::GrowForText()
     const int grow = needed - (r.bottom - r.top);
     if (grow <= 0)
         return;
-    for (int id : {IDC_CARD_TEXT, IDC_CARD_GROUPS}) {
+    for (int id : {static_cast<int>(IDC_CARD_TEXT), static_cast<int>(IDC_CARD_GROUPS)}) {
         const RECT c = ClientRectOf(this, id);
         if (HWND control = ::GetDlgItem(m_hWnd, id))
             ::SetWindowPos(control, nullptr, 0, 0, r.right - r.left, c.bottom - c.top + grow,
                            SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    for (int id : {IDOK, IDCANCEL, IDC_CARD_PRINT, IDC_CARD_EDIT}) {
+    for (int id : {static_cast<int>(IDOK), static_cast<int>(IDCANCEL), static_cast<int>(IDC_CARD_PRINT), static_cast<int>(IDC_CARD_EDIT)}) {
         const RECT c = ClientRectOf(this, id);
         if (HWND control = ::GetDlgItem(m_hWnd, id))
             ::SetWindowPos(control, nullptr, c.left, c.top + grow, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);

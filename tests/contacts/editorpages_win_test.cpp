@@ -177,8 +177,9 @@ TEST_F(EditorSheetTest, TheDuplicateQuestionComesOnceAndNoCancelsTheEditor)
         EXPECT_EQ(c.result, result);
         EXPECT_EQ(1u, CountMessages(os, "Kontakt bereits vorhanden"));
         EXPECT_EQ(1u, os.messages.size());
-        if (result)
+        if (result) {
             EXPECT_EQ(CString("manfred mustermann"), record.feld[3]);
+        }
     }
 }
 
@@ -209,8 +210,9 @@ TEST_F(EditorSheetTest, AUsedNumberOffersTheNextFreeOne)
         EXPECT_EQ(c.result, result);
         EXPECT_EQ(1u, CountMessages(os, "Nummer schon vergeben"));
         EXPECT_EQ(CString(c.number), record.feld[0]);
-        if (c.answer == IDNO)
+        if (c.answer == IDNO) {
             EXPECT_EQ("a1", shown);  // the page stayed with the typed number
+        }
     }
 }
 
