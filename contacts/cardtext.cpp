@@ -1,12 +1,36 @@
 #include "contacts/cardtext.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "base/language.h"
 #include "base/textconv.h"
 #include "contacts/adress.h"
 
 namespace {
+
+// A contact text for the mark-up view: escaped, and the words the view
+// would make a link of ("www.", "http", "mailto:") split by "<hbmp>",
+// which draws nothing, so that they show as plain text.
+CString BreakAutoLinks(const CString& text)
+{
+    CString lower = text;
+    lower.MakeLower();
+    CString safe;
+    for (int i = 0; i < text.GetLength(); ++i) {
+        safe += text[i];
+        const char* rest = lower.GetString() + i;
+        if (std::strncmp(rest, "www.", 4) == 0 || std::strncmp(rest, "http", 4) == 0 ||
+            std::strncmp(rest, "mailto:", 7) == 0)
+            safe += "<hbmp>";
+    }
+    return safe;
+}
+
+CString SafeText(const CString& text)
+{
+    return BreakAutoLinks(EscapeMarkupText(text));
+}
 
 struct CBlock {
     CStringArray lines;
@@ -31,12 +55,12 @@ struct CBlock {
 
 CString Strong(const CString& text)
 {
-    return "<strong>" + EscapeMarkupText(text) + "</strong>";
+    return "<strong>" + SafeText(text) + "</strong>";
 }
 
 CString Labelled(const CString& label, const CString& value)
 {
-    return EscapeMarkupText(label) + ":<tab125>" + value;
+    return SafeText(label) + ":<tab125>" + value;
 }
 
 CString PrintLine(const CString& label, const CString& value)
@@ -61,7 +85,7 @@ void BuildCardText(const CAdress& contact, const CString extraCaptions[3], CCard
         lineBefore = true;
     }
     if (!contact.feld[2].IsEmpty()) {
-        address.Add(lineBefore ? EscapeMarkupText(contact.feld[2]) : Strong(contact.feld[2]));
+        address.Add(lineBefore ? SafeText(contact.feld[2]) : Strong(contact.feld[2]));
         plain.Add(contact.feld[2]);
         lineBefore = true;
     }
@@ -69,15 +93,15 @@ void BuildCardText(const CAdress& contact, const CString extraCaptions[3], CCard
         const int salutation = contact.GetAnrede();
         if (salutation != ANREDE_NONE) {
             const CString word = GetAnredeWord(salutation);
-            address.Add(EscapeMarkupText(word));
+            address.Add(SafeText(word));
             plain.Add(word);
         }
-        address.Add(lineBefore ? EscapeMarkupText(contact.feld[3]) : Strong(contact.feld[3]));
+        address.Add(lineBefore ? SafeText(contact.feld[3]) : Strong(contact.feld[3]));
         plain.Add(contact.feld[3]);
     }
     for (int index : {4, 5, 6}) {
         if (!contact.feld[index].IsEmpty()) {
-            address.Add(EscapeMarkupText(contact.feld[index]));
+            address.Add(SafeText(contact.feld[index]));
             plain.Add(contact.feld[index]);
         }
     }
@@ -102,7 +126,8 @@ void BuildCardText(const CAdress& contact, const CString extraCaptions[3], CCard
         if (value.IsEmpty())
             continue;
         const CString label = GetTranslatedString(r.label);
-        const CString safe = EscapeMarkupText(value);
+        // The web address is meant to be a link; every other text is not.
+        const CString safe = r.field == 12 ? EscapeMarkupText(value) : SafeText(value);
         if (r.kind == 0) {
             reach.Add(Labelled(label, "<button>" + safe + "</button>"));
             card.dialNumbers.Add(value);
@@ -121,14 +146,14 @@ void BuildCardText(const CAdress& contact, const CString extraCaptions[3], CCard
     if (!contact.gebdat.IsEmpty()) {
         const CString label = GetTranslatedString(IDS_LABEL_BIRTHDAY);
         const CString date = contact.gebdat.Format();
-        more.Add(Labelled(label, EscapeMarkupText(date)));
+        more.Add(Labelled(label, SafeText(date)));
         moreLines.Add(PrintLine(label, date));
     }
     for (int i = 0; i < 3; ++i) {
         const CString& value = contact.feld[14 + i];
         if (value.IsEmpty())
             continue;
-        more.Add(Labelled(extraCaptions[i], EscapeMarkupText(value)));
+        more.Add(Labelled(extraCaptions[i], SafeText(value)));
         moreLines.Add(PrintLine(extraCaptions[i], value));
     }
 
@@ -145,6 +170,7 @@ CString MakeMemoMarkup(const CString& memo)
     CString text = memo;
     text.Remove('<');
     text.Remove('\r');
+    text = BreakAutoLinks(text);
     text.Replace("\n", "<br>");
     return text;
 }
@@ -177,10 +203,10 @@ void BuildDialEntries(const CAdress& contact, CDialEntries& dial)
     const CString name = contact.GetNameFirstLast();
     for (const CString& line : {contact.feld[1], name, contact.feld[4]}) {
         if (!line.IsEmpty())
-            dial.addressText += EscapeMarkupText(line) + "<br>";
+            dial.addressText += SafeText(line) + "<br>";
     }
     if (!contact.feld[5].IsEmpty())
-        dial.addressText += EscapeMarkupText(contact.feld[5]);
+        dial.addressText += SafeText(contact.feld[5]);
     dial.calledParty = contact.feld[1];
     if (!name.IsEmpty())
         dial.calledParty = name;

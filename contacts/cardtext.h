@@ -2,7 +2,8 @@
 // The texts of the contact card and the dial dialog, built apart from the
 // windows: the card's mark-up with its dial numbers and print lines, the
 // memo as mark-up, and the dial dialog's entries. Every contact text enters
-// the mark-up escaped, so no field can add a tag, a button or a link.
+// the mark-up escaped, so no field can add a tag, a button or a link: only
+// the e-mail address and the web address are links, as the card makes them.
 
 #include "base/arrays.h"
 #include "fw/cstring.h"

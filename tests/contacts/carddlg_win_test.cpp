@@ -121,7 +121,7 @@ TEST_F(CardTest, EachPhoneButtonDialsItsOwnNumberAndTheMailLinkGoesToTheHandOver
     driver.Join();
     ASSERT_TRUE(driver.Found());
     EXPECT_FALSE(driver.TimedOut());
-    EXPECT_EQ(HTML_LINK_WEB, webSlot);  // the company's web word comes before the buttons
+    EXPECT_EQ(HTML_LINK_BUTTON, webSlot);  // the company's web word is no link
     EXPECT_EQ((std::vector<std::string>{"030 2", "0171 3", "030 1"}), os.dialPresets);
     EXPECT_EQ((std::vector<std::string>{"manfred@example.org"}), g_mails);
 }

@@ -83,7 +83,14 @@ TEST(CardText, ContactTextsCannotFormButtonsLinksOrFormats)
     a.feld[7] = "</button><button>110";
     a.feld[11] = "x@y.de <b>fett";
     a.feld[14] = "<h1>gross";
+    a.feld[4] = "www.strasse.de";
+    a.feld[6] = "HTTP://land mailto:x@y.de";
+    a.feld[12] = "www.example.org";
     const std::string text(Build(a).text);
+    // Only the web address and the e-mail address stay link words.
+    EXPECT_NE(std::string::npos, text.find("<tab125>www.example.org<br>")) << text;
+    EXPECT_NE(std::string::npos, text.find("<tab50>w<hbmp>ww.strasse.de<br>")) << text;
+    EXPECT_NE(std::string::npos, text.find("H<hbmp>TTP://land m<hbmp>ailto:x@y.de")) << text;
     size_t buttons = 0;
     for (size_t at = text.find("<button>"); at != std::string::npos; at = text.find("<button>", at + 1))
         ++buttons;
@@ -96,6 +103,7 @@ TEST(CardText, ContactTextsCannotFormButtonsLinksOrFormats)
 TEST(CardText, MemoShowsTagsAsPlainText)
 {
     EXPECT_EQ("Zeile b>1/b><br>zwei", std::string(MakeMemoMarkup("Zeile <b>1</b>\r\nzwei")));
+    EXPECT_EQ("w<hbmp>ww.x.de<br>m<hbmp>ailto:a@b.de", std::string(MakeMemoMarkup("www.x.de\nmailto:a@b.de")));
 }
 
 TEST(DialEntries, NumbersKeepOnlyDialableCharacters)

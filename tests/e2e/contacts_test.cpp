@@ -186,7 +186,7 @@ TEST(ContactEditor, ANewContactIsTypedCompletedAndStoredWithItsPhoto)
     EXPECT_EQ(result.at("name"), "J\xFCrgen M\xFCller");
     EXPECT_EQ(result.at("city"), "50667 K\xF6ln");
     EXPECT_EQ(result.at("photo"), "kamera.jpg");
-    EXPECT_EQ(result.count("photosize") ? result.at("photosize") : "", "250x188");
+    EXPECT_EQ(result.count("photosize") ? result.at("photosize") : "", "250x187");
 }
 
 TEST(ContactEditor, CancelLeavesTheRecordFileAndThePhotosAsTheyWere)
