@@ -22,7 +22,7 @@
 
 namespace {
 
-const UINT kPublishLinks = WM_APP + 1;
+const UINT_PTR kPublishTimer = 1;
 
 void AppendLine(const char* file, const CString& line)
 {
@@ -46,19 +46,18 @@ public:
     BOOL OnInitDialog() override
     {
         const BOOL result = CAdressShowDlg::OnInitDialog();
-        PostMessage(kPublishLinks);
+        // A timer, not posted messages: the card shows once its queue is idle.
+        ::SetTimer(m_hWnd, kPublishTimer, 50, nullptr);
         return result;
     }
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
-        if (message != kPublishLinks)
+        if (message != WM_TIMER || wParam != kPublishTimer)
             return CAdressShowDlg::WindowProc(message, wParam, lParam);
         CNewHtmlCtrl* html = dynamic_cast<CNewHtmlCtrl*>(CWnd::FromHandlePermanent(::GetDlgItem(m_hWnd, IDC_CARD_TEXT)));
-        if (!html || !html->m_bLaidOut) {
-            ::Sleep(20);
-            PostMessage(kPublishLinks);
+        if (!html || !html->m_bLaidOut)
             return 0;
-        }
+        ::KillTimer(m_hWnd, kPublishTimer);
         int buttons = 0;
         for (int slot = 0; slot < kHtmlLinkSlots; ++slot) {
             const RECT& r = html->m_rcLinks[slot];
