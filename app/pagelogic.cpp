@@ -1,9 +1,5 @@
 #include "app/pagelogic.h"
 
-#include <cctype>
-#include <cstring>
-#include <string>
-
 
 int ChooseFirstPage(int startAtView, int lastChild, int homeDisabled)
 {
@@ -52,7 +48,3 @@ CDate AdvanceBackupDate(const CDate& next, const CDate& today, int interval)
     }
     return date;
 }
-
-
-
-

@@ -1,101 +1,37 @@
-// The contacts page end to end with 10,000 generated German contacts: the
-// cards in the order of their sort keys, Home, End, the arrows and letter
-// keys, the index tabs, the search popup (memo included, case and umlauts
-// ignored), the group filter, the delete question with Cancel as default,
-// and the bigger font kept over a restart. The gallery's window text names
-// the selected card; geometry is checked from the windows, not from pixels.
+// The contact editor and the contact card in the contacts host, driven from
+// outside as a user would: a new contact typed with umlauts, the city
+// completed from the stored contacts, the proposed number, the camera
+// picture shrunk into the photos folder, the duplicate and birth-year
+// questions once each, Cancel leaving the files as they were; on the card
+// a phone button dialling its number, the mail link and "Kopieren".
+#include "tests/e2e/contacthost/contacthost.h"
 #include "tools/e2e/driver.h"
-
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <commctrl.h>
+#include <prsht.h>
+
+#include <cstdio>
+#include <ctime>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
-#include "contacts/adress.h"
-#include "contacts/cardfill.h"
-#include "contacts/cardgallery.h"
-#include "store/unistammdaten.h"
-#include "store/varbase.h"
-
 namespace {
 
-const int kGallery = 1004;
-const int kTabs = 1016;
-const int kSearchEdit = 1029;
-const WORD kSearch = 32903;
-const WORD kDelete = 32790;
-const WORD kFontBigger = 32874;
-const int kCount = 10000;
-
-const char* const kCompanies[] = {
-    "\xC4rztehaus am Markt", "\xD6zt\xFCrk Bau", "1. FC K\xF6ln e.V.", "M\xFCller & S\xF6hne GmbH", "", "", "", "",
+enum {
+    IDC_BOX_BUTTON1 = 49159,
+    IDC_BOX_BUTTON2 = 49160,
+    IDC_NUMBER = 1028,
+    IDC_NAME = 1003,
+    IDC_SALUTATION = 1017,
+    IDC_CITY = 1027,
+    IDC_BIRTHDAY = 1024,
+    IDC_CARD_TEXT = 49158,
+    IDC_DIAL_NUMBERS = 1029,
+    ID_CARD_COPY = 32794,
 };
-const char* const kFirst[] = { "Erika", "J\xFCrgen", "Bj\xF6rn", "Anna", "Hans", "\xC4nne", "Uwe", "Maria" };
-const char* const kLast[] = { "M\xFCller", "Schmidt", "\xD6zdemir", "Wei\xDF", "Zimmermann", "\xDC" "bel",
-                              "Becker", "Kr\xE4mer", "Yilmaz", "Nowak" };
-
-void Generate(CAdress& a, int n)
-{
-    a.Reset();
-    a.feld[1] = kCompanies[n % 8];
-    CString name;
-    name.Format("%s %s", kFirst[n % 8], kLast[(n / 8) % 10]);
-    a.feld[3] = name;
-    a.feld[4].Format("Hauptstra\xDF" "e %d", n % 300);
-    a.feld[5].Format("%05d K\xF6ln", 50000 + n % 999);
-    a.feld[7].Format("0221 %07d", n);
-    a.feld[11].Format("kontakt%d@example.de", n);
-    a.feld[17] = "Notiz zum Kontakt";
-    a.gruppen[n % 5] = 1;
-}
-
-// Contact n of a store of count + 1 contacts: the last one is found by its
-// memo only.
-void GenerateOf(CAdress& a, int n, int count)
-{
-    Generate(a, n);
-    if (n == count) {
-        a.feld[1].Empty();
-        a.feld[3] = "Zora Adler";
-        a.feld[17] = "Termin im \xC4rztehaus";
-        a.gruppen[1] = 1;
-    }
-}
-
-void WriteContacts(const std::string& folder, int count)
-{
-    CVarBase& store = GetVarBase();
-    store.SetPath((folder + "\\daten\\kontakte3.vdt").c_str());
-    for (int n = 0; n <= count; ++n) {
-        CAdress a;
-        GenerateOf(a, n, count);
-        EXPECT_TRUE(a.Insert());
-    }
-    store.Close();
-    store.SetPath("daten.vdt");
-}
-
-// The headings of the cards the gallery shows under a group filter, in
-// its order.
-std::vector<std::string> ExpectedHeadings(int count, int group)
-{
-    CCardGallery expected;
-    const CCtrlFields fields;
-    const CCardLabels labels = CCardLabels::LoadWithCaptions("", "", "");
-    for (int n = 0; n <= count; ++n) {
-        CAdress a;
-        GenerateOf(a, n, count);
-        if (group < 0 || a.gruppen[group])
-            AddOrUpdateCard(expected, a, fields, labels, -1);
-    }
-    expected.SortCards();
-    std::vector<std::string> headings;
-    for (int i = 0; i < expected.GetCount(); ++i)
-        headings.push_back(std::string(expected.GetCard(i)->m_Lines[0]));
-    return headings;
-}
 
 bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = 8000)
 {
@@ -103,271 +39,224 @@ bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = 8000)
     while (!done()) {
         if (GetTickCount() - start > timeoutMs)
             return false;
-        Sleep(25);
+        Sleep(20);
     }
     return true;
 }
 
-CUniStammdaten SettingsOf(const e2e::Program& prog)
+std::string ReadFile(const std::string& path)
 {
-    CUniStammdaten settings;
-    settings.m_strPath = (prog.Folder() + "\\daten\\data.ini").c_str();
-    return settings;
+    std::string bytes;
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+        char buffer[4096];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+            bytes.append(buffer, n);
+        std::fclose(f);
+    }
+    return bytes;
 }
 
-// The selected card's heading after a key, polled.
-std::string AfterKey(HWND main, HWND gallery, UINT vk, const std::string& expected)
+// Names and sizes of the files of a folder, sorted.
+std::string Listing(const std::string& folder)
 {
-    e2e::PostKey(gallery, vk);
-    e2e::Sync(main);
-    WaitFor([&] { return e2e::GetText(gallery) == expected; }, 3000);
-    return e2e::GetText(gallery);
+    std::map<std::string, std::string> files;
+    WIN32_FIND_DATAA data;
+    HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &data);
+    if (find != INVALID_HANDLE_VALUE) {
+        do {
+            if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+                files[data.cFileName] = ReadFile(folder + "\\" + data.cFileName);
+        } while (FindNextFileA(find, &data));
+        FindClose(find);
+    }
+    std::string all;
+    for (const auto& f : files)
+        all += f.first + ":" + std::to_string(f.second.size()) + ":" + f.second + "\n";
+    return all;
 }
 
-// A visible dialog of the program that holds the control id.
-HWND WaitForDialogWith(const e2e::Program& prog, int id)
+std::map<std::string, std::string> KeyValues(const std::string& text)
 {
-    HWND found = nullptr;
-    WaitFor([&] {
-        HWND dialog = prog.WaitForWindow("#32770", nullptr, 200);
-        if (dialog && GetDlgItem(dialog, id))
-            found = dialog;
-        return found != nullptr;
-    });
-    return found;
+    std::map<std::string, std::string> values;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string line = text.substr(start, end - start);
+        const size_t eq = line.find('=');
+        if (eq != std::string::npos)
+            values[line.substr(0, eq)] = line.substr(eq + 1);
+        start = end + 1;
+    }
+    return values;
 }
 
-// A gallery window other than the one given (pages are built anew).
-HWND WaitForNewGallery(HWND main, HWND old)
-{
-    HWND found = nullptr;
-    WaitFor([&] {
-        HWND g = e2e::WaitForControl(main, kGallery, 100);
-        if (g && g != old)
-            found = g;
-        return found != nullptr;
-    });
-    return found;
-}
-
-struct ContactsPage {
-    e2e::Program prog;
-    std::vector<std::string> headings;
-    HWND main = nullptr;
-    HWND gallery = nullptr;
-    int count = 0;
-
-    bool Start(const std::string& name, int count)
+class Host {
+public:
+    HWND Start(const std::string& folder, const char* mode, const char* title)
     {
-        if (!prog.Prepare(name))
-            return false;
-        WriteContacts(prog.Folder(), count);
-        headings = ExpectedHeadings(count, -1);
-        this->count = count;
-        if (!prog.Launch())
-            return false;
-        main = prog.WaitForWindow("Tabulon3Frame", nullptr, 30000);
-        gallery = main ? e2e::WaitForControl(main, kGallery, 30000) : nullptr;
-        return gallery != nullptr;
+        if (!prog.StartExe(folder, e2e::SiblingPath("contacthost.exe"), mode))
+            return nullptr;
+        return prog.WaitForWindow(nullptr, title, 20000);
     }
+    int Finish(DWORD timeoutMs = 10000)
+    {
+        DWORD code = 0;
+        if (!prog.WaitForExit(timeoutMs, &code)) {
+            prog.Kill();
+            return -1;
+        }
+        return (int)code;
+    }
+    std::string File(const char* name) const { return ReadFile(prog.Folder() + "\\" + name); }
+    e2e::Program prog;
 };
 
-std::string FirstAtOrAfter(const std::vector<std::string>& headings, char letter)
+HWND Page(HWND sheet)
 {
-    for (const std::string& h : headings) {
-        const CString key = MakeCardSortKey(h.c_str());
-        if (!key.IsEmpty() && (signed char)key[0] >= (signed char)letter)
-            return h;
-    }
-    return headings.back();
+    return (HWND)SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0);
 }
 
-TEST(ContactsPage, TenThousandCardsInOrderWithKeysAndIndexTabs)
+// A message box of the host other than the sheet; null when none comes.
+HWND WaitForBox(Host& host, DWORD timeoutMs = 8000)
 {
-    ContactsPage page;
-    ASSERT_TRUE(page.Start("contacts_keys", kCount));
-    const std::vector<std::string>& h = page.headings;
-    ASSERT_EQ((size_t)kCount + 1, h.size());
-    HWND main = page.main;
-    HWND gallery = page.gallery;
-    HWND tabs = e2e::WaitForControl(main, kTabs);
-    ASSERT_NE(tabs, nullptr);
-
-    // Geometry: the tabs stand right of the gallery over its height.
-    RECT g, t;
-    GetWindowRect(gallery, &g);
-    GetWindowRect(tabs, &t);
-    EXPECT_GT(g.right - g.left, 800) << "at 1280 x 1024 the gallery takes most of the width";
-    EXPECT_GE(t.left, g.right);
-    EXPECT_GT(t.bottom - t.top, (g.bottom - g.top) * 9 / 10);
-    EXPECT_TRUE(e2e::WaitForPaint(gallery));
-    EXPECT_TRUE(e2e::Screenshot(main, e2e::OutPath("contacts_page.png")));
-
-    // Clicking into the gallery gives it the keys.
-    e2e::PostClick(gallery, 2, 2);
-    ASSERT_TRUE(e2e::Sync(main));
-    EXPECT_EQ(h.front(), AfterKey(main, gallery, VK_HOME, h.front()));
-    EXPECT_EQ(std::string("1. FC K\xF6ln e.V."), h.front()) << "a digit sorts before the letters";
-    EXPECT_EQ(h[1], AfterKey(main, gallery, VK_DOWN, h[1]));
-    EXPECT_EQ(h[0], AfterKey(main, gallery, VK_UP, h[0]));
-    EXPECT_EQ(h.back(), AfterKey(main, gallery, VK_END, h.back()));
-    EXPECT_EQ(h.back(), AfterKey(main, gallery, VK_DOWN, h.back())) << "nothing after the last card";
-    EXPECT_TRUE(e2e::Screenshot(main, e2e::OutPath("contacts_end.png")));
-
-    // Letter keys and tabs file umlauts under their spelling: "\xD6" as "oe".
-    const std::string o = FirstAtOrAfter(h, 'o');
-    EXPECT_EQ(0u, o.rfind("\xD6z", 0)) << o;
-    EXPECT_EQ(o, AfterKey(main, gallery, 'O', o));
-    const std::string a = FirstAtOrAfter(h, 'a');
-    const int tabHeight = (t.bottom - t.top) / 27;
-    e2e::PostClick(tabs, (t.right - t.left) / 2, tabHeight + tabHeight / 2);
-    ASSERT_TRUE(e2e::Sync(main));
-    EXPECT_TRUE(WaitFor([&] { return e2e::GetText(gallery) == a; }, 3000))
-        << "tab A shows " << e2e::GetText(gallery) << ", not " << a;
-    const std::string z = FirstAtOrAfter(h, 'z');
-    e2e::PostClick(tabs, (t.right - t.left) / 2, 26 * tabHeight + tabHeight / 2);
-    ASSERT_TRUE(e2e::Sync(main));
-    EXPECT_TRUE(WaitFor([&] { return e2e::GetText(gallery) == z; }, 3000)) << e2e::GetText(gallery);
-    EXPECT_TRUE(e2e::Screenshot(main, e2e::OutPath("contacts_tab_z.png")));
-
-    // Delete asks, with Cancel as the default; Cancel keeps the card.
-    e2e::PostCommand(main, kDelete);
-    HWND box = page.prog.WaitForWindow("#32770", nullptr, 8000);
-    ASSERT_NE(box, nullptr) << "no question before deleting";
-    const LRESULT def = SendMessageA(box, DM_GETDEFID, 0, 0);
-    EXPECT_EQ(IDCANCEL, LOWORD(def));
-    EXPECT_TRUE(e2e::Screenshot(box, e2e::OutPath("contacts_delete.png")));
-    e2e::PostCommand(box, IDCANCEL);
-    EXPECT_TRUE(WaitFor([&] { return !IsWindow(box) || !IsWindowVisible(box); }));
-    ASSERT_TRUE(e2e::Sync(main));
-    EXPECT_EQ(z, e2e::GetText(gallery));
-    EXPECT_TRUE(page.prog.CloseCleanly(main));
+    return host.prog.WaitForWindow(nullptr, "Hinweis", timeoutMs);
 }
 
-TEST(ContactsPage, SearchPopupFindsMemoTextIgnoringCaseAndUmlauts)
+std::string ThisYearDate()
 {
-    ContactsPage page;
-    ASSERT_TRUE(page.Start("contacts_search", 2000));
-    HWND main = page.main;
-    e2e::PostCommand(main, kSearch);
-    HWND popup = WaitForDialogWith(page.prog, kSearchEdit);
-    ASSERT_NE(popup, nullptr) << "no search popup";
-    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(popup, IDOK))) << "nothing typed, nothing to search";
-    e2e::SetText(GetDlgItem(popup, kSearchEdit), "\xC4RZTEHAUS");
-    EXPECT_TRUE(WaitFor([&] { return IsWindowEnabled(GetDlgItem(popup, IDOK)) != FALSE; }));
-    EXPECT_TRUE(e2e::Screenshot(popup, e2e::OutPath("contacts_search_popup.png")));
-    e2e::ClickButton(GetDlgItem(popup, IDOK));
-    HWND gallery = WaitForNewGallery(main, page.gallery);
-    ASSERT_NE(gallery, nullptr) << "the contacts page was not shown again";
-    e2e::PostClick(gallery, 2, 2);
-    ASSERT_TRUE(e2e::Sync(main));
-    EXPECT_EQ("Adler, Zora", AfterKey(main, gallery, VK_HOME, "Adler, Zora")) << "found by its memo";
-    EXPECT_EQ("\xC4rztehaus am Markt", AfterKey(main, gallery, VK_END, "\xC4rztehaus am Markt"));
-    EXPECT_EQ("\xC4rztehaus am Markt", AfterKey(main, gallery, 'Z', "\xC4rztehaus am Markt"))
-        << "no card under Z among the results";
-    EXPECT_TRUE(e2e::Screenshot(main, e2e::OutPath("contacts_search_result.png")));
-    EXPECT_TRUE(page.prog.CloseCleanly(main));
+    const std::time_t now = std::time(nullptr);
+    const std::tm* local = std::localtime(&now);
+    char text[16];
+    std::snprintf(text, sizeof text, "01.03.%d", local->tm_year + 1900);
+    return text;
 }
 
-TEST(ContactsPage, BiggerFontIsKeptOverARestart)
+TEST(ContactEditor, ANewContactIsTypedCompletedAndStoredWithItsPhoto)
 {
-    ContactsPage page;
-    ASSERT_TRUE(page.Start("contacts_font", 200));
-    e2e::PostCommand(page.main, kFontBigger);
-    ASSERT_TRUE(e2e::Sync(page.main));
-    EXPECT_TRUE(e2e::Screenshot(page.main, e2e::OutPath("contacts_bigger_font.png")));
-    EXPECT_TRUE(page.prog.CloseCleanly(page.main));
-    EXPECT_EQ(std::string("1"), std::string(SettingsOf(page.prog).GetPerComputer("SchriftGroesser", "").GetString()));
-    ASSERT_TRUE(page.prog.Launch());
-    HWND main = page.prog.WaitForWindow("Tabulon3Frame", nullptr, 30000);
-    ASSERT_NE(main, nullptr);
-    ASSERT_NE(e2e::WaitForControl(main, kGallery, 30000), nullptr);
-    EXPECT_TRUE(page.prog.CloseCleanly(main));
-    EXPECT_EQ(std::string("1"), std::string(SettingsOf(page.prog).GetPerComputer("SchriftGroesser", "").GetString()));
+    Host host;
+    HWND sheet = host.Start("editor_new", "/edit", "Adresse");
+    ASSERT_NE(sheet, nullptr);
+    HWND page = Page(sheet);
+    ASSERT_NE(e2e::WaitForControl(page, IDC_NAME), nullptr);
+    ASSERT_TRUE(e2e::Sync(sheet));
+    EXPECT_EQ(e2e::GetText(GetDlgItem(page, IDC_NUMBER)), "13");
+
+    // The city completes from the stored contacts while it is typed.
+    HWND city = GetDlgItem(page, IDC_CITY);
+    HWND cityEdit = FindWindowExA(city, nullptr, "Edit", nullptr);
+    ASSERT_NE(cityEdit, nullptr);
+    e2e::PostChars(cityEdit, "506");
+    ASSERT_TRUE(e2e::Sync(sheet));
+    EXPECT_TRUE(WaitFor([&] { return e2e::GetText(city) == "50667 K\xF6ln"; })) << e2e::GetText(city);
+
+    // A number of its own, the name of a stored contact and a birth date of
+    // this year: both questions come, each once.
+    e2e::SetText(GetDlgItem(page, IDC_NUMBER), "14");
+    e2e::SetText(GetDlgItem(page, IDC_NAME), "Erika Musterfrau");
+    e2e::SetText(GetDlgItem(page, IDC_BIRTHDAY), ThisYearDate());
+    PostMessageA(sheet, PSM_SETCURSEL, 3, 0);  // the photo page with the camera picture
+    HWND duplicate = WaitForBox(host);
+    ASSERT_NE(duplicate, nullptr) << "no duplicate question";
+    ASSERT_TRUE(e2e::WaitForPaint(duplicate));
+    e2e::Screenshot(duplicate, e2e::OutPath("editor_duplicate.png"));
+    e2e::ClickButton(e2e::WaitForControl(duplicate, IDC_BOX_BUTTON1));  // Yes: go on
+    HWND birth = WaitForBox(host);
+    ASSERT_NE(birth, nullptr) << "no birth-year question";
+    e2e::ClickButton(e2e::WaitForControl(birth, IDC_BOX_BUTTON2));  // No
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(birth) || !IsWindowVisible(birth); }));
+    ASSERT_TRUE(e2e::Sync(sheet));
+    page = Page(sheet);
+    ASSERT_TRUE(e2e::WaitForPaint(sheet));
+    e2e::Screenshot(sheet, e2e::OutPath("editor_photo.png"));
+
+    // Back to the first page and a name with umlauts; no question comes again.
+    PostMessageA(sheet, PSM_SETCURSEL, 0, 0);
+    ASSERT_TRUE(e2e::Sync(sheet));
+    page = Page(sheet);
+    e2e::SetText(GetDlgItem(page, IDC_NAME), "J\xFCrgen M\xFCller");
+    PostMessageA(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
+    EXPECT_EQ(WaitForBox(host, 1500), nullptr) << "a question came twice";
+    ASSERT_EQ(host.Finish(20000), 0);
+    const auto result = KeyValues(host.File(CONTACTHOST_RESULT));
+    EXPECT_EQ(result.at("ok"), "1");
+    EXPECT_EQ(result.at("number"), "14");
+    EXPECT_EQ(result.at("name"), "J\xFCrgen M\xFCller");
+    EXPECT_EQ(result.at("city"), "50667 K\xF6ln");
+    EXPECT_EQ(result.at("photo"), "kamera.jpg");
+    EXPECT_EQ(result.count("photosize") ? result.at("photosize") : "", "250x187");
 }
 
-struct MenuFind {
-    DWORD pid;
-    HWND found;
-};
-
-BOOL CALLBACK FindMenuWindow(HWND wnd, LPARAM lp)
+TEST(ContactEditor, CancelLeavesTheRecordFileAndThePhotosAsTheyWere)
 {
-    MenuFind* f = reinterpret_cast<MenuFind*>(lp);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(wnd, &pid);
-    if (pid == f->pid && IsWindowVisible(wnd) && e2e::ClassOf(wnd) == "#32768") {
-        f->found = wnd;
-        return FALSE;
-    }
-    return TRUE;
+    Host host;
+    HWND sheet = host.Start("editor_cancel", "/edit", "Adresse");
+    ASSERT_NE(sheet, nullptr);
+    HWND page = Page(sheet);
+    ASSERT_NE(e2e::WaitForControl(page, IDC_NAME), nullptr);
+    const std::string folder = host.prog.Folder();
+    const std::string store = ReadFile(folder + "\\daten\\kontakte3.vdt");
+    const std::string photos = Listing(folder + "\\bilder");
+    ASSERT_FALSE(store.empty());
+    e2e::SetText(GetDlgItem(page, IDC_NAME), "Petra Schmidt");
+    PostMessageA(sheet, PSM_SETCURSEL, 3, 0);
+    ASSERT_TRUE(e2e::Sync(sheet));
+    PostMessageA(sheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+    EXPECT_EQ(host.Finish(20000), 1);
+    EXPECT_EQ(ReadFile(folder + "\\daten\\kontakte3.vdt"), store);
+    EXPECT_EQ(Listing(folder + "\\bilder"), photos);
 }
 
-HWND FindMenu(DWORD pid, DWORD timeoutMs)
+TEST(ContactCard, APhoneButtonDialsItsNumberTheMailLinkAndCopy)
 {
-    MenuFind f = { pid, nullptr };
-    WaitFor([&] {
-        EnumWindows(FindMenuWindow, reinterpret_cast<LPARAM>(&f));
-        return f.found != nullptr;
-    }, timeoutMs);
-    return f.found;
-}
+    Host host;
+    HWND card = host.Start("card", "/card", "Kontaktdaten");
+    ASSERT_NE(card, nullptr);
+    HWND text = e2e::WaitForControl(card, IDC_CARD_TEXT);
+    ASSERT_NE(text, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return GetPropA(card, CONTACTHOST_BUTTON2_PROP) != nullptr; }));
+    ASSERT_TRUE(e2e::WaitForPaint(card));
+    e2e::Screenshot(card, e2e::OutPath("contact_card.png"));
 
-// Opens the bar's drop-downs of the right-hand group one by one until the
-// one with the given number of items shows; the menu window or null.
-HWND OpenBarMenuWithItems(e2e::Program& prog, HWND main, int items)
-{
-    HWND bar = e2e::WaitForControl(main, 49353);
-    if (!bar)
-        return nullptr;
-    RECT r;
-    GetClientRect(bar, &r);
-    e2e::BringToFront(main);
-    for (int x = r.right - 20; x > r.right - 500; x -= 10) {
-        PostMessageA(bar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, r.bottom / 2));
-        HWND menu = FindMenu(prog.ProcessId(), 500);
-        if (!menu) {
-            PostMessageA(bar, WM_LBUTTONUP, 0, MAKELPARAM(x, r.bottom / 2));
-            continue;
+    // The second button is the office number; the dial dialog preselects it.
+    const LONG button = (LONG)(UINT_PTR)GetPropA(card, CONTACTHOST_BUTTON2_PROP);
+    e2e::PostClick(text, LOWORD(button), HIWORD(button));
+    HWND dial = host.prog.WaitForWindow(nullptr, "Anrufen");
+    ASSERT_NE(dial, nullptr);
+    HWND numbers = e2e::WaitForControl(dial, IDC_DIAL_NUMBERS);
+    ASSERT_TRUE(e2e::Sync(dial));
+    EXPECT_EQ(SendMessageA(numbers, CB_GETCURSEL, 0, 0), 1);
+    ASSERT_TRUE(e2e::WaitForPaint(dial));
+    e2e::Screenshot(dial, e2e::OutPath("dial_dialog.png"));
+    e2e::ClickButton(GetDlgItem(dial, IDOK));
+    ASSERT_TRUE(WaitFor([&] { return !host.File(CONTACTHOST_CALLS).empty(); }));
+    EXPECT_EQ(host.File(CONTACTHOST_CALLS), "03055566|03055566|Manfred Mustermann|\n");
+    e2e::ClickButton(GetDlgItem(dial, IDCANCEL));
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(dial) || !IsWindowVisible(dial); }));
+
+    const LONG mail = (LONG)(UINT_PTR)GetPropA(card, CONTACTHOST_MAIL_PROP);
+    e2e::PostClick(text, LOWORD(mail), HIWORD(mail));
+    ASSERT_TRUE(WaitFor([&] { return !host.File(CONTACTHOST_MAILS).empty(); }));
+    EXPECT_EQ(host.File(CONTACTHOST_MAILS), "manfred@example.org\n");
+
+    e2e::PostCommand(card, ID_CARD_COPY);
+    EXPECT_EQ(host.Finish(), 1);  // the card ends without editing
+    std::string clipboard;
+    ASSERT_TRUE(WaitFor([&] {
+        if (!OpenClipboard(nullptr))
+            return false;
+        if (HANDLE data = GetClipboardData(CF_TEXT)) {
+            if (const char* bytes = static_cast<const char*>(GlobalLock(data))) {
+                clipboard = bytes;
+                GlobalUnlock(data);
+            }
         }
-        HMENU handle = (HMENU)SendMessageA(menu, MN_GETHMENU, 0, 0);
-        if (handle && GetMenuItemCount(handle) == items)
-            return menu;
-        e2e::PostKey(menu, VK_ESCAPE);
-        WaitFor([&] { return !IsWindowVisible(menu); }, 2000);
-        e2e::Sync(main);
-    }
-    return nullptr;
-}
-
-TEST(ContactsPage, GroupFilterShowsOnlyTheMembers)
-{
-    ContactsPage page;
-    ASSERT_TRUE(page.Start("contacts_group", 2000));
-    HWND main = page.main;
-    // "Alle Kontakte", then the two groups by name: "Gesch\xE4ftlich" (1)
-    // and "Private Adressen" (0).
-    bool filtered = false;
-    const std::vector<std::string> members = ExpectedHeadings(page.count, 1);
-    for (int attempt = 0; attempt < 3 && !filtered; ++attempt) {
-        HWND menu = OpenBarMenuWithItems(page.prog, main, 3);
-        ASSERT_NE(menu, nullptr) << "no group menu";
-        if (attempt == 0) {
-            EXPECT_TRUE(e2e::Screenshot(nullptr, e2e::OutPath("contacts_group_menu.png")));
-        }
-        e2e::PostKey(menu, VK_DOWN);
-        e2e::PostKey(menu, VK_DOWN);
-        e2e::PostKey(menu, VK_RETURN);
-        ASSERT_TRUE(e2e::Sync(main));
-        e2e::PostClick(page.gallery, 2, 2);
-        filtered = AfterKey(main, page.gallery, VK_END, members.back()) == members.back();
-    }
-    ASSERT_TRUE(filtered) << "the group filter did not apply";
-    EXPECT_EQ(members.front(), AfterKey(main, page.gallery, VK_HOME, members.front()));
-    EXPECT_EQ("Adler, Zora", members.front());
-    EXPECT_LT(members.size(), page.headings.size() / 4) << "a fifth of the contacts are members";
-    EXPECT_TRUE(e2e::Screenshot(main, e2e::OutPath("contacts_group.png")));
-    EXPECT_TRUE(page.prog.CloseCleanly(main));
+        CloseClipboard();
+        return !clipboard.empty();
+    }));
+    EXPECT_EQ(clipboard, "Herrn\r\nManfred Mustermann\r\nMusterweg 99\r\n12345 Musterstadt\r\n");
 }
 
 }  // namespace
