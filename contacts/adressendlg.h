@@ -28,9 +28,9 @@ enum : UINT {
     IDS_LABEL_PRINT = 241,
 };
 
-// Operations of other parts of the program that the page offers; a
-// command whose operation is not installed is disabled (details fall back
-// to the editor).
+// Operations of other parts of the program that the page offers in place
+// of its own: details and call default to the contact card and the dial
+// dialog; the single label stays disabled until one is installed.
 struct CContactsPageServices {
     // The contact card; TRUE when it changed and stored the record.
     BOOL (*showDetails)(CAdress& record, CWnd* parent) = nullptr;

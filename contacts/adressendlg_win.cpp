@@ -19,6 +19,17 @@ namespace {
 
 CContactsPageServices g_services;
 
+// The contact card, which runs the editor when the user asks for it.
+BOOL RunContactDetails(CAdress& record, CWnd* parent)
+{
+    return record.ShowDetails(parent);
+}
+
+BOOL RunContactCall(CAdress& record)
+{
+    return record.Call(CString(), nullptr);
+}
+
 const COLORREF kGalleryText = 0x282828;
 const COLORREF kTabsFrame = 0xC8C8C8;
 const COLORREF kTabsText = 0x5A5A5A;
@@ -179,7 +190,7 @@ void CAdressenDlg::OnEditContact()
 void CAdressenDlg::OnShowDetails()
 {
     CContactCards cards{ m_Gallery, m_Fields, m_Labels, this };
-    cards.ChangeSelected(g_services.showDetails ? g_services.showDetails : RunContactEditor);
+    cards.ChangeSelected(g_services.showDetails ? g_services.showDetails : RunContactDetails);
     m_Gallery.ApplySettings(FALSE);
 }
 
@@ -202,8 +213,8 @@ void CAdressenDlg::OnCall()
 {
     CContactCards cards{ m_Gallery, m_Fields, m_Labels, this };
     CAdress record;
-    if (g_services.call && cards.ReadSelected(record))
-        g_services.call(record);
+    if (cards.ReadSelected(record))
+        (g_services.call ? g_services.call : RunContactCall)(record);
 }
 
 void CAdressenDlg::OnAppointment()
@@ -334,7 +345,7 @@ void CAdressenDlg::OnUpdateNeedsSelection(CCmdUI* ui)
 
 void CAdressenDlg::OnUpdateNeedsCall(CCmdUI* ui)
 {
-    ui->Enable(HasSelection() && g_services.call != nullptr);
+    ui->Enable(HasSelection());
 }
 
 void CAdressenDlg::OnUpdatePaste(CCmdUI* ui)
