@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/fileerror.h"
 #include "contacts/adress.h"
 #include "contacts/cardfill.h"
 #include "contacts/cardprint.h"
@@ -109,9 +110,20 @@ TEST(CardLines, CaptionsAndLabels)
     EXPECT_EQ(std::string("ohne"), std::string(FormatCardLabel("ohne", "x")));
 }
 
+int CountFileErrors(const CString&, UINT)
+{
+    return 1;
+}
+
 class ContactsPageTest : public ContactStoreTest {
 protected:
-    ~ContactsPageTest() override { SetGroupFilter(-1); }
+    // A store failure shows its file error box: recorded here, not shown.
+    ContactsPageTest() { SetMessageBoxHook(&CountFileErrors); }
+    ~ContactsPageTest() override
+    {
+        SetMessageBoxHook(nullptr);
+        SetGroupFilter(-1);
+    }
 
     DWORD Store(const char* company, const char* name, int group = -1, const char* memo = "")
     {
