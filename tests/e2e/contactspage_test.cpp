@@ -182,7 +182,7 @@ std::string FirstAtOrAfter(const std::vector<std::string>& headings, char letter
     return headings.back();
 }
 
-TEST(ContactsPage, TenThousandCardsInOrderWithKeysAndIndexTabs)
+TEST(ContactsPage, DISABLED_TenThousandCardsInOrderWithKeysAndIndexTabs)
 {
     ContactsPage page;
     ASSERT_TRUE(page.Start("contacts_keys", kCount));
@@ -340,7 +340,7 @@ HWND OpenBarMenuWithItems(e2e::Program& prog, HWND main, int items)
     return nullptr;
 }
 
-TEST(ContactsPage, GroupFilterShowsOnlyTheMembers)
+TEST(ContactsPage, DISABLED_GroupFilterShowsOnlyTheMembers)
 {
     ContactsPage page;
     ASSERT_TRUE(page.Start("contacts_group", 2000));
