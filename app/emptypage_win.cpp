@@ -2,6 +2,7 @@
 
 #include "app/appglobals.h"
 #include "app/mainframe.h"
+#include "app/homedlg.h"
 #include "app/optiondlg.h"
 #include "app/stammoptiondlg.h"
 #include "res/resource.h"
@@ -45,7 +46,13 @@ void CEmptyPage::OnUpdateBasicSettings(CCmdUI* ui)
 
 CMainChildDlg* CreatePageOfKind(int kind)
 {
-    if (NormalizePageKind(kind) == VIEW_OPTIONEN)
+    switch (NormalizePageKind(kind)) {
+    case VIEW_OPTIONEN:
         return new COptionDlg;
+    case VIEW_HOME:
+        return new CHomeDlg;
+    default:
+        break;
+    }
     return new CEmptyPage(kind);
 }

@@ -3,6 +3,7 @@
 #include "app/appglobals.h"
 #include "app/backuphooks.h"
 #include "app/mainframe.h"
+#include "app/noticedlgs.h"
 #include "app/pagelogic.h"
 #include "app/passworddlg.h"
 #include "backup/backupstartup.h"
@@ -158,6 +159,17 @@ void RunDueAutoBackup(CWnd* frame)
 
 } // namespace
 
+void ReapplyColorScheme()
+{
+    int color = CStammDaten().GetToolbarColor();
+    color = color < 0 ? 0 : color > 5 ? 5 : color;
+    if (Ctabulo2App* app = dynamic_cast<Ctabulo2App*>(AfxGetApp()))
+        app->m_nToolbarColor = color;
+    ApplyApplicationTheme(color);
+    if (CMainFrame* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd()))
+        frame->RecolorCommandBar();
+}
+
 bool HasVersionSwitch(const char* commandLine)
 {
     CString line(commandLine ? commandLine : "");
@@ -248,6 +260,7 @@ void Ctabulo2App::ConfigureLibrary()
     SetMetroBarPageHook(&CurrentBarPage);
     SetFrameMenuHook(&PageMenuHook);
     InstallBackupHooks();
+    InstallShellDialogs();
     SetMailToHandler(&SendMailTo);
 }
 

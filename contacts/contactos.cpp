@@ -3,6 +3,7 @@
 namespace {
 
 CContactOs* g_pContactOs = nullptr;
+ContactShellDialogs g_ShellDialogs;
 
 }  // namespace
 
@@ -14,4 +15,14 @@ CContactOs& GetContactOs()
 void SetContactOsForTest(CContactOs* os)
 {
     g_pContactOs = os;
+}
+
+void SetContactShellDialogs(const ContactShellDialogs& dialogs)
+{
+    g_ShellDialogs = dialogs;
+}
+
+const ContactShellDialogs& GetContactShellDialogs()
+{
+    return g_ShellDialogs;
 }

@@ -32,8 +32,9 @@ CString ReadClipboardText()
     return text;
 }
 
-// Pages, sheets and the notice and offer dialogs come with their own
-// windows; until they are installed the runs end as Cancel.
+// The editor and group sheets come with their own windows; until they are
+// installed the runs end as Cancel. The notice and offer dialogs are the
+// shell's (SetContactShellDialogs).
 class CWinContactOs : public CContactOs {
 public:
     CString GetClipboardText() override { return ReadClipboardText(); }
@@ -67,8 +68,16 @@ public:
     }
     BOOL RunContactSheet(CAdress&, ContactSheetValues&, int) override { return FALSE; }
     BOOL RunGroupSheet(int, int*) override { return FALSE; }
-    void RunHintDialog(const CMyDWordArray&, int&) override {}
-    void RunOfferDialog(ContactOffer) override {}
+    void RunHintDialog(const CMyDWordArray& ids, int& stopShowing) override
+    {
+        if (GetContactShellDialogs().hint)
+            GetContactShellDialogs().hint(ids, stopShowing);
+    }
+    void RunOfferDialog(ContactOffer offer) override
+    {
+        if (GetContactShellDialogs().offer)
+            GetContactShellDialogs().offer(offer);
+    }
 };
 
 }  // namespace
