@@ -1,5 +1,6 @@
 #include "app/homeoptions.h"
 
+#include <cstring>
 #include <vector>
 
 #include "base/fileerror.h"
@@ -103,6 +104,25 @@ BOOL CopyWholeFile(const CString& source, const CString& target)
     return ok;
 }
 
+// Byte for byte the same file content.
+bool SameContent(const CString& a, const CString& b)
+{
+    CFile first, second;
+    if (!first.Open(a, CFile::modeRead | CFile::shareDenyWrite) ||
+        !second.Open(b, CFile::modeRead | CFile::shareDenyWrite))
+        return false;
+    if (first.GetLength() != second.GetLength())
+        return false;
+    char x[65536], y[65536];
+    for (;;) {
+        const UINT n = first.Read(x, sizeof(x));
+        if (n == 0)
+            return true;
+        if (second.Read(y, n) != n || memcmp(x, y, n) != 0)
+            return false;
+    }
+}
+
 }  // namespace
 
 BOOL BringHomePictureIntoFolder(const CString& picturePath, CString& storedName)
@@ -113,6 +133,11 @@ BOOL BringHomePictureIntoFolder(const CString& picturePath, CString& storedName)
         return FALSE;
     const CString folder = GetDirectoryFromPath(GetPicturePath(name));
     if (GetDirectoryFromPath(picturePath).CompareNoCase(folder) == 0) {
+        storedName = name;
+        return TRUE;
+    }
+    // The same picture chosen again is not copied a second time.
+    if (FileExists(GetPicturePath(name)) && SameContent(picturePath, GetPicturePath(name))) {
         storedName = name;
         return TRUE;
     }

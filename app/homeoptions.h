@@ -24,8 +24,9 @@ void ReadHomeGroupMarks(int marks[HOME_MARK_COUNT]);
 BOOL ApplyHomeGroupMarks(const int wanted[HOME_MARK_COUNT], BOOL& changed);
 
 // The picture as a file of the picture folder: a path there is used as it
-// stands; another file is copied in under its own name, or a numbered one
-// when that name is taken by another file. storedName receives the file
+// stands, and so is a file there of the same name and the same bytes;
+// another file is copied in under its own name, or a numbered one when
+// that name is taken by another picture. storedName receives the file
 // name to store. FALSE (nothing stored, a half-copied file removed) when
 // the copy fails or the name cannot be made plain.
 BOOL BringHomePictureIntoFolder(const CString& picturePath, CString& storedName);

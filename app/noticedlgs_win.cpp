@@ -7,6 +7,7 @@
 #include "base/language.h"
 #include "contacts/contactos.h"
 #include "fw/ddx.h"
+#include "ui/controls/newcheckbox.h"
 #include "fw/winapp.h"
 #include "ui/dialogs/unibox.h"
 
@@ -81,7 +82,7 @@ BOOL HinweisDlg::OnInitDialog()
 void HinweisDlg::DoDataExchange(CDataExchange* dx)
 {
     CNewDialog::DoDataExchange(dx);
-    DDX_Check(dx, IDC_NOTICE_STOP, m_bStopShowing);
+    DDX_NewCheck(dx, IDC_NOTICE_STOP, m_bStopShowing);
 }
 
 CString MakeOfferPageAddress(const CString& makerAddress, const char* page)

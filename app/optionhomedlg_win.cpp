@@ -7,6 +7,7 @@
 #include "base/platformhelpers.h"
 #include "contacts/gruppen.h"
 #include "fw/ddx.h"
+#include "ui/controls/newcheckbox.h"
 #include "ui/controls/htmltextctrl.h"
 #include "ui/dialogs/unibox.h"
 #include "ui/lists/newlistctrl2.h"
@@ -136,7 +137,7 @@ void COptionHomeDlg::FillGroups()
 void COptionHomeDlg::DoDataExchange(CDataExchange* dx)
 {
     CNewDialog::DoDataExchange(dx);
-    DDX_Check(dx, IDC_HOME_DISABLED, m_Values.homeDisabled);
+    DDX_NewCheck(dx, IDC_HOME_DISABLED, m_Values.homeDisabled);
     HWND kind = dx->PrepareCtrl(IDC_HOME_BG_KIND);
     HWND bar = dx->PrepareCtrl(IDC_HOME_BAR_COLOR);
     if (!kind || !bar)

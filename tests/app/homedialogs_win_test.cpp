@@ -159,7 +159,7 @@ TEST_F(HomeDialogs, NoticeJoinsItsTextsAndKeepsTheStopFlag)
     notice.m_Ids.Add(265);
     ASSERT_TRUE(notice.Create(IDD_NOTICE, &parent));
     EXPECT_NE(Text(notice.m_hWnd, IDC_NOTICE_TEXT).find(GetTranslatedString(265).GetString()), std::string::npos);
-    ::CheckDlgButton(notice.m_hWnd, IDC_NOTICE_STOP, BST_CHECKED);
+    ::SendDlgItemMessageA(notice.m_hWnd, IDC_NOTICE_STOP, BM_CLICK, 0, 0);
     ASSERT_TRUE(notice.UpdateData(TRUE));
     EXPECT_EQ(notice.m_bStopShowing, 1);
     notice.DestroyWindow();

@@ -118,6 +118,8 @@ TEST_F(HomeOptions, StoredValuesAndAFailedCopyThatStoresNothing)
     EXPECT_STREQ(again.picturePath, GetPicturePath("berg.jpg"));
     ASSERT_TRUE(StoreHomeOptionValues(values, toolbarChanged));
     EXPECT_FALSE(toolbarChanged) << "the same colour again";
+    EXPECT_STREQ(CStammDaten().GetHomeBgFile(), "berg.jpg") << "the same picture is not copied twice";
+    EXPECT_FALSE(FileExists(GetPicturePath("berg2.jpg")));
 
     values.picturePath = m_outside + "\\weg.jpg";
     values.backgroundKind = 3;

@@ -23,7 +23,7 @@ TEST(HomeGrid, FollowsTheScreenSize)
         { 1280, 1024, 11, 9, 35, 20 },   // height remainder 79: margin clamped to 20
         { 1100, 1100, 10, 10, 0, 20 },   // remainder 50: margin 25 -> 20
         { 1100, 1060, 10, 10, 0, 15 },   // remainder 10: margin 5 -> 15
-        { 100, 100, 0, 0, 50, 15 },
+        { 100, 100, 0, 0, 50, 20 },   // remainder 100: margin 50 -> 20
     };
     for (const Case& c : cases) {
         const CHomeGrid g = ComputeHomeGrid(c.width, c.height, 0, 0);

@@ -216,7 +216,7 @@ std::vector<std::string> TilesByMouse(e2e::Program& prog, HWND main)
         if (y >= client.bottom)
             break;
         std::string effect;
-        for (int x : { 70, 90 }) {
+        for (int x : { 60, 80 }) {
             e2e::PostClick(tiles, x, y);
             e2e::Sync(main);
             effect = TakeEffect(prog, main, 60);
@@ -483,18 +483,11 @@ TEST(HomePage, DoubleClickOnAGroupTileShowsTheContacts)
     EXPECT_TRUE(prog.CloseCleanly(main));
 }
 
-// The clock region of the canvas, as the screen shows it.
-std::vector<COLORREF> ClockPixels(HWND canvas)
+// The canvas as the screen shows it, as PNG bytes.
+std::string CanvasImage(HWND canvas, const std::string& name)
 {
-    RECT r;
-    GetClientRect(canvas, &r);
-    std::vector<COLORREF> pixels;
-    HDC dc = GetDC(canvas);
-    for (int y = r.bottom - 140; y < r.bottom - 40; y += 3)
-        for (int x = 40; x < 400; x += 3)
-            pixels.push_back(GetPixel(dc, x, y));
-    ReleaseDC(canvas, dc);
-    return pixels;
+    const std::string path = e2e::OutPath(name);
+    return e2e::Screenshot(canvas, path) ? ReadFile(path) : std::string();
 }
 
 TEST(HomePage, ClockFollowsTheMinute)
@@ -509,7 +502,8 @@ TEST(HomePage, ClockFollowsTheMinute)
     ASSERT_TRUE(e2e::Sync(main));
     SYSTEMTIME before;
     GetLocalTime(&before);
-    const std::vector<COLORREF> shown = ClockPixels(canvas);
+    const std::string shown = CanvasImage(canvas, "home_clock_before.png");
+    ASSERT_FALSE(shown.empty());
     SYSTEMTIME now;
     ASSERT_TRUE(WaitFor([&] {
         GetLocalTime(&now);
@@ -518,7 +512,8 @@ TEST(HomePage, ClockFollowsTheMinute)
     // The page's 30-second timer, a little early.
     PostMessageA(GetParent(canvas), WM_TIMER, 101, 0);
     ASSERT_TRUE(e2e::Sync(main));
-    EXPECT_TRUE(WaitFor([&] { return ClockPixels(canvas) != shown; }, 3000)) << "the clock shows the new minute";
+    EXPECT_TRUE(WaitFor([&] { return CanvasImage(canvas, "home_clock_after.png") != shown; }, 3000))
+        << "the clock shows the new minute";
     EXPECT_TRUE(e2e::Screenshot(main, e2e::OutPath("home_clock.png")));
     EXPECT_TRUE(prog.CloseCleanly(main));
 }
