@@ -6,7 +6,7 @@
 // places in step with the canvas and opens the home options.
 
 #include "app/homectrl.h"
-#include "app/mainchilddlg.h"
+#include "ui/pages/mainchilddlg.h"
 
 class CAdress;
 

@@ -6,7 +6,7 @@
 // features another part of the program brings run that part's handler
 // (app/optionhooks.h), or show a short notice while it is not installed.
 
-#include "app/mainchilddlg.h"
+#include "ui/pages/mainchilddlg.h"
 #include "res/resource.h"
 #include "ui/lists/optionctrl.h"
 
