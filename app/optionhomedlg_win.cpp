@@ -175,8 +175,8 @@ void COptionHomeDlg::UpdatePreview()
     else
         label = GetTranslatedString(IDS_HOME_BG_FIRST + (UINT)(kind >= 0 && kind < HOME_BG_KIND_COUNT ? kind : 1));
     if (HWND text = ::GetDlgItem(m_hWnd, IDC_HOME_PICTURE_LABEL)) {
-        const CString markup = "<htext>" + label;
-        ::SetWindowTextA(text, markup);
+        // The control keeps its mark-up kind; only its text changes.
+        ::SetWindowTextA(text, label);
         ::InvalidateRect(text, nullptr, TRUE);
     }
     if (!m_Preview.m_hWnd)

@@ -44,6 +44,16 @@ std::string ReadFile(const std::string& path)
     return s.str();
 }
 
+// Input handlers post further commands (a link its tile's command, that
+// command a page switch): each Sync lets one more round of them run.
+bool Settle(HWND main)
+{
+    for (int i = 0; i < 3; ++i)
+        if (!e2e::Sync(main))
+            return false;
+    return true;
+}
+
 bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = 5000)
 {
     const DWORD start = GetTickCount();
@@ -218,8 +228,8 @@ std::vector<std::string> TilesByMouse(e2e::Program& prog, HWND main)
         std::string effect;
         for (int x : { 60, 80 }) {
             e2e::PostClick(tiles, x, y);
-            e2e::Sync(main);
-            effect = TakeEffect(prog, main, 60);
+            Settle(main);
+            effect = TakeEffect(prog, main, 150);
             if (!effect.empty())
                 break;
         }
@@ -332,9 +342,9 @@ TEST(SettingsPage, GroupsTileWritesTheGroupsFile)
         return edit && edit != groups && GetDlgItem(edit, 1003);
     })) << "the new group's dialog";
     HWND name = GetDlgItem(edit, 1003);
-    PostMessageA(name, EM_SETSEL, 0, -1);
-    e2e::PostChars(name, "Golfclub");
-    e2e::Sync(main);
+    ASSERT_TRUE(e2e::SetText(name, "Golfclub"));
+    Settle(main);
+    ASSERT_EQ(e2e::GetText(name), "Golfclub");
     e2e::ClickButton(GetDlgItem(edit, IDOK));
     ASSERT_TRUE(WaitFor([&] { return !IsWindow(edit); }));
     e2e::ClickButton(GetDlgItem(groups, IDOK));
@@ -354,7 +364,7 @@ TEST(HomePage, SwitchedOffItLeavesTheBarAndTheHistory)
     HWND options = nullptr;
     ASSERT_TRUE(WaitFor([&] { return (options = OtherWindow(prog, main)) != nullptr && GetDlgItem(options, 1221); }));
     e2e::ClickButton(GetDlgItem(options, 1221));
-    e2e::Sync(main);
+    Settle(main);
     EXPECT_TRUE(IsWindowVisible(GetDlgItem(options, 1004))) << "the switched-off text replaces the groups";
     EXPECT_FALSE(IsWindowVisible(GetDlgItem(options, 1007)));
     EXPECT_TRUE(e2e::Screenshot(options, e2e::OutPath("home_options_off.png")));
