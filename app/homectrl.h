@@ -16,6 +16,7 @@
 
 #include "app/hometile.h"
 #include "fw/ctrls.h"
+#include "base/xfont.h"
 #include "fw/imagelist.h"
 #include "ui/core/bitmapx.h"
 
@@ -69,7 +70,7 @@ protected:
     void DrawClock(CDC* dc, const RECT& r);
     void DrawOptionsButton(CDC* dc, const RECT& r);
     void DrawTiles(CDC* dc);
-    void DrawTile(CDC* dc, CTileItem& tile, const RECT& r, bool selected);
+    void DrawTile(CDC* dc, CTileItem& tile, const RECT& r, bool selected, CDC* face, HFONT font);
     void DrawDropFrame(CDC* dc);
     bool BuildSymbolStrips();
     CBitmap* GetPhoto(const CString& name, COLORREF fill);
@@ -109,6 +110,15 @@ protected:
     // for a photo that does not load.
     std::map<CString, std::unique_ptr<CBitmap>> m_Photos;
     COLORREF m_clrPhotoFill = 0xFFFFFFFF;
+    // Made once: the tiles' caption font and the clock's two fonts.
+    CXFont m_TileFont;
+    CXFont m_ClockFont;
+    CXFont m_DateFont;
+    // The paint buffer, kept while the size stays.
+    CBitmapDC m_Buffer;
+    // Photos are copied from here, each selected in turn.
+    CDC m_PhotoDC;
+    SIZE m_szBuffer = { 0, 0 };
 
     DECLARE_MESSAGE_MAP()
 };

@@ -164,7 +164,13 @@ void CHomeCtrl::Paint(CDC* target, const RECT& client)
     const int height = client.bottom - client.top;
     if (width <= 0 || height <= 0)
         return;
-    CBitmapDC dc(target, width, height);
+    if (!m_Buffer.GetSafeHdc() || m_szBuffer.cx != width || m_szBuffer.cy != height) {
+        m_Buffer.Close();
+        if (!m_Buffer.Create(target, width, height))
+            return;
+        m_szBuffer = SIZE{ width, height };
+    }
+    CBitmapDC& dc = m_Buffer;
     if (!m_bGridValid)
         ComputeGrid();
     DrawBackground(&dc, client);
@@ -257,10 +263,13 @@ void CHomeCtrl::MeasureBackground(CDC* dc, const RECT& r)
 
 void CHomeCtrl::DrawClock(CDC* dc, const RECT& r)
 {
-    const CString face = GetUIFontName();
-    CXFont big, small;
-    big.CreatePointFont(480, face, dc->m_hDC);
-    small.CreatePointFont(240, face, dc->m_hDC);
+    if (!m_ClockFont.GetSafeHandle()) {
+        const CString face = GetUIFontName();
+        m_ClockFont.CreatePointFont(480, face, dc->m_hDC);
+        m_DateFont.CreatePointFont(240, face, dc->m_hDC);
+    }
+    CXFont& big = m_ClockFont;
+    CXFont& small = m_DateFont;
     const int saved = dc->SaveDC();
     dc->SetBkMode(TRANSPARENT);
     dc->SetTextColor(m_clrText);
@@ -324,15 +333,22 @@ COLORREF CHomeCtrl::TileFill() const
 void CHomeCtrl::DrawTiles(CDC* dc)
 {
     BuildSymbolStrips();
+    if (!m_TileFont.GetSafeHandle())
+        m_TileFont.CreatePointFont(90, GetUIFontName(), dc->m_hDC);
+    // One face for every tile: the fill and its border, blended per tile.
+    const COLORREF fill = TileFill();
+    CBitmapDC face(dc, kTileWidth, kTileHeight);
+    face.FillSolidRect(0, 0, kTileWidth, kTileHeight, fill);
+    FrameColor(&face, RECT{ 0, 0, kTileWidth, kTileHeight }, ShiftColor(fill, -20));
     for (int i = 0; i < m_Tiles.GetSize(); ++i) {
         CTileItem& tile = m_Tiles[i];
         const bool selected = i == m_nSelection;
         if (m_bDragging && selected && m_ptLastMouse.x >= -1) {
             const int left = m_ptLastMouse.x - m_ptDragOffset.x;
             const int top = m_ptLastMouse.y - m_ptDragOffset.y;
-            DrawTile(dc, tile, RECT{ left, top, left + kTileWidth, top + kTileHeight }, true);
+            DrawTile(dc, tile, RECT{ left, top, left + kTileWidth, top + kTileHeight }, true, &face, m_TileFont);
         } else if (tile.column >= 0 && tile.row >= 0) {
-            DrawTile(dc, tile, HomeCellRect(m_Grid, tile.column, tile.row), selected);
+            DrawTile(dc, tile, HomeCellRect(m_Grid, tile.column, tile.row), selected, &face, m_TileFont);
         }
     }
 }
@@ -371,7 +387,7 @@ CBitmap* CHomeCtrl::GetPhoto(const CString& name, COLORREF fill)
     return result;
 }
 
-void CHomeCtrl::DrawTile(CDC* dc, CTileItem& tile, const RECT& r, bool selected)
+void CHomeCtrl::DrawTile(CDC* dc, CTileItem& tile, const RECT& r, bool selected, CDC* face, HFONT font)
 {
     const int width = r.right - r.left;
     const int height = r.bottom - r.top;
@@ -379,19 +395,19 @@ void CHomeCtrl::DrawTile(CDC* dc, CTileItem& tile, const RECT& r, bool selected)
         tile.textColor = HomeTextColorOver(dc->GetPixel((r.left + r.right) / 2, r.bottom - 10));
     const COLORREF fill = TileFill();
     {
-        CBitmapDC face(dc, width, height);
-        face.FillSolidRect(0, 0, width, height, fill);
-        FrameColor(&face, RECT{ 0, 0, width, height }, ShiftColor(fill, -20));
         BLENDFUNCTION blend = { AC_SRC_OVER, 0, (BYTE)(selected ? 100 : 30), 0 };
-        ::AlphaBlend(dc->m_hDC, r.left, r.top, width, height, face.m_hDC, 0, 0, width, height, blend);
+        ::AlphaBlend(dc->m_hDC, r.left, r.top, width, height, face->m_hDC, 0, 0, width, height, blend);
     }
     const int x = r.left + (width - HOME_SYMBOL_SIZE) / 2;
     const int y = r.top + 5;
     int symbol = tile.symbol;
     if (tile.isContact && !tile.pictureFile.IsEmpty()) {
         if (CBitmap* photo = GetPhoto(tile.pictureFile, fill)) {
-            CSelectedDC source(dc, *photo);
-            dc->BitBlt(x, y, HOME_SYMBOL_SIZE, HOME_SYMBOL_SIZE, source.get(), 0, 0, SRCCOPY);
+            if (!m_PhotoDC.GetSafeHdc())
+                m_PhotoDC.CreateCompatibleDC(dc);
+            const HGDIOBJ old = ::SelectObject(m_PhotoDC.m_hDC, photo->m_hObject);
+            dc->BitBlt(x, y, HOME_SYMBOL_SIZE, HOME_SYMBOL_SIZE, &m_PhotoDC, 0, 0, SRCCOPY);
+            ::SelectObject(m_PhotoDC.m_hDC, old);
             symbol = -2;
         }
     }
@@ -403,10 +419,8 @@ void CHomeCtrl::DrawTile(CDC* dc, CTileItem& tile, const RECT& r, bool selected)
             strip.Draw(dc, symbol, POINT{ x, y }, ILD_TRANSPARENT);
     }
     RECT caption = { r.left + 8, r.top + 53 + 5, r.right - 8, r.bottom - 5 };
-    CXFont font;
-    font.CreatePointFont(90, GetUIFontName(), dc->m_hDC);
     const int saved = dc->SaveDC();
-    ::SelectObject(dc->m_hDC, font.GetSafeHandle());
+    ::SelectObject(dc->m_hDC, font);
     dc->SetBkMode(TRANSPARENT);
     dc->SetTextColor(tile.textColor);
     dc->DrawText(tile.text, &caption, kCaptionFlags);
