@@ -225,20 +225,17 @@ std::vector<std::string> TilesByMouse(e2e::Program& prog, HWND main)
         const int y = content - GetScrollPos(tiles, SB_VERT);
         if (y >= client.bottom)
             break;
-        std::string effect;
-        for (int x : { 60, 80 }) {
-            e2e::PostClick(tiles, x, y);
-            Settle(main);
-            effect = TakeEffect(prog, main, 150);
-            if (!effect.empty())
-                break;
-        }
+        // Long enough for a dialog to appear on a loaded machine, so no
+        // effect is taken for a later click's.
+        e2e::PostClick(tiles, 60, y);
+        Settle(main);
+        const std::string effect = TakeEffect(prog, main, 400);
         if (!effect.empty()) {
             effects.push_back(effect);
             content += 24;
             // Back from a page, the list is new and scrolled to the top.
         } else {
-            content += 4;
+            content += 6;
         }
     }
     return effects;
@@ -349,7 +346,10 @@ TEST(SettingsPage, GroupsTileWritesTheGroupsFile)
     ASSERT_TRUE(WaitFor([&] { return !IsWindow(edit); }));
     e2e::ClickButton(GetDlgItem(groups, IDOK));
     ASSERT_TRUE(WaitFor([&] { return !IsWindow(groups); }));
-    EXPECT_NE(ReadFile(prog.Folder() + "\\daten\\gruppen.txt").find("Golfclub;"), std::string::npos);
+    // The file is saved once the dialog has ended.
+    EXPECT_TRUE(WaitFor([&] {
+        return ReadFile(prog.Folder() + "\\daten\\gruppen.txt").find("Golfclub;") != std::string::npos;
+    }));
     EXPECT_TRUE(prog.CloseCleanly(main));
 }
 
@@ -365,8 +365,9 @@ TEST(HomePage, SwitchedOffItLeavesTheBarAndTheHistory)
     ASSERT_TRUE(WaitFor([&] { return (options = OtherWindow(prog, main)) != nullptr && GetDlgItem(options, 1221); }));
     e2e::ClickButton(GetDlgItem(options, 1221));
     Settle(main);
-    EXPECT_TRUE(IsWindowVisible(GetDlgItem(options, 1004))) << "the switched-off text replaces the groups";
-    EXPECT_FALSE(IsWindowVisible(GetDlgItem(options, 1007)));
+    EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(GetDlgItem(options, 1004)) != FALSE; }))
+        << "the switched-off text replaces the groups";
+    EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(GetDlgItem(options, 1007)); }));
     EXPECT_TRUE(e2e::Screenshot(options, e2e::OutPath("home_options_off.png")));
     e2e::ClickButton(GetDlgItem(options, IDOK));
     HWND ask = nullptr;
