@@ -26,3 +26,15 @@ const ContactShellDialogs& GetContactShellDialogs()
 {
     return g_ShellDialogs;
 }
+
+BOOL CContactOs::RunCardDialog(CAdress&, int&)
+{
+    return FALSE;
+}
+
+void CContactOs::RunDialDialog(CAdress&, const CString&) {}
+
+LONG CContactOs::RequestMakeCall(const CString&, const CString&, const CString&, const CString&)
+{
+    return -1;
+}

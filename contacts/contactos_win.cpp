@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "base/platformhelpers.h"
+#include "contacts/carddlg.h"
 #include "contacts/contactos.h"
+#include "contacts/editorpages.h"
 #include "ui/core/newimage.h"
 #include "ui/dialogs/unibox.h"
 
@@ -32,9 +34,8 @@ CString ReadClipboardText()
     return text;
 }
 
-// The editor and group sheets come with their own windows; until they are
-// installed the runs end as Cancel. The notice and offer dialogs are the
-// shell's (SetContactShellDialogs).
+// The notice and offer dialogs are the shell's (SetContactShellDialogs);
+// until it installs them they show nothing.
 class CWinContactOs : public CContactOs {
 public:
     CString GetClipboardText() override { return ReadClipboardText(); }
@@ -66,8 +67,11 @@ public:
     {
         return SaveImageThumbnail(source, target, maxWidth, maxHeight) ? TRUE : FALSE;
     }
-    BOOL RunContactSheet(CAdress&, ContactSheetValues&, int) override { return FALSE; }
-    BOOL RunGroupSheet(int, int*) override { return FALSE; }
+    BOOL RunContactSheet(CAdress& record, ContactSheetValues& values, int startPage) override
+    {
+        return RunContactEditorSheet(record, values, startPage, nullptr);
+    }
+    BOOL RunGroupSheet(int count, int* states) override { return RunGroupEditSheet(count, states, nullptr); }
     void RunHintDialog(const CMyDWordArray& ids, int& stopShowing) override
     {
         if (GetContactShellDialogs().hint)
@@ -77,6 +81,25 @@ public:
     {
         if (GetContactShellDialogs().offer)
             GetContactShellDialogs().offer(offer);
+    }
+    BOOL RunCardDialog(CAdress& contact, int& editorPage) override
+    {
+        CAdressShowDlg dialog(contact, nullptr);
+        if (dialog.DoModal() != IDOK)
+            return FALSE;
+        editorPage = dialog.m_nEditorPage;
+        return TRUE;
+    }
+    void RunDialDialog(CAdress& contact, const CString& preset) override
+    {
+        CAnrufenDlg dialog(contact, nullptr);
+        dialog.m_strPreset = preset;
+        dialog.DoModal();
+    }
+    LONG RequestMakeCall(const CString& destination, const CString& appName, const CString& calledParty,
+                         const CString& comment) override
+    {
+        return CallTapiRequestMakeCall(destination, appName, calledParty, comment);
     }
 };
 
