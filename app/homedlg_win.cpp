@@ -183,9 +183,8 @@ void CHomeDlg::OnShowDetails()
     CAdress contact;
     if (!contact.Read(m_Canvas.m_Tiles[index].recordId))
         return;
-    // The card dialog comes with the contact editor; until then the
-    // details open the editor on its first page.
-    if (contact.Edit(this, 0))
+    // The card dialog, and the editor from it; the editor stores.
+    if (contact.ShowDetails(this))
         ReplaceContactTile(index, contact);
 }
 
