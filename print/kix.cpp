@@ -472,6 +472,13 @@ CString GetKixCode(const CString& street, const CString& city)
     return code;
 }
 
+const char kKixFaceName[] = "KIX Barcode";
+
+bool IsKixFace(const char* face)
+{
+    return face && CString(face).CompareNoCase(kKixFaceName) == 0;
+}
+
 std::string GetKixBarStates(const char* code)
 {
     // Bar i of a pattern has its ascender (row) or descender (column) when

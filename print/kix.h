@@ -147,6 +147,22 @@ CString GetKixCode(const CString& street, const CString& city);
 // Tests and the benchmark: read this risk file instead, at the next call.
 void SetKixRiskFile(const char* path);
 
+// The "KIX Barcode" face (tools/gen-kix-font.py draws the same), in units of
+// 1/1000 em: at 10 pt a bar is 0.50 mm wide, 1.154 mm from the next (22 per
+// inch), a full bar 5.00 mm high and the tracker 1.25 mm. Bars stand on the
+// baseline; the ascent is that of the font's metrics.
+extern const char kKixFaceName[];  // "KIX Barcode"
+enum : int {
+    kKixUnitsPerEm = 1000,
+    kKixPitch = 327,
+    kKixBarWidth = 142,
+    kKixFullHeight = 1417,
+    kKixTrackerBottom = 531,
+    kKixTrackerTop = 886,
+    kKixAscent = 1450,
+};
+bool IsKixFace(const char* face);
+
 // The bars of a code drawn in the "KIX Barcode" face, 4 per character of
 // 0-9 and A-Z (others are left out): 'F' full, 'A' ascender, 'D'
 // descender, 'T' tracker.
