@@ -17,6 +17,12 @@ packages=(
   zint python3-fonttools
 )
 
+# Bench only ("tools/deps.sh bench"): the label program the labels
+# benchmark compares against.
+if [ "${1:-}" = bench ]; then
+  packages+=(glabels)
+fi
+
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
