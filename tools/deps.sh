@@ -15,6 +15,8 @@ packages=(
   qpdf poppler-utils cups printer-driver-cups-pdf libcups2 libcairo2-dev
   # KIX: zint encodes the bars as a test oracle; fontTools builds the font.
   zint python3-fonttools
+  # PDF reading: the outline oracle.
+  mupdf-tools
 )
 
 # Bench only ("tools/deps.sh bench"): the label program the labels
