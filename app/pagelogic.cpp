@@ -1,5 +1,6 @@
 #include "app/pagelogic.h"
 
+
 int ChooseFirstPage(int startAtView, int lastChild, int homeDisabled)
 {
     int v = startAtView < 0 ? lastChild : startAtView;
@@ -47,4 +48,3 @@ CDate AdvanceBackupDate(const CDate& next, const CDate& today, int interval)
     }
     return date;
 }
-
