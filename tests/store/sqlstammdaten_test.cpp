@@ -133,10 +133,33 @@ TEST_F(OnlineOptionsTest, RefusedRequestsFail) {
 TEST_F(OnlineOptionsTest, OnlineValuesFollowTheFileRules) {
     EXPECT_FALSE(m_settings.SetGlobal("a=b", "1"));
     EXPECT_FALSE(m_settings.SetGlobal(CString(std::string(41, 'k').c_str()), "1"));
-    EXPECT_FALSE(m_settings.SetGlobal("Absender", CString(std::string(501, 'v').c_str())));
     EXPECT_TRUE(m_settings.SetGlobal("Absender", "a\r\n[evil]"));
     ASSERT_EQ(1, Rows().GetSize());
     EXPECT_EQ("a[evil]", std::string(Rows().GetAt(0)->GetText("value")));
+}
+
+// A value longer than the column is stored cut, as the file cuts at 8095;
+// storing it again sends nothing, as its cut form is unchanged.
+TEST_F(OnlineOptionsTest, LongValuesAreCutToTheColumn) {
+    const std::string full(kOptionValueWidth, 'v');
+    const struct {
+        std::string value;
+        std::string stored;
+    } cases[] = {{full, full},
+                 {full + "w", full},
+                 {std::string(9000, 'x'), std::string(kOptionValueWidth, 'x')},
+                 {std::string(kOptionValueWidth - 1, 'y') + "\r\nzz", std::string(kOptionValueWidth - 1, 'y') + "z"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value.size());
+        Rows().RemoveAll();
+        EXPECT_TRUE(m_settings.SetGlobal("Absender", c.value.c_str()));
+        ASSERT_EQ(1, Rows().GetSize());
+        EXPECT_EQ(c.stored, std::string(Rows().GetAt(0)->GetText("value")));
+        EXPECT_EQ(c.stored, std::string(m_settings.GetGlobal("Absender", "d")));
+        const int requests = m_server.m_nRequests;
+        EXPECT_TRUE(m_settings.SetGlobal("Absender", c.value.c_str()));
+        EXPECT_EQ(requests, m_server.m_nRequests);
+    }
 }
 
 TEST_F(OnlineOptionsTest, OfflineWritesTheFileOnly) {

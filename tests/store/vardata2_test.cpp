@@ -100,7 +100,7 @@ TEST_F(RecordBaseTest, LocalRoundTripWithEmptyStamp) {
 TEST_F(RecordBaseTest, LocalUpdateAndDeleteEdges) {
     TestContact never;
     Fill(never, 1);
-    EXPECT_TRUE(never.Update());
+    EXPECT_FALSE(never.Update());  // nothing stored to rewrite
     EXPECT_EQ(store().GetBlockCount(), 0u);
     EXPECT_FALSE(never.Delete());  // id 0
 
