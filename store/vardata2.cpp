@@ -1,6 +1,7 @@
 #include "store/vardata2.h"
 
 #include <memory>
+#include <new>
 
 // CVarExchange
 
@@ -214,7 +215,8 @@ BOOL CVarData2::Assign(const CVarData2* other) {
 }
 
 BOOL CVarData2::DownloadAll() {
-    std::unique_ptr<CSqlTable> table = GetSqlConnection().NewTable();
+    std::unique_ptr<CSqlTable> table(new (std::nothrow) CSqlTable);
+    if (!table) return FALSE;
     BuildSchema(*table);
     table->m_bLocalOnly = FALSE;
     table->m_bLazy = FALSE;
@@ -245,11 +247,11 @@ void CVarData2::BuildSchema(CSqlTable& table) {
 }
 
 void CVarData2::RegisterTable() {
-    std::unique_ptr<CSqlTable> table = GetSqlConnection().NewTable();
-    BuildSchema(*table);
-    table->m_bLocalOnly = FALSE;
-    table->m_bLazy = FALSE;
-    GetSqlTableRegistry().Add(*table);
+    CSqlTable table;
+    BuildSchema(table);
+    table.m_bLocalOnly = FALSE;
+    table.m_bLazy = FALSE;
+    GetSqlTableRegistry().Add(table);
 }
 
 BOOL CVarData2::Insert() {
@@ -302,8 +304,7 @@ void CVarData2::StopReading() {
         StopLocalIteration();
         return;
     }
-    CSqlTable* table = GetSqlTable();
-    table->SetCursor(table->GetRowCount());
+    GetSqlTable()->EndPass();
 }
 
 BOOL CVarData2::Delete() {
