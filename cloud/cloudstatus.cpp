@@ -117,7 +117,9 @@ void CCloudStatus::TakeStatusRows(const CSqlItemList& reply) {
 
 BOOL CCloudStatus::Load() {
     Clear();
-    CSqlBase& sql = GetSqlBase();
+    // The client the tables talk through.
+    CSqlBase* installed = dynamic_cast<CSqlBase*>(&GetSqlConnection());
+    CSqlBase& sql = installed ? *installed : GetSqlBase();
     if (!sql.IsLoggedIn()) return FALSE;
     CSqlItemList reply;
     if (!sql.GetStatus(reply)) return FALSE;

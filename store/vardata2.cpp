@@ -167,6 +167,7 @@ CVarData2::CVarData2(int type, const char* table) : CVarData(type), m_strTable(t
 void CVarData2::Reset() {
     CVarData::Reset();
     m_Stamp.Clear();
+    m_bStoppedOnline = FALSE;
 }
 
 void CVarData2::Serialize(CVarBuffer& buffer) {
@@ -293,6 +294,11 @@ BOOL CVarData2::UpdateBatched(CVarData2Cache& cache) {
 
 BOOL CVarData2::ReadNext() {
     if (!IsOnline()) return ReadNextLocal();
+    if (m_bStoppedOnline) {
+        // The call after StopReading ends this record's iteration.
+        m_bStoppedOnline = FALSE;
+        return FALSE;
+    }
     CSqlItem* row = GetSqlTable()->GetNextPtr();
     if (!row) return FALSE;
     LoadFromRow(*row);
@@ -305,6 +311,7 @@ void CVarData2::StopReading() {
         return;
     }
     GetSqlTable()->EndPass();
+    m_bStoppedOnline = TRUE;
 }
 
 BOOL CVarData2::Delete() {

@@ -346,6 +346,9 @@ class Store:
                     continue
                 if f["count"] == 0:
                     continue
+                if f.get("after", 0) > 0:
+                    f["after"] -= 1
+                    continue
                 if f["count"] > 0:
                     f["count"] -= 1
                 return dict(f)
@@ -476,6 +479,19 @@ def run_statements(store, acc, cmd, sqls):
             store.release(acc, con)
         else:
             con.close()
+
+
+def other_computer_sql(store, acc, statement):
+    con = store.connect(acc)
+    try:
+        with con.cursor() as cur:
+            if store.pinned:
+                cur.execute("SET timestamp=UNIX_TIMESTAMP(%s)", (store.pinned,))
+            cur.execute(statement)
+            mark_change(store, acc, table_of(statement))
+        con.commit()
+    finally:
+        store.release(acc, con)
 
 
 def mark_change(store, acc, table):
@@ -719,6 +735,13 @@ class StoreHandler(http.server.BaseHTTPRequestHandler):
         if fault:
             if fault["kind"] == "delay":
                 time.sleep(min(int(fault["value"] or 0), MAX_DELAY_MS) / 1000.0)
+            elif fault["kind"] == "change":
+                # "time;statement;time": another computer's change while
+                # this request arrives, then the clock it is served at.
+                first, statement, then = fault["value"].split(";", 2)
+                store.pinned = first
+                other_computer_sql(store, acc, statement)
+                store.pinned = then
             elif fault["kind"] == "drop_before":
                 self.close_now()
                 return
@@ -880,7 +903,8 @@ class ControlHandler(http.server.BaseHTTPRequestHandler):
                     acc.faults = []
                 else:
                     acc.faults.append({"kind": values["kind"], "count": int(values.get("count", "1")),
-                                       "cmd": values.get("cmd", ""), "value": values.get("value", "")})
+                                       "cmd": values.get("cmd", ""), "value": values.get("value", ""),
+                                       "after": int(values.get("after", "0"))})
             return []
         if verb == "log":
             want = values.get("account", "")
