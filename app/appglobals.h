@@ -3,9 +3,8 @@
 
 #include "fw/cstring.h"
 
-// "HomeDisabled" as read at start (1 when missing); the pages' command lists
-// leave out the home button while it is set.
-extern int g_nHomeDisabled;
+// g_nHomeDisabled lives with the page kinds (ui/pages/pagelayout.h).
+#include "ui/pages/pagelayout.h"
 // The search text the contacts page takes over when it is created.
 extern CString g_strPendingSearch;
 // The shared print medium ("PrintMedium").

@@ -162,9 +162,9 @@ BOOL CSqlBase::SelectPage(const CString& table, const CString& condition, CSqlIt
     for (int i = 0; i < reply.GetSize(); ++i) seen.Add(static_cast<DWORD>(reply.GetAt(i)->GetLong("id")));
     seen.Sort();
     const CTimeStamp first = reply.GetServerTime();
-    for (LONGLONG offset = pageSize;; offset += pageSize) {
+    for (int offset = pageSize;; offset += pageSize) {
         CSqlItemList page;
-        sql.Format("SELECT * FROM %s%s LIMIT %lld,%d", table.GetString(), where.GetString(), offset, pageSize);
+        sql.Format("SELECT * FROM %s%s LIMIT %d,%d", table.GetString(), where.GetString(), offset, pageSize);
         if (!Execute("query", sql, page)) {
             reply.Clear();
             return FALSE;
@@ -186,7 +186,7 @@ BOOL CSqlBase::SelectPage(const CString& table, const CString& condition, CSqlIt
             }
             seen[pos] = id;
         }
-        if (page.GetSize() < pageSize) break;
+        if (page.GetSize() < pageSize || offset > 0x7FFFFFFF - pageSize) break;
     }
     reply.SetServerTime(first.IsValid() ? first : CTimeStamp());
     return TRUE;
