@@ -2,9 +2,8 @@
 // Program-wide values of the shell, set and read on the UI thread.
 
 #include "fw/cstring.h"
+#include "ui/pages/pagelayout.h"  // g_nHomeDisabled
 
-// g_nHomeDisabled lives with the page kinds (ui/pages/pagelayout.h).
-#include "ui/pages/pagelayout.h"
 // The search text the contacts page takes over when it is created.
 extern CString g_strPendingSearch;
 // The shared print medium ("PrintMedium").

@@ -1,8 +1,5 @@
 #include "app/pagelogic.h"
 
-#include <cctype>
-#include <cstring>
-#include <string>
 
 int ChooseFirstPage(int startAtView, int lastChild, int homeDisabled)
 {
