@@ -14,4 +14,7 @@ void SetPrintDialogFunctionForTest(PrintDialogFunction function);
 // Receives the messages of printing and saving instead of the message box.
 typedef void (*PrintMessageFunction)(const CString& text);
 void SetPrintMessageFunctionForTest(PrintMessageFunction function);
+// A message of printing, saving or mailing: the message box with the
+// information icon, or the test's receiver.
+void ShowPrintMessage(const CString& text);
 #endif
