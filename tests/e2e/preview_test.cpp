@@ -71,7 +71,7 @@ public:
     {
         HWND preview = e2e::WaitForControl(main, kPortraitPreview);
         e2e::Sync(main);
-        return e2e::WaitForPaint(preview) && e2e::Screenshot(main, e2e::OutPath("preview/" + name));
+        return e2e::WaitForPaint(preview) && e2e::Screenshot(main, e2e::OutPath("preview_" + name));
     }
     e2e::Program prog;
 };
@@ -122,7 +122,7 @@ TEST(PreviewPage, SwitchesToTheLandscapePrintout)
     EXPECT_FALSE(IsWindowVisible(e2e::WaitForControl(main, kPortraitPreview)));
     e2e::Sync(main);
     ASSERT_TRUE(e2e::WaitForPaint(landscape));
-    ASSERT_TRUE(e2e::Screenshot(main, e2e::OutPath("preview/landscape.png")));
+    ASSERT_TRUE(e2e::Screenshot(main, e2e::OutPath("preview_landscape.png")));
     e2e::PostCommand(main, kLandscape);
     EXPECT_TRUE(host.WaitForPageText(main, "<h1>Seite 1 von 3")) << "back at the first portrait page";
     EXPECT_TRUE(host.prog.CloseCleanly(main));
@@ -251,7 +251,7 @@ protected:
     }
 };
 
-TEST_F(PreviewPrinting, PrintsAPageRangeThroughTheRealPrintDialog)
+TEST_F(PreviewPrinting, PrintsAPageRangeOnTheQueueWithMarginsThroughTheRealPrintDialog)
 {
     PreviewHost host;
     HWND main = host.Start("preview_print");
@@ -261,11 +261,15 @@ TEST_F(PreviewPrinting, PrintsAPageRangeThroughTheRealPrintDialog)
     HWND dialog = e2e::WaitForPrintDialog(host.prog);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(e2e::ChosenPrinter(dialog), "PDF") << "the default queue";
-    ASSERT_TRUE(e2e::Screenshot(dialog, e2e::OutPath("preview/printdialog.png")));
+    ASSERT_TRUE(e2e::Screenshot(dialog, e2e::OutPath("preview_printdialog.png")));
+    const std::vector<std::string> printers = e2e::PrinterNames(dialog);
+    EXPECT_NE(std::find(printers.begin(), printers.end(), "PDFRAND"), printers.end());
+    ASSERT_TRUE(e2e::ChoosePrinter(dialog, "PDFRAND")) << "the queue with unprintable margins";
     ASSERT_TRUE(e2e::ChoosePageRange(dialog, 2, 3)) << "a printout of three pages offers a range";
     ASSERT_TRUE(e2e::ClosePrintDialog(dialog, true));
     const Job job = WaitForJob(before);
     ASSERT_EQ(job.pages, 2);
+    EXPECT_EQ(job.sizes, (std::vector<std::pair<int, int>>{ { 595, 842 }, { 595, 842 } }));
     EXPECT_TRUE(job.Has(1, "2:")) << "page 2 of the printout first";
     EXPECT_TRUE(job.Has(2, "3:"));
     EXPECT_FALSE(job.Has(1, "1:"));
@@ -273,7 +277,7 @@ TEST_F(PreviewPrinting, PrintsAPageRangeThroughTheRealPrintDialog)
     EXPECT_TRUE(host.prog.CloseCleanly(main)) << "no message after a good print";
 }
 
-TEST_F(PreviewPrinting, PrintsTheLandscapePrintoutOnTheQueueWithMarginsAndCancelPrintsNothing)
+TEST_F(PreviewPrinting, PrintsTheLandscapePrintoutAndCancelPrintsNothing)
 {
     PreviewHost host;
     HWND main = host.Start("preview_print_landscape", "landscape");
@@ -293,7 +297,9 @@ TEST_F(PreviewPrinting, PrintsTheLandscapePrintoutOnTheQueueWithMarginsAndCancel
     e2e::PostCommand(main, kPrint);
     dialog = e2e::WaitForPrintDialog(host.prog);
     ASSERT_NE(dialog, nullptr);
-    ASSERT_TRUE(e2e::ChoosePrinter(dialog, "PDFRAND"));
+    // Another printer in the dialog brings that printer's own settings (the
+    // orientation too), so the landscape job goes to the default queue.
+    EXPECT_EQ(e2e::ChosenPrinter(dialog), "PDF");
     ASSERT_TRUE(e2e::ClosePrintDialog(dialog, true));
     const Job job = WaitForJob(before);
     ASSERT_EQ(job.pages, 1) << "one job: the cancelled one printed nothing";

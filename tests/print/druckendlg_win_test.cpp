@@ -420,7 +420,7 @@ TEST_F(DruckenPageTest, PdfMailOutcomes)
     AddPages(g_PrintDocPortrait, 1, "Hochformat");
     const struct {
         bool tmp;
-        bool blocked;         // a folder in the way of the file
+        bool blocked;         // the old file is held open
         ULONG answer;
         const char* where;
         int mails;
@@ -438,14 +438,22 @@ TEST_F(DruckenPageTest, PdfMailOutcomes)
         g_mail.answer = c.answer;
         g_told.clear();
         const CString path = folder.Path(c.where);
-        if (c.blocked)
-            fw::CreateDir(path);
+        // Held open without sharing (the mail program still showing the
+        // last one): the file cannot be replaced.
+        HANDLE held = INVALID_HANDLE_VALUE;
+        if (c.blocked) {
+            ASSERT_TRUE(WriteFileBytes(path, "alt"));
+            held = ::CreateFileA(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+            ASSERT_NE(held, INVALID_HANDLE_VALUE);
+        }
         Command(ID_PDF_MAIL);
         EXPECT_EQ(g_mail.calls, c.mails) << c.where;
-        if (!c.blocked)
+        if (!c.blocked) {
             EXPECT_EQ(ReadFileBytes(path).substr(0, 8), "%PDF-1.4") << c.where;
-        else
-            fw::RemoveDir(path);
+        } else {
+            ::CloseHandle(held);
+            EXPECT_EQ(ReadFileBytes(path), "alt") << "the old file stays";
+        }
         if (c.told) {
             ASSERT_EQ(g_told.size(), 1u) << c.where;
             EXPECT_EQ(std::string(g_told[0]).rfind(c.told, 0), 0u) << std::string(g_told[0]);

@@ -22,21 +22,32 @@ std::string ChosenPrinter(HWND dialog)
     return GetText(GetDlgItem(dialog, kPrintDlgPrinterList));
 }
 
+std::vector<std::string> PrinterNames(HWND dialog)
+{
+    std::vector<std::string> names;
+    HWND list = GetDlgItem(dialog, kPrintDlgPrinterList);
+    // CB_GETLBTEXT is packed across processes for a list that keeps its
+    // strings; the dialog's windows are Unicode ones, so the text is asked
+    // for in UTF-16 and handed on in code page 1252.
+    const int count = list ? static_cast<int>(SendMessageW(list, CB_GETCOUNT, 0, 0)) : 0;
+    for (int i = 0; i < count; ++i) {
+        wchar_t wide[256] = L"";
+        const LRESULT length = SendMessageW(list, CB_GETLBTEXTLEN, i, 0);
+        if (length >= 0 && length < 256)
+            SendMessageW(list, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(wide));
+        char text[512] = "";
+        WideCharToMultiByte(1252, 0, wide, -1, text, sizeof text, nullptr, nullptr);
+        names.push_back(text);
+    }
+    return names;
+}
+
 bool ChoosePrinter(HWND dialog, const std::string& name)
 {
     HWND list = GetDlgItem(dialog, kPrintDlgPrinterList);
-    if (!list)
-        return false;
-    // CB_GETLBTEXT is packed across processes for a list that keeps its
-    // strings, as this one does.
-    const int count = static_cast<int>(SendMessageA(list, CB_GETCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) {
-        char text[256] = "";
-        const LRESULT length = SendMessageA(list, CB_GETLBTEXTLEN, i, 0);
-        if (length < 0 || length >= static_cast<LRESULT>(sizeof text))
-            continue;
-        SendMessageA(list, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
-        if (name != text)
+    const std::vector<std::string> names = PrinterNames(dialog);
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (names[i] != name)
             continue;
         SendMessageA(list, CB_SETCURSEL, i, 0);
         SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(kPrintDlgPrinterList, CBN_SELCHANGE),

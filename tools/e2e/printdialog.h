@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace e2e {
 
@@ -23,6 +24,8 @@ enum PrintDialogControl {
 // The print dialog of the program once it is up with its printer list,
 // polled until timeout; null on timeout.
 HWND WaitForPrintDialog(const Program& prog, DWORD timeoutMs = 15000);
+// The printers the dialog lists, in their order.
+std::vector<std::string> PrinterNames(HWND dialog);
 // The printer the dialog shows.
 std::string ChosenPrinter(HWND dialog);
 // Selects the printer of that name as the user would (the list tells the
