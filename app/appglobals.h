@@ -3,6 +3,7 @@
 
 #include "fw/cstring.h"
 #include "ui/pages/pagelayout.h"  // g_nHomeDisabled
+
 // The search text the contacts page takes over when it is created.
 extern CString g_strPendingSearch;
 // The shared print medium ("PrintMedium").

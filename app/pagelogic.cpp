@@ -1,5 +1,6 @@
 #include "app/pagelogic.h"
 
+
 int ChooseFirstPage(int startAtView, int lastChild, int homeDisabled)
 {
     int v = startAtView < 0 ? lastChild : startAtView;
