@@ -14,8 +14,10 @@
 #include "base/language.h"
 #include "base/platformhelpers.h"
 #include "cloud/cloudstartup.h"
+#include "contacts/adress.h"
 #include "contacts/contactsstartup.h"
 #include "fw/resources.h"
+#include "print/kix.h"
 #include "print/mapimail.h"
 #include "print/printsettings.h"
 #include "res/resource.h"
@@ -350,9 +352,11 @@ BOOL Ctabulo2App::ConnectOnlineStore(CMainFrame* frame)
     return TRUE;
 }
 
-// The KIX barcode font, private to the process.
+// The KIX barcode font, private to the process, and the codes the
+// contacts print in it.
 void Ctabulo2App::AddBarcodeFont()
 {
+    SetKixCodeHook(&GetKixCode);
     m_strKixFont = GetProgramFileFolder() + "Kixbrg__.ttf";
     m_bPrivateFontAdded = ::AddFontResourceExA(m_strKixFont, FR_PRIVATE, nullptr) > 0;
 }
