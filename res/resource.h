@@ -60,6 +60,7 @@
 #define ID_PRINT_REGISTER  32909
 #define ID_OUTPUT_MENU     32819   // "Ausgabe" drop-down
 #define ID_CREATE_PDF      32805
+#define ID_PDF_MAIL        32922   // "Pdf-Mail" of the print preview
 #define ID_EXPORT_CSV      32818
 #define ID_EXPORT_HTML     32824
 #define ID_WORD_PROCESSOR  32867
