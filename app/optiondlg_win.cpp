@@ -1,6 +1,7 @@
 #include "app/optiondlg.h"
 
 #include "app/appglobals.h"
+#include "app/backuphooks.h"
 #include "app/mainframe.h"
 #include "app/stammoptiondlg.h"
 #include "base/dpi.h"
@@ -13,6 +14,8 @@ const UINT IDS_TILE_BASIC_SETTINGS = 165;
 const UINT IDS_TILE_LANGUAGE = 29051;
 const UINT IDS_TILE_CLOUD = 272;
 const UINT IDS_TILE_MANUAL = 273;
+const UINT IDS_TILE_BACKUP = 259;
+const UINT IDS_TILE_TAKE_OVER = 242;
 
 void PostToMainWindow(UINT command)
 {
@@ -27,6 +30,10 @@ BEGIN_MESSAGE_MAP(COptionDlg, CMainChildDlg)
     ON_COMMAND(ID_OPTIONS_LANGUAGE, OnLanguageTile)
     ON_COMMAND(ID_OPTIONS_CLOUD, OnCloudTile)
     ON_COMMAND(ID_OPTIONS_MANUAL, OnManualTile)
+    ON_COMMAND(ID_BACKUP_OR_RESTORE, OnBackupTile)
+    ON_COMMAND(ID_BACKUP, OnBackupNow)
+    ON_COMMAND(ID_RESTORE, OnRestore)
+    ON_COMMAND(ID_TAKE_OVER_DATA, OnTakeOverTile)
 END_MESSAGE_MAP()
 
 COptionDlg::COptionDlg()
@@ -65,6 +72,8 @@ void COptionDlg::FillTiles()
 {
     m_Tiles.RemoveAll();
     m_Tiles.AddItemById(IDS_TILE_BASIC_SETTINGS, 4, ID_BASIC_SETTINGS);
+    m_Tiles.AddItemById(IDS_TILE_BACKUP, 16, ID_BACKUP_OR_RESTORE);
+    m_Tiles.AddItemById(IDS_TILE_TAKE_OVER, 14, ID_TAKE_OVER_DATA);
     m_Tiles.AddItemById(IDS_TILE_LANGUAGE, 15, ID_OPTIONS_LANGUAGE);
     m_Tiles.AddItemById(IDS_TILE_CLOUD, 0, ID_OPTIONS_CLOUD);
     m_Tiles.AddItemById(IDS_TILE_MANUAL, 17, ID_OPTIONS_MANUAL);
@@ -88,4 +97,24 @@ void COptionDlg::OnCloudTile()
 void COptionDlg::OnManualTile()
 {
     PostToMainWindow(ID_VIEW_HANDBUCH);
+}
+
+void COptionDlg::OnBackupTile()
+{
+    RunBackupDialog(this);
+}
+
+void COptionDlg::OnBackupNow()
+{
+    RunBackupNow(this);
+}
+
+void COptionDlg::OnRestore()
+{
+    RunRestoreDialog(this);
+}
+
+void COptionDlg::OnTakeOverTile()
+{
+    RunTakeOverDialog(this);
 }

@@ -379,3 +379,33 @@ BackupReadResult RestoreBackupFile(const CString& path)
         CFile::Remove(file.old);
     return backupReadOk;
 }
+
+BOOL ReplaceWithFile(const CString& temp, const CString& target)
+{
+    const CString old = TempPathBeside(target, ".old");
+    if (old.IsEmpty() || !ReplaceFile(temp, target, old))
+        return FALSE;
+    CFile::Remove(old);
+    return TRUE;
+}
+
+BOOL CopyFileReplacing(const CString& source, const CString& target)
+{
+    CFile in;
+    if (!in.Open(source, CFile::modeRead | CFile::shareDenyWrite))
+        return FALSE;
+    const ULONGLONG size = in.GetLength();
+    const CString temp = EnsureFolder(target) ? TempPathBeside(target, ".new") : CString();
+    CFile out;
+    if (size == CFile::seekFailed || temp.IsEmpty() ||
+        !out.Open(temp, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive))
+        return FALSE;
+    std::unique_ptr<BYTE[]> buffer(new BYTE[BACKUP_CHUNK]);
+    const BOOL copied = CopyBytes(in, out, size, buffer.get());
+    in.Close();
+    if (!out.Close() || !copied || !ReplaceWithFile(temp, target)) {
+        CFile::Remove(temp);
+        return FALSE;
+    }
+    return TRUE;
+}

@@ -38,8 +38,3 @@ int RunAutoBackup(CWnd*, const CString& folder)
     list.AddAllFiles();
     return list.Write(path, TRUE) ? BACKUP_DONE : BACKUP_FAILED;
 }
-
-int OfferTakeOverAtStart(CWnd*)
-{
-    return BACKUP_NOT_IN_USE;
-}
