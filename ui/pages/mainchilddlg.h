@@ -8,7 +8,7 @@
 // and answers the command bar's hooks. Pages use the dialog base's page
 // mode: never widened, no gradient, no dimming overlay.
 
-#include "app/pagelogic.h"
+#include "ui/pages/pagelayout.h"
 #include "base/arrays.h"
 #include "fw/array.h"
 #include "fw/cmdui.h"

@@ -1,6 +1,5 @@
-#include "app/mainchilddlg.h"
+#include "ui/pages/mainchilddlg.h"
 
-#include "app/appglobals.h"
 #include "fw/frame.h"
 #include "res/resource.h"
 #include "ui/cmdbar/metrobar_logic.h"
