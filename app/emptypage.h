@@ -3,7 +3,7 @@
 // template shows the page's title, and its command bar offers the way to
 // the other pages.
 
-#include "app/mainchilddlg.h"
+#include "ui/pages/mainchilddlg.h"
 
 class CEmptyPage : public CMainChildDlg {
 public:

@@ -5,7 +5,7 @@
 // command bar with the page's commands, offers commands to the page first,
 // and draws the owner-drawn items of the menus it is handed.
 
-#include "app/mainchilddlg.h"
+#include "ui/pages/mainchilddlg.h"
 #include "fw/imagelist.h"
 #include "fw/menu.h"
 #include "fw/wnd.h"

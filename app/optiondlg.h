@@ -4,7 +4,7 @@
 // its command to the page; the page hands the commands for other pages and
 // the language choice on to the main window.
 
-#include "app/mainchilddlg.h"
+#include "ui/pages/mainchilddlg.h"
 #include "res/resource.h"
 #include "ui/lists/optionctrl.h"
 
