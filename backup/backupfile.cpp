@@ -86,9 +86,17 @@ BOOL ReplaceFile(const CString& temp, const CString& target, const CString& old)
     return TRUE;
 }
 
+// A free name beside path: each candidate is asked of the file system
+// alone, so a folder of many photos is not listed once per file.
 CString TempPathBeside(const CString& path, const char* extension)
 {
-    return MakeUniquePath(path + extension);
+    const CString folder = GetDirectoryFromPath(path);
+    const CString name = GetFileNameFromPath(path) + extension;
+    if (folder == path)
+        return MakeUniquePath(path + extension);
+    const CString free =
+        PickFreeFileName(name, [&folder](const CString& candidate) { return FileExists(folder + candidate) != FALSE; });
+    return free.IsEmpty() ? CString() : folder + free;
 }
 
 }  // namespace
