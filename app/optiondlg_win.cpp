@@ -14,8 +14,6 @@ const UINT IDS_TILE_BASIC_SETTINGS = 165;
 const UINT IDS_TILE_LANGUAGE = 29051;
 const UINT IDS_TILE_CLOUD = 272;
 const UINT IDS_TILE_MANUAL = 273;
-const UINT IDS_TILE_BACKUP = 259;
-const UINT IDS_TILE_TAKE_OVER = 242;
 
 void PostToMainWindow(UINT command)
 {
@@ -72,8 +70,6 @@ void COptionDlg::FillTiles()
 {
     m_Tiles.RemoveAll();
     m_Tiles.AddItemById(IDS_TILE_BASIC_SETTINGS, 4, ID_BASIC_SETTINGS);
-    m_Tiles.AddItemById(IDS_TILE_BACKUP, 16, ID_BACKUP_OR_RESTORE);
-    m_Tiles.AddItemById(IDS_TILE_TAKE_OVER, 14, ID_TAKE_OVER_DATA);
     m_Tiles.AddItemById(IDS_TILE_LANGUAGE, 15, ID_OPTIONS_LANGUAGE);
     m_Tiles.AddItemById(IDS_TILE_CLOUD, 0, ID_OPTIONS_CLOUD);
     m_Tiles.AddItemById(IDS_TILE_MANUAL, 17, ID_OPTIONS_MANUAL);

@@ -1,5 +1,5 @@
 // Backup, restore and take-over as a user does them: the settings page's
-// tile opens the choice dialog, the backup goes into a file named in the
+// backup command opens the choice dialog, the backup goes into a file named in the
 // save dialog, a fresh program folder restores it through the open dialog
 // and starts again with every record, setting and photo byte for byte; a
 // version-2 installation is taken over through its dialog and its folder is
