@@ -2,10 +2,8 @@
 // Program-wide values of the shell, set and read on the UI thread.
 
 #include "fw/cstring.h"
+#include "ui/pages/pagelayout.h"  // g_nHomeDisabled
 
-// "HomeDisabled" as read at start (1 when missing); the pages' command lists
-// leave out the home button while it is set.
-extern int g_nHomeDisabled;
 // The search text the contacts page takes over when it is created.
 extern CString g_strPendingSearch;
 // The shared print medium ("PrintMedium").

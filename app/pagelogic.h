@@ -1,12 +1,13 @@
 #pragma once
 // The shell's decisions that need no window: the first page of a start, the
-// back history of the main frame, the next due date of the automatic
-// backup. The page kinds and the layout table are ui/pages/pagelayout.h.
+// back history of the main frame and the next due date of the automatic
+// backup. Page kinds and the page layout table are the page base's
+// (ui/pages/pagelayout.h).
 
 #include "base/arrays.h"
+#include "ui/pages/pagelayout.h"
 #include "base/date.h"
 #include "fw/platform.h"
-#include "ui/pages/pagelayout.h"
 
 // startAtView (-1 when missing) wins unless negative; then lastChild (6
 // when missing). Outside 0..7, or home while home is disabled: contacts.

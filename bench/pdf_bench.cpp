@@ -1,11 +1,19 @@
 // Label pages saved as PDF by the own writer, against the same pages drawn
 // on cairo's PDF surface. Targets: ours at most 1.0 times cairo for 1,000
 // pages; 2,000 pages at most 2.2 times 1,000.
+// Opening a 200-page manual-like file by the own reader as a whole process
+// (bench/pdf_pages), against qpdf --show-npages: at most 1.5 times; the
+// reader in-process and reading every page's operations for scale.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "bench/pdf_cairo_labels.h"
+#include "print/pdfreader.h"
+#include "print/pdfwriter.h"
+#include "print/quickpdf.h"
 #include "print/printdoc.h"
 
 namespace {
@@ -63,5 +71,80 @@ void BM_CairoPdfLabels(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * pages);
 }
 BENCHMARK(BM_CairoPdfLabels)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+class NoLibrary : public QuickPdfModules {
+public:
+    void* Load(const char*) override { return nullptr; }
+    void* Symbol(void*, const char*) override { return nullptr; }
+    void Free(void*) override {}
+};
+
+// 200 pages of a manual: a heading, 40 wrapped lines of text each, an
+// outline entry per page.
+const char* ManualFile()
+{
+    static const char* path = [] {
+        static NoLibrary modules;
+        static CQuickPdf library(&modules);
+        CPdfWriter writer(&library);
+        writer.NewDocument(595, 842);
+        char text[128];
+        for (int page = 0; page < 200; ++page) {
+            writer.SelectFont("Arial", TRUE, 16);
+            RECT r = { 60, 60, 540, 90 };
+            std::snprintf(text, sizeof text, "Kapitel %d: Kontakte verwalten", page + 1);
+            writer.DrawText(text, &r, 0x20);
+            writer.SelectFont("Arial", FALSE, 10);
+            for (int line = 0; line < 40; ++line) {
+                RECT l = { 60, 110 + 16 * line, 540, 126 + 16 * line };
+                writer.DrawText("Im Kontaktbereich legen Sie neue Kontakte an, \xE4ndern und l\xF6schen sie.", &l, 0x20);
+            }
+            writer.EndPage();
+            std::snprintf(text, sizeof text, "Kapitel %d", page + 1);
+            writer.AddOutline(text, page + 1);
+        }
+        writer.Finish();
+        writer.Save("bench-manual.pdf");
+        return "bench-manual.pdf";
+    }();
+    return path;
+}
+
+void RunQuiet(benchmark::State& state, const std::string& command)
+{
+    if (std::system((command + " >/dev/null 2>&1").c_str()) != 0)
+        state.SkipWithError(command.c_str());
+}
+
+void BM_OwnOpenManualProcess(benchmark::State& state)
+{
+    const std::string command = std::string(TABULO_PDF_PAGES) + " " + ManualFile();
+    for (auto _ : state)
+        RunQuiet(state, command);
+}
+BENCHMARK(BM_OwnOpenManualProcess)->Unit(benchmark::kMillisecond);
+
+void BM_QpdfShowNpagesManual(benchmark::State& state)
+{
+    const std::string command = std::string("qpdf --show-npages ") + ManualFile();
+    for (auto _ : state)
+        RunQuiet(state, command);
+}
+BENCHMARK(BM_QpdfShowNpagesManual)->Unit(benchmark::kMillisecond);
+
+void BM_ReaderOpenAndReadAllPages(benchmark::State& state)
+{
+    ManualFile();
+    for (auto _ : state) {
+        CPdfReader reader;
+        if (!reader.LoadFile("bench-manual.pdf"))
+            state.SkipWithError("not loaded");
+        for (int page = 1; page <= reader.GetPageCount(); ++page) {
+            const std::vector<CPdfOp>* ops = nullptr;
+            reader.GetPageOps(page, ops);
+        }
+    }
+}
+BENCHMARK(BM_ReaderOpenAndReadAllPages)->Unit(benchmark::kMillisecond);
 
 } // namespace

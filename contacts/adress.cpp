@@ -43,6 +43,11 @@ void ExchangePhotoName(CVarExchange& ex, const char* key, CString& text, int wid
 
 }  // namespace
 
+int GetAdressFieldWidth(int index)
+{
+    return index >= 0 && index < ADRESS_TEXT_COUNT ? kFieldWidth[index] : 0;
+}
+
 void SetKixCodeHook(KixCodeHook hook)
 {
     g_kixCodeHook = hook;

@@ -51,6 +51,9 @@ extern int g_bVersion2Layout;
 typedef CString (*KixCodeHook)(const CString& street, const CString& city);
 void SetKixCodeHook(KixCodeHook hook);
 
+// The online column width of text index 0..17 (0 for any other index).
+int GetAdressFieldWidth(int index);
+
 // Clamped salutation index 0..5.
 int ClampAnrede(int anrede);
 // The salutation word (strings 1072..1077) and its letter form (1166..1171);
@@ -97,6 +100,11 @@ public:
     BOOL CopyToClipboard();
     // TRUE when the record was filled from the clipboard's address text.
     BOOL PasteFromClipboard();
+    // The contact card; after its choice to edit, Edit on the page it chose.
+    BOOL ShowDetails(CWnd* parent);
+    // The dial dialog, or message 161 when there is no phone, office or
+    // mobile number.
+    BOOL Call(const CString& preset, CWnd* parent);
     BOOL InsertAppointment();
     BOOL OpenInWordProcessor();
 

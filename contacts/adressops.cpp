@@ -10,6 +10,7 @@
 #include "contacts/adress.h"
 #include "contacts/adresstext.h"
 #include "contacts/contactos.h"
+#include "contacts/editorchecks.h"
 #include "contacts/photofolder.h"
 #include "fw/stdiofile.h"
 #include "store/stammdaten.h"
@@ -184,6 +185,11 @@ BOOL CAdress::Edit(CWnd*, int startPage)
             ShowInfo(IDS_NAME_OR_COMPANY);
             continue;
         }
+        // Never stored cut: the user shortens the texts first.
+        if (!RecordFitsStore(work, CVarData2::IsOnline())) {
+            ShowInfo(IDS_RECORD_TOO_LARGE);
+            continue;
+        }
         // The old name as stored, so that a name that is not plain is
         // replaced by the choice but never names a file.
         CPhotoChange photo(GetPhotoName(), values.photoPath);
@@ -203,6 +209,24 @@ BOOL CAdress::Edit(CWnd*, int startPage)
         photo.Commit(newName, GetRecordId());
         return TRUE;
     }
+}
+
+BOOL CAdress::ShowDetails(CWnd* parent)
+{
+    int page = 0;
+    if (!GetContactOs().RunCardDialog(*this, page))
+        return FALSE;
+    return Edit(parent, page);
+}
+
+BOOL CAdress::Call(const CString& preset, CWnd*)
+{
+    if (feld[7].IsEmpty() && feld[8].IsEmpty() && feld[9].IsEmpty()) {
+        ShowInfo(IDS_NO_PHONE_NUMBER);
+        return FALSE;
+    }
+    GetContactOs().RunDialDialog(*this, preset);
+    return TRUE;
 }
 
 BOOL CAdress::DeleteWithPhoto()

@@ -15,3 +15,15 @@ void SetContactOsForTest(CContactOs* os)
 {
     g_pContactOs = os;
 }
+
+BOOL CContactOs::RunCardDialog(CAdress&, int&)
+{
+    return FALSE;
+}
+
+void CContactOs::RunDialDialog(CAdress&, const CString&) {}
+
+LONG CContactOs::RequestMakeCall(const CString&, const CString&, const CString&, const CString&)
+{
+    return -1;
+}

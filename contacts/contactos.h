@@ -54,6 +54,16 @@ public:
     // HinweisDlg with the texts of ids; stopShowing in and out.
     virtual void RunHintDialog(const CMyDWordArray& ids, int& stopShowing) = 0;
     virtual void RunOfferDialog(ContactOffer offer) = 0;
+
+    // The contact card; TRUE when the user chose to edit, editorPage then
+    // holds the editor page to start on.
+    virtual BOOL RunCardDialog(CAdress& contact, int& editorPage);
+    // The dial dialog with the preset number.
+    virtual void RunDialDialog(CAdress& contact, const CString& preset);
+    // tapiRequestMakeCallA of the system's tapi32.dll; its result, or -1
+    // when the library or the function is missing.
+    virtual LONG RequestMakeCall(const CString& destination, const CString& appName, const CString& calledParty,
+                                 const CString& comment);
 };
 
 CContactOs& GetContactOs();

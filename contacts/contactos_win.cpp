@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "base/platformhelpers.h"
+#include "contacts/carddlg.h"
 #include "contacts/contactos.h"
+#include "contacts/editorpages.h"
 #include "ui/core/newimage.h"
 #include "ui/dialogs/unibox.h"
 
@@ -32,8 +34,8 @@ CString ReadClipboardText()
     return text;
 }
 
-// Pages, sheets and the notice and offer dialogs come with their own
-// windows; until they are installed the runs end as Cancel.
+// The notice and offer dialogs come with their own windows; until they
+// are installed they show nothing.
 class CWinContactOs : public CContactOs {
 public:
     CString GetClipboardText() override { return ReadClipboardText(); }
@@ -65,10 +67,32 @@ public:
     {
         return SaveImageThumbnail(source, target, maxWidth, maxHeight) ? TRUE : FALSE;
     }
-    BOOL RunContactSheet(CAdress&, ContactSheetValues&, int) override { return FALSE; }
-    BOOL RunGroupSheet(int, int*) override { return FALSE; }
+    BOOL RunContactSheet(CAdress& record, ContactSheetValues& values, int startPage) override
+    {
+        return RunContactEditorSheet(record, values, startPage, nullptr);
+    }
+    BOOL RunGroupSheet(int count, int* states) override { return RunGroupEditSheet(count, states, nullptr); }
     void RunHintDialog(const CMyDWordArray&, int&) override {}
     void RunOfferDialog(ContactOffer) override {}
+    BOOL RunCardDialog(CAdress& contact, int& editorPage) override
+    {
+        CAdressShowDlg dialog(contact, nullptr);
+        if (dialog.DoModal() != IDOK)
+            return FALSE;
+        editorPage = dialog.m_nEditorPage;
+        return TRUE;
+    }
+    void RunDialDialog(CAdress& contact, const CString& preset) override
+    {
+        CAnrufenDlg dialog(contact, nullptr);
+        dialog.m_strPreset = preset;
+        dialog.DoModal();
+    }
+    LONG RequestMakeCall(const CString& destination, const CString& appName, const CString& calledParty,
+                         const CString& comment) override
+    {
+        return CallTapiRequestMakeCall(destination, appName, calledParty, comment);
+    }
 };
 
 }  // namespace

@@ -28,6 +28,8 @@ public:
     // Decodes a file; on failure the image is left empty and the result is
     // an HRESULT error (E_FAIL).
     HRESULT Load(LPCSTR path);
+    // Decodes a picture file's bytes held in memory.
+    HRESULT Load(const void* bytes, size_t size);
     // Encodes by the file's extension (.bmp, .jpg/.jpeg, .png, .gif, .tif/.tiff).
     HRESULT Save(LPCSTR path) const;
 
@@ -58,6 +60,8 @@ public:
 
 private:
     void ReadDibInfo();
+    // Takes a GDI+ bitmap into the DIB and disposes of it.
+    HRESULT LoadBitmapObject(void* bitmap);
 
     HBITMAP m_hBitmap = nullptr;
     void* m_bits = nullptr;

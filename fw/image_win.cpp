@@ -1,6 +1,7 @@
 #include "fw/image.h"
 
 #include <objidl.h>
+#include <shlwapi.h>
 #include <gdiplus.h>
 
 #include <cstring>
@@ -274,6 +275,27 @@ HRESULT CImage::Load(LPCSTR path)
     GpBitmap* bitmap = nullptr;
     if (GdipCreateBitmapFromFile(Wide(path).c_str(), &bitmap) != Ok || !bitmap)
         return E_FAIL;
+    return LoadBitmapObject(bitmap);
+}
+
+HRESULT CImage::Load(const void* bytes, size_t size)
+{
+    Destroy();
+    if (!bytes || size == 0 || size > 0x7FFFFFFF || !StartGdiplus())
+        return E_FAIL;
+    IStream* stream = ::SHCreateMemStream(static_cast<const BYTE*>(bytes), static_cast<UINT>(size));
+    if (!stream)
+        return E_FAIL;
+    GpBitmap* bitmap = nullptr;
+    const bool created = GdipCreateBitmapFromStream(stream, &bitmap) == Ok && bitmap;
+    HRESULT hr = created ? LoadBitmapObject(bitmap) : E_FAIL;
+    stream->Release();
+    return hr;
+}
+
+HRESULT CImage::LoadBitmapObject(void* object)
+{
+    GpBitmap* bitmap = static_cast<GpBitmap*>(object);
     UINT w = 0, h = 0;
     PixelFormat format = 0;
     GdipGetImageWidth(bitmap, &w);

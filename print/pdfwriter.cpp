@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "base/charcodec.h"
 #include "base/helvetica_widths.h"
 #include "base/language.h"
 #include "print/pdffile.h"
@@ -69,6 +70,32 @@ CString LibraryFontName(const char* face, BOOL bold, int* standard)
     if (bold)
         name += " [bold]";
     return name;
+}
+
+// A text string: a literal for plain ASCII, else UTF-16BE with its mark
+// (readers take other bytes as PDFDocEncoding, not Windows-1252).
+void AppendPdfTextString(std::string& out, const char* text)
+{
+    bool ascii = true;
+    for (const char* p = text; *p; ++p)
+        ascii = ascii && static_cast<unsigned char>(*p) >= 0x20 && static_cast<unsigned char>(*p) < 0x7F;
+    if (ascii) {
+        out += '(';
+        for (const char* p = text; *p; ++p) {
+            if (*p == '\\' || *p == '(' || *p == ')')
+                out += '\\';
+            out += *p;
+        }
+        out += ')';
+        return;
+    }
+    out += "<FEFF";
+    for (const char* p = text; *p; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        const unsigned wide = c < 0x20 ? 0x20u : static_cast<unsigned>(Cp1252ToWideChar(c));
+        AppendFormat(out, "%04X", wide);
+    }
+    out += '>';
 }
 
 } // namespace
@@ -145,6 +172,8 @@ int CPdfWriter::NewDocument(int width, int height)
     m_fontNames.RemoveAll();
     m_fontIds.RemoveAll();
     m_imageFiles.RemoveAll();
+    m_outlineTitles.RemoveAll();
+    m_outlinePages.clear();
     m_strError.Empty();
     m_nPageWidth = width;
     m_nPageHeight = height;
@@ -506,8 +535,17 @@ bool CPdfWriter::Finish()
     begin();
     out += "1 0 obj\r\n<< /Type /Catalog\r\n/Outlines 2 0 R\r\n/Pages 3 0 R\r\n>>\r\nendobj\r\n";
     begin();
-    out += "2 0 obj\r\n<< /Type /Outlines\r\n/Count 0\r\n>>\r\nendobj\r\n";
     const int n = static_cast<int>(m_pageEnds.size());
+    const int outlineCount = static_cast<int>(m_outlinePages.size());
+    int paletteTotal = 0;
+    for (const CPdfPicture& picture : pictures)
+        paletteTotal += picture.HasPalette() ? 1 : 0;
+    const int firstOutline = 2 * n + 4 + 3 + imageCount + paletteTotal;
+    if (outlineCount == 0)
+        out += "2 0 obj\r\n<< /Type /Outlines\r\n/Count 0\r\n>>\r\nendobj\r\n";
+    else
+        AppendFormat(out, "2 0 obj\r\n<< /Type /Outlines\r\n/First %d 0 R\r\n/Last %d 0 R\r\n/Count %d\r\n>>\r\nendobj\r\n",
+                     firstOutline, firstOutline + outlineCount - 1, outlineCount);
     begin();
     out += "3 0 obj\r\n<< /Type /Pages\r\n/Kids [";
     for (int i = 0; i < n; ++i)
@@ -618,6 +656,20 @@ bool CPdfWriter::Finish()
         out += "\r\nendobj\r\n";
     }
 
+    for (int k = 0; k < outlineCount; ++k) {
+        begin();
+        const int object = firstOutline + k;
+        AppendFormat(out, "%d 0 obj\r\n<< /Title ", object);
+        AppendPdfTextString(out, m_outlineTitles[k]);
+        AppendFormat(out, "\r\n/Parent 2 0 R\r\n");
+        if (k > 0)
+            AppendFormat(out, "/Prev %d 0 R\r\n", object - 1);
+        if (k + 1 < outlineCount)
+            AppendFormat(out, "/Next %d 0 R\r\n", object + 1);
+        const int page = std::min(std::max(m_outlinePages[size_t(k)], 1), n);
+        AppendFormat(out, "/Dest [%d 0 R /XYZ null null null]\r\n>>\r\nendobj\r\n", 4 + 2 * (page - 1));
+    }
+
     const size_t xref = out.size();
     const int entries = static_cast<int>(offsets.size()) + 1;
     AppendFormat(out, "xref\r\n0 %d\r\n", entries);
@@ -627,6 +679,14 @@ bool CPdfWriter::Finish()
     AppendFormat(out, "trailer\r\n<< /Size %d\r\n/Root 1 0 R\r\n>>\r\nstartxref\r\n%d\r\n%%%%EOF\r\n", entries,
                  static_cast<int>(xref));
     return true;
+}
+
+void CPdfWriter::AddOutline(const char* title, int page)
+{
+    if (m_bLibrary)
+        return;
+    m_outlineTitles.Add(title ? title : "");
+    m_outlinePages.push_back(page);
 }
 
 bool CPdfWriter::Save(const char* path)

@@ -19,6 +19,7 @@
 //   R resources, R + 1 /F0, R + 2 /F1,
 //   R + 3 .. R + 2 + K images /Im1../ImK,
 //   R + 3 + K .. palettes (/Cs<object number>),
+//   then the outline entries, when there are any,
 //   then xref with n + ... + 1 entries (the free entry first) and trailer.
 
 #include <cstdint>
@@ -72,6 +73,9 @@ public:
     int WrapLines(const char* text, int width, CStringArray& lines, BOOL wordBreak);
 
     int AddImage(const char* fileName);
+    // An outline entry (a table-of-contents line) leading to a page from 1;
+    // the own back end only. Without entries the outline stays empty.
+    void AddOutline(const char* title, int page);
     void DrawImage(int number, int left, int top, int width, int height);
 
     // Ends the page being drawn: the own back end keeps a non-empty content
@@ -108,6 +112,8 @@ private:
     std::string m_pageData;          // the finished pages' contents, one after another
     std::vector<size_t> m_pageEnds;  // where each finished page ends in it
     CStringArray m_imageFiles;
+    CStringArray m_outlineTitles;
+    std::vector<int> m_outlinePages;
     COLORREF m_clrText;
     int m_nFontIndex;
     int m_nFontSize;

@@ -14,4 +14,9 @@ void SetPrintDialogFunctionForTest(PrintDialogFunction function);
 // Receives the messages of printing and saving instead of the message box.
 typedef void (*PrintMessageFunction)(const CString& text);
 void SetPrintMessageFunctionForTest(PrintMessageFunction function);
+// The print dialog, or what a test put in its place.
+BOOL ShowPrintDialog(LPPRINTDLGA pd);
+// The default printer's settings with the orientation set (nothing when the
+// machine has no printer).
+void PreparePrintDevMode(PRINTDLGA& pd, BOOL landscape);
 #endif

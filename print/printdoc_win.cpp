@@ -90,6 +90,16 @@ void SetPrintMessageFunctionForTest(PrintMessageFunction function)
     s_message = function;
 }
 
+BOOL ShowPrintDialog(LPPRINTDLGA pd)
+{
+    return (s_printDialog ? s_printDialog : ::PrintDlgA)(pd);
+}
+
+void PreparePrintDevMode(PRINTDLGA& pd, BOOL landscape)
+{
+    PrepareDevMode(pd, landscape);
+}
+
 void CPrintDocument::DrawItem(HDC dc, const CPrintItem& item)
 {
     const COLORREF penColor = item.m_color == kNoColor ? kGuideGrey : item.m_color;

@@ -13,6 +13,8 @@ packages=(
   # Printing: PDF test oracles, a private CUPS with the cups-pdf queue (Wine
   # only recommends libcups2, so it is named), cairo for the PDF benchmark.
   qpdf poppler-utils cups printer-driver-cups-pdf libcups2 libcairo2-dev
+  # PDF reading: the outline oracle.
+  mupdf-tools
 )
 
 missing=()

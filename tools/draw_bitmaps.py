@@ -583,6 +583,15 @@ BITMAPS = [
     (280, "restore_48.bmp", "restore picture, 48 x 48", lambda: command_picture(47, 48)),
     (284, "autobackup_48.bmp", "automatic backup picture, 48 x 48", lambda: command_picture(6, 48)),
     (192, "takeover_48.bmp", "take-over picture, 48 x 48", lambda: command_picture(46, 48)),
+    # The contact card's block pictures, the photo placeholders and the
+    # editor's arrows that show and hide the second company line.
+    (152, "card_address_32.bmp", "card block name and address, 32 x 32", lambda: cells(32, 32, [_person(.5, .14)])),
+    (258, "card_contact_32.bmp", "card block phone and mail, 32 x 32", lambda: cells(32, 32, [SHAPES[1]], colour=COLOURS[1])),
+    (155, "card_more_32.bmp", "card block birthday and extra fields, 32 x 32", lambda: calendar(32, (40, 140, 60))),
+    (159, "photo_none_90x110.bmp", "no photo placeholder, 90 x 110", lambda: cells(90, 110, [_person(.5, .25)], colour=(200, 200, 200))),
+    (213, "photo_none_en_90x110.bmp", "no photo placeholder (English), 90 x 110", lambda: cells(90, 110, [_person(.5, .25)], colour=(190, 200, 215))),
+    (259, "line_show_10.bmp", "show the second company line, 10 x 10", lambda: cells(10, 10, [TRI_DOWN])),
+    (260, "line_hide_10.bmp", "hide the second company line, 10 x 10", lambda: cells(10, 10, [TRI_UP])),
 ]
 HAND_CURSOR = 24597
 

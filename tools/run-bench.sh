@@ -19,7 +19,7 @@ win="$root/build/win"
 if [ "${TABULO_BENCH_WINE:-1}" = 1 ]; then
   [ -f "$win/CMakeCache.txt" ] || cmake -S "$root" -B "$win" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw64.cmake" -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build "$win" -j"$(nproc)" --target tabulo3 startup_timer bare_window >/dev/null
+  cmake --build "$win" -j"$(nproc)" --target tabulo3 startup_timer bare_window editor_open_timer >/dev/null
   echo "== startup (Wine)"
   (
     cd "$root"
@@ -30,5 +30,7 @@ if [ "${TABULO_BENCH_WINE:-1}" = 1 ]; then
     trap stop_xvfb EXIT
     mkdir -p "$win/bench-out"
     TABULO_DIST="$win/dist" TABULO_OUT="$win/bench-out" tools/wine-run.sh "$win/bench/startup_timer.exe" 9
+    echo "== contact editor opening (Wine)"
+    tools/wine-run.sh "$win/bench/editor_open_timer.exe"
   )
 fi

@@ -42,7 +42,11 @@ public:
     {
         messages.push_back(std::string(text));
         styles.push_back(style);
-        return 1;
+        if (answers.empty())
+            return 1;
+        const int answer = answers.front();
+        answers.erase(answers.begin());
+        return answer;
     }
     BOOL SaveThumbnail(const CString& source, const CString& target, int maxWidth, int maxHeight) override
     {
@@ -77,6 +81,28 @@ public:
         stopShowing = hintStop;
     }
     void RunOfferDialog(ContactOffer offer) override { offers.push_back(offer); }
+    BOOL RunCardDialog(CAdress& contact, int& editorPage) override
+    {
+        cardContacts.push_back(contact.GetRecordId());
+        if (!cardRun)
+            return FALSE;
+        return cardRun(contact, editorPage);
+    }
+    void RunDialDialog(CAdress& contact, const CString& preset) override
+    {
+        if (dialRun) {
+            dialRun(contact, preset);
+            return;
+        }
+        dialPresets.push_back(std::string(preset));
+    }
+    LONG RequestMakeCall(const CString& destination, const CString& appName, const CString& calledParty,
+                         const CString& comment) override
+    {
+        calls.push_back({std::string(destination), std::string(appName), std::string(calledParty),
+                         std::string(comment)});
+        return 0;
+    }
 
     CString clipboard;
     BOOL clipboardWorks = TRUE;
@@ -99,4 +125,10 @@ public:
     std::vector<std::vector<DWORD>> hints;
     int hintStop = 0;
     std::vector<int> offers;
+    std::vector<int> answers;  // ShowMessage's answers in turn; then 1
+    std::function<BOOL(CAdress&, int&)> cardRun;
+    std::vector<DWORD> cardContacts;
+    std::function<void(CAdress&, const CString&)> dialRun;
+    std::vector<std::string> dialPresets;
+    std::vector<std::vector<std::string>> calls;
 };

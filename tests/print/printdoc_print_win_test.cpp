@@ -15,7 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "print/pdfdocument.h"
+#include "print/pdfwriter.h"
 #include "print/printdialog.h"
+#include "print/quickpdf.h"
 #include "print/printdoc.h"
 
 namespace {
@@ -334,6 +337,79 @@ TEST_F(PrintToCups, NothingToPrintIsToldWithoutADialog)
     g_messages.clear();
     EXPECT_FALSE(ranged.Print(FALSE, nullptr));
     EXPECT_EQ(g_messages.size(), 1u);
+}
+
+class NoPdfLibrary : public QuickPdfModules {
+public:
+    void* Load(const char*) override { return nullptr; }
+    void* Symbol(void*, const char*) override { return nullptr; }
+    void Free(void*) override {}
+};
+
+// A PDF file of the program printed as it is: every page, or the chosen
+// range, each page's word where it belongs; one page offers no range.
+TEST_F(PrintToCups, APdfFilePrintsEveryPageOrTheChosenRange)
+{
+    char folder[MAX_PATH] = {};
+    ::GetCurrentDirectoryA(MAX_PATH, folder);
+    const std::string path = std::string(folder) + "\\handbuch-druck.pdf";
+    const std::string single = std::string(folder) + "\\eine-seite.pdf";
+    for (int pages : { 4, 1 }) {
+        NoPdfLibrary modules;
+        CQuickPdf library(&modules);
+        CPdfWriter writer(&library);
+        writer.NewDocument(595, 842);
+        writer.SelectFont("Arial", FALSE, 24);
+        for (int i = 0; i < pages; ++i) {
+            RECT r = { 100, 100, 500, 140 };
+            CString word;
+            word.Format("Handbuchseite%d", i + 1);
+            writer.DrawText(word, &r, 0x20);
+            writer.EndPage();
+        }
+        ASSERT_TRUE(writer.Finish());
+        ASSERT_TRUE(writer.Save((pages == 1 ? single : path).c_str()));
+    }
+
+    CPdfDirectFile file;
+    ASSERT_TRUE(file.Open(path.c_str()));
+    std::set<std::string> before = Checks();
+    ASSERT_TRUE(file.Print(nullptr));
+    EXPECT_EQ(g_answer.maxPage, 4);
+    EXPECT_EQ(g_answer.flags & PD_NOPAGENUMS, 0u);
+    Reading job = WaitForJob(before);
+    EXPECT_EQ(job.pages, 4);
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_TRUE(job.Has(i, "Handbuchseite" + std::to_string(i))) << i;
+    EXPECT_EQ(job.stderrText, "");
+
+    g_answer.from = 2;
+    g_answer.to = 3;
+    before = Checks();
+    ASSERT_TRUE(file.Print(nullptr));
+    job = WaitForJob(before);
+    EXPECT_EQ(job.pages, 2);
+    EXPECT_TRUE(job.Has(1, "Handbuchseite2"));
+    EXPECT_TRUE(job.Has(2, "Handbuchseite3"));
+    file.Close();
+
+    CPdfDirectFile one;
+    ASSERT_TRUE(one.Open(single.c_str()));
+    g_answer = Answer();
+    before = Checks();
+    ASSERT_TRUE(one.Print(nullptr));
+    EXPECT_NE(g_answer.flags & PD_NOPAGENUMS, 0u);
+    EXPECT_EQ(WaitForJob(before).pages, 1);
+
+    // Cancel: false and no job.
+    g_answer.cancel = true;
+    before = Checks();
+    EXPECT_FALSE(one.Print(nullptr));
+    one.Close();
+    CPdfDirectFile closed;
+    EXPECT_FALSE(closed.Print(nullptr));
+    ::DeleteFileA(path.c_str());
+    ::DeleteFileA(single.c_str());
 }
 
 } // namespace

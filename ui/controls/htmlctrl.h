@@ -6,7 +6,7 @@
 // scrolling copy from it. Web links open through the shell (http and https
 // only), mail links through the mail hook (ui/markup/markuplinks.h); a click on a
 // button region reaches the parent as BN_CLICKED, which then reads
-// m_nClickedButton. With m_bSelectable, dragging selects words, Ctrl+C,
+// m_nClickedButton: the button's position among the text's buttons. With m_bSelectable, dragging selects words, Ctrl+C,
 // Ctrl+Insert and the context menu copy them.
 //
 // The creator writes the settings directly. Self-deleting (m_bAutoDelete)

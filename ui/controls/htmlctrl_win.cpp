@@ -350,7 +350,7 @@ void CNewHtmlCtrl::OnLButtonDown(UINT flags, CPoint point)
             OpenMailLink(m_layout.links[slot]);
             return;
         case HTML_LINK_BUTTON:
-            m_nClickedButton = slot;
+            m_nClickedButton = GetHtmlButtonPosition(m_layout, slot);
             Default();
             return;
         default:

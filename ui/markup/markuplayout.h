@@ -95,6 +95,10 @@ void LayoutHtmlView(const char* text, const HtmlViewParams& params, ITextMeasure
 // Link slot under the point (buffer coordinates): slots in order, stopping
 // at the first empty one and after the automatic-link slots; -1 for none.
 int HitTestHtmlLinks(const HtmlViewLayout& layout, int x, int y);
+// The position of a button slot among the text's buttons (0 for the first
+// "<button>"), whatever links come before it; -1 when the slot holds no
+// button.
+int GetHtmlButtonPosition(const HtmlViewLayout& layout, int slot);
 
 // Indexes of the words whose rectangles meet the rectangle spanned by the
 // two points, in word order.

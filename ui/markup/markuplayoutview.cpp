@@ -326,6 +326,16 @@ int HitTestHtmlLinks(const HtmlViewLayout& layout, int x, int y)
     return -1;
 }
 
+int GetHtmlButtonPosition(const HtmlViewLayout& layout, int slot)
+{
+    if (slot < 0 || slot >= kHtmlLinkSlots || layout.linkTypes[slot] != HTML_LINK_BUTTON)
+        return -1;
+    int position = 0;
+    for (int i = 0; i < slot; ++i)
+        position += layout.linkTypes[i] == HTML_LINK_BUTTON ? 1 : 0;
+    return position;
+}
+
 std::vector<int> SelectHtmlWords(const std::vector<RECT>& wordRects, POINT anchor, POINT pointer)
 {
     // The spanned rectangle includes both points, so a drag along a line

@@ -113,6 +113,19 @@ TEST_F(HtmlViewTest, ButtonRegionsReachTheParent)
     EXPECT_EQ(view.m_nClickedButton, 1);
 }
 
+TEST_F(HtmlViewTest, AButtonIsReportedByItsPositionAmongTheButtons)
+{
+    // Links before and between the buttons take link slots of their own.
+    Make("www.example.de <button>0221 123</button> mailto:a@b.de <button>0170 999</button>");
+    ASSERT_EQ(view.m_nLinkType[1], HTML_LINK_BUTTON);
+    ASSERT_EQ(view.m_nLinkType[3], HTML_LINK_BUTTON);
+    struct { int slot; int button; } cases[] = { { 3, 1 }, { 1, 0 } };
+    for (const auto& c : cases) {
+        Click(view.m_rcLinks[c.slot]);
+        EXPECT_EQ(view.m_nClickedButton, c.button) << c.slot;
+    }
+}
+
 TEST_F(HtmlViewTest, MailLinksGoThroughTheHookOnly)
 {
     Make("Schreiben Sie an mailto:info@example.de oder anrufen");

@@ -242,6 +242,19 @@ TEST(HtmlViewLayout, LinksAndButtonsTakeSlots)
     EXPECT_EQ(f.Words()[2]->color, 0x006400u);
 }
 
+TEST(HtmlViewLayout, ButtonPositionsCountOnlyButtons)
+{
+    ViewFixture f;
+    f.params.rect = { 0, 0, 2006, 400 };
+    f.Run("www.a.de <button>1</button> mailto:x@y.de <button>2</button> <button>3</button>");
+    ASSERT_EQ(f.layout.linkTypes[0], HTML_LINK_WEB);
+    const struct { int slot; int position; } cases[] = {
+        { 1, 0 }, { 3, 1 }, { 4, 2 }, { 0, -1 }, { 2, -1 }, { 5, -1 }, { -1, -1 }, { kHtmlLinkSlots, -1 },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GetHtmlButtonPosition(f.layout, c.slot), c.position) << c.slot;
+}
+
 TEST(HtmlViewLayout, SlotLimits)
 {
     ViewFixture f;
