@@ -22,6 +22,10 @@ protected:
     void OnLanguageTile();
     void OnCloudTile();
     void OnManualTile();
+    void OnBackupTile();
+    void OnBackupNow();
+    void OnRestore();
+    void OnTakeOverTile();
 
     DECLARE_MESSAGE_MAP()
 };

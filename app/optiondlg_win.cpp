@@ -1,6 +1,7 @@
 #include "app/optiondlg.h"
 
 #include "app/appglobals.h"
+#include "app/backuphooks.h"
 #include "app/mainframe.h"
 #include "app/stammoptiondlg.h"
 #include "base/dpi.h"
@@ -27,6 +28,10 @@ BEGIN_MESSAGE_MAP(COptionDlg, CMainChildDlg)
     ON_COMMAND(ID_OPTIONS_LANGUAGE, OnLanguageTile)
     ON_COMMAND(ID_OPTIONS_CLOUD, OnCloudTile)
     ON_COMMAND(ID_OPTIONS_MANUAL, OnManualTile)
+    ON_COMMAND(ID_BACKUP_OR_RESTORE, OnBackupTile)
+    ON_COMMAND(ID_BACKUP, OnBackupNow)
+    ON_COMMAND(ID_RESTORE, OnRestore)
+    ON_COMMAND(ID_TAKE_OVER_DATA, OnTakeOverTile)
 END_MESSAGE_MAP()
 
 COptionDlg::COptionDlg()
@@ -88,4 +93,24 @@ void COptionDlg::OnCloudTile()
 void COptionDlg::OnManualTile()
 {
     PostToMainWindow(ID_VIEW_HANDBUCH);
+}
+
+void COptionDlg::OnBackupTile()
+{
+    RunBackupDialog(this);
+}
+
+void COptionDlg::OnBackupNow()
+{
+    RunBackupNow(this);
+}
+
+void COptionDlg::OnRestore()
+{
+    RunRestoreDialog(this);
+}
+
+void COptionDlg::OnTakeOverTile()
+{
+    RunTakeOverDialog(this);
 }

@@ -117,3 +117,31 @@
 #define IDS_PASSWORDS_DIFFER    166
 #define IDS_PASSWORD_WRONG      177
 #define IDS_VERSION_LINE        29060
+
+// Dialogs of the backup and the take-over (res/backup.rc).
+#define IDD_BACKUP_RESTORE          278
+#define IDD_AUTO_BACKUP             283
+#define IDD_TAKE_OVER               273
+#define IDD_CLOUD_PASSWORD_AGAIN    31400
+#define IDB_BACKUP_PICTURE          279
+#define IDB_RESTORE_PICTURE         280
+#define IDB_AUTOBACKUP_PICTURE      284
+#define IDB_TAKEOVER_PICTURE        192
+#define IDC_BACKUP_HEADER           1002
+#define IDC_BACKUP_NOW              1282
+#define IDC_BACKUP_RESTORE          1283
+#define IDC_BACKUP_SCHEDULE         1284
+#define IDC_BACKUP_LINE             1287
+#define IDC_AUTOBACKUP_ON           1286
+#define IDC_AUTOBACKUP_NEXT_LABEL   1035
+#define IDC_AUTOBACKUP_NEXT         1122
+#define IDC_AUTOBACKUP_INTERVAL     1295
+#define IDC_AUTOBACKUP_FOLDER_LABEL 1036
+#define IDC_AUTOBACKUP_FOLDER       1117
+#define IDC_AUTOBACKUP_CHOOSE       3
+#define IDC_TAKEOVER_VERSION        1291
+#define IDC_TAKEOVER_BROWSE         1264
+#define IDC_TAKEOVER_START          1118
+#define IDC_HELP_PANEL              49321
+#define IDC_CLOUD_PASSWORD          31401
+#define ID_BACKUP_OR_RESTORE        32911   // settings tile "Sichern & Wiederherstellen"

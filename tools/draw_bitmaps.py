@@ -434,6 +434,12 @@ def settings_tiles(count, size):
     return rows
 
 
+def command_picture(index, size):
+    """A dialog's picture: one command image drawn large on white."""
+    shape, colour, _ = COMMAND_IMAGES[index]
+    return render(lambda u, v: 1 if shape(u, v) else 0, size, size, colour, WHITE, False)
+
+
 def check_boxes(size):
     """Nine cells: unchecked, checked, indeterminate, in three looks (the
     last two disabled and enabled)."""
@@ -595,6 +601,10 @@ BITMAPS = [
     (142, "settings_tiles_32.bmp", "settings page tiles, 18 images of 32", lambda: settings_tiles(18, 32)),
     (133, "about_112.bmp", "about-box picture, 112 x 112", lambda: about_picture(112)),
     (24613, "maker_logo_120x28.bmp", "maker's logo, 120 x 28", lambda: maker_logo(120, 28)),
+    (279, "backup_48.bmp", "backup picture, 48 x 48", lambda: command_picture(48, 48)),
+    (280, "restore_48.bmp", "restore picture, 48 x 48", lambda: command_picture(47, 48)),
+    (284, "autobackup_48.bmp", "automatic backup picture, 48 x 48", lambda: command_picture(6, 48)),
+    (192, "takeover_48.bmp", "take-over picture, 48 x 48", lambda: command_picture(46, 48)),
     # The contact card's block pictures, the photo placeholders and the
     # editor's arrows that show and hide the second company line.
     (152, "card_address_32.bmp", "card block name and address, 32 x 32", lambda: cells(32, 32, [_person(.5, .14)])),
