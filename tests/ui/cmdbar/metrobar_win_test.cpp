@@ -271,26 +271,32 @@ TEST_F(BarFixture, EachButtonShowsItsCommandsPictureOfTheStrip)
         int index;
         CImageList* list;
         COLORREF fill;
-    } cases[] = { { 0, &normal, bar.m_colors.bar }, { 1, &normal, bar.m_colors.bar },
-                  { 2, &disabled, bar.m_colors.bar }, { 3, &hover, bar.m_colors.hoverFill },
-                  { 4, &normal, bar.m_colors.bar } };
+        int shift;  // a checked button is drawn pressed, one pixel down and right
+    } cases[] = { { 0, &normal, bar.m_colors.bar, 0 }, { 1, &normal, bar.m_colors.bar, 0 },
+                  { 2, &disabled, bar.m_colors.bar, 0 }, { 3, &hover, bar.m_colors.hoverFill, 1 },
+                  { 4, &normal, bar.m_colors.bar, 0 } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.index);
         const CMetroBarItem& item = bar.GetItem(c.index);
         ASSERT_GE(item.image, 0);
-        const int x = item.rect.left + m.inset + m.spacing;
+        const int x = item.rect.left + m.inset + m.spacing + c.shift;
         const int height = item.rect.bottom - item.rect.top;
-        const int y = item.rect.top + ((height - size) / 2 > 0 ? (height - size) / 2 : 0);
+        const int y = item.rect.top + ((height - size) / 2 > 0 ? (height - size) / 2 : 0) + c.shift;
         kittest::Canvas expected(size, size, c.fill);
         c.list->SetBkColor(c.fill);
         ImageList_Draw(*c.list, item.image, expected.hdc(), 0, 0, ILD_TRANSPARENT);
+        // The square's edge is left out: the pressed look's frame may cross
+        // it, and the pictures keep a margin there.
         int differing = 0, inked = 0;
-        for (int v = 0; v < size; ++v)
-            for (int u = 0; u < size; ++u) {
+        for (int v = 1; v + 1 < size; ++v)
+            for (int u = 1; u + 1 < size; ++u) {
                 differing += canvas.Pixel(x + u, y + v) != expected.Pixel(u, v) ? 1 : 0;
                 inked += expected.Pixel(u, v) != c.fill ? 1 : 0;
             }
-        EXPECT_EQ(differing, 0);
+        // Scaling blends a cell's outer pixels with its neighbour's, and the
+        // neighbours differ between the two strips: a few pixels may; a wrong
+        // or missing picture differs in hundreds.
+        EXPECT_LE(differing, size / 4);
         EXPECT_GT(inked, size) << "a picture, not an empty cell";
     }
 }
