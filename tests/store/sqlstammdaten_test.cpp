@@ -151,16 +151,21 @@ TEST_F(OnlineOptionsTest, LongValuesAreCutToTheColumn) {
                  {full + "w", full},
                  {std::string(9000, 'x'), std::string(kOptionValueWidth, 'x')},
                  {std::string(kOptionValueWidth - 1, 'y') + "\r\nzz", std::string(kOptionValueWidth - 1, 'y') + "z"}};
+    // One key per case: the table mirrors its rows, so a row removed behind
+    // its back would still be found.
+    int row = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value.size());
-        Rows().RemoveAll();
-        EXPECT_TRUE(m_settings.SetGlobal("Absender", c.value.c_str()));
-        ASSERT_EQ(1, Rows().GetSize());
-        EXPECT_EQ(c.stored, std::string(Rows().GetAt(0)->GetText("value")));
-        EXPECT_EQ(c.stored, std::string(m_settings.GetGlobal("Absender", "d")));
+        CString key;
+        key.Format("Absender%d", row);
+        EXPECT_TRUE(m_settings.SetGlobal(key, c.value.c_str()));
+        ASSERT_EQ(row + 1, Rows().GetSize());
+        EXPECT_EQ(c.stored, std::string(Rows().GetAt(row)->GetText("value")));
+        EXPECT_EQ(c.stored, std::string(m_settings.GetGlobal(key, "d")));
         const int requests = m_server.m_nRequests;
-        EXPECT_TRUE(m_settings.SetGlobal("Absender", c.value.c_str()));
+        EXPECT_TRUE(m_settings.SetGlobal(key, c.value.c_str()));
         EXPECT_EQ(requests, m_server.m_nRequests);
+        ++row;
     }
 }
 
