@@ -4,6 +4,7 @@
 #include "app/mainframe.h"
 #include "app/optiondlg.h"
 #include "app/stammoptiondlg.h"
+#include "print/druckendlg.h"
 #include "res/resource.h"
 #include "ui/cmdbar/metrobar_logic.h"
 
@@ -45,7 +46,13 @@ void CEmptyPage::OnUpdateBasicSettings(CCmdUI* ui)
 
 CMainChildDlg* CreatePageOfKind(int kind)
 {
-    if (NormalizePageKind(kind) == VIEW_OPTIONEN)
+    switch (NormalizePageKind(kind)) {
+    case VIEW_OPTIONEN:
         return new COptionDlg;
+    case VIEW_DRUCKEN:
+        return new CDruckenDlg;
+    default:
+        break;
+    }
     return new CEmptyPage(kind);
 }

@@ -60,6 +60,7 @@
 #define ID_PRINT_REGISTER  32909
 #define ID_OUTPUT_MENU     32819   // "Ausgabe" drop-down
 #define ID_CREATE_PDF      32805
+#define ID_PDF_MAIL        32922   // "Pdf-Mail" of the print preview
 #define ID_EXPORT_CSV      32818
 #define ID_EXPORT_HTML     32824
 #define ID_WORD_PROCESSOR  32867
@@ -79,6 +80,22 @@
 #define ID_WINDOW_RESTORE  53325
 #define ID_WINDOW_MINIMIZE 53327
 #define ID_WINDOW_CLOSE    53329
+#define ID_VIEW_EXTRA_PAGE 32844   // page switch of a page this program lacks
+
+// Commands of the library's own bars: the program never sends them, but the
+// library gives each its picture at start. Named after the pictures they
+// carry in the flat look; the five tool commands in their order.
+#define ID_LIB_PRINT       53288
+#define ID_LIB_LIST        53290
+#define ID_LIB_LABELS      53292
+#define ID_LIB_ZOOM        53294
+#define ID_LIB_LANDSCAPE   53296
+#define ID_LIB_INFO        53301
+#define ID_LIB_TOOL1       53342
+#define ID_LIB_TOOL2       53343
+#define ID_LIB_TOOL3       53345
+#define ID_LIB_TOOL4       53347
+#define ID_LIB_TOOL5       53349
 
 // Dialogs of the shell (res/appdialogs.rc).
 #define IDD_STAMM_OPTIONS       191

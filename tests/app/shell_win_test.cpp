@@ -241,6 +241,7 @@ TEST_F(FrameFixture, TheSettingsPageLanguageTileAsksForTheLanguageChoice)
     ASSERT_GE(language, 0) << "the settings page offers the language choice";
     EXPECT_EQ(filled, 4) << "basic settings, language, online store and manual";
     EXPECT_STREQ(page->m_Tiles.m_items[language].strLink.GetString(), "Sprache w\xE4hlen");
+    EXPECT_EQ(page->m_Tiles.m_imageList.GetImageCount(), 18) << "the tile pictures (bitmap 142) are there";
     const RECT link = page->m_Tiles.m_items[language].rcLink;
     ASSERT_LT(link.left, link.right) << "the link was drawn";
     const LPARAM at = MAKELPARAM((link.left + link.right) / 2, (link.top + link.bottom) / 2);
