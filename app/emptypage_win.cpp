@@ -5,6 +5,7 @@
 #include "app/homedlg.h"
 #include "app/optiondlg.h"
 #include "app/stammoptiondlg.h"
+#include "print/druckendlg.h"
 #include "res/resource.h"
 #include "ui/cmdbar/metrobar_logic.h"
 
@@ -51,6 +52,8 @@ CMainChildDlg* CreatePageOfKind(int kind)
         return new COptionDlg;
     case VIEW_HOME:
         return new CHomeDlg;
+    case VIEW_DRUCKEN:
+        return new CDruckenDlg;
     default:
         break;
     }

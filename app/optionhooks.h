@@ -27,7 +27,7 @@
 
 class CWnd;
 
-enum : UINT { ID_BACKUP_OR_RESTORE = 32911 };
+
 
 typedef int (*OptionTileHandler)(CWnd* parent);
 

@@ -89,7 +89,6 @@ BITMAPS = [
     (252, "home_landscape.bmp", "home background \"Landschaft\"", lambda: background(landscape_bg)),
     (244, "home_symbols_48.bmp", "home symbol strip, 42 images of 48, white on black", lambda: db.strip(42, 48, mono=True)),
     (245, "home_options_48.bmp", "home options button, 48 x 48, white on black", lambda: options_button(48)),
-    (142, "settings_tiles_32.bmp", "settings tiles, 18 images of 32", lambda: db.strip(18, 32, commands=True)),
     (221, "offer_text_64.bmp", "word-processor offer picture, 64 x 64", lambda: db.about_picture(64)),
     (274, "offer_calendar_64.bmp", "calendar offer picture, 64 x 64", lambda: db.calendar(64, (60, 90, 130))),
     (283, "notice_48.bmp", "notice picture, 48 x 48", lambda: notice_picture(48)),

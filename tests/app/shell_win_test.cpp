@@ -244,6 +244,7 @@ TEST_F(FrameFixture, TheSettingsPageLanguageTileAsksForTheLanguageChoice)
                                       32859, 32851, 32869, 32913, 32877, 32924 };
     EXPECT_EQ(commands, order) << "the twelve tiles in their order";
     EXPECT_STREQ(page->m_Tiles.m_items[language].strLink.GetString(), "Sprache w\xE4hlen");
+    EXPECT_EQ(page->m_Tiles.m_imageList.GetImageCount(), 18) << "the tile pictures (bitmap 142) are there";
     const RECT link = page->m_Tiles.m_items[language].rcLink;
     ASSERT_LT(link.left, link.right) << "the link was drawn";
     const LPARAM at = MAKELPARAM((link.left + link.right) / 2, (link.top + link.bottom) / 2);

@@ -16,6 +16,7 @@ namespace {
 
 const WORD kKontakte = 32772;
 const WORD kDrucken = 32810;
+const int kPreviewPageBar = 1016;
 const WORD kListe = 32812;
 const WORD kEtiketten = 32830;
 const WORD kHome = 32893;
@@ -332,7 +333,13 @@ TEST(Shell, ClosingStoresTheLastPageButNotThePrintPreview)
     main = prog.WaitForWindow("Tabulon3Frame", nullptr);
     ASSERT_NE(main, nullptr);
     EXPECT_TRUE(WaitForPage(main, "Etiketten")) << "the next start opens the stored page";
-    ShowByCommand(main, kDrucken, "Druckvorschau");
+    e2e::PostCommand(main, kDrucken);
+    ASSERT_TRUE(e2e::Sync(main));
+    // The print preview page shows its page bar instead of a title; with
+    // nothing printed yet its printout is one empty page.
+    HWND bar = e2e::WaitForControl(main, kPreviewPageBar, 5000);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(e2e::GetText(bar), "<h1>Seite 1 von 1");
     EXPECT_TRUE(prog.CloseCleanly(main));
     EXPECT_EQ(std::string(SettingsOf(prog).GetPerComputer("LastChild", "").GetString()), "4")
         << "the print preview is never stored";
