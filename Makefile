@@ -32,7 +32,8 @@ run: win-config
 	@cmake --build $(WIN) -j$(JOBS) --target tabulo3
 	@tools/run.sh
 
-bench: deps
+bench:
+	@tools/deps.sh bench
 	@[ -f build/bench/CMakeCache.txt ] || cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTABULO_BENCH=ON
 	@cmake --build build/bench -j$(JOBS)
 	@tools/run-bench.sh build/bench

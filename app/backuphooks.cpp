@@ -1,7 +1,12 @@
 #include "app/backuphooks.h"
 
 #include "backup/backupfile.h"
+#include "backup/takeover.h"
+#include "base/language.h"
 #include "contacts/adress.h"
+#include "contacts/contactos.h"
+#include "contacts/gruppen.h"
+#include "store/varbase.h"
 
 namespace {
 
@@ -17,9 +22,116 @@ void ListContactPhotos(CStringArray& names)
     }
 }
 
+// A contact of another block file than the program's.
+class CStoreAdress : public CAdress {
+public:
+    explicit CStoreAdress(CVarBase& store) : m_store(store) {}
+    CVarBase& GetStore() override { return m_store; }
+
+private:
+    CVarBase& m_store;
+};
+
+// Resets the layout switch however the conversion ends.
+struct Version2Layout {
+    Version2Layout() { g_bVersion2Layout = 1; }
+    ~Version2Layout() { g_bVersion2Layout = 0; }
+};
+
+class CContactsTakeOver : public CTakeOverContacts {
+public:
+    BOOL ConvertVersion2(const CString& source, const CString& target, volatile int* cancel,
+                         CStringArray& photos) override
+    {
+        CVarBase from(source);
+        CVarBase into(target);
+        BOOL ok = into.SetNextId(from.GetNextId());
+        {
+            CStoreAdress old(from);
+            CStoreAdress contact(into);
+            Version2Layout layout;
+            while (ok && old.ReadNextLocal()) {
+                g_bVersion2Layout = 0;
+                contact.Reset();
+                contact.m_dwId = old.m_dwId;
+                contact.anrede = old.anrede;
+                contact.gebdat = old.gebdat;
+                for (int i = 0; i < ADRESS_TEXT_COUNT; ++i)
+                    contact.feld[i] = old.feld[i];
+                for (int i = 0; i < ADRESS_GROUP_COUNT; ++i)
+                    contact.gruppen[i] = old.gruppen[i];
+                contact.symbol = old.symbol;
+                contact.blackstatus = old.blackstatus;
+                ok = into.WriteNewRecord(contact, FALSE);
+                if (!contact.feld[ADRESS_PHOTO_FIELD].IsEmpty())
+                    photos.Add(contact.feld[ADRESS_PHOTO_FIELD]);
+                if (cancel && *cancel)
+                    ok = FALSE;
+                g_bVersion2Layout = 1;
+            }
+            old.StopLocalIteration();
+        }
+        from.Close();
+        into.Close();
+        return ok;
+    }
+
+    BOOL DeleteAllContacts() override
+    {
+        CAdress contact;
+        return contact.DeleteAll();
+    }
+
+    BOOL InsertContact(const CTakeOverContact& from) override
+    {
+        CAdress contact;
+        contact.Reset();
+        contact.anrede = from.salutation;
+        contact.feld[1] = from.company;
+        contact.feld[3] = from.name;
+        contact.feld[4] = from.street;
+        contact.feld[5] = from.city;
+        contact.feld[7] = from.phone;
+        contact.feld[8] = from.officePhone;
+        contact.feld[9] = from.mobile;
+        contact.feld[10] = from.fax;
+        contact.feld[11] = from.email;
+        contact.feld[ADRESS_PHOTO_FIELD] = from.photo;
+        contact.gebdat = from.birthday;
+        for (int i = 0; i < ADRESS_GROUP_COUNT && i < OLD_GROUP_COUNT; ++i)
+            contact.gruppen[i] = from.groups[i] ? 1 : 0;
+        return contact.Insert();
+    }
+
+    BOOL SaveVersion1Groups(const int* marks, const COldGroupList& names) override
+    {
+        CKundengruppen& groups = CKundengruppen::GetInstance();
+        groups.Reset();
+        BOOL any = FALSE;
+        for (int i = 0; i < OLD_GROUP_COUNT && i < GROUP_COUNT; ++i) {
+            if (!marks[i])
+                continue;
+            any = TRUE;
+            CString name = names.GetName(i);
+            if (name.IsEmpty())
+                FormatTranslatedString(name, 260, i + 1);
+            groups.SetName(static_cast<UINT>(i), name);
+            groups.SetSymbol(static_cast<UINT>(i), TAKEOVER_GROUP_SYMBOL);
+        }
+        return !any || groups.Save();
+    }
+
+    BOOL SaveScaledPicture(const CString& source, const CString& target, int maxWidth, int maxHeight) override
+    {
+        return GetContactOs().SaveThumbnail(source, target, maxWidth, maxHeight);
+    }
+};
+
 }  // namespace
 
 void InstallBackupHooks()
 {
+    static CContactsTakeOver takeOver;
     SetBackupPhotoLister(&ListContactPhotos);
+    SetTakeOverContacts(&takeOver);
 }

@@ -21,6 +21,7 @@ public:
 };
 
 // The page object of a kind (kinds outside 0..7 count as 0): the settings
-// page, or the empty page of a kind whose own page is not built yet; built
-// with new and no parent, the page host owns it from then on.
+// page, the home page, the print preview page, or the empty page of a kind
+// whose own page is not built yet; built with new and no parent, the page
+// host owns it from then on.
 CMainChildDlg* CreatePageOfKind(int kind);

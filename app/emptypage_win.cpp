@@ -2,9 +2,11 @@
 
 #include "app/appglobals.h"
 #include "app/mainframe.h"
+#include "app/homedlg.h"
 #include "app/optiondlg.h"
 #include "app/stammoptiondlg.h"
 #include "contacts/adressendlg.h"
+#include "print/druckendlg.h"
 #include "res/resource.h"
 #include "ui/cmdbar/metrobar_logic.h"
 
@@ -46,9 +48,17 @@ void CEmptyPage::OnUpdateBasicSettings(CCmdUI* ui)
 
 CMainChildDlg* CreatePageOfKind(int kind)
 {
-    if (NormalizePageKind(kind) == VIEW_KONTAKTE)
+    switch (NormalizePageKind(kind)) {
+    case VIEW_KONTAKTE:
         return new CAdressenDlg;
-    if (NormalizePageKind(kind) == VIEW_OPTIONEN)
+    case VIEW_OPTIONEN:
         return new COptionDlg;
+    case VIEW_HOME:
+        return new CHomeDlg;
+    case VIEW_DRUCKEN:
+        return new CDruckenDlg;
+    default:
+        break;
+    }
     return new CEmptyPage(kind);
 }

@@ -50,6 +50,9 @@ public:
     int m_nToolbarColor = 0;
 };
 
+// The colour scheme of "ToolbarColor" applied again as at start-up, and
+// the main frame's command bar recoloured.
+void ReapplyColorScheme();
 // "/version" anywhere in the command line, ignoring case.
 bool HasVersionSwitch(const char* commandLine);
 // Writes the version text into "version.htm" of folder (created or

@@ -3,6 +3,7 @@
 #include "app/appglobals.h"
 #include "app/backuphooks.h"
 #include "app/mainframe.h"
+#include "app/noticedlgs.h"
 #include "app/pagelogic.h"
 #include "app/passworddlg.h"
 #include "backup/backupstartup.h"
@@ -14,8 +15,10 @@
 #include "base/language.h"
 #include "base/platformhelpers.h"
 #include "cloud/cloudstartup.h"
+#include "contacts/adress.h"
 #include "contacts/contactsstartup.h"
 #include "fw/resources.h"
+#include "print/kix.h"
 #include "print/mapimail.h"
 #include "print/printsettings.h"
 #include "res/resource.h"
@@ -40,17 +43,21 @@ struct CommandImagePair {
 };
 
 const CommandImagePair kApplicationImages[] = {
-    { ID_VIEW_KONTAKTE, 43 }, { ID_VIEW_LISTE, 14 }, { ID_VIEW_ETIKETTEN, 42 }, { 32844, 23 },
-    { ID_VIEW_OPTIONEN, 19 }, { ID_OPTIONS_MENU, 19 }, { ID_CUSTOMIZE_HOME, 21 }, { ID_EXIT_PROGRAM, 32 },
-    { ID_APP_EXIT, 32 }, { ID_APP_ABOUT, 2 }, { ID_BACK, 25 }, { ID_VIEW_MENU, 21 },
-    { ID_NEW_CONTACT, 7 }, { ID_SHOW_DETAILS, 18 }, { ID_EDIT_CONTACT, 15 }, { ID_DELETE_CONTACT, 17 },
-    { ID_COPY_CONTACT, 10 }, { ID_PASTE_CONTACT, 12 }, { ID_CALL_CONTACT, 44 }, { ID_ADD_APPOINTMENT, 6 },
-    { ID_SEARCH, 13 }, { ID_PRINT, 9 }, { ID_PRINT_NORMAL, 9 }, { ID_OUTPUT_MENU, 9 },
-    { ID_CREATE_PDF, 20 }, { ID_EXPORT_CSV, 39 }, { ID_EXPORT_HTML, 14 }, { ID_CUSTOMIZE_VIEW, 21 },
-    { ID_CONTACT_GROUPS, 45 }, { ID_LIST_OPTIONS, 21 }, { ID_PRINT_OPTIONS, 9 }, { ID_BASIC_SETTINGS, 19 },
-    { ID_TAKE_OVER_DATA, 46 }, { ID_BACKUP, 48 }, { ID_RESTORE, 47 }, { ID_WORD_PROCESSOR, 14 },
-    { ID_IMPORT_CONTACTS, 47 }, { ID_INTERNET_UPDATE, 26 }, { ID_VIEW_HANDBUCH, 36 }, { ID_LANDSCAPE, 51 },
-    { ID_ZOOM, 13 }, { ID_PRINT_REGISTER, 49 }, { ID_VIEW_CLOUD, 52 },
+    { ID_VIEW_KONTAKTE, CMD_IMAGE_CONTACTS }, { ID_VIEW_LISTE, CMD_IMAGE_LIST }, { ID_VIEW_ETIKETTEN, CMD_IMAGE_LABEL },
+    { ID_VIEW_EXTRA_PAGE, CMD_IMAGE_SHAPE_23 }, { ID_VIEW_OPTIONEN, CMD_IMAGE_SETTINGS },
+    { ID_OPTIONS_MENU, CMD_IMAGE_SETTINGS }, { ID_CUSTOMIZE_HOME, CMD_IMAGE_CUSTOMIZE }, { ID_EXIT_PROGRAM, CMD_IMAGE_EXIT },
+    { ID_APP_EXIT, CMD_IMAGE_EXIT }, { ID_APP_ABOUT, CMD_IMAGE_INFO }, { ID_BACK, CMD_IMAGE_BACK },
+    { ID_VIEW_MENU, CMD_IMAGE_CUSTOMIZE }, { ID_NEW_CONTACT, CMD_IMAGE_NEW_CONTACT }, { ID_SHOW_DETAILS, CMD_IMAGE_DETAILS },
+    { ID_EDIT_CONTACT, CMD_IMAGE_EDIT }, { ID_DELETE_CONTACT, CMD_IMAGE_DELETE }, { ID_COPY_CONTACT, CMD_IMAGE_COPY },
+    { ID_PASTE_CONTACT, CMD_IMAGE_PASTE }, { ID_CALL_CONTACT, CMD_IMAGE_CALL }, { ID_ADD_APPOINTMENT, CMD_IMAGE_APPOINTMENT },
+    { ID_SEARCH, CMD_IMAGE_SEARCH }, { ID_PRINT, CMD_IMAGE_PRINT }, { ID_PRINT_NORMAL, CMD_IMAGE_PRINT },
+    { ID_OUTPUT_MENU, CMD_IMAGE_PRINT }, { ID_CREATE_PDF, CMD_IMAGE_PDF }, { ID_EXPORT_CSV, CMD_IMAGE_CSV },
+    { ID_EXPORT_HTML, CMD_IMAGE_LIST }, { ID_CUSTOMIZE_VIEW, CMD_IMAGE_CUSTOMIZE }, { ID_CONTACT_GROUPS, CMD_IMAGE_GROUPS },
+    { ID_LIST_OPTIONS, CMD_IMAGE_CUSTOMIZE }, { ID_PRINT_OPTIONS, CMD_IMAGE_PRINT }, { ID_BASIC_SETTINGS, CMD_IMAGE_SETTINGS },
+    { ID_TAKE_OVER_DATA, CMD_IMAGE_TAKE_OVER }, { ID_BACKUP, CMD_IMAGE_BACKUP }, { ID_RESTORE, CMD_IMAGE_IMPORT },
+    { ID_WORD_PROCESSOR, CMD_IMAGE_LIST }, { ID_IMPORT_CONTACTS, CMD_IMAGE_IMPORT }, { ID_INTERNET_UPDATE, CMD_IMAGE_UPDATE },
+    { ID_VIEW_HANDBUCH, CMD_IMAGE_MANUAL }, { ID_LANDSCAPE, CMD_IMAGE_LANDSCAPE }, { ID_ZOOM, CMD_IMAGE_SEARCH },
+    { ID_PRINT_REGISTER, CMD_IMAGE_REGISTER }, { ID_VIEW_CLOUD, CMD_IMAGE_CLOUD }, { ID_VIEW_HOME, CMD_IMAGE_HOME },
 };
 
 const UINT IDS_CALENDAR_OFFER = 256;
@@ -82,7 +89,7 @@ CMenu* PageMenuHook(CWnd*, CMenu* menu, BOOL begin)
 
 void SetPrintMediumImages(int medium)
 {
-    int image = medium == 1 ? 41 : 42;
+    int image = medium == 1 ? CMD_IMAGE_LABEL_SHEET : CMD_IMAGE_LABEL;
     SetCommandImage(ID_PRINT_LABEL, image);
     SetCommandImage(ID_LABEL_SETTINGS, image);
 }
@@ -157,6 +164,17 @@ void RunDueAutoBackup(CWnd* frame)
 }
 
 } // namespace
+
+void ReapplyColorScheme()
+{
+    int color = CStammDaten().GetToolbarColor();
+    color = color < 0 ? 0 : color > 5 ? 5 : color;
+    if (Ctabulo2App* app = dynamic_cast<Ctabulo2App*>(AfxGetApp()))
+        app->m_nToolbarColor = color;
+    ApplyApplicationTheme(color);
+    if (CMainFrame* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd()))
+        frame->RecolorCommandBar();
+}
 
 bool HasVersionSwitch(const char* commandLine)
 {
@@ -248,6 +266,8 @@ void Ctabulo2App::ConfigureLibrary()
     SetMetroBarPageHook(&CurrentBarPage);
     SetFrameMenuHook(&PageMenuHook);
     InstallBackupHooks();
+    InstallBackupTiles();
+    InstallShellDialogs();
     SetMailToHandler(&SendMailTo);
 }
 
@@ -350,9 +370,11 @@ BOOL Ctabulo2App::ConnectOnlineStore(CMainFrame* frame)
     return TRUE;
 }
 
-// The KIX barcode font, private to the process.
+// The KIX barcode font, private to the process, and the codes the
+// contacts print in it.
 void Ctabulo2App::AddBarcodeFont()
 {
+    SetKixCodeHook(&GetKixCode);
     m_strKixFont = GetProgramFileFolder() + "Kixbrg__.ttf";
     m_bPrivateFontAdded = ::AddFontResourceExA(m_strKixFont, FR_PRIVATE, nullptr) > 0;
 }

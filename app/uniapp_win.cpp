@@ -7,6 +7,7 @@
 #include "base/language.h"
 #include "cloud/cloudstartup.h"
 #include "fw/resources.h"
+#include "res/resource.h"
 #include "store/stammdaten.h"
 #include "ui/core/theme.h"
 
@@ -23,14 +24,19 @@ struct CommandImagePair {
 };
 
 const CommandImagePair kLibraryImages[] = {
-    { 53262, 0 }, { 57664, 19 }, { 53294, 23 }, { 53296, 14 }, { 53290, 1 }, { 53292, 25 },
-    { 53288, 32 }, { 53301, 19 }, { 53329, 3 }, { 53325, 4 }, { 53327, 5 }, { 53342, 1 },
-    { 53343, 0 }, { 53345, 2 }, { 53347, 3 }, { 53349, 4 },
+    { ID_BACK, CMD_IMAGE_BACK_CLASSIC }, { ID_APP_ABOUT, CMD_IMAGE_SETTINGS }, { ID_LIB_ZOOM, CMD_IMAGE_SHAPE_23 },
+    { ID_LIB_LANDSCAPE, CMD_IMAGE_LIST }, { ID_LIB_LIST, CMD_IMAGE_SHAPE_1 }, { ID_LIB_LABELS, CMD_IMAGE_BACK },
+    { ID_LIB_PRINT, CMD_IMAGE_EXIT }, { ID_LIB_INFO, CMD_IMAGE_SETTINGS }, { ID_WINDOW_CLOSE, CMD_IMAGE_CLOSE },
+    { ID_WINDOW_RESTORE, CMD_IMAGE_RESTORE_WINDOW }, { ID_WINDOW_MINIMIZE, CMD_IMAGE_MINIMIZE },
+    { ID_LIB_TOOL1, CMD_IMAGE_SHAPE_1 }, { ID_LIB_TOOL2, CMD_IMAGE_BACK_CLASSIC }, { ID_LIB_TOOL3, CMD_IMAGE_INFO },
+    { ID_LIB_TOOL4, CMD_IMAGE_CLOSE }, { ID_LIB_TOOL5, CMD_IMAGE_RESTORE_WINDOW },
 };
 
+// The flat look's pictures, taken while the classic ones stand.
 const CommandImagePair kThemedLibraryImages[] = {
-    { 53262, 25 }, { 57664, 2 }, { 53294, 13 }, { 53296, 51 }, { 53290, 14 }, { 53292, 41 },
-    { 53288, 9 }, { 53301, 2 },
+    { ID_BACK, CMD_IMAGE_BACK }, { ID_APP_ABOUT, CMD_IMAGE_INFO }, { ID_LIB_ZOOM, CMD_IMAGE_SEARCH },
+    { ID_LIB_LANDSCAPE, CMD_IMAGE_LANDSCAPE }, { ID_LIB_LIST, CMD_IMAGE_LIST }, { ID_LIB_LABELS, CMD_IMAGE_LABEL_SHEET },
+    { ID_LIB_PRINT, CMD_IMAGE_PRINT }, { ID_LIB_INFO, CMD_IMAGE_INFO },
 };
 
 CString CurrentFolder()
@@ -67,7 +73,7 @@ BOOL CUniApp::InitInstance()
 
 BOOL CUniApp::StartupChecks()
 {
-    if (GetThemeStyle(THEME_STYLE_LOOK) > 0 && GetCommandImage(53288) == 32)
+    if (GetThemeStyle(THEME_STYLE_LOOK) > 0 && GetCommandImage(ID_LIB_PRINT) == CMD_IMAGE_EXIT)
         for (const CommandImagePair& p : kThemedLibraryImages)
             SetCommandImage(p.command, p.image);
     m_nBrevantoMessage = RegisterBrevantoMessage();

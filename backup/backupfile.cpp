@@ -86,9 +86,17 @@ BOOL ReplaceFile(const CString& temp, const CString& target, const CString& old)
     return TRUE;
 }
 
+// A free name beside path: each candidate is asked of the file system
+// alone, so a folder of many photos is not listed once per file.
 CString TempPathBeside(const CString& path, const char* extension)
 {
-    return MakeUniquePath(path + extension);
+    const CString folder = GetDirectoryFromPath(path);
+    const CString name = GetFileNameFromPath(path) + extension;
+    if (folder == path)
+        return MakeUniquePath(path + extension);
+    const CString free =
+        PickFreeFileName(name, [&folder](const CString& candidate) { return FileExists(folder + candidate) != FALSE; });
+    return free.IsEmpty() ? CString() : folder + free;
 }
 
 }  // namespace
@@ -378,4 +386,34 @@ BackupReadResult RestoreBackupFile(const CString& path)
     for (const StagedFile& file : staged)
         CFile::Remove(file.old);
     return backupReadOk;
+}
+
+BOOL ReplaceWithFile(const CString& temp, const CString& target)
+{
+    const CString old = TempPathBeside(target, ".old");
+    if (old.IsEmpty() || !ReplaceFile(temp, target, old))
+        return FALSE;
+    CFile::Remove(old);
+    return TRUE;
+}
+
+BOOL CopyFileReplacing(const CString& source, const CString& target)
+{
+    CFile in;
+    if (!in.Open(source, CFile::modeRead | CFile::shareDenyWrite))
+        return FALSE;
+    const ULONGLONG size = in.GetLength();
+    const CString temp = EnsureFolder(target) ? TempPathBeside(target, ".new") : CString();
+    CFile out;
+    if (size == CFile::seekFailed || temp.IsEmpty() ||
+        !out.Open(temp, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive))
+        return FALSE;
+    std::unique_ptr<BYTE[]> buffer(new BYTE[BACKUP_CHUNK]);
+    const BOOL copied = CopyBytes(in, out, size, buffer.get());
+    in.Close();
+    if (!out.Close() || !copied || !ReplaceWithFile(temp, target)) {
+        CFile::Remove(temp);
+        return FALSE;
+    }
+    return TRUE;
 }

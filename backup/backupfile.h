@@ -95,3 +95,10 @@ BackupReadResult CheckBackupBytes(const BYTE* data, size_t size, std::vector<Bac
 // Both passes: the entries into the data and picture folders. Closes the
 // record store first, whose file may be among them.
 BackupReadResult RestoreBackupFile(const CString& path);
+
+// Puts the finished file temp in target's place (the old target is put back
+// when that fails); TRUE when target now holds temp's bytes.
+BOOL ReplaceWithFile(const CString& temp, const CString& target);
+// Copies source into a new file beside target, which then replaces target;
+// a failed copy leaves target as it was. The source is only read.
+BOOL CopyFileReplacing(const CString& source, const CString& target);

@@ -1,5 +1,6 @@
 #include "backup/backupstartup.h"
 
+#include "backup/backupcloud.h"
 #include "backup/backupfile.h"
 #include "base/filehelpers.h"
 #include "base/folders.h"
@@ -25,21 +26,23 @@ CString GetAutoBackupPath(const CString& folder)
     return MakeUniquePath(AddTrailingBackslash(folder) + kAutoBackupName);
 }
 
-int RunAutoBackup(CWnd*, const CString& folder)
+int RunAutoBackup(CWnd* frame, const CString& folder)
 {
     // Without the contacts' photo list a backup would silently lack every
     // photo; then nothing runs and the due date stays.
     if (!HasBackupPhotoLister())
         return BACKUP_NOT_IN_USE;
+    // Online data are copied into the local files first.
+    CBackupCloud& cloud = GetBackupCloud();
+    if (cloud.IsLoggedIn()) {
+        if (!cloud.TransferCloudToLocal(frame))
+            return BACKUP_FAILED;
+        cloud.SaveAccount();
+    }
     const CString path = GetAutoBackupPath(folder);
     if (path.IsEmpty())
         return BACKUP_FAILED;
     CBackupList list;
     list.AddAllFiles();
     return list.Write(path, TRUE) ? BACKUP_DONE : BACKUP_FAILED;
-}
-
-int OfferTakeOverAtStart(CWnd*)
-{
-    return BACKUP_NOT_IN_USE;
 }

@@ -1,7 +1,6 @@
 #pragma once
 // What the application's start-up asks of the backup and the take-over of
-// earlier versions' data. The take-over is not available yet: its call
-// reports so and touches no file.
+// earlier versions' data.
 
 #include "fw/cstring.h"
 #include "fw/platform.h"
@@ -24,6 +23,8 @@ CString GetAutoBackupPath(const CString& folder);
 // due date stays).
 int RunAutoBackup(CWnd* frame, const CString& folder);
 // The offer to take over the data of program version 2 at a start without
-// contacts: BACKUP_DONE when data were taken over (the program restarts),
-// BACKUP_FAILED when nothing was, BACKUP_NOT_IN_USE when unavailable.
+// contacts, made when a version-2 installation with its block file is
+// found: BACKUP_DONE when data were taken over (the program restarts),
+// BACKUP_FAILED when nothing was, BACKUP_NOT_IN_USE when there is nothing to
+// offer (and always in the native build, which has no dialogs).
 int OfferTakeOverAtStart(CWnd* frame);

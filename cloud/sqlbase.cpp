@@ -176,17 +176,6 @@ int CSqlBase::MapServerNumber(int number) {
     }
 }
 
-BOOL CSqlBase::IsValidName(const CString& name) {
-    int n = name.GetLength();
-    if (n < 1 || n > 64) return FALSE;
-    for (int i = 0; i < n; ++i) {
-        char c = name[i];
-        bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-        if (!letter && !(i > 0 && c >= '0' && c <= '9')) return FALSE;
-    }
-    return TRUE;
-}
-
 int CSqlBase::ParseReply(const CString& text, CSqlItemList& reply) {
     reply.Clear();
     m_nResult = 0;

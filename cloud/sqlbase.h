@@ -28,6 +28,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "cloud/myhttp.h"
 #include "fw/cstring.h"
@@ -83,6 +84,8 @@ public:
     BOOL Login(const CString& user, const CString& passwordHash);
     BOOL TestLogin(const CString& user, const CString& passwordHash, CSqlItem& row);
     BOOL Execute(const char* command, const CString& sql, CSqlItemList& reply);
+    // Several statements in one request, one "sql" line each.
+    BOOL ExecuteMany(const char* command, const std::vector<CString>& statements, CSqlItemList& reply);
     BOOL GetStatus(CSqlItemList& reply);
     BOOL Send(const CString& address, const CString& body, CSqlItemList& reply, BOOL repeat);
     // Fills reply; returns the code.
@@ -98,11 +101,11 @@ public:
     static int MapServerNumber(int number);
     // Table and column names that may enter SQL: a letter or "_", then
     // letters, digits and "_", at most 64 in all.
-    static BOOL IsValidName(const CString& name);
+    static BOOL IsValidName(const CString& name) { return IsValidSqlName(name); }
     // The MAC of a stored login reply (every field but "mac").
     static CString ComputeConnectionMac(const CSqlItem& row, const CString& passwordHash);
 
-    int GetResultCode() const { return m_nResult; }
+    int GetResultCode() const override { return m_nResult; }
     void SetResultCode(int code) { m_nResult = code; }
     const CString& GetServerError() const { return m_strServerError; }
     BOOL IsOffline() const { return m_bOffline; }
@@ -116,6 +119,45 @@ public:
     void SetEstablished(BOOL established) { m_bEstablished = established ? TRUE : FALSE; }
     MyHttp& GetHttp() { return m_Http; }
 
+    // The statement interface of the tables (sqlstatements.cpp). A table or
+    // column name that fails IsValidName ends a statement without a
+    // request (code 4).
+    DWORD GetTickCount() override;
+    void LogProtocol(const CString& text) override { WriteProtocol(text); }
+    const CSqlTable* GetServerDefinition(const CString& table) override;
+    BOOL Select(const CString& table, const CString& condition, CSqlItemList& reply) override;
+    BOOL SelectPage(const CString& table, const CString& condition, CSqlItemList& reply, int pageSize);
+    BOOL SelectById(const CString& table, DWORD id, CSqlItem& row) override;
+    BOOL GetIds(const CString& table, CMyDWordArray& ids) override;
+    BOOL CountIds(const CString& table, LONG& count, ULONGLONG& sum) override;
+    BOOL Insert(const CString& table, CSqlItem& row) override;
+    BOOL InsertMany(const CString& table, CSqlItemList& rows, BOOL skipId) override;
+    BOOL Update(const CString& table, CSqlItem& row) override;
+    BOOL UpdateMany(const CString& table, CSqlItemList& rows) override;
+    BOOL Delete(const CString& table, DWORD id) override;
+    BOOL DeleteMany(const CString& table, const CMyDWordArray& ids) override;
+    BOOL DropTable(const CString& table) override;
+    BOOL CreateTable(const CSqlTable& definition);
+    BOOL DescribeTable(CSqlTable& definition);
+    BOOL CompareSchema(const CSqlTable& local, Uni::StringArray& add, Uni::StringArray& drop,
+                       Uni::StringArray& change);
+    // Leaves out every drop of a column that holds data and every change
+    // that would cut stored values.
+    BOOL AlterTable(const CSqlTable& local, const Uni::StringArray& add, const Uni::StringArray& drop,
+                    const Uni::StringArray& change);
+    BOOL GetFilesSize(ULONGLONG& size, LONG& count);
+    BOOL UploadFile(const CString& path, CTimeStamp& stamp);
+    BOOL DownloadFile(const CString& path, CTimeStamp& stamp);
+    BOOL ListFiles(CSqlItemList& reply);
+    BOOL RemoveFile(const CString& path);
+    BOOL RemoveAllFiles();
+    // Statement parts; FALSE (or empty) when a name cannot enter SQL.
+    static BOOL BuildInsert(const CSqlItem& row, CString& columns, CString& values, BOOL skipId);
+    static BOOL BuildUpdate(CString& set, const CSqlItem& row);
+    static CString BuildKeyQuery(const CSqlTable& definition, const CSqlItem& row);
+
+    enum : DWORD { kMaxFileSize = 0xC00000 };
+
     // Null restores the default hooks; the hooks must outlive their use.
     void SetHooks(CSqlClientHooks* hooks);
     CSqlClientHooks& Hooks() { return *m_pHooks; }
@@ -124,6 +166,9 @@ private:
     BOOL LoginFromFile(CSqlItemList& reply);
     void WriteLastReply(const CString& text);
     BOOL CloseAndFail();
+    BOOL Refuse();
+    BOOL SendFileCommand(const CString& tail, CSqlItemList& reply);
+    BOOL InsertStatement(const CString& table, const CSqlItem& row, BOOL skipId, CString& sql);
 
     MyHttp m_Http;
     CString m_strUser;

@@ -82,6 +82,15 @@ public:
     // What labels and envelopes print for a column.
     CString GetPrintText(int column, BOOL capitals) const;
     CString MakeKixCode() const;
+    // The address a label or envelope shows for the field flags of a print
+    // medium (adressblock.cpp): lines joined with "\n", empty lines left
+    // out, and the KIX code (column 18) apart, so no field text is ever
+    // taken for a barcode.
+    void GetAddressLines(const int flags[ADRESS_COLUMN_COUNT], BOOL capitals, CString& lines, CString& kix) const;
+    // The same as one text, the KIX code as a last line "[KIXCODE:code]".
+    CString GetAddressBlock(const int flags[ADRESS_COLUMN_COUNT], BOOL capitals) const;
+    // Sample contact of the medium dialogs' previews.
+    void SetSampleData();
     int GetListSymbol() const;
     // lowerText already lower-cased (Windows-1252); an empty one is found
     // in every record.

@@ -3,6 +3,7 @@
 namespace {
 
 CContactOs* g_pContactOs = nullptr;
+ContactShellDialogs g_ShellDialogs;
 
 }  // namespace
 
@@ -14,6 +15,16 @@ CContactOs& GetContactOs()
 void SetContactOsForTest(CContactOs* os)
 {
     g_pContactOs = os;
+}
+
+void SetContactShellDialogs(const ContactShellDialogs& dialogs)
+{
+    g_ShellDialogs = dialogs;
+}
+
+const ContactShellDialogs& GetContactShellDialogs()
+{
+    return g_ShellDialogs;
 }
 
 BOOL CContactOs::RunCardDialog(CAdress&, int&)

@@ -34,8 +34,8 @@ CString ReadClipboardText()
     return text;
 }
 
-// The notice and offer dialogs come with their own windows; until they
-// are installed they show nothing.
+// The notice and offer dialogs are the shell's (SetContactShellDialogs);
+// until it installs them they show nothing.
 class CWinContactOs : public CContactOs {
 public:
     CString GetClipboardText() override { return ReadClipboardText(); }
@@ -72,8 +72,16 @@ public:
         return RunContactEditorSheet(record, values, startPage, nullptr);
     }
     BOOL RunGroupSheet(int count, int* states) override { return RunGroupEditSheet(count, states, nullptr); }
-    void RunHintDialog(const CMyDWordArray&, int&) override {}
-    void RunOfferDialog(ContactOffer) override {}
+    void RunHintDialog(const CMyDWordArray& ids, int& stopShowing) override
+    {
+        if (GetContactShellDialogs().hint)
+            GetContactShellDialogs().hint(ids, stopShowing);
+    }
+    void RunOfferDialog(ContactOffer offer) override
+    {
+        if (GetContactShellDialogs().offer)
+            GetContactShellDialogs().offer(offer);
+    }
     BOOL RunCardDialog(CAdress& contact, int& editorPage) override
     {
         CAdressShowDlg dialog(contact, nullptr);

@@ -9,6 +9,7 @@
 #include "base/charcodec.h"
 #include "base/helvetica_widths.h"
 #include "base/language.h"
+#include "print/kix.h"
 #include "print/pdffile.h"
 #include "print/pdfpicture.h"
 #include "print/quickpdf.h"
@@ -461,6 +462,54 @@ int CPdfWriter::WrapLines(const char* text, int width, CStringArray& lines, BOOL
     if (!line.IsEmpty())
         lines.Add(line);
     return static_cast<int>(lines.GetSize());
+}
+
+namespace {
+
+// Points with two decimals and a decimal point whatever the locale.
+void AppendPoints(std::string& out, double value)
+{
+    long hundredths = static_cast<long>(value * 100 + (value < 0 ? -0.5 : 0.5));
+    if (hundredths < 0) {
+        out += '-';
+        hundredths = -hundredths;
+    }
+    AppendFormat(out, "%ld.%02ld ", hundredths / 100, hundredths % 100);
+}
+
+} // namespace
+
+void CPdfWriter::DrawKixBars(const char* code, int left, int top, int size, COLORREF color)
+{
+    const std::string bars = GetKixBarStates(code);
+    if (bars.empty())
+        return;
+    const double unit = double(size) / kKixUnitsPerEm;  // points per font unit
+    const double baseline = top + kKixAscent * unit;    // y downwards
+    if (!m_bLibrary)
+        AppendColor(color, "rg");
+    else
+        m_pLibrary->SetFillColor(Fraction(GetRValue(color)), Fraction(GetGValue(color)), Fraction(GetBValue(color)));
+    for (size_t i = 0; i < bars.size(); ++i) {
+        const char state = bars[i];
+        const double x = left + (double(i) * kKixPitch + (kKixPitch - kKixBarWidth) / 2) * unit;
+        const int bottomUnits = state == 'F' || state == 'D' ? 0 : kKixTrackerBottom;
+        const int topUnits = state == 'F' || state == 'A' ? kKixFullHeight : kKixTrackerTop;
+        const double yTop = baseline - topUnits * unit;
+        const double height = (topUnits - bottomUnits) * unit;
+        const double width = kKixBarWidth * unit;
+        if (m_bLibrary) {
+            m_pLibrary->DrawBox(x, m_nPageHeight - yTop, width, height, 1);
+            continue;
+        }
+        AppendPoints(m_content, x);
+        AppendPoints(m_content, m_nPageHeight - yTop - height);
+        AppendPoints(m_content, width);
+        AppendPoints(m_content, height);
+        m_content += "re\r\nf\r\n";
+    }
+    if (!m_bLibrary)
+        AppendColor(m_clrText, "rg");
 }
 
 int CPdfWriter::AddImage(const char* fileName)

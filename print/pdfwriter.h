@@ -72,6 +72,10 @@ public:
     int DrawTextLine(const char* text, int y, const RECT& rect, UINT format);
     int WrapLines(const char* text, int width, CStringArray& lines, BOOL wordBreak);
 
+    // A text in the "KIX Barcode" face as filled bars of the face's
+    // geometry at size points; left and top as for DrawText.
+    void DrawKixBars(const char* code, int left, int top, int size, COLORREF color);
+
     int AddImage(const char* fileName);
     // An outline entry (a table-of-contents line) leading to a page from 1;
     // the own back end only. Without entries the outline stays empty.

@@ -1,6 +1,9 @@
 #include "print/previewlogic.h"
 
 #include <algorithm>
+#include <cstring>
+
+#include "base/folders.h"
 
 #include "print/printdoc.h"
 
@@ -100,5 +103,21 @@ CString PreviewPdfMailName(const char* title, const char* appTitle)
     CString name = title && *title ? title : appTitle;
     if (name.GetLength() < 4 || name.Right(4).CompareNoCase(".pdf") != 0)
         name += ".pdf";
+    return name;
+}
+
+CString PreviewPlainMailName(const char* title, const char* appTitle)
+{
+    CString plain = title ? title : "";
+    for (int i = 0; i < plain.GetLength(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(plain[i]);
+        if (c < 32 || std::strchr("\\/:<>\"|?*", c))
+            plain.SetAt(i, '_');
+    }
+    if (!plain.IsEmpty() && !IsPlainFileName(plain))
+        plain.Empty();
+    CString name = PreviewPdfMailName(plain, appTitle);
+    if (!IsPlainFileName(name))
+        name = PreviewPdfMailName(appTitle, "");
     return name;
 }

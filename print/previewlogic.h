@@ -32,3 +32,8 @@ CString PreviewPdfFileProposal(const char* text);
 // The mailed file's name: the print title (else the application title)
 // with ".pdf" unless it already ends so, in any case.
 CString PreviewPdfMailName(const char* title, const char* appTitle);
+// A print title as a name of a file in one folder: every character a file
+// name cannot hold becomes "_"; then the mail name rule above. A name that
+// still cannot be a plain file (dots only, a device name) gives the
+// application title's name.
+CString PreviewPlainMailName(const char* title, const char* appTitle);

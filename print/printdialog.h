@@ -14,6 +14,9 @@ void SetPrintDialogFunctionForTest(PrintDialogFunction function);
 // Receives the messages of printing and saving instead of the message box.
 typedef void (*PrintMessageFunction)(const CString& text);
 void SetPrintMessageFunctionForTest(PrintMessageFunction function);
+// A message of printing, saving or mailing: the message box with the
+// information icon, or the test's receiver.
+void ShowPrintMessage(const CString& text);
 // The print dialog, or what a test put in its place.
 BOOL ShowPrintDialog(LPPRINTDLGA pd);
 // The default printer's settings with the orientation set (nothing when the

@@ -1,5 +1,6 @@
 #include <memory>
 
+#include "print/kix.h"
 #include "print/pdfwriter.h"
 #include "print/printdoc.h"
 
@@ -47,6 +48,10 @@ void CPrintDocument::DrawItemPdf(CPdfWriter& writer, const CPrintItem& item)
         writer.FillRect(item.m_color, r.left, r.top, r.right, r.bottom);
         break;
     case kItemText: {
+        if (IsKixFace(item.m_strFace)) {
+            writer.DrawKixBars(item.m_strText, r.left, r.top, item.m_nSize, item.m_color);
+            break;
+        }
         writer.SelectFont(item.m_strFace, item.m_bBold, item.m_nSize);
         writer.SetTextColor(item.m_color);
         writer.SetTextUnderline(false);
@@ -83,7 +88,7 @@ bool CPrintDocument::WritePdf(CPdfWriter& writer, BOOL landscape)
             image->m_nPdfHandle = writer.AddImage(image->m_strFileName);
     }
     for (const auto& item : m_items) {
-        if (item->m_nKind == kItemText)
+        if (item->m_nKind == kItemText && !IsKixFace(item->m_strFace))
             writer.RegisterFont(item->m_strFace, item->m_bBold);
     }
     for (const auto& item : m_items) {

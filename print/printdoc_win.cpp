@@ -24,10 +24,7 @@ PrintMessageFunction s_message = nullptr;
 
 void Tell(const CString& text)
 {
-    if (s_message)
-        s_message(text);
-    else
-        UniMessageBox(text, MB_ICONINFORMATION);
+    ShowPrintMessage(text);
 }
 
 // Restores the selected pen and brush and deletes the made ones.
@@ -88,6 +85,14 @@ void SetPrintDialogFunctionForTest(PrintDialogFunction function)
 void SetPrintMessageFunctionForTest(PrintMessageFunction function)
 {
     s_message = function;
+}
+
+void ShowPrintMessage(const CString& text)
+{
+    if (s_message)
+        s_message(text);
+    else
+        UniMessageBox(text, MB_ICONINFORMATION);
 }
 
 BOOL ShowPrintDialog(LPPRINTDLGA pd)

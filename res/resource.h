@@ -60,6 +60,7 @@
 #define ID_PRINT_REGISTER  32909
 #define ID_OUTPUT_MENU     32819   // "Ausgabe" drop-down
 #define ID_CREATE_PDF      32805
+#define ID_PDF_MAIL        32922   // "Pdf-Mail" of the print preview
 #define ID_EXPORT_CSV      32818
 #define ID_EXPORT_HTML     32824
 #define ID_WORD_PROCESSOR  32867
@@ -79,6 +80,22 @@
 #define ID_WINDOW_RESTORE  53325
 #define ID_WINDOW_MINIMIZE 53327
 #define ID_WINDOW_CLOSE    53329
+#define ID_VIEW_EXTRA_PAGE 32844   // page switch of a page this program lacks
+
+// Commands of the library's own bars: the program never sends them, but the
+// library gives each its picture at start. Named after the pictures they
+// carry in the flat look; the five tool commands in their order.
+#define ID_LIB_PRINT       53288
+#define ID_LIB_LIST        53290
+#define ID_LIB_LABELS      53292
+#define ID_LIB_ZOOM        53294
+#define ID_LIB_LANDSCAPE   53296
+#define ID_LIB_INFO        53301
+#define ID_LIB_TOOL1       53342
+#define ID_LIB_TOOL2       53343
+#define ID_LIB_TOOL3       53345
+#define ID_LIB_TOOL4       53347
+#define ID_LIB_TOOL5       53349
 
 // Dialogs of the shell (res/appdialogs.rc).
 #define IDD_STAMM_OPTIONS       191
@@ -100,3 +117,31 @@
 #define IDS_PASSWORDS_DIFFER    166
 #define IDS_PASSWORD_WRONG      177
 #define IDS_VERSION_LINE        29060
+
+// Dialogs of the backup and the take-over (res/backup.rc).
+#define IDD_BACKUP_RESTORE          278
+#define IDD_AUTO_BACKUP             283
+#define IDD_TAKE_OVER               273
+#define IDD_CLOUD_PASSWORD_AGAIN    31400
+#define IDB_BACKUP_PICTURE          279
+#define IDB_RESTORE_PICTURE         280
+#define IDB_AUTOBACKUP_PICTURE      284
+#define IDB_TAKEOVER_PICTURE        192
+#define IDC_BACKUP_HEADER           1002
+#define IDC_BACKUP_NOW              1282
+#define IDC_BACKUP_RESTORE          1283
+#define IDC_BACKUP_SCHEDULE         1284
+#define IDC_BACKUP_LINE             1287
+#define IDC_AUTOBACKUP_ON           1286
+#define IDC_AUTOBACKUP_NEXT_LABEL   1035
+#define IDC_AUTOBACKUP_NEXT         1122
+#define IDC_AUTOBACKUP_INTERVAL     1295
+#define IDC_AUTOBACKUP_FOLDER_LABEL 1036
+#define IDC_AUTOBACKUP_FOLDER       1117
+#define IDC_AUTOBACKUP_CHOOSE       3
+#define IDC_TAKEOVER_VERSION        1291
+#define IDC_TAKEOVER_BROWSE         1264
+#define IDC_TAKEOVER_START          1118
+#define IDC_HELP_PANEL              49321
+#define IDC_CLOUD_PASSWORD          31401
+#define ID_BACKUP_OR_RESTORE        32911   // settings tile "Sichern & Wiederherstellen"

@@ -38,8 +38,13 @@ CDate UnpackDate(LONG packed) {
     return date;
 }
 
+// The packed form only reaches from 2000 to August 2042 in a signed slot;
+// any other stamp stays unconverted and is read from its text each time.
 LONG PackStamp(const CTimeStamp& stamp) {
     if (stamp.IsEmpty()) return 0;
+    if (stamp.m_nYear < 2000 || stamp.m_nYear > 2042 || (stamp.m_nYear == 2042 && stamp.m_nMonth > 8)) {
+        return CSqlItem::kNotConverted;
+    }
     return static_cast<LONG>(stamp.GetKey());
 }
 
@@ -321,125 +326,10 @@ void CSqlItemList::Clear() {
     m_ReplyStamp.Clear();
 }
 
-std::unique_ptr<CSqlTable> CSqlTable::Clone() const {
-    std::unique_ptr<CSqlTable> copy(new CSqlTable);
-    CopyDefinitionTo(*copy);
-    for (int i = 0; i < m_Rows.GetSize(); ++i) copy->m_Rows.AddCopy(*m_Rows.GetAt(i));
-    return copy;
-}
+int CSqlItemList::FindId(DWORD id) const { return m_Ids.Find(id); }
 
-void CSqlTable::CopyDefinitionTo(CSqlTable& other) const {
-    other.m_strName = m_strName;
-    other.m_Columns = m_Columns;
-    other.m_bLocalOnly = m_bLocalOnly;
-    other.m_bLazy = m_bLazy;
-    other.m_bLoadPending = m_bLoadPending;
-}
-
-int CSqlTable::FindColumn(const char* name) const {
-    for (size_t i = 0; i < m_Columns.size(); ++i) {
-        if (m_Columns[i].m_strName.CompareNoCase(name) == 0) return static_cast<int>(i);
-    }
-    return -1;
-}
-
-void CSqlTable::AddColumn(const char* name, int type, int width, const char* defaultText) {
-    if (FindColumn(name) >= 0) return;
-    CSqlColumn column;
-    column.m_strName = name;
-    column.m_nType = type;
-    column.m_nWidth = width;
-    column.m_strDefault = defaultText;
-    m_Columns.push_back(column);
-}
-
-void CSqlTable::ResetDefinition() {
-    m_Columns.clear();
-    m_nCursor = 0;
-    m_bLocalOnly = FALSE;
-    m_bLazy = FALSE;
-    m_bLoadPending = TRUE;
-}
-
-BOOL CSqlTable::Insert(CSqlItem&) { return FALSE; }
-BOOL CSqlTable::Update(CSqlItem&) { return FALSE; }
-BOOL CSqlTable::GetById(DWORD, CSqlItem&) { return FALSE; }
-BOOL CSqlTable::Delete(DWORD) { return FALSE; }
-
-CSqlItem* CSqlTable::GetNextPtr() {
-    if (m_nCursor < 0 || m_nCursor >= m_Rows.GetSize()) {
-        m_nCursor = 0;
-        return nullptr;
-    }
-    return m_Rows.GetAt(m_nCursor++);
-}
-
-BOOL CSqlTable::GetNext(CSqlItem& row) {
-    CSqlItem* next = GetNextPtr();
-    if (!next) return FALSE;
-    row = *next;
-    return TRUE;
-}
-
-int CSqlTable::GetRowCount() const { return m_Rows.GetSize(); }
-BOOL CSqlTable::Refresh(BOOL, BOOL) { return FALSE; }
-void CSqlTable::EnsureLoaded() {}
-BOOL CSqlTable::LoadCache() { return FALSE; }
-BOOL CSqlTable::InsertMany(CSqlItemList&, BOOL) { return FALSE; }
-BOOL CSqlTable::UpdateMany(CSqlItemList&) { return FALSE; }
-BOOL CSqlTable::DeleteMany(CSqlItemList&) { return FALSE; }
-BOOL CSqlTable::UpdateManyMerged(CSqlItemList&) { return FALSE; }
-
-BOOL CSqlTable::DropOnServer() {
-    m_Rows.RemoveAll();
-    m_nCursor = 0;
-    return FALSE;
-}
-
-std::unique_ptr<CSqlTable> CSqlConnection::NewTable() const {
-    if (m_Factory) {
-        if (std::unique_ptr<CSqlTable> table = m_Factory()) return table;
-    }
-    return std::unique_ptr<CSqlTable>(new CSqlTable);
-}
-
-namespace {
-CSqlConnection* g_pConnection = nullptr;
-}
-
-CSqlConnection& GetSqlConnection() {
-    static CSqlConnection offline;
-    return g_pConnection ? *g_pConnection : offline;
-}
-
-void SetSqlConnection(CSqlConnection* connection) { g_pConnection = connection; }
-
-CSqlTable* CSqlTableRegistry::Find(const char* name) {
-    for (auto& table : m_Tables) {
-        if (table->m_strName == name) return table.get();
-    }
-    m_Empty.m_strName.Empty();
-    m_Empty.ResetDefinition();
-    m_Empty.DropOnServer();
-    return &m_Empty;
-}
-
-void CSqlTableRegistry::Add(const CSqlTable& table) {
-    for (auto& t : m_Tables) {
-        if (t->m_strName == table.m_strName) return;
-    }
-    m_Tables.push_back(table.Clone());
-}
-
-BOOL CSqlTableRegistry::DropAllOnServer() {
-    for (auto& table : m_Tables) {
-        if (table->m_bLocalOnly || table->m_strName == "files") continue;
-        table->DropOnServer();
-    }
-    return TRUE;
-}
-
-CSqlTableRegistry& GetSqlTableRegistry() {
-    static CSqlTableRegistry registry;
-    return registry;
+void CSqlItemList::RemoveAt(int index) {
+    if (index < 0 || index >= m_Rows.GetSize()) return;
+    m_Rows.RemoveAt(index);
+    if (m_bIndexed && index < m_Ids.GetSize()) m_Ids.RemoveAt(index);
 }

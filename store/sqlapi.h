@@ -1,14 +1,7 @@
 #pragma once
-// What the record store uses of the online store: the connection's logged-in
-// flag, the row type, row lists, online tables with their row mirrors and
-// the table registry. The online-store layer derives its tables from
-// CSqlTable and installs a factory on the connection; until then a table
-// has no server and every request fails. store/sqlmemory.h is a table held
-// in memory for tests.
-//
-// The online-store client (cloud/) is the connection: it installs itself
-// with SetSqlConnection when it is made. Until then the store sees a
-// connection that is never logged in.
+// What the record store uses of the online store: the row type, row lists,
+// and (store/sqltable.h) the online tables with their row mirrors, the
+// statement interface they send through, and the table registry.
 
 #include <functional>
 #include <map>
@@ -139,6 +132,10 @@ public:
     const CTimeStamp& GetServerTime() const { return m_ReplyStamp; }
     void SetServerTime(const CTimeStamp& time) { m_ReplyStamp = time; }
     const CMyDWordArray& GetIds() const { return m_Ids; }
+    // Position of the row of that id in an indexed list, or -1.
+    int FindId(DWORD id) const;
+    // Destroys the row at index (nothing outside the list).
+    void RemoveAt(int index);
 
     CMyDWordArray m_Ids;
     CTimeStamp m_ReplyStamp;  // the reply's "now"
@@ -148,100 +145,5 @@ private:
     Uni::BasicClassArrayT<CSqlItem> m_Rows;
 };
 
-struct CSqlColumn {
-    CString m_strName;
-    int m_nType = 0;  // 0 integer, 1 text, 2 date, 4 timestamp, ... up to 7
-    int m_nWidth = 0;
-    CString m_strDefault;
-};
-
-class CSqlTable {
-public:
-    CSqlTable() = default;
-    virtual ~CSqlTable() = default;
-    // The registry keeps copies.
-    virtual std::unique_ptr<CSqlTable> Clone() const;
-
-    // Definition.
-    // Adds the column unless one of that name (ignoring case) exists.
-    void AddColumn(const char* name, int type, int width, const char* defaultText);
-    int FindColumn(const char* name) const;
-    // Clears the columns, the row cursor and the flags, sets load pending.
-    void ResetDefinition();
-    const CString& GetName() const { return m_strName; }
-    void SetName(const char* name) { m_strName = name; }
-
-    // Requests; the base has no server and fails them. The mirror
-    // operations work on m_Rows.
-    virtual BOOL Insert(CSqlItem& row);
-    virtual BOOL Update(CSqlItem& row);
-    virtual BOOL GetById(DWORD id, CSqlItem& row);
-    virtual BOOL Delete(DWORD id);
-    // The next mirrored row, null at the end (which resets the cursor).
-    virtual CSqlItem* GetNextPtr();
-    virtual BOOL GetNext(CSqlItem& row);
-    virtual int GetRowCount() const;
-    // A cursor at the row count makes the next GetNextPtr return null.
-    virtual void SetCursor(int cursor) { m_nCursor = cursor; }
-    int GetCursor() const { return m_nCursor; }
-    virtual BOOL Refresh(BOOL check, BOOL flag);
-    virtual void EnsureLoaded();
-    virtual BOOL LoadCache();
-    virtual BOOL InsertMany(CSqlItemList& rows, BOOL flag);
-    virtual BOOL UpdateMany(CSqlItemList& rows);
-    virtual BOOL DeleteMany(CSqlItemList& rows);
-    virtual BOOL UpdateManyMerged(CSqlItemList& rows);
-    // Drops the table on the server and clears the mirror.
-    virtual BOOL DropOnServer();
-
-    CString m_strName;
-    std::vector<CSqlColumn> m_Columns;
-    BOOL m_bLocalOnly = FALSE;
-    BOOL m_bLazy = FALSE;
-    BOOL m_bLoadPending = FALSE;
-
-protected:
-    void CopyDefinitionTo(CSqlTable& other) const;
-
-    CSqlItemList m_Rows;
-    int m_nCursor = 0;
-};
-
-// What the store asks of the one online-store connection.
-class CSqlConnection {
-public:
-    typedef std::function<std::unique_ptr<CSqlTable>()> TableFactory;
-
-    BOOL IsLoggedIn() const { return m_bLoggedIn; }
-    void SetLoggedIn(BOOL loggedIn) { m_bLoggedIn = loggedIn ? TRUE : FALSE; }
-    // Who makes the tables; null gives tables without a server.
-    void SetTableFactory(TableFactory factory) { m_Factory = std::move(factory); }
-    std::unique_ptr<CSqlTable> NewTable() const;
-
-private:
-    BOOL m_bLoggedIn = FALSE;
-    TableFactory m_Factory;
-};
-
-// The installed connection, else a default one that is never logged in.
-CSqlConnection& GetSqlConnection();
-// The client installs itself once; null goes back to the default.
-void SetSqlConnection(CSqlConnection* connection);
-
-class CSqlTableRegistry {
-public:
-    // The registered table, or the registry's own empty table.
-    CSqlTable* Find(const char* name);
-    // Keeps a copy unless a table of that name is registered.
-    void Add(const CSqlTable& table);
-    // Drops every registered table except "files" and the local-only ones.
-    BOOL DropAllOnServer();
-    void RemoveAll() { m_Tables.clear(); }
-    int GetCount() const { return static_cast<int>(m_Tables.size()); }
-
-private:
-    std::vector<std::unique_ptr<CSqlTable>> m_Tables;
-    CSqlTable m_Empty;
-};
-
-CSqlTableRegistry& GetSqlTableRegistry();
+// The online tables, their statement interface and the registry.
+#include "store/sqltable.h"

@@ -1,5 +1,11 @@
 #include "store/sqlmemory.h"
 
+CMemorySqlServer::CMemorySqlServer() { SetSqlConnection(this); }
+
+CMemorySqlServer::~CMemorySqlServer() {
+    if (&GetSqlConnection() == this) SetSqlConnection(nullptr);
+}
+
 CSqlItemList& CMemorySqlServer::Rows(const CString& table) {
     std::unique_ptr<CSqlItemList>& rows = m_Tables[table.GetString()];
     if (!rows) rows.reset(new CSqlItemList);
@@ -16,6 +22,10 @@ int CMemorySqlServer::FindRow(const CString& table, DWORD id) {
 
 CTimeStamp CMemorySqlServer::NewStamp() {
     ++m_nSecond;
+    return Now();
+}
+
+CTimeStamp CMemorySqlServer::Now() const {
     CTimeStamp stamp;
     stamp.m_nYear = 2026;
     stamp.m_nMonth = 12;
@@ -26,126 +36,147 @@ CTimeStamp CMemorySqlServer::NewStamp() {
     return stamp;
 }
 
-CSqlConnection::TableFactory CMemorySqlServer::Factory() {
-    return [this] { return std::unique_ptr<CSqlTable>(new CMemorySqlTable(this)); };
+void CMemorySqlServer::Put(const CString& table, CSqlItem row) {
+    if (row.GetLong("id") == 0) row.SetULong("id", NewId());
+    row.SetDateTime(NewStamp());
+    const int at = FindRow(table, static_cast<DWORD>(row.GetLong("id")));
+    if (at >= 0) {
+        Rows(table).GetAt(at)->Copy(row);
+    } else {
+        Rows(table).AddCopy(row);
+    }
+}
+
+void CMemorySqlServer::Remove(const CString& table, DWORD id) {
+    const int at = FindRow(table, id);
+    if (at >= 0) Rows(table).RemoveAt(at);
 }
 
 void CMemorySqlServer::Clear() {
     m_Tables.clear();
+    m_Status.clear();
     m_dwNextId = 1;
     m_bFail = FALSE;
     m_nRequests = 0;
     m_nLastBatchSize = 0;
     m_nSecond = 0;
+    m_nResult = 1;
 }
 
-std::unique_ptr<CSqlTable> CMemorySqlTable::Clone() const {
-    std::unique_ptr<CMemorySqlTable> copy(new CMemorySqlTable(m_pServer));
-    CopyDefinitionTo(*copy);
-    return std::unique_ptr<CSqlTable>(copy.release());
+BOOL CMemorySqlServer::Request(int batchSize) {
+    ++m_nRequests;
+    m_nLastBatchSize = batchSize;
+    m_nResult = m_bFail ? 4 : 1;
+    return !m_bFail;
 }
 
-BOOL CMemorySqlTable::Request(int batchSize) {
-    ++m_pServer->m_nRequests;
-    m_pServer->m_nLastBatchSize = batchSize;
-    return !m_pServer->m_bFail;
+const CSqlTable* CMemorySqlServer::GetServerDefinition(const CString& table) {
+    auto it = m_Status.find(table.GetString());
+    return it == m_Status.end() ? nullptr : it->second.get();
 }
 
-BOOL CMemorySqlTable::Insert(CSqlItem& row) {
-    if (!Request(1)) return FALSE;
-    row.SetULong("id", m_pServer->NewId());
-    row.SetDateTime(m_pServer->NewStamp());
-    return m_pServer->Rows(m_strName).AddCopy(row) >= 0;
-}
-
-BOOL CMemorySqlTable::Update(CSqlItem& row) {
-    if (!Request(1)) return FALSE;
-    const int i = m_pServer->FindRow(m_strName, static_cast<DWORD>(row.GetLong("id")));
-    if (i < 0) return FALSE;
-    row.SetDateTime(m_pServer->NewStamp());
-    *m_pServer->Rows(m_strName).GetAt(i) = row;
-    return TRUE;
-}
-
-BOOL CMemorySqlTable::GetById(DWORD id, CSqlItem& row) {
-    if (!Request(1)) return FALSE;
-    const int i = m_pServer->FindRow(m_strName, id);
-    if (i < 0) return FALSE;
-    row = *m_pServer->Rows(m_strName).GetAt(i);
-    return TRUE;
-}
-
-BOOL CMemorySqlTable::Delete(DWORD id) {
-    if (!Request(1)) return FALSE;
-    const int i = m_pServer->FindRow(m_strName, id);
-    if (i < 0) return FALSE;
-    CSqlItemList& rows = m_pServer->Rows(m_strName);
-    CSqlItemList rest;
-    for (int k = 0; k < rows.GetSize(); ++k) {
-        if (k != i) rest.AddCopy(*rows.GetAt(k));
+BOOL CMemorySqlServer::Select(const CString& table, const CString& condition, CSqlItemList& reply) {
+    reply.Clear();
+    m_Conditions.push_back(condition.GetString());
+    if (!Request(0)) return FALSE;
+    CTimeStamp after;
+    const bool since = condition.Left(9) == "stamp > '";
+    if (since) after.ParseSql(condition.Mid(9, 19));
+    CSqlItemList& rows = Rows(table);
+    for (int i = 0; i < rows.GetSize(); ++i) {
+        if (since && !(rows.GetAt(i)->GetStamp() > after)) continue;
+        reply.AddCopy(*rows.GetAt(i));
     }
-    rows.RemoveAll();
-    for (int k = 0; k < rest.GetSize(); ++k) rows.AddCopy(*rest.GetAt(k));
+    reply.SetServerTime(NewStamp());
     return TRUE;
 }
 
-CSqlItem* CMemorySqlTable::GetNextPtr() {
-    CSqlItemList& rows = m_pServer->Rows(m_strName);
-    if (m_nCursor < 0 || m_nCursor >= rows.GetSize()) {
-        m_nCursor = 0;
-        return nullptr;
-    }
-    return rows.GetAt(m_nCursor++);
+BOOL CMemorySqlServer::SelectById(const CString& table, DWORD id, CSqlItem& row) {
+    if (!Request(1)) return FALSE;
+    const int i = FindRow(table, id);
+    if (i < 0) return FALSE;
+    row.Copy(*Rows(table).GetAt(i));
+    return TRUE;
 }
 
-int CMemorySqlTable::GetRowCount() const { return m_pServer->Rows(m_strName).GetSize(); }
+BOOL CMemorySqlServer::GetIds(const CString& table, CMyDWordArray& ids) {
+    ids.RemoveAll();
+    if (!Request(0)) return FALSE;
+    CSqlItemList& rows = Rows(table);
+    for (int i = 0; i < rows.GetSize(); ++i) ids.Add(static_cast<DWORD>(rows.GetAt(i)->GetLong("id")));
+    return TRUE;
+}
 
-BOOL CMemorySqlTable::Refresh(BOOL, BOOL) { return Request(0); }
+BOOL CMemorySqlServer::CountIds(const CString& table, LONG& count, ULONGLONG& sum) {
+    count = 0;
+    sum = 0;
+    if (!Request(0)) return FALSE;
+    CSqlItemList& rows = Rows(table);
+    count = rows.GetSize();
+    for (int i = 0; i < rows.GetSize(); ++i) sum += static_cast<DWORD>(rows.GetAt(i)->GetLong("id"));
+    return TRUE;
+}
 
-BOOL CMemorySqlTable::LoadCache() { return !m_pServer->m_bFail; }
+BOOL CMemorySqlServer::Insert(const CString& table, CSqlItem& row) {
+    if (!Request(1)) return FALSE;
+    row.SetULong("id", NewId());
+    row.SetDateTime(NewStamp());
+    return Rows(table).AddCopy(row) >= 0;
+}
 
-BOOL CMemorySqlTable::InsertMany(CSqlItemList& rows, BOOL) {
+BOOL CMemorySqlServer::InsertMany(const CString& table, CSqlItemList& rows, BOOL skipId) {
     if (!Request(rows.GetSize())) return FALSE;
     for (int i = 0; i < rows.GetSize(); ++i) {
         CSqlItem* row = rows.GetAt(i);
-        row->SetULong("id", m_pServer->NewId());
-        row->SetDateTime(m_pServer->NewStamp());
-        m_pServer->Rows(m_strName).AddCopy(*row);
+        if (skipId || row->GetLong("id") == 0) row->SetULong("id", NewId());
+        row->SetDateTime(NewStamp());
+        Rows(table).AddCopy(*row);
     }
     return TRUE;
 }
 
-BOOL CMemorySqlTable::UpdateMany(CSqlItemList& rows) {
+BOOL CMemorySqlServer::Update(const CString& table, CSqlItem& row) {
+    if (row.GetLong("id") == 0) return FALSE;
+    if (!Request(1)) return FALSE;
+    const int i = FindRow(table, static_cast<DWORD>(row.GetLong("id")));
+    if (i < 0) {
+        m_nResult = 4;
+        return FALSE;
+    }
+    row.SetDateTime(NewStamp());
+    Rows(table).GetAt(i)->Copy(row);
+    return TRUE;
+}
+
+BOOL CMemorySqlServer::UpdateMany(const CString& table, CSqlItemList& rows) {
+    for (int i = 0; i < rows.GetSize(); ++i) {
+        if (rows.GetAt(i)->GetLong("id") == 0) return FALSE;
+    }
     if (!Request(rows.GetSize())) return FALSE;
     for (int i = 0; i < rows.GetSize(); ++i) {
         CSqlItem* row = rows.GetAt(i);
-        const int at = m_pServer->FindRow(m_strName, static_cast<DWORD>(row->GetLong("id")));
-        if (at >= 0) *m_pServer->Rows(m_strName).GetAt(at) = *row;
+        row->SetDateTime(NewStamp());
+        const int at = FindRow(table, static_cast<DWORD>(row->GetLong("id")));
+        if (at >= 0) Rows(table).GetAt(at)->Copy(*row);
     }
     return TRUE;
 }
 
-BOOL CMemorySqlTable::DeleteMany(CSqlItemList& rows) {
-    if (!Request(rows.GetSize())) return FALSE;
-    for (int i = 0; i < rows.GetSize(); ++i) {
-        const DWORD id = static_cast<DWORD>(rows.GetAt(i)->GetLong("id"));
-        const int at = m_pServer->FindRow(m_strName, id);
-        if (at < 0) continue;
-        CSqlItemList& all = m_pServer->Rows(m_strName);
-        CSqlItemList rest;
-        for (int k = 0; k < all.GetSize(); ++k) {
-            if (k != at) rest.AddCopy(*all.GetAt(k));
-        }
-        all.RemoveAll();
-        for (int k = 0; k < rest.GetSize(); ++k) all.AddCopy(*rest.GetAt(k));
-    }
+BOOL CMemorySqlServer::Delete(const CString& table, DWORD id) {
+    if (id == 0) return FALSE;
+    if (!Request(1)) return FALSE;
+    Remove(table, id);
     return TRUE;
 }
 
-BOOL CMemorySqlTable::UpdateManyMerged(CSqlItemList& rows) { return UpdateMany(rows); }
+BOOL CMemorySqlServer::DeleteMany(const CString& table, const CMyDWordArray& ids) {
+    if (!Request(ids.GetSize())) return FALSE;
+    for (int i = 0; i < ids.GetSize(); ++i) Remove(table, ids[i]);
+    return TRUE;
+}
 
-BOOL CMemorySqlTable::DropOnServer() {
-    m_pServer->Rows(m_strName).RemoveAll();
-    m_nCursor = 0;
+BOOL CMemorySqlServer::DropTable(const CString& table) {
+    if (!Request(0)) return FALSE;
+    m_Tables.erase(table.GetString());
     return TRUE;
 }

@@ -5,6 +5,9 @@
 #include "store/profile.h"
 #include "store/sqlapi.h"
 
+#include <memory>
+#include <new>
+
 namespace {
 
 OptionIniPathSource g_iniPathSource = nullptr;
@@ -58,7 +61,7 @@ BOOL CSqlOption::DownloadRows(CSqlTable& table, const CString& iniPath)
 
 BOOL CSqlOption::DownloadAll()
 {
-    std::unique_ptr<CSqlTable> table = GetSqlConnection().NewTable();
+    std::unique_ptr<CSqlTable> table(new (std::nothrow) CSqlTable);
     if (!table) return FALSE;
     BuildSchema(*table);
     if (!table->LoadCache()) return FALSE;
@@ -75,19 +78,10 @@ CSqlTable* GetOptionTable()
 FindOptionResult LookupOption(const CString& section, const CString& name, CSqlOption& option)
 {
     option.Reset();
-    CSqlTable* table = nullptr;
-    if (CVarData2::IsOnline()) {
-        table = GetOptionTable();
-        if (!table) return optionReadFailed;
-        table->SetCursor(0);
-    }
+    if (CVarData2::IsOnline() && !GetOptionTable()) return optionReadFailed;
     while (option.ReadNext()) {
         if (option.m_strName.CompareNoCase(name) != 0 || option.m_strSection.CompareNoCase(section) != 0) continue;
-        if (table) {
-            table->SetCursor(0);
-        } else {
-            option.StopReading();
-        }
+        option.StopReading();
         return option.m_dwId != 0 ? optionFound : optionReadFailed;
     }
     return optionNotFound;

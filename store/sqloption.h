@@ -3,10 +3,8 @@
 // columns id, stamp, section (40), name (40), value (500)), and the lookup
 // of a row by section and name.
 //
-// The online table has one row cursor, shared by every lookup, and the
-// record base's StopReading leaves it at the end, where the next pass
-// would see no row at all. FindOption therefore sets it back to the first
-// row when it ends, early or not, so the next lookup sees every row.
+// A lookup that finds its row ends the pass over the table there (the
+// record base's StopReading), so the next lookup starts a pass of its own.
 
 #include "fw/cstring.h"
 #include "fw/platform.h"

@@ -16,8 +16,9 @@ BOOL CSqlStammdaten::SetOption(const CString& section, const CString& key, const
 {
     if (!IsProfileSectionName(section) || !IsProfileKeyName(key)) return FALSE;
     if (section.GetLength() > kOptionSectionWidth || key.GetLength() > kOptionNameWidth) return FALSE;
-    const CString clean = CleanProfileValue(value);
-    if (clean.GetLength() > kOptionValueWidth) return FALSE;
+    // A longer value is cut to the column, as the file cuts its values.
+    CString clean = CleanProfileValue(value);
+    if (clean.GetLength() > kOptionValueWidth) clean = clean.Left(kOptionValueWidth);
     CSqlOption option;
     switch (LookupOption(section, key, option)) {
     case optionFound:

@@ -7,7 +7,8 @@
 // records of type 200 in the local block file).
 //
 // Online writes follow the file's rules (store/profile.h: refused names,
-// CR and LF removed) and the column widths; an unchanged value (compared
+// CR and LF removed) and the column widths (a longer section or name is
+// refused, a longer value cut to 500 characters); an unchanged value (compared
 // case-sensitively) sends nothing; a lookup that failed never inserts a
 // second row for a key.
 

@@ -55,6 +55,9 @@ int CStammDaten::GetListFontsize() { return ParseSettingInt(GetGlobal("ListFonts
 int CStammDaten::GetAbsFontsize() { return ParseSettingInt(GetGlobal("AbsFontsize", ""), 7); }
 CString CStammDaten::GetFontface() { return GetGlobal("Fontface", "Arial"); }
 CString CStammDaten::GetAbsender() { return GetGlobal("Absender", ""); }
+int CStammDaten::GetHomeBgTyp() { return ParseSettingInt(GetGlobal("HomeBgTyp", ""), 7); }
+CString CStammDaten::GetHomeBgFile() { return GetGlobal("HomeBgFile", ""); }
+int CStammDaten::GetHomeAll() { return ParseSettingInt(GetGlobal("HomeAll", ""), 0); }
 
 BOOL CStammDaten::HasPassword() { return HasStoredPassword(); }
 BOOL CStammDaten::SetPassword(const CString& password) { return SetStoredPassword(password); }

@@ -74,6 +74,9 @@ public:
     int GetAbsFontsize();       // "AbsFontsize", global, 7
     CString GetFontface();      // "Fontface", global, "Arial" when missing
     CString GetAbsender();      // "Absender", global, empty
+    int GetHomeBgTyp();         // "HomeBgTyp", global, 7
+    CString GetHomeBgFile();    // "HomeBgFile", global, empty
+    int GetHomeAll();           // "HomeAll", global, 0
 
     // The start password ("Eingabe"): it can be set and checked, never read.
     BOOL HasPassword();

@@ -580,7 +580,10 @@ BOOL CVarBase::WriteNewRecord(CVarData& record, BOOL assignId) {
 
 BOOL CVarBase::WriteRecord(CVarData& record) {
     const UINT m = record.m_nBlockCount;
-    if (m == 0) return TRUE;
+    // No blocks: an object that freed its record (it keeps the first block)
+    // has nothing more to free. Any other was never read or stored, so
+    // there is no copy to rewrite, and the write must not report one written.
+    if (m == 0) return !record.m_bUsed && record.m_nFirstBlock != 0;
     const int type = record.m_nType;
     const DWORD id = record.m_dwId;
     const UINT first = record.m_nFirstBlock;

@@ -108,6 +108,11 @@ public:
     UINT GetNextId();
     BOOL SetNextId(UINT id);
     BOOL WriteNewRecord(CVarData& record, BOOL assignId);
+    // Rewrites a record this object read or stored (in place, or anew with
+    // the same id when it grew) or, with its used flag 0, frees its blocks.
+    // An object that never read or stored its record holds no blocks: the
+    // write fails and writes nothing. One that freed its record already
+    // succeeds at once.
     BOOL WriteRecord(CVarData& record);
     BOOL ReadRecordById(CVarData& record, UINT id);
     BOOL ReadRecordAt(CVarData& record, UINT block);

@@ -1,6 +1,7 @@
 #include "store/vardata2.h"
 
 #include <memory>
+#include <new>
 
 // CVarExchange
 
@@ -166,6 +167,7 @@ CVarData2::CVarData2(int type, const char* table) : CVarData(type), m_strTable(t
 void CVarData2::Reset() {
     CVarData::Reset();
     m_Stamp.Clear();
+    m_bStoppedOnline = FALSE;
 }
 
 void CVarData2::Serialize(CVarBuffer& buffer) {
@@ -214,7 +216,8 @@ BOOL CVarData2::Assign(const CVarData2* other) {
 }
 
 BOOL CVarData2::DownloadAll() {
-    std::unique_ptr<CSqlTable> table = GetSqlConnection().NewTable();
+    std::unique_ptr<CSqlTable> table(new (std::nothrow) CSqlTable);
+    if (!table) return FALSE;
     BuildSchema(*table);
     table->m_bLocalOnly = FALSE;
     table->m_bLazy = FALSE;
@@ -245,11 +248,11 @@ void CVarData2::BuildSchema(CSqlTable& table) {
 }
 
 void CVarData2::RegisterTable() {
-    std::unique_ptr<CSqlTable> table = GetSqlConnection().NewTable();
-    BuildSchema(*table);
-    table->m_bLocalOnly = FALSE;
-    table->m_bLazy = FALSE;
-    GetSqlTableRegistry().Add(*table);
+    CSqlTable table;
+    BuildSchema(table);
+    table.m_bLocalOnly = FALSE;
+    table.m_bLazy = FALSE;
+    GetSqlTableRegistry().Add(table);
 }
 
 BOOL CVarData2::Insert() {
@@ -291,6 +294,11 @@ BOOL CVarData2::UpdateBatched(CVarData2Cache& cache) {
 
 BOOL CVarData2::ReadNext() {
     if (!IsOnline()) return ReadNextLocal();
+    if (m_bStoppedOnline) {
+        // The call after StopReading ends this record's iteration.
+        m_bStoppedOnline = FALSE;
+        return FALSE;
+    }
     CSqlItem* row = GetSqlTable()->GetNextPtr();
     if (!row) return FALSE;
     LoadFromRow(*row);
@@ -302,8 +310,8 @@ void CVarData2::StopReading() {
         StopLocalIteration();
         return;
     }
-    CSqlTable* table = GetSqlTable();
-    table->SetCursor(table->GetRowCount());
+    GetSqlTable()->EndPass();
+    m_bStoppedOnline = TRUE;
 }
 
 BOOL CVarData2::Delete() {

@@ -87,4 +87,9 @@ public:
 
     CTimeStamp m_Stamp;
     CString m_strTable;
+
+private:
+    // Online, StopReading ends the table's pass at once; the record's next
+    // ReadNext still answers FALSE, as the local iteration does.
+    BOOL m_bStoppedOnline = FALSE;
 };

@@ -13,9 +13,17 @@ packages=(
   # Printing: PDF test oracles, a private CUPS with the cups-pdf queue (Wine
   # only recommends libcups2, so it is named), cairo for the PDF benchmark.
   qpdf poppler-utils cups printer-driver-cups-pdf libcups2 libcairo2-dev
+  # KIX: zint encodes the bars as a test oracle; fontTools builds the font.
+  zint python3-fonttools
   # PDF reading: the outline oracle.
   mupdf-tools
 )
+
+# Bench only ("tools/deps.sh bench"): the label program the labels
+# benchmark compares against.
+if [ "${1:-}" = bench ]; then
+  packages+=(glabels)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

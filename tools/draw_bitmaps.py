@@ -413,6 +413,33 @@ def calendar(size, colour):
     return render(lambda u, v: 1 if shape(u, v) else 0, size, size, colour, WHITE, False)
 
 
+# The settings page's tiles: tile image index -> command picture index, or
+# None for the globe of the language settings. Unused indices stay plain.
+SETTINGS_TILES = {0: 52, 4: 19, 7: 45, 8: 21, 10: 9, 11: 47, 12: 26, 13: 11, 14: 46, 15: None, 16: 48, 17: 36}
+
+
+def settings_tiles(count, size):
+    """The tile pictures of the settings page, coloured on the key colour."""
+    rows = [[] for _ in range(size)]
+    for i in range(count):
+        command = SETTINGS_TILES.get(i, -1)
+        if command is None:
+            img = globe(size, (30, 110, 170))
+        elif command >= 0:
+            img = notice_pixels(command, size, False)
+        else:
+            img = image_pixels(i, size, False, False)
+        for y in range(size):
+            rows[y].extend(img[y])
+    return rows
+
+
+def command_picture(index, size):
+    """A dialog's picture: one command image drawn large on white."""
+    shape, colour, _ = COMMAND_IMAGES[index]
+    return render(lambda u, v: 1 if shape(u, v) else 0, size, size, colour, WHITE, False)
+
+
 def check_boxes(size):
     """Nine cells: unchecked, checked, indeterminate, in three looks (the
     last two disabled and enabled)."""
@@ -571,8 +598,13 @@ BITMAPS = [
     (24694, "checkbox_16.bmp", "check-box cells, 9 images of 16", lambda: check_boxes(16)),
     (24695, "inline_icons_32.bmp", "inline icon strip, 42 images of 32, white on black", lambda: strip(42, 32, mono=True)),
     (24710, "rating_32.bmp", "rating images, 5 of 32", lambda: strip(5, 32)),
+    (142, "settings_tiles_32.bmp", "settings page tiles, 18 images of 32", lambda: settings_tiles(18, 32)),
     (133, "about_112.bmp", "about-box picture, 112 x 112", lambda: about_picture(112)),
     (24613, "maker_logo_120x28.bmp", "maker's logo, 120 x 28", lambda: maker_logo(120, 28)),
+    (279, "backup_48.bmp", "backup picture, 48 x 48", lambda: command_picture(48, 48)),
+    (280, "restore_48.bmp", "restore picture, 48 x 48", lambda: command_picture(47, 48)),
+    (284, "autobackup_48.bmp", "automatic backup picture, 48 x 48", lambda: command_picture(6, 48)),
+    (192, "takeover_48.bmp", "take-over picture, 48 x 48", lambda: command_picture(46, 48)),
     # The contact card's block pictures, the photo placeholders and the
     # editor's arrows that show and hide the second company line.
     (152, "card_address_32.bmp", "card block name and address, 32 x 32", lambda: cells(32, 32, [_person(.5, .14)])),

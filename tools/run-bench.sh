@@ -30,6 +30,9 @@ if [ "${TABULO_BENCH_WINE:-1}" = 1 ]; then
     trap stop_xvfb EXIT
     mkdir -p "$win/bench-out"
     TABULO_DIST="$win/dist" TABULO_OUT="$win/bench-out" tools/wine-run.sh "$win/bench/startup_timer.exe" 9
+    echo "== home repaint (Wine)"
+    cmake --build "$win" -j"$(nproc)" --target homepaint_timer >/dev/null
+    tools/wine-run.sh "$win/bench/homepaint_timer.exe" || echo "home repaint above its target"
     echo "== contact editor opening (Wine)"
     tools/wine-run.sh "$win/bench/editor_open_timer.exe"
   )

@@ -230,17 +230,21 @@ TEST_F(FrameFixture, TheSettingsPageLanguageTileAsksForTheLanguageChoice)
     ASSERT_NE(page, nullptr);
     ASSERT_NE(page->m_Tiles.m_hWnd, nullptr);
     page->m_Tiles.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    int language = -1, filled = 0;
+    int language = -1;
+    std::vector<UINT> commands;
     for (int i = 0; i < kOptionSlots; ++i) {
         if (page->m_Tiles.m_items[i].strTitle.IsEmpty())
             continue;
-        ++filled;
+        commands.push_back(page->m_Tiles.m_items[i].nCommand);
         if (page->m_Tiles.m_items[i].nCommand == ID_OPTIONS_LANGUAGE)
             language = i;
     }
     ASSERT_GE(language, 0) << "the settings page offers the language choice";
-    EXPECT_EQ(filled, 4) << "basic settings, language, online store and manual";
+    const std::vector<UINT> order = { 32848, 32846, 32782, 32801, 32895, 32911,
+                                      32859, 32851, 32869, 32913, 32877, 32924 };
+    EXPECT_EQ(commands, order) << "the twelve tiles in their order";
     EXPECT_STREQ(page->m_Tiles.m_items[language].strLink.GetString(), "Sprache w\xE4hlen");
+    EXPECT_EQ(page->m_Tiles.m_imageList.GetImageCount(), 18) << "the tile pictures (bitmap 142) are there";
     const RECT link = page->m_Tiles.m_items[language].rcLink;
     ASSERT_LT(link.left, link.right) << "the link was drawn";
     const LPARAM at = MAKELPARAM((link.left + link.right) / 2, (link.top + link.bottom) / 2);

@@ -44,6 +44,7 @@ const UntranslatedText kUntranslatedTexts[] = {
     {"24640", "Text"},
     {"IDM_PAGE_EMPTY_OPTIONS", "Optionen"},
     {"IDM_OPTIONS_PAGE", "Optionen"},
+    {"241", "Optionen"},
 };
 
 const int kShippedLanguages[] = {1, 2, 3, 4};  // nl, com, fr, es

@@ -309,8 +309,9 @@ TEST_F(CloudServerTest, RowsFromAnotherComputerPinnedClockAndStatus) {
     EXPECT_STREQ("2021-02-03 04:05:06", reply.GetAt(0)->GetText("stamp"));
 
     ASSERT_TRUE(sql.GetStatus(reply));
-    ASSERT_EQ(1, reply.GetSize());
-    const CSqlItem& table = *reply.GetAt(0);
+    ASSERT_EQ(2, reply.GetSize());  // "files" first, by name
+    EXPECT_STREQ("files", reply.GetAt(0)->GetText("name"));
+    const CSqlItem& table = *reply.GetAt(1);
     EXPECT_STREQ("t3_test", table.GetText("name"));
     EXPECT_EQ(2, table.GetInt("rows"));
     EXPECT_STREQ("2021-02-03 04:05:06", table.GetText("time"));

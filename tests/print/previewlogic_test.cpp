@@ -67,3 +67,26 @@ TEST(PreviewLogic, CommandsOfThePreviewPage)
 }
 
 } // namespace
+
+// The mailed file lies in the program's "tmp" folder whatever the print
+// title holds: a title is never a path.
+TEST(PreviewLogic, MailNameIsAPlainFileNameOfTheTitle)
+{
+    const struct {
+        const char* title;
+        const char* name;
+    } cases[] = {
+        { "Liste 01/2026", "Liste 01_2026.pdf" },
+        { "..\\..\\autoexec", ".._.._autoexec.pdf" },
+        { "C:\\Windows\\x", "C__Windows_x.pdf" },
+        { "M\xFCller: \"Kunden\" <neu>?*|", "M\xFCller_ _Kunden_ _neu____.pdf" },
+        { "Zeile\r\nzwei\t", "Zeile__zwei_.pdf" },
+        { "..", "Tabulon3.pdf" },
+        { " . ", "Tabulon3.pdf" },
+        { "CON", "Tabulon3.pdf" },
+        { "", "Tabulon3.pdf" },
+        { "Kontakte.PDF", "Kontakte.PDF" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PreviewPlainMailName(c.title, "Tabulon3"), c.name) << c.title;
+}

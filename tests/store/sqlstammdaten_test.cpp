@@ -3,6 +3,9 @@
 
 #include <string>
 
+#include "base/filehelpers.h"
+#include "base/folders.h"
+#include "fw/osenv.h"
 #include "store/profile.h"
 #include "store/sqlapi.h"
 #include "store/sqlmemory.h"
@@ -17,10 +20,9 @@ class OnlineOptionsTest : public ::testing::Test {
 protected:
     OnlineOptionsTest() : m_path(m_dir.Path("data.ini")) {
         GetOptionTableName() = "t3_option";
-        GetSqlConnection().SetTableFactory(m_server.Factory());
-        std::unique_ptr<CSqlTable> table = GetSqlConnection().NewTable();
-        table->SetName("t3_option");
-        GetSqlTableRegistry().Add(*table);
+        CSqlTable table;
+        table.SetName("t3_option");
+        GetSqlTableRegistry().Add(table);
         GetSqlConnection().SetLoggedIn(TRUE);
         m_settings.m_strPath = m_path;
         m_settings.m_strComputerSection = "PC1";
@@ -28,7 +30,6 @@ protected:
     ~OnlineOptionsTest() override {
         GetSqlConnection().SetLoggedIn(FALSE);
         GetSqlTableRegistry().RemoveAll();
-        GetSqlConnection().SetTableFactory(nullptr);
     }
 
     void AddRow(const char* section, const char* name, const char* value) {
@@ -68,7 +69,7 @@ TEST_F(OnlineOptionsTest, LookupLeavesTheCursorForTheNextOne) {
         CSqlOption option;
         EXPECT_TRUE(FindOption("GLOBAL", key, option)) << key;
         EXPECT_EQ(key, std::string(option.GetName()));
-        EXPECT_EQ(0, GetOptionTable()->GetCursor());
+        EXPECT_FALSE(GetOptionTable()->IsPassRunning());
     }
     CSqlOption option;
     EXPECT_FALSE(FindOption("GLOBAL", "D", option));
@@ -77,6 +78,7 @@ TEST_F(OnlineOptionsTest, LookupLeavesTheCursorForTheNextOne) {
 
 TEST_F(OnlineOptionsTest, UnchangedValueSendsNothingCaseChangeUpdates) {
     AddRow("GLOBAL", "Fontface", "Arial");
+    ASSERT_TRUE(GetOptionTable()->LoadAll());  // the connection loads it at start
     const int before = m_server.m_nRequests;
     EXPECT_TRUE(m_settings.SetGlobal("fontface", "Arial"));
     EXPECT_EQ(before, m_server.m_nRequests);
@@ -107,9 +109,9 @@ TEST_F(OnlineOptionsTest, FailedLookupAddsNoRow) {
     EXPECT_EQ(0, Rows().GetSize());
 
     // A matching row without an id is a broken read, not a missing key.
-    std::unique_ptr<CSqlTable> table = GetSqlConnection().NewTable();
-    table->SetName("t3_option");
-    GetSqlTableRegistry().Add(*table);
+    CSqlTable table;
+    table.SetName("t3_option");
+    GetSqlTableRegistry().Add(table);
     CSqlItem row;
     row.SetText("section", "GLOBAL");
     row.SetText("name", "LastImport");
@@ -133,10 +135,38 @@ TEST_F(OnlineOptionsTest, RefusedRequestsFail) {
 TEST_F(OnlineOptionsTest, OnlineValuesFollowTheFileRules) {
     EXPECT_FALSE(m_settings.SetGlobal("a=b", "1"));
     EXPECT_FALSE(m_settings.SetGlobal(CString(std::string(41, 'k').c_str()), "1"));
-    EXPECT_FALSE(m_settings.SetGlobal("Absender", CString(std::string(501, 'v').c_str())));
     EXPECT_TRUE(m_settings.SetGlobal("Absender", "a\r\n[evil]"));
     ASSERT_EQ(1, Rows().GetSize());
     EXPECT_EQ("a[evil]", std::string(Rows().GetAt(0)->GetText("value")));
+}
+
+// A value longer than the column is stored cut, as the file cuts at 8095;
+// storing it again sends nothing, as its cut form is unchanged.
+TEST_F(OnlineOptionsTest, LongValuesAreCutToTheColumn) {
+    const std::string full(kOptionValueWidth, 'v');
+    const struct {
+        std::string value;
+        std::string stored;
+    } cases[] = {{full, full},
+                 {full + "w", full},
+                 {std::string(9000, 'x'), std::string(kOptionValueWidth, 'x')},
+                 {std::string(kOptionValueWidth - 1, 'y') + "\r\nzz", std::string(kOptionValueWidth - 1, 'y') + "z"}};
+    // One key per case: the table mirrors its rows, so a row removed behind
+    // its back would still be found.
+    int row = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value.size());
+        CString key;
+        key.Format("Absender%d", row);
+        EXPECT_TRUE(m_settings.SetGlobal(key, c.value.c_str()));
+        ASSERT_EQ(row + 1, Rows().GetSize());
+        EXPECT_EQ(c.stored, std::string(Rows().GetAt(row)->GetText("value")));
+        EXPECT_EQ(c.stored, std::string(m_settings.GetGlobal(key, "d")));
+        const int requests = m_server.m_nRequests;
+        EXPECT_TRUE(m_settings.SetGlobal(key, c.value.c_str()));
+        EXPECT_EQ(requests, m_server.m_nRequests);
+        ++row;
+    }
 }
 
 TEST_F(OnlineOptionsTest, OfflineWritesTheFileOnly) {
@@ -157,6 +187,9 @@ TEST_F(OnlineOptionsTest, DownloadWritesNamedRowsSafely) {
     CSqlOption::DownloadRows(*table, m_path);
     EXPECT_EQ("[GLOBAL]\r\nLastChild=3\r\nAbsender=line[evil]k=1\r\n", ReadFileBytes(m_path));
 
+    const CString data = GetBaseFolder() + "daten";
+    if (!fw::DirExists(data)) fw::CreateDir(data);
+    ASSERT_TRUE(table->SaveCache());  // the full transfer reads the cache
     const CString path = m_dir.Path("cloud.ini");
     static CString s_path;
     s_path = path;
@@ -164,6 +197,7 @@ TEST_F(OnlineOptionsTest, DownloadWritesNamedRowsSafely) {
     EXPECT_TRUE(CSqlOption().DownloadAll());
     SetOptionIniPathSource(nullptr);
     EXPECT_EQ(ReadFileBytes(m_path), ReadFileBytes(path));
+    DeleteFileQuiet(table->GetCachePath());
 }
 
 TEST_F(OnlineOptionsTest, CursorLeftAtTheEndByAnotherReaderDoesNotHideRows) {

@@ -50,6 +50,8 @@ TEST_F(StammDatenTest, SimpleAccessorDefaults) {
         {&CStammDaten::GetPrintColumn, "PrintColumn", true, 3},
         {&CStammDaten::GetListFontsize, "ListFontsize", true, 6},
         {&CStammDaten::GetAbsFontsize, "AbsFontsize", true, 7},
+        {&CStammDaten::GetHomeBgTyp, "HomeBgTyp", true, 7},
+        {&CStammDaten::GetHomeAll, "HomeAll", true, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.fallback, (m_settings.*c.get)()) << c.key << " missing";
@@ -68,6 +70,9 @@ TEST_F(StammDatenTest, SimpleAccessorDefaults) {
 TEST_F(StammDatenTest, TextAccessors) {
     EXPECT_EQ("Arial", std::string(m_settings.GetFontface()));
     EXPECT_EQ("", std::string(m_settings.GetAbsender()));
+    EXPECT_EQ("", std::string(m_settings.GetHomeBgFile()));
+    Global("HomeBgFile", "strand.jpg");
+    EXPECT_EQ("strand.jpg", std::string(m_settings.GetHomeBgFile()));
     EXPECT_EQ(std::string(::GetBackupPath("")), std::string(m_settings.GetBackupPath()));
     Global("Fontface", "Verdana");
     Computer("BackupPath", "D:\\Sicherung\\");

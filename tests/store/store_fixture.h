@@ -57,7 +57,7 @@ public:
         ex.ExchangeInt("nummer", m_nNumber);
         ex.ExchangeDate("geburt", m_Birthday);
         ex.ExchangeGroups(m_Groups);
-        ex.ExchangeString("notiz", m_strNote, 0);
+        ex.ExchangeString("notiz", m_strNote, 60000);
     }
     bool SameFields(const TestContact& o) const {
         for (int i = 0; i < 100; ++i) {

@@ -156,6 +156,37 @@ TEST_F(VarBaseTest, ShrunkRecordStaysWritableAfterItsFreedBlocksAreTaken) {
     EXPECT_EQ(FileErrorBoxes(), 0);
 }
 
+// An object that never read or stored its record has no copy to rewrite:
+// the write reports failure and changes nothing, whether the object says
+// live or free. Freeing twice through one object succeeds.
+TEST_F(VarBaseTest, WriteWithoutStoredBlocks) {
+    const struct {
+        const char* what;
+        BOOL used;
+    } cases[] = {{"live", TRUE}, {"free", FALSE}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        store().RemoveFile();
+        SizedRecord stored(10);
+        ASSERT_TRUE(store().WriteNewRecord(stored, TRUE));
+        const std::string before = Bytes();
+        SizedRecord fresh(20);
+        fresh.m_dwId = stored.m_dwId;
+        fresh.m_bUsed = c.used;
+        EXPECT_FALSE(store().WriteRecord(fresh));
+        EXPECT_EQ(Bytes(), before);
+        SizedRecord back(1);
+        ASSERT_TRUE(store().ReadRecordById(back, stored.m_dwId));
+        EXPECT_EQ(back.m_strText, stored.m_strText);
+    }
+    SizedRecord gone(10);
+    ASSERT_TRUE(store().WriteNewRecord(gone, TRUE));
+    gone.m_bUsed = FALSE;
+    ASSERT_TRUE(store().WriteRecord(gone));
+    EXPECT_TRUE(store().WriteRecord(gone));
+    EXPECT_EQ(FileErrorBoxes(), 0);
+}
+
 TEST_F(VarBaseTest, FreeRunNearTheEndIsNotTaken) {
     // Blocks 1-9 used, then 8 and 9 freed: a 2-block record goes to 10.
     SizedRecord r[9] = {SizedRecord(10), SizedRecord(10), SizedRecord(10), SizedRecord(10), SizedRecord(10),

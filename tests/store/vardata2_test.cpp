@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "base/filehelpers.h"
+#include "base/folders.h"
+#include "fw/osenv.h"
 #include "store/sqlmemory.h"
 #include "store/vardata2cache.h"
 #include "tests/store/store_fixture.h"
@@ -9,7 +12,6 @@ namespace {
 class OnlineStoreTest : public StoreTest {
 protected:
     OnlineStoreTest() {
-        GetSqlConnection().SetTableFactory(m_server.Factory());
         GetSqlTableRegistry().RemoveAll();
         TestContact().RegisterTable();
         TestTile().RegisterTable();
@@ -18,7 +20,6 @@ protected:
     ~OnlineStoreTest() override {
         GetSqlConnection().SetLoggedIn(FALSE);
         GetSqlTableRegistry().RemoveAll();
-        GetSqlConnection().SetTableFactory(nullptr);
     }
     CMemorySqlServer m_server;
 };
@@ -100,7 +101,7 @@ TEST_F(RecordBaseTest, LocalRoundTripWithEmptyStamp) {
 TEST_F(RecordBaseTest, LocalUpdateAndDeleteEdges) {
     TestContact never;
     Fill(never, 1);
-    EXPECT_TRUE(never.Update());
+    EXPECT_FALSE(never.Update());  // nothing stored to rewrite
     EXPECT_EQ(store().GetBlockCount(), 0u);
     EXPECT_FALSE(never.Delete());  // id 0
 
@@ -147,8 +148,15 @@ TEST_F(OnlineStoreTest, DownloadAllKeepsOnlineIdsAndRaisesTheCounter) {
         row.SetText("name", id == 7 ? "Sieben" : "Zwanzig");
         m_server.Rows("t3_adressen").AddCopy(row);
     }
+    // The full transfer reads the table's cache file.
+    const CString data = GetBaseFolder() + "daten";
+    if (!fw::DirExists(data)) fw::CreateDir(data);
+    CSqlTable* table = GetSqlTableRegistry().Find("t3_adressen");
+    ASSERT_TRUE(table->LoadAll());
+    ASSERT_TRUE(table->SaveCache());
     TestContact c;
     ASSERT_TRUE(c.DownloadAll());
+    DeleteFileQuiet(table->GetCachePath());
     EXPECT_EQ(store().GetNextId(), 21u);
     GetSqlConnection().SetLoggedIn(FALSE);
     TestContact back;

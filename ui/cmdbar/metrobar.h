@@ -20,6 +20,8 @@
 #include "ui/cmdbar/metrobar_logic.h"
 #include "ui/core/newimage.h"
 
+#include <vector>
+
 enum : UINT {
     IDD_METROBAR = 24670,
     IDC_METROBAR_MAIN = 49353,
@@ -99,10 +101,14 @@ public:
     int m_nFontSize = 90;
     UINT m_nStrip = kMonoCommandStrip;
     CMetroBarColors m_colors = {};
+    // The pictures of the bar's buttons only, one slot per distinct strip
+    // image (m_slotImages in slot order): normal, hover (built at the first
+    // hover) and disabled (at the first disabled button).
     CNewImageList m_normalImages;
     CNewImageList m_hoverImages;
     CImageList m_disabledImages;
     CImageList m_arrowImages;
+    std::vector<int> m_slotImages;
     int m_nLeftWidth = 0;
     int m_nHeight = 0;
     int m_nHover = -1;
@@ -115,8 +121,11 @@ public:
     CWnd* m_pTarget = nullptr;
     CToolTipCtrl m_toolTip;
     // The icon lists are (re)built at the next paint: a bar that is never
-    // shown never builds them.
+    // shown never builds them. A button whose image has no slot then
+    // rebuilds them too.
     BOOL m_bImagesDirty = FALSE;
+    // The slot of a strip image in the icon lists; -1 for none.
+    int ImageSlot(int image) const;
 
 protected:
     void DrawBarItem(CDC* dc, int index);
@@ -124,6 +133,14 @@ protected:
     CWnd* CommandTarget() const;
     void EnsureFont();
     void BuildArrowImages();
+    bool SlotsCoverItems() const;
+    // The slots' pictures recoloured for the background (the monochrome
+    // strip; iconColor 1 picks white or the base colour by the background)
+    // and scaled to the icon height.
+    bool BuildImageList(CImageList& list, COLORREF background, COLORREF iconColor);
+
+    // The slots' pictures as the strip holds them.
+    CNewBitmapX m_cells;
 
     CXFont m_font;
 

@@ -239,23 +239,61 @@ void CMetroBarCtrl::RebuildImages()
 {
     m_bImagesDirty = FALSE;
     BuildArrowImages();
-    int size = m_metrics.iconHeight;
     m_normalImages.DeleteImageList();
     m_hoverImages.DeleteImageList();
     m_disabledImages.DeleteImageList();
-    m_normalImages.CreateThemed(m_nStrip, m_colors.bar, size);
-    // The hover images wait for the first button under the pointer: the
-    // bar's first paint needs none of them.
+    m_cells.DeleteObject();
+    // Only the buttons' own pictures are taken from the strip: the whole
+    // strip holds over a hundred, a bar shows a dozen.
+    m_slotImages.clear();
+    for (int i = 0; i < m_items.GetSize(); ++i) {
+        int image = m_items[i].image;
+        if (image >= 0 && ImageSlot(image) < 0)
+            m_slotImages.push_back(image);
+    }
+    if (m_slotImages.empty() || !m_cells.LoadStripCells(m_nStrip, m_slotImages.data(), (int)m_slotImages.size()))
+        return;
+    BuildImageList(m_normalImages, m_colors.bar, 1);
+}
+
+int CMetroBarCtrl::ImageSlot(int image) const
+{
+    for (size_t i = 0; i < m_slotImages.size(); ++i)
+        if (m_slotImages[i] == image)
+            return (int)i;
+    return -1;
+}
+
+bool CMetroBarCtrl::SlotsCoverItems() const
+{
+    for (int i = 0; i < m_items.GetSize(); ++i) {
+        int image = const_cast<CMetroBarItemArray&>(m_items)[i].image;
+        if (image >= 0 && ImageSlot(image) < 0)
+            return false;
+    }
+    return true;
+}
+
+bool CMetroBarCtrl::BuildImageList(CImageList& list, COLORREF background, COLORREF iconColor)
+{
+    list.DeleteImageList();
+    CSize s = m_cells.GetSize();
+    int size = m_metrics.iconHeight;
+    if (s.cy <= 0 || size <= 0)
+        return false;
     CNewBitmapX strip;
-    if (!strip.LoadThemed(m_nStrip, m_colors.bar, m_colors.disabledText))
-        return;
-    CSize s = strip.GetSize();
-    if (s.cy <= 0)
-        return;
-    if (s.cy != size && !strip.Resize(m_colors.bar, -1, size))
-        return;
-    if (m_disabledImages.Create(m_metrics.iconWidth, size, ILC_COLOR24 | ILC_MASK, s.cx / s.cy, 1))
-        m_disabledImages.Add(&strip, kKitMaskColor);
+    if (!m_cells.CopyRegion(&strip, 0, 0, s.cx, s.cy, 0, 0))
+        return false;
+    if (iconColor == 1)
+        iconColor = AutoIconColor(background);
+    if (m_nStrip != kColoredCommandStrip && !strip.Colorize(background, iconColor))
+        return false;
+    if (s.cy != size && !strip.Resize(background, -1, size))
+        return false;
+    if (!list.Create(size, size, ILC_COLOR24 | ILC_MASK, (int)m_slotImages.size(), 1))
+        return false;
+    list.Add(&strip, kKitMaskColor);
+    return true;
 }
 
 void CMetroBarCtrl::UpdateCommandUI(CCmdTarget* target)
@@ -379,7 +417,7 @@ void CMetroBarCtrl::DrawItem(LPDRAWITEMSTRUCT dis)
     GetClientRect(&client);
     if (client.right <= 0 || client.bottom <= 0)
         return;
-    if (m_bImagesDirty)
+    if (m_bImagesDirty || !SlotsCoverItems())
         RebuildImages();
     CDC* target = CDC::FromHandle(dis->hDC);
     CBitmapDC mem(target, client.right, client.bottom);
@@ -458,13 +496,18 @@ void CMetroBarCtrl::DrawBarItem(CDC* dc, int index)
             if (CMetroBarPage* page = GetMetroBarPage())
                 drawn = page->DrawMetroButton(dc, x, y, x + m.iconWidth, y + m.iconHeight, fill, &item);
         if (!drawn && item.image >= 0) {
-            if ((pressed || hovered) && !m_hoverImages.GetSafeHandle())
-                m_hoverImages.CreateThemed(m_nStrip, m_colors.hoverFill, m.iconHeight);
-            CImageList& list = (pressed || hovered) ? (CImageList&)m_hoverImages
-                                                    : item.enabled ? (CImageList&)m_normalImages : m_disabledImages;
-            if (list.GetSafeHandle()) {
+            // The hover and disabled pictures wait until a button needs them.
+            bool lit = pressed || hovered;
+            if (lit && !m_hoverImages.GetSafeHandle())
+                BuildImageList(m_hoverImages, m_colors.hoverFill, 1);
+            else if (!lit && !item.enabled && !m_disabledImages.GetSafeHandle())
+                BuildImageList(m_disabledImages, m_colors.bar, m_colors.disabledText);
+            CImageList& list = lit ? (CImageList&)m_hoverImages
+                                   : item.enabled ? (CImageList&)m_normalImages : m_disabledImages;
+            int slot = ImageSlot(item.image);
+            if (list.GetSafeHandle() && slot >= 0) {
                 list.SetBkColor(fill);
-                ImageList_Draw(list, item.image, hdc, x, y, ILD_TRANSPARENT);
+                ImageList_Draw(list, slot, hdc, x, y, ILD_TRANSPARENT);
                 list.SetBkColor(CLR_NONE);
             }
         }

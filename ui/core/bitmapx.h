@@ -56,6 +56,12 @@ public:
 
     bool Load(UINT id, COLORREF forBlack, COLORREF forWhite);
     bool LoadThemed(UINT id, COLORREF background, COLORREF iconColor);
+    // Only the given images of a strip of square images (0xFFF0, 0xFFF1 or
+    // a bitmap id; 0xFFF2 needs a background and fails), side by side
+    // in that order, neither recoloured nor scaled; an image outside the
+    // strip stays empty (black in the monochrome strip, else the mask).
+    // m_nId is the strip's id.
+    bool LoadStripCells(UINT id, const int* images, int count);
     bool LoadStrip(std::initializer_list<UINT> ids, int ignored = 0);
     bool LoadStrip(const UINT* ids, int count);
     bool LoadStripColorized(std::initializer_list<UINT> ids, COLORREF forBlack, COLORREF forWhite);

@@ -484,6 +484,57 @@ bool CNewBitmapX::LoadThemed(UINT id, COLORREF background, COLORREF iconColor)
     return left ? true : Colorize(background, iconColor);
 }
 
+bool CNewBitmapX::LoadStripCells(UINT id, const int* images, int count)
+{
+    if (count <= 0 || !images || id == kAutoCommandStrip)
+        return false;
+    UINT ids[2] = { id, 0 };
+    int parts = 1;
+    if (id == kMonoCommandStrip || id == kColoredCommandStrip) {
+        StripIds(id, ids);
+        parts = 2;
+    }
+    // A part is loaded only when a wanted image lies in it.
+    CNewBitmapX loaded[2];
+    int first[2] = { 0, 0 };
+    int cell = 0;
+    for (int p = 0; p < parts; ++p) {
+        if (p > 0) {
+            bool wanted = false;
+            for (int i = 0; i < count; ++i)
+                wanted = wanted || images[i] >= first[p];
+            if (!wanted)
+                break;
+        }
+        if (!loaded[p].LoadBitmap(ids[p]))
+            return false;
+        CSize s = loaded[p].GetSize();
+        if (p == 0)
+            cell = s.cy;
+        if (s.cy != cell || cell <= 0)
+            return false;
+        if (p + 1 < parts)
+            first[p + 1] = first[p] + s.cx / cell;
+    }
+    CNewBitmapX cells;
+    if (!cells.CreateScreenBitmap(count * cell, cell))
+        return false;
+    {
+        MemDC dst((HBITMAP)cells.m_hObject);
+        FillDC(dst, count * cell, cell, id == kMonoCommandStrip ? 0 : kKitMaskColor);
+        for (int p = 0; p < parts && loaded[p].m_hObject; ++p) {
+            const int end = first[p] + loaded[p].GetSize().cx / cell;
+            MemDC src((HBITMAP)loaded[p].m_hObject);
+            for (int i = 0; i < count; ++i)
+                if (images[i] >= first[p] && images[i] < end)
+                    ::BitBlt(dst, i * cell, 0, cell, cell, src, (images[i] - first[p]) * cell, 0, SRCCOPY);
+        }
+    }
+    Attach(cells.Detach());
+    m_nId = id;
+    return true;
+}
+
 bool CNewBitmapX::LoadImageFile(LPCSTR file, COLORREF background, int, int, int cx, int cy)
 {
     m_nId = 0;

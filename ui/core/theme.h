@@ -143,6 +143,53 @@ int GetThemeStyle(int index);
 COLORREF GetRowColor(int index);
 COLORREF GetRowColorMedium(int index);
 
+// Pictures of the command icon strips by what they show; the numbers are
+// the strips' fixed order (tools/draw_bitmaps.py draws them). The plain
+// shapes have no picture of their own.
+enum CommandImageIndex {
+    CMD_IMAGE_BACK_CLASSIC = 0,
+    CMD_IMAGE_SHAPE_1 = 1,
+    CMD_IMAGE_INFO = 2,
+    CMD_IMAGE_CLOSE = 3,
+    CMD_IMAGE_RESTORE_WINDOW = 4,
+    CMD_IMAGE_MINIMIZE = 5,
+    CMD_IMAGE_APPOINTMENT = 6,
+    CMD_IMAGE_NEW_CONTACT = 7,
+    CMD_IMAGE_PRINT = 9,
+    CMD_IMAGE_COPY = 10,
+    CMD_IMAGE_HOME = 11,
+    CMD_IMAGE_PASTE = 12,
+    CMD_IMAGE_SEARCH = 13,
+    CMD_IMAGE_LIST = 14,
+    CMD_IMAGE_EDIT = 15,
+    CMD_IMAGE_DELETE = 17,
+    CMD_IMAGE_DETAILS = 18,
+    CMD_IMAGE_SETTINGS = 19,
+    CMD_IMAGE_PDF = 20,
+    CMD_IMAGE_CUSTOMIZE = 21,
+    CMD_IMAGE_SHAPE_23 = 23,
+    CMD_IMAGE_BACK = 25,
+    CMD_IMAGE_UPDATE = 26,
+    CMD_IMAGE_CHECK = 27,
+    CMD_IMAGE_QUESTION = 28,
+    CMD_IMAGE_STOP = 29,
+    CMD_IMAGE_WARNING = 30,
+    CMD_IMAGE_EXIT = 32,
+    CMD_IMAGE_MANUAL = 36,
+    CMD_IMAGE_CSV = 39,
+    CMD_IMAGE_LABEL_SHEET = 41,      // envelope / sheet of labels
+    CMD_IMAGE_LABEL = 42,
+    CMD_IMAGE_CONTACTS = 43,
+    CMD_IMAGE_CALL = 44,
+    CMD_IMAGE_GROUPS = 45,
+    CMD_IMAGE_TAKE_OVER = 46,
+    CMD_IMAGE_IMPORT = 47,           // also restore from a backup
+    CMD_IMAGE_BACKUP = 48,
+    CMD_IMAGE_REGISTER = 49,
+    CMD_IMAGE_LANDSCAPE = 51,
+    CMD_IMAGE_CLOUD = 52,
+};
+
 // Image index of a command in the command icon strips; -1 for command 0 or
 // a command without an entry.
 int GetCommandImage(UINT command);

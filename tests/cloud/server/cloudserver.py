@@ -16,6 +16,7 @@ values escaped like the protocol's (backslash escapes); replies are
 """
 
 import argparse
+import base64
 import hashlib
 import http.server
 import os
@@ -210,6 +211,7 @@ class Store:
         self.pinned = None  # "yyyy-mm-dd hh:mm:ss"
         self.log = []  # (account id, path, body bytes)
         self.ports = {}
+        self.files_dir = None  # one folder per account below it
 
     def root(self):
         return pymysql.connect(unix_socket=self.socket_path, user="root", charset="utf8", autocommit=True)
@@ -253,6 +255,11 @@ class Store:
                             "MAX_STATEMENT_TIME 10" % (acc.dbuser, acc.dbpass))
                 cur.execute("GRANT SELECT,INSERT,UPDATE,DELETE,CREATE,DROP,ALTER,INDEX ON `%s`.* TO '%s'@'localhost'"
                             % (acc.db, acc.dbuser))
+                cur.execute("CREATE TABLE `%s`.files (`id` bigint(20) unsigned NOT NULL auto_increment,"
+                            "`stamp` TIMESTAMP NOT NULL DEFAULT '0000-00-00 00:00:00',"
+                            "`name` VARCHAR(100) NOT NULL DEFAULT '',`prgid` bigint(20) NOT NULL DEFAULT '0',"
+                            "`size` bigint(20) NOT NULL DEFAULT '0',`tmpname` VARCHAR(40) NOT NULL DEFAULT '',"
+                            "PRIMARY KEY (`id`)) CHARACTER SET utf8 COLLATE utf8_unicode_ci" % acc.db)
         finally:
             con.close()
         with self.lock:
@@ -338,6 +345,9 @@ class Store:
                 if f["cmd"] and f["cmd"] != cmd:
                     continue
                 if f["count"] == 0:
+                    continue
+                if f.get("after", 0) > 0:
+                    f["after"] -= 1
                     continue
                 if f["count"] > 0:
                     f["count"] -= 1
@@ -471,6 +481,19 @@ def run_statements(store, acc, cmd, sqls):
             con.close()
 
 
+def other_computer_sql(store, acc, statement):
+    con = store.connect(acc)
+    try:
+        with con.cursor() as cur:
+            if store.pinned:
+                cur.execute("SET timestamp=UNIX_TIMESTAMP(%s)", (store.pinned,))
+            cur.execute(statement)
+            mark_change(store, acc, table_of(statement))
+        con.commit()
+    finally:
+        store.release(acc, con)
+
+
 def mark_change(store, acc, table):
     if table:
         acc.changes[table.lower()] = store.now_text()
@@ -504,6 +527,129 @@ def get_status(store, acc):
                              fmt(countids), fmt(sumids if sumids is not None else 0), desc))
         con.commit()
         return 1, reply_rows(["size", "rows", "name", "time", "maxstamp", "countids", "sumids", "desc"], rows)
+    finally:
+        store.release(acc, con)
+
+
+def db_full(store, acc):
+    """The database quota ("maxdb" kilobytes) over the tables' sizes."""
+    limit = int(acc.fields.get("maxdb", "0") or 0) * 1024
+    if limit <= 0:
+        return False
+    con = store.connect(acc)
+    try:
+        with con.cursor() as cur:
+            cur.execute("SELECT COALESCE(SUM(data_length + index_length), 0) FROM information_schema.tables "
+                        "WHERE table_schema = DATABASE() AND table_name <> 'files'")
+            used = int(cur.fetchone()[0] or 0)
+        con.commit()
+    finally:
+        store.release(acc, con)
+    return used > limit
+
+
+FILE_NAME = re.compile(r"^[^\\/:*?\"<>|\x00-\x1f]{1,100}$")
+
+
+def account_dir(store, acc):
+    path = os.path.join(store.files_dir, "acc%d" % acc.id)
+    os.makedirs(path, exist_ok=True)
+    return path
+
+
+def file_command(store, acc, cmd, fields):
+    """upload, download, remove: (result number, lines, errormsg)."""
+    name = decode_value(fields.get("filename", "").encode("latin-1"))
+    try:
+        prgid = int(fields.get("prgid", "0"))
+    except ValueError:
+        return 506, [], "prgid"
+    if not (name == "*" and cmd == "remove") and (not FILE_NAME.match(name) or name in (".", "..")):
+        return 507 if cmd == "download" else 505, [], "file name"
+    folder = account_dir(store, acc)
+    con = store.connect(acc)
+    try:
+        with con.cursor() as cur:
+            if store.pinned:
+                cur.execute("SET timestamp=UNIX_TIMESTAMP(%s)", (store.pinned,))
+            else:
+                cur.execute("SET timestamp=DEFAULT")
+            if cmd == "upload":
+                data = base64.b64decode(fields.get("filedata", "").encode("latin-1"), validate=False)
+                try:
+                    named = int(fields.get("filesize", "-1"))
+                except ValueError:
+                    named = -1
+                if named != len(data) or not data:
+                    con.rollback()
+                    return 505, [], "size"
+                cur.execute("SELECT id, size, tmpname FROM files WHERE name=%s AND prgid=%s", (name, prgid))
+                old = cur.fetchone()
+                cur.execute("SELECT COALESCE(SUM(size), 0), COUNT(id) FROM files")
+                used, count = cur.fetchone()
+                used = int(used) - (int(old[1]) if old else 0)
+                limit = int(acc.fields.get("maxfiles", "0") or 0) * 1024
+                most = int(acc.fields.get("maxcount", "0") or 0)
+                if not old and most > 0 and count >= most:
+                    con.rollback()
+                    return 511, [], "too many files"
+                if limit > 0 and used + len(data) > limit:
+                    con.rollback()
+                    return 509, [], "storage full"
+                tmpname = secrets.token_hex(16)
+                with open(os.path.join(folder, tmpname), "wb") as f:
+                    f.write(data)
+                if old:
+                    cur.execute("UPDATE files SET size=%s, tmpname=%s, stamp=now() WHERE id=%s",
+                                (len(data), tmpname, old[0]))
+                    try:
+                        os.remove(os.path.join(folder, old[2]))
+                    except OSError:
+                        pass
+                else:
+                    cur.execute("INSERT INTO files (name, prgid, size, tmpname, stamp) VALUES (%s,%s,%s,%s,now())",
+                                (name, prgid, len(data), tmpname))
+                cur.execute("SELECT stamp FROM files WHERE name=%s AND prgid=%s", (name, prgid))
+                stamp = fmt(cur.fetchone()[0])
+                con.commit()
+                mark_change(store, acc, "files")
+                return 1, reply_rows(["stamp", "size"], [(stamp, len(data) - (int(old[1]) if old else 0))]), ""
+            if cmd == "download":
+                cur.execute("SELECT size, tmpname, stamp FROM files WHERE name=%s AND prgid=%s", (name, prgid))
+                got = cur.fetchone()
+                con.commit()
+                if not got:
+                    return 507, [], "no such file"
+                with open(os.path.join(folder, got[1]), "rb") as f:
+                    data = f.read()
+                size = str(len(data))
+                fault = store.take_fault(acc, "filesize")
+                if fault:
+                    size = fault["value"]
+                encoded = base64.encodebytes(data).decode("ascii").replace("\n", "\r\n").rstrip("\r\n")
+                lines = reply_rows(["filename", "filesize", "stamp"], [(name, size, fmt(got[2]))])
+                lines.append("filedata==" + encoded)
+                return 1, lines, ""
+            if name == "*":
+                cur.execute("SELECT id, size, tmpname FROM files WHERE prgid=%s", (prgid,))
+            else:
+                cur.execute("SELECT id, size, tmpname FROM files WHERE name=%s AND prgid=%s", (name, prgid))
+            rows = cur.fetchall()
+            total = 0
+            for fid, size, tmpname in rows:
+                cur.execute("DELETE FROM files WHERE id=%s", (fid,))
+                total += int(size)
+                try:
+                    os.remove(os.path.join(folder, tmpname))
+                except OSError:
+                    pass
+            con.commit()
+            if rows:
+                mark_change(store, acc, "files")
+            return 1, reply_rows(["size"], [(total,)]), ""
+    except Exception:
+        con.rollback()
+        raise
     finally:
         store.release(acc, con)
 
@@ -589,6 +735,13 @@ class StoreHandler(http.server.BaseHTTPRequestHandler):
         if fault:
             if fault["kind"] == "delay":
                 time.sleep(min(int(fault["value"] or 0), MAX_DELAY_MS) / 1000.0)
+            elif fault["kind"] == "change":
+                # "time;statement;time": another computer's change while
+                # this request arrives, then the clock it is served at.
+                first, statement, then = fault["value"].split(";", 2)
+                store.pinned = first
+                other_computer_sql(store, acc, statement)
+                store.pinned = then
             elif fault["kind"] == "drop_before":
                 self.close_now()
                 return
@@ -646,7 +799,11 @@ class StoreHandler(http.server.BaseHTTPRequestHandler):
             if cmd in ("query", "insert", "update", "getids"):
                 if not sqls:
                     return "result==501\nerrormsg==no sql\n" + now
+                if cmd == "insert" and db_full(store, acc):
+                    return "result==509\nerrormsg==quota\n" + now
                 code, lines, err = run_statements(store, acc, cmd, sqls)
+            elif cmd in ("upload", "download", "remove"):
+                code, lines, err = file_command(store, acc, cmd, fields)
             elif cmd == "getstatus":
                 code, lines = get_status(store, acc)
                 err = ""
@@ -660,6 +817,11 @@ class StoreHandler(http.server.BaseHTTPRequestHandler):
         if err:
             out.append("errormsg==" + err.replace("\n", " "))
         out.append(now)
+        filedata = None
+        if out and lines and lines[-1].startswith("filedata=="):
+            filedata = lines[-1]
+            out.remove(filedata)
+            out.append(filedata)
         return "\n".join(out)
 
 
@@ -741,7 +903,8 @@ class ControlHandler(http.server.BaseHTTPRequestHandler):
                     acc.faults = []
                 else:
                     acc.faults.append({"kind": values["kind"], "count": int(values.get("count", "1")),
-                                       "cmd": values.get("cmd", ""), "value": values.get("value", "")})
+                                       "cmd": values.get("cmd", ""), "value": values.get("value", ""),
+                                       "after": int(values.get("after", "0"))})
             return []
         if verb == "log":
             want = values.get("account", "")
@@ -778,6 +941,8 @@ def main():
     ap.add_argument("--state", required=True)
     args = ap.parse_args()
     store = Store(args.socket)
+    store.files_dir = os.path.join(os.path.dirname(os.path.abspath(args.state)), "files")
+    os.makedirs(store.files_dir, exist_ok=True)
     c = args.certs
     servers = {
         "port": tls_server(store, c + "/server.crt", c + "/server.key"),

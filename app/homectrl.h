@@ -1,0 +1,124 @@
+#pragma once
+// CHomeCtrl: the owner-drawn canvas of the home page and of the home
+// options dialog's preview. It paints a background (plain colour, bitmap
+// resource or picture file), the clock with today's date, the options
+// button and the tiles on a grid of 110 x 105 pixel cells, and lets the
+// user select, double-click, right-click and drag tiles. It knows nothing
+// of records: the owner fills m_Tiles and reacts to WM_HOME_NOTIFY.
+//
+// Every paint goes into one memory bitmap copied to the screen once. The
+// background as drawn for the current size and each contact photo shrunk
+// to 48 x 48 are kept between paints, so a repaint while a tile is dragged
+// decodes no picture; SetBackground and ClearPhotoCache drop them.
+
+#include <map>
+#include <memory>
+
+#include "app/hometile.h"
+#include "fw/ctrls.h"
+#include "base/xfont.h"
+#include "fw/imagelist.h"
+#include "ui/core/bitmapx.h"
+
+enum : UINT {
+    WM_HOME_NOTIFY = 0x0400 + 30,  // wParam: one of the HOME_NOTIFY_ kinds
+    HOME_NOTIFY_MOVED = 1,         // lParam: the tile's index
+    HOME_NOTIFY_OPTIONS = 2,
+    HOME_NOTIFY_DOUBLE_CLICK = 3,  // lParam: the tile's index
+    IDB_HOME_SYMBOLS_WHITE = 244,
+    IDB_HOME_OPTIONS = 245,
+    IDB_GROUP_SYMBOLS_48 = 139,
+};
+
+class CHomeCtrl : public CButton {
+public:
+    CHomeCtrl();
+    ~CHomeCtrl() override;
+
+    CTileArray m_Tiles;
+    int m_nSelection = -1;
+    int m_nClockMarginX = 40;
+    int m_nClockMarginY = 40;
+    int m_nFrameMode = 0;
+    UINT m_nMenuId = 0;
+
+    void SetBackground(UINT bitmapId, const CString& picturePath, COLORREF color);
+    // Unplaced tiles get the first free cells that lie wholly inside the
+    // canvas; TRUE when any tile was placed.
+    bool PlaceNewTiles();
+    void GetGridSize(int& columns, int& rows);
+    const CHomeGrid& GetGrid() const { return m_Grid; }
+    void Redraw();
+    // Photos are read again at the next paint.
+    void ClearPhotoCache();
+
+    COLORREF GetBackgroundColor() const { return m_clrBack; }
+    BOOL IsDragging() const { return m_bDragging; }
+    // One whole paint into dc (the client's size), as DrawItem does it.
+    void Paint(CDC* dc, const RECT& client);
+    // Starts, moves and ends a drag as the mouse would (also for tests).
+    void OnLButtonDown(UINT flags, CPoint point);
+    void OnMouseMove(UINT flags, CPoint point);
+    void OnLButtonUp(UINT flags, CPoint point);
+
+    void DrawItem(LPDRAWITEMSTRUCT dis) override;
+
+protected:
+    void ComputeGrid();
+    void DrawBackground(CDC* dc, const RECT& r);
+    void MeasureBackground(CDC* dc, const RECT& r);
+    void DrawClock(CDC* dc, const RECT& r);
+    void DrawOptionsButton(CDC* dc, const RECT& r);
+    void DrawTiles(CDC* dc);
+    void DrawTile(CDC* dc, CTileItem& tile, const RECT& r, bool selected, CDC* face, HFONT font);
+    void DrawDropFrame(CDC* dc);
+    bool BuildSymbolStrips();
+    CBitmap* GetPhoto(const CString& name, COLORREF fill);
+    COLORREF TileFill() const;
+    void PostNotify(UINT kind, int index);
+
+    void OnLButtonDblClk(UINT flags, CPoint point);
+    void OnRButtonDown(UINT flags, CPoint point);
+    void OnSize(UINT type, int cx, int cy);
+    BOOL OnEraseBkgnd(CDC*) { return TRUE; }
+    UINT OnGetDlgCode() { return 0; }
+
+    CImageList m_StripA;
+    CImageList m_StripB;
+    CNewBitmapX m_OptionsImage;
+    bool m_bOptionsImage = false;
+    COLORREF m_clrBack = 0xFFFFFF;
+    UINT m_nBitmapId = 0;
+    CString m_strFile;
+    COLORREF m_clrText = kMeasureTextColor;
+    int m_bDark = 0;
+    int m_bLight = 0;
+    CHomeGrid m_Grid;
+    bool m_bGridValid = false;
+    RECT m_rcOptions = { 0, 0, 0, 0 };
+    BOOL m_bCaptured = FALSE;
+    BOOL m_bDragging = FALSE;
+    POINT m_ptDragOffset = { 0, 0 };
+    int m_nDropColumn = -1;
+    int m_nDropRow = -1;
+    POINT m_ptLastMouse = { 0, 0 };
+
+    // The background as painted for m_szBackground.
+    CBitmap m_Background;
+    SIZE m_szBackground = { 0, 0 };
+    // Photo name (lower case) -> 48 x 48 picture on the fill colour; null
+    // for a photo that does not load.
+    std::map<CString, std::unique_ptr<CBitmap>> m_Photos;
+    COLORREF m_clrPhotoFill = 0xFFFFFFFF;
+    // Made once: the tiles' caption font and the clock's two fonts.
+    CXFont m_TileFont;
+    CXFont m_ClockFont;
+    CXFont m_DateFont;
+    // The paint buffer, kept while the size stays.
+    CBitmapDC m_Buffer;
+    // Photos are copied from here, each selected in turn.
+    CDC m_PhotoDC;
+    SIZE m_szBuffer = { 0, 0 };
+
+    DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,206 @@
+// The home canvas, the home options dialog, the notice and the offers in
+// process, from the program's own templates: a drag as the mouse gives it,
+// the tile colours on plain backgrounds, the options dialog's lists, the
+// notice's joined texts and its check box, and the offers' links and
+// download button.
+#include <windows.h>
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include <string>
+#include <vector>
+
+#include "app/homectrl.h"
+#include "app/makerweb.h"
+#include "app/noticedlgs.h"
+#include "app/optionhomedlg.h"
+#include "app/optionhooks.h"
+#include "app/uniapp.h"
+#include "base/language.h"
+
+namespace {
+
+std::string Text(HWND dialog, int id)
+{
+    char buffer[2048] = "";
+    ::GetDlgItemTextA(dialog, id, buffer, sizeof(buffer));
+    return buffer;
+}
+
+struct HomeDialogs : ::testing::Test {
+    CUniApp app;
+    CWnd parent;
+
+    void SetUp() override
+    {
+        RECT r = { 0, 0, 1280, 900 };
+        ASSERT_TRUE(parent.CreateEx(0, nullptr, "home", WS_POPUP | WS_VISIBLE, r, nullptr, 0));
+    }
+    void TearDown() override { parent.DestroyWindow(); }
+
+    // Messages the canvas posted to its parent.
+    std::vector<std::pair<WPARAM, LPARAM>> Notifications()
+    {
+        std::vector<std::pair<WPARAM, LPARAM>> got;
+        MSG msg;
+        while (::PeekMessageA(&msg, parent.m_hWnd, WM_HOME_NOTIFY, WM_HOME_NOTIFY, PM_REMOVE))
+            got.push_back({ msg.wParam, msg.lParam });
+        return got;
+    }
+};
+
+CTileItem Tile(int column, int row)
+{
+    CTileItem t;
+    t.column = column;
+    t.row = row;
+    t.text = "Kachel";
+    return t;
+}
+
+TEST_F(HomeDialogs, DragMovesATileToAFreeCellOnly)
+{
+    CHomeCtrl canvas;
+    RECT r = { 0, 0, 1280, 900 };
+    ASSERT_TRUE(canvas.Create("", BS_OWNERDRAW | WS_VISIBLE, r, &parent, 1197));
+    canvas.m_Tiles.Add(Tile(0, 0));
+    canvas.m_Tiles.Add(Tile(2, 0));
+    const CHomeGrid& grid = (canvas.PlaceNewTiles(), canvas.GetGrid());
+    const RECT first = HomeCellRect(grid, 0, 0);
+    const RECT third = HomeCellRect(grid, 2, 0);
+    const RECT free = HomeCellRect(grid, 1, 1);
+
+    // A plain click selects and changes nothing else.
+    canvas.OnLButtonDown(0, CPoint(first.left + 10, first.top + 10));
+    canvas.OnLButtonUp(0, CPoint(first.left + 10, first.top + 10));
+    EXPECT_EQ(canvas.m_nSelection, 0);
+    EXPECT_EQ(canvas.m_Tiles[0].column, 0);
+    EXPECT_TRUE(Notifications().empty());
+
+    // Over the free cell, then over the occupied one: the drop target stays
+    // at the last free cell passed.
+    canvas.OnLButtonDown(0, CPoint(first.left + 10, first.top + 10));
+    canvas.OnMouseMove(0, CPoint(free.left + 10, free.top + 10));
+    EXPECT_TRUE(canvas.IsDragging());
+    canvas.OnMouseMove(0, CPoint(third.left + 10, third.top + 10));
+    canvas.OnLButtonUp(0, CPoint(third.left + 10, third.top + 10));
+    EXPECT_EQ(canvas.m_Tiles[0].column, 1);
+    EXPECT_EQ(canvas.m_Tiles[0].row, 1);
+    EXPECT_EQ(canvas.m_Tiles[0].textColor, kMeasureTextColor) << "measured again where it lands";
+    EXPECT_EQ(canvas.m_Tiles[1].column, 2) << "the other tile stays";
+    const auto moved = Notifications();
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(moved[0].first, (WPARAM)HOME_NOTIFY_MOVED);
+    EXPECT_EQ(moved[0].second, 0);
+    canvas.DestroyWindow();
+}
+
+TEST_F(HomeDialogs, PlainBackgroundsDecideTextAndTileColours)
+{
+    CHomeCtrl canvas;
+    RECT r = { 0, 0, 600, 400 };
+    ASSERT_TRUE(canvas.Create("", BS_OWNERDRAW | WS_VISIBLE, r, &parent, 1197));
+    canvas.m_Tiles.Add(Tile(0, 0));
+    struct Case {
+        COLORREF back;
+        COLORREF text;
+    } cases[] = { { 0xFFFFFF, 0x141414 }, { 0x8C5028, 0xFFFFFF }, { 0x3C3C3C, 0xFFFFFF } };
+    for (const Case& c : cases) {
+        canvas.SetBackground(0, CString(), c.back);
+        EXPECT_EQ(canvas.m_Tiles[0].textColor, c.text) << std::hex << c.back;
+        CDC* screen = CDC::FromHandle(::GetDC(nullptr));
+        CBitmapDC dc(screen, 600, 400);
+        canvas.Paint(&dc, RECT{ 0, 0, 600, 400 });
+        ::ReleaseDC(nullptr, screen->m_hDC);
+        // A tile on white is blue-tinted (fill 0xB4643C at alpha 30), on a
+        // colour it is lightened.
+        const RECT cell = HomeCellRect(canvas.GetGrid(), 0, 0);
+        const COLORREF inside = dc.GetPixel(cell.left + 4, cell.bottom - 4);
+        if (c.back == 0xFFFFFF)
+            EXPECT_LT(GetRValue(inside), 0xFF) << "blue fill on white";
+        else
+            EXPECT_GT(GetRValue(inside) + GetGValue(inside) + GetBValue(inside),
+                      GetRValue(c.back) + GetGValue(c.back) + GetBValue(c.back));
+    }
+    canvas.DestroyWindow();
+}
+
+TEST_F(HomeDialogs, OptionsDialogListsKindsColoursAndGroups)
+{
+    COptionHomeDlg dialog(&parent);
+    ASSERT_TRUE(dialog.Create(IDD_HOME_OPTIONS, &parent));
+    EXPECT_EQ(::SendDlgItemMessageA(dialog.m_hWnd, IDC_HOME_BG_KIND, CB_GETCOUNT, 0, 0), 9);
+    EXPECT_EQ(::SendDlgItemMessageA(dialog.m_hWnd, IDC_HOME_BAR_COLOR, CB_GETCOUNT, 0, 0), 6);
+    EXPECT_EQ(::SendDlgItemMessageA(dialog.m_hWnd, IDC_HOME_BG_KIND, CB_GETITEMDATA, 4, 0), 4 * 256 + 255);
+    HWND list = ::GetDlgItem(dialog.m_hWnd, IDC_HOME_GROUPS);
+    ASSERT_NE(list, nullptr);
+    ASSERT_GE(ListView_GetItemCount(list), 1);
+    char first[64] = "";
+    ListView_GetItemText(list, 0, 0, first, sizeof(first));
+    EXPECT_STREQ(first, "Alle Kontakte") << "the all-contacts entry heads the list";
+    EXPECT_EQ(dialog.m_Preview.m_nFrameMode, 1);
+    dialog.DestroyWindow();
+}
+
+TEST_F(HomeDialogs, NoticeJoinsItsTextsAndKeepsTheStopFlag)
+{
+    CMyDWordArray ids;
+    ids.Add(264);
+    ids.Add(99999);  // no text: left out
+    ids.Add(265);
+    const std::string joined = JoinNoticeTexts(ids).GetString();
+    EXPECT_EQ(joined, std::string(GetTranslatedString(264)) + " " + std::string(GetTranslatedString(265)));
+
+    HinweisDlg notice(&parent);
+    notice.m_Ids.Add(264);
+    notice.m_Ids.Add(265);
+    ASSERT_TRUE(notice.Create(IDD_NOTICE, &parent));
+    EXPECT_NE(Text(notice.m_hWnd, IDC_NOTICE_TEXT).find(GetTranslatedString(265).GetString()), std::string::npos);
+    ::SendDlgItemMessageA(notice.m_hWnd, IDC_NOTICE_STOP, BM_CLICK, 0, 0);
+    ASSERT_TRUE(notice.UpdateData(TRUE));
+    EXPECT_EQ(notice.m_bStopShowing, 1);
+    notice.DestroyWindow();
+}
+
+std::vector<int> g_downloads;
+
+BOOL RecordDownload(int product, CWnd*)
+{
+    g_downloads.push_back(product);
+    return TRUE;
+}
+
+TEST_F(HomeDialogs, OffersLinkToTheMakerAndDownloadTheirProduct)
+{
+    SetProductDownloadHandler(&RecordDownload);
+    g_downloads.clear();
+    const std::string address = GetMakerWebAddress().GetString();
+    struct Case {
+        UINT templateId;
+        int product;
+        const char* page;
+    } cases[] = { { IDD_OFFER_CALENDAR, 5, "vestrum.php" }, { IDD_OFFER_WORD_PROCESSOR, 25, "scrivano.php" } };
+    for (const Case& c : cases) {
+        std::unique_ptr<COfferDlg> dialog;
+        if (c.templateId == IDD_OFFER_CALENDAR)
+            dialog.reset(new CVestrum2WerbungDlg(&parent));
+        else
+            dialog.reset(new CWerbungTextDlg(&parent));
+        ASSERT_TRUE(dialog->Create(c.templateId, &parent));
+        EXPECT_EQ(Text(dialog->m_hWnd, IDC_OFFER_LINK),
+                  "Weitere Informationen finden Sie unter <link>" + address + "</link>");
+        ::SendMessageA(dialog->m_hWnd, WM_COMMAND, MAKEWPARAM(IDC_OFFER_DOWNLOAD, BN_CLICKED),
+                       (LPARAM)::GetDlgItem(dialog->m_hWnd, IDC_OFFER_DOWNLOAD));
+        EXPECT_TRUE(::IsWindow(dialog->m_hWnd)) << "a download does not close the offer";
+        EXPECT_EQ(std::string(MakeOfferPageAddress(address.c_str(), c.page)),
+                  address.substr(0, address.find_last_not_of('/') + 1) + "/" + c.page);
+        dialog->DestroyWindow();
+    }
+    EXPECT_EQ(g_downloads, (std::vector<int>{ 5, 25 }));
+    SetProductDownloadHandler(nullptr);
+}
+
+}  // namespace

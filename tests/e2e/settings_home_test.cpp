@@ -1,0 +1,532 @@
+// The settings page and the home page end to end under Wine, as a user
+// works them: every settings tile by mouse and by keyboard (also in Dutch,
+// in the same order), the groups tile writing "gruppen.txt", the home page
+// switched off for good, the first all-contacts tile, group tiles chosen in
+// the options, a dragged tile kept over a restart, a double click on a
+// group tile and the clock following the minute.
+#include "tools/e2e/driver.h"
+
+#include "contacts/homedata.h"
+#include "res/resource.h"
+#include "store/unistammdaten.h"
+#include "store/varbase.h"
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const WORD kOptionen = 32775;
+const WORD kBack = 53262;
+const WORD kCustomizeHome = 32895;
+const WORD kContactGroups = 32782;
+const int kTiles = 1005;
+const int kCanvas = 1197;
+
+CUniStammdaten SettingsOf(const e2e::Program& prog)
+{
+    CUniStammdaten settings;
+    settings.m_strPath = (prog.Folder() + "\\daten\\data.ini").c_str();
+    return settings;
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Input handlers post further commands (a link its tile's command, that
+// command a page switch): each Sync lets one more round of them run.
+bool Settle(HWND main)
+{
+    for (int i = 0; i < 3; ++i)
+        if (!e2e::Sync(main))
+            return false;
+    return true;
+}
+
+bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = 5000)
+{
+    const DWORD start = GetTickCount();
+    do {
+        if (done())
+            return true;
+        Sleep(30);
+    } while (GetTickCount() - start < timeoutMs);
+    return false;
+}
+
+std::string PageTitle(HWND main)
+{
+    HWND title = e2e::WaitForControl(main, IDC_PAGE_TITLE, 300);
+    return title ? e2e::GetText(title) : std::string();
+}
+
+struct HomeRow {
+    int gruppe = -2;
+    int posx = 0;
+    int posy = 0;
+};
+
+// The program's home rows, read from its record file after it closed.
+std::vector<HomeRow> HomeRows(const e2e::Program& prog)
+{
+    GetVarBase().SetPath((prog.Folder() + "\\daten\\kontakte3.vdt").c_str());
+    std::vector<HomeRow> rows;
+    CHomeData row;
+    while (row.ReadNext())
+        rows.push_back({ row.gruppe, row.posx, row.posy });
+    GetVarBase().SetPath("daten.vdt");
+    return rows;
+}
+
+bool WriteHomeRows(const e2e::Program& prog, const std::vector<std::pair<int, POINT>>& rows)
+{
+    GetVarBase().SetPath((prog.Folder() + "\\daten\\kontakte3.vdt").c_str());
+    bool ok = true;
+    for (const auto& r : rows) {
+        CHomeData row;
+        row.gruppe = r.first;
+        row.posx = r.second.x;
+        row.posy = r.second.y;
+        ok = ok && row.Insert();
+    }
+    GetVarBase().CloseIdleFile();
+    GetVarBase().SetPath("daten.vdt");
+    return ok;
+}
+
+// A top-level window of the program besides the main frame.
+HWND OtherWindow(const e2e::Program& prog, HWND main)
+{
+    struct Find {
+        DWORD pid;
+        HWND main;
+        HWND found;
+    } f = { prog.ProcessId(), main, nullptr };
+    EnumWindows(
+        [](HWND wnd, LPARAM lp) -> BOOL {
+            Find* f = reinterpret_cast<Find*>(lp);
+            DWORD pid = 0;
+            GetWindowThreadProcessId(wnd, &pid);
+            if (pid == f->pid && wnd != f->main && IsWindowVisible(wnd) && GetWindow(wnd, GW_OWNER)) {
+                f->found = wnd;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&f));
+    return f.found;
+}
+
+// What a window shows, by a control only it has.
+std::string KindOf(HWND dialog)
+{
+    struct Kind {
+        int control;
+        const char* name;
+    } kinds[] = {
+        { 1114, "basic settings" }, { 1150, "groups" }, { 1062, "card fields" },
+        { 1221, "home options" },   { 20483, "language" },
+    };
+    for (const Kind& k : kinds)
+        if (GetDlgItem(dialog, k.control))
+            return k.name;
+    return "notice";
+}
+
+void CloseDialog(HWND dialog)
+{
+    PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    if (!WaitFor([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }, 1500))
+        PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    WaitFor([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }, 3000);
+}
+
+// The effect of a tile just triggered: the dialog it opened (closed again)
+// or the page it switched to (then back to the settings page); empty when
+// nothing happened within the wait.
+std::string TakeEffect(e2e::Program& prog, HWND main, DWORD waitMs)
+{
+    std::string effect;
+    WaitFor(
+        [&] {
+            if (HWND dialog = OtherWindow(prog, main)) {
+                effect = KindOf(dialog);
+                CloseDialog(dialog);
+                return true;
+            }
+            if (!e2e::WaitForControl(main, kTiles, 0) && !PageTitle(main).empty()) {
+                effect = "page";
+                return true;
+            }
+            return false;
+        },
+        waitMs);
+    if (effect == "page") {
+        e2e::PostCommand(main, kBack);
+        e2e::Sync(main);
+        WaitFor([&] { return e2e::WaitForControl(main, kTiles, 0) != nullptr; });
+    }
+    return effect;
+}
+
+const std::vector<std::string> kTileEffects = {
+    "basic settings", "notice", "groups", "card fields", "home options", "notice",
+    "notice",         "notice", "notice", "language",    "page",         "page",
+};
+
+std::vector<std::string> TilesByKeyboard(e2e::Program& prog, HWND main)
+{
+    std::vector<std::string> effects;
+    for (size_t i = 0; i < kTileEffects.size(); ++i) {
+        HWND tiles = e2e::WaitForControl(main, kTiles);
+        if (!tiles)
+            break;
+        e2e::PostKey(tiles, VK_HOME);
+        for (size_t k = 0; k < i; ++k)
+            e2e::PostKey(tiles, VK_DOWN);
+        e2e::PostKey(tiles, VK_RETURN);
+        e2e::Sync(main);
+        effects.push_back(TakeEffect(prog, main, 3000));
+    }
+    return effects;
+}
+
+// Clicks down the links' column, scrolling on when the visible part is
+// done; after a hit the scan moves past that link.
+std::vector<std::string> TilesByMouse(e2e::Program& prog, HWND main)
+{
+    std::vector<std::string> effects;
+    int content = 0;  // the next content line to click
+    for (int guard = 0; guard < 600 && effects.size() < kTileEffects.size(); ++guard) {
+        HWND tiles = e2e::WaitForControl(main, kTiles);
+        if (!tiles)
+            break;
+        RECT client;
+        GetClientRect(tiles, &client);
+        // Scroll until the content line lies in the lower half at most.
+        for (int n = 0; n < 200 && content - GetScrollPos(tiles, SB_VERT) > client.bottom / 2; ++n) {
+            const int before = GetScrollPos(tiles, SB_VERT);
+            PostMessageA(tiles, WM_VSCROLL, SB_PAGEDOWN, 0);
+            e2e::Sync(main);
+            if (GetScrollPos(tiles, SB_VERT) == before)
+                break;
+        }
+        const int y = content - GetScrollPos(tiles, SB_VERT);
+        if (y >= client.bottom)
+            break;
+        // Long enough for a dialog to appear on a loaded machine, so no
+        // effect is taken for a later click's.
+        e2e::PostClick(tiles, 60, y);
+        Settle(main);
+        const std::string effect = TakeEffect(prog, main, 400);
+        if (!effect.empty()) {
+            effects.push_back(effect);
+            content += 24;
+            // Back from a page, the list is new and scrolled to the top.
+        } else {
+            content += 6;
+        }
+    }
+    return effects;
+}
+
+HWND StartProgram(e2e::Program& prog, const std::string& name, const std::function<void(CUniStammdaten&)>& set = {})
+{
+    if (!prog.Prepare(name))
+        return nullptr;
+    CUniStammdaten settings = SettingsOf(prog);
+    if (set)
+        set(settings);
+    if (!prog.Launch())
+        return nullptr;
+    return prog.WaitForWindow("Tabulon3Frame", nullptr);
+}
+
+bool ShowSettings(HWND main)
+{
+    e2e::PostCommand(main, kOptionen);
+    return e2e::Sync(main) && e2e::WaitForControl(main, kTiles) != nullptr;
+}
+
+// Keeps the language profile value of the shared registry.
+class LanguageGuard {
+public:
+    LanguageGuard()
+    {
+        DWORD size = sizeof(m_value);
+        m_present = RegGetValueA(HKEY_CURRENT_USER, kKey, "Language", RRF_RT_REG_DWORD, nullptr, &m_value, &size) ==
+                    ERROR_SUCCESS;
+    }
+    ~LanguageGuard()
+    {
+        HKEY key = nullptr;
+        if (RegCreateKeyExA(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS)
+            return;
+        if (m_present)
+            RegSetValueExA(key, "Language", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&m_value), sizeof(m_value));
+        else
+            RegDeleteValueA(key, "Language");
+        RegCloseKey(key);
+    }
+    static bool Set(DWORD language)
+    {
+        HKEY key = nullptr;
+        if (RegCreateKeyExA(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS)
+            return false;
+        const bool ok = RegSetValueExA(key, "Language", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&language),
+                                       sizeof(language)) == ERROR_SUCCESS;
+        RegCloseKey(key);
+        return ok;
+    }
+
+private:
+    static constexpr const char* kKey = "Software\\brevanto\\Tabulon3\\Tabulon3";
+    DWORD m_value = 0;
+    bool m_present = false;
+};
+
+TEST(SettingsPage, EveryTileIsReachedByKeyboardAndByMouse)
+{
+    e2e::Program prog;
+    HWND main = StartProgram(prog, "settings_tiles");
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(ShowSettings(main));
+    ASSERT_TRUE(e2e::WaitForPaint(e2e::WaitForControl(main, kTiles)));
+    EXPECT_TRUE(e2e::Screenshot(main, e2e::OutPath("settings_page.png")));
+    EXPECT_EQ(TilesByKeyboard(prog, main), kTileEffects);
+    EXPECT_EQ(TilesByMouse(prog, main), kTileEffects);
+    EXPECT_TRUE(prog.CloseCleanly(main));
+}
+
+TEST(SettingsPage, DutchKeepsTheTileOrder)
+{
+    LanguageGuard keep;
+    ASSERT_TRUE(LanguageGuard::Set(1));
+    e2e::Program prog;
+    HWND main = StartProgram(prog, "settings_tiles_nl");
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(ShowSettings(main));
+    ASSERT_TRUE(e2e::WaitForPaint(e2e::WaitForControl(main, kTiles)));
+    EXPECT_TRUE(e2e::Screenshot(main, e2e::OutPath("settings_page_nl.png")));
+    EXPECT_EQ(TilesByKeyboard(prog, main), kTileEffects);
+    EXPECT_TRUE(prog.CloseCleanly(main));
+}
+
+TEST(SettingsPage, GroupsTileWritesTheGroupsFile)
+{
+    e2e::Program prog;
+    HWND main = StartProgram(prog, "settings_groups");
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(ShowSettings(main));
+    e2e::PostCommand(main, kContactGroups);
+    HWND groups = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (groups = OtherWindow(prog, main)) != nullptr && GetDlgItem(groups, 1008); }));
+    e2e::ClickButton(GetDlgItem(groups, 1008));
+    HWND edit = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        edit = OtherWindow(prog, main);
+        return edit && edit != groups && GetDlgItem(edit, 1003);
+    })) << "the new group's dialog";
+    HWND name = GetDlgItem(edit, 1003);
+    ASSERT_TRUE(e2e::SetText(name, "Golfclub"));
+    Settle(main);
+    ASSERT_EQ(e2e::GetText(name), "Golfclub");
+    e2e::ClickButton(GetDlgItem(edit, IDOK));
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(edit); }));
+    e2e::ClickButton(GetDlgItem(groups, IDOK));
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(groups); }));
+    // The file is saved once the dialog has ended.
+    EXPECT_TRUE(WaitFor([&] {
+        return ReadFile(prog.Folder() + "\\daten\\gruppen.txt").find("Golfclub;") != std::string::npos;
+    }));
+    EXPECT_TRUE(prog.CloseCleanly(main));
+}
+
+TEST(HomePage, SwitchedOffItLeavesTheBarAndTheHistory)
+{
+    e2e::Program prog;
+    HWND main = StartProgram(prog, "home_off", [](CUniStammdaten& s) { s.SetPerComputer("HomeDisabled", "0"); });
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(e2e::WaitForControl(main, kCanvas), nullptr) << "the first page is the home page";
+    ASSERT_TRUE(ShowSettings(main));
+    e2e::PostCommand(main, kCustomizeHome);
+    HWND options = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (options = OtherWindow(prog, main)) != nullptr && GetDlgItem(options, 1221); }));
+    e2e::ClickButton(GetDlgItem(options, 1221));
+    Settle(main);
+    EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(GetDlgItem(options, 1004)) != FALSE; }))
+        << "the switched-off text replaces the groups";
+    EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(GetDlgItem(options, 1007)); }));
+    EXPECT_TRUE(e2e::Screenshot(options, e2e::OutPath("home_options_off.png")));
+    e2e::ClickButton(GetDlgItem(options, IDOK));
+    HWND ask = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        ask = OtherWindow(prog, main);
+        return ask && ask != options;
+    })) << "the question before switching off";
+    PostMessageA(ask, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(options); }));
+    ASSERT_TRUE(e2e::Sync(main));
+    ASSERT_TRUE(WaitFor([&] { return e2e::WaitForControl(main, kTiles, 0) != nullptr; }));
+    for (int i = 0; i < 3; ++i) {
+        e2e::PostCommand(main, kBack);
+        ASSERT_TRUE(e2e::Sync(main));
+        EXPECT_EQ(e2e::WaitForControl(main, kCanvas, 300), nullptr) << "back never returns to the home page";
+    }
+    EXPECT_NE(e2e::WaitForControl(main, kTiles, 300), nullptr);
+    EXPECT_TRUE(prog.CloseCleanly(main));
+    EXPECT_STREQ(SettingsOf(prog).GetPerComputer("HomeDisabled", "").GetString(), "1");
+}
+
+TEST(HomePage, FirstStartShowsTheAllContactsTile)
+{
+    e2e::Program prog;
+    HWND main = StartProgram(prog, "home_first", [](CUniStammdaten& s) { s.SetPerComputer("HomeDisabled", "0"); });
+    ASSERT_NE(main, nullptr);
+    HWND canvas = e2e::WaitForControl(main, kCanvas);
+    ASSERT_NE(canvas, nullptr);
+    RECT r;
+    GetClientRect(canvas, &r);
+    EXPECT_GT(r.right, 1000) << "the canvas fills the page";
+    ASSERT_TRUE(e2e::WaitForPaint(canvas));
+    EXPECT_TRUE(e2e::Screenshot(main, e2e::OutPath("home_first.png")));
+    EXPECT_TRUE(prog.CloseCleanly(main));
+    EXPECT_STREQ(SettingsOf(prog).GetGlobal("HomeAll", "").GetString(), "1");
+    const std::vector<HomeRow> rows = HomeRows(prog);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].gruppe, -1);
+    EXPECT_EQ(rows[0].posx, 0);
+    EXPECT_EQ(rows[0].posy, 0);
+}
+
+TEST(HomePage, GroupTilesChosenInTheOptionsAndADragKeptOverARestart)
+{
+    e2e::Program prog;
+    HWND main = StartProgram(prog, "home_groups", [](CUniStammdaten& s) { s.SetPerComputer("HomeDisabled", "0"); });
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(e2e::WaitForControl(main, kCanvas), nullptr);
+    e2e::PostCommand(main, kCustomizeHome);
+    HWND options = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (options = OtherWindow(prog, main)) != nullptr && GetDlgItem(options, 1007); }));
+    HWND list = GetDlgItem(options, 1007);
+    ASSERT_GE(ListView_GetItemCount(list), 2) << "all contacts and the default groups";
+    // The first group below "Alle Kontakte", checked with the space bar.
+    SetFocus(list);
+    e2e::PostKey(list, VK_HOME);
+    e2e::PostKey(list, VK_DOWN);
+    e2e::PostKey(list, VK_SPACE);
+    e2e::Sync(main);
+    EXPECT_TRUE(e2e::Screenshot(options, e2e::OutPath("home_options.png")));
+    e2e::ClickButton(GetDlgItem(options, IDOK));
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(options); }));
+    HWND canvas = e2e::WaitForControl(main, kCanvas);
+    ASSERT_NE(canvas, nullptr);
+    ASSERT_TRUE(e2e::Sync(main));
+
+    // The group tile took the second cell; it is dragged to column 4, row 2.
+    const int left = (1280 % 110) / 2, top = 20;
+    const POINT from = { left + 110 + 55, top + 50 };
+    const POINT to = { left + 4 * 110 + 55, top + 2 * 105 + 50 };
+    RECT client;
+    GetClientRect(canvas, &client);
+    ASSERT_GT(client.bottom, to.y);
+    PostMessageA(canvas, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+    for (int i = 1; i <= 8; ++i)
+        PostMessageA(canvas, WM_MOUSEMOVE, MK_LBUTTON,
+                     MAKELPARAM(from.x + (to.x - from.x) * i / 8, from.y + (to.y - from.y) * i / 8));
+    PostMessageA(canvas, WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
+    ASSERT_TRUE(e2e::Sync(main));
+    EXPECT_TRUE(e2e::Screenshot(main, e2e::OutPath("home_dragged.png")));
+    EXPECT_TRUE(prog.CloseCleanly(main));
+
+    auto groupRow = [](const std::vector<HomeRow>& rows) {
+        for (const HomeRow& r : rows)
+            if (r.gruppe >= 0)
+                return r;
+        return HomeRow();
+    };
+    HomeRow dragged = groupRow(HomeRows(prog));
+    ASSERT_GE(dragged.gruppe, 0) << "a row for the checked group";
+    EXPECT_EQ(dragged.posx, 4);
+    EXPECT_EQ(dragged.posy, 2);
+
+    ASSERT_TRUE(prog.Launch());
+    main = prog.WaitForWindow("Tabulon3Frame", nullptr);
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(e2e::WaitForControl(main, kCanvas), nullptr);
+    ASSERT_TRUE(e2e::Sync(main));
+    EXPECT_TRUE(prog.CloseCleanly(main));
+    dragged = groupRow(HomeRows(prog));
+    EXPECT_EQ(dragged.posx, 4) << "still there after a restart";
+    EXPECT_EQ(dragged.posy, 2);
+}
+
+TEST(HomePage, DoubleClickOnAGroupTileShowsTheContacts)
+{
+    e2e::Program prog;
+    ASSERT_TRUE(prog.Prepare("home_double"));
+    SettingsOf(prog).SetPerComputer("HomeDisabled", "0");
+    ASSERT_TRUE(WriteHomeRows(prog, { { -1, POINT{ 0, 0 } }, { 0, POINT{ 1, 0 } } }));
+    ASSERT_TRUE(prog.Launch());
+    HWND main = prog.WaitForWindow("Tabulon3Frame", nullptr);
+    ASSERT_NE(main, nullptr);
+    HWND canvas = e2e::WaitForControl(main, kCanvas);
+    ASSERT_NE(canvas, nullptr);
+    const int left = (1280 % 110) / 2, top = 20;
+    const LPARAM at = MAKELPARAM(left + 110 + 55, top + 50);
+    PostMessageA(canvas, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageA(canvas, WM_LBUTTONUP, 0, at);
+    PostMessageA(canvas, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+    PostMessageA(canvas, WM_LBUTTONUP, 0, at);
+    ASSERT_TRUE(e2e::Sync(main));
+    EXPECT_TRUE(WaitFor([&] { return PageTitle(main) == "Kontakte"; })) << "the contacts page";
+    EXPECT_TRUE(prog.CloseCleanly(main));
+}
+
+// The canvas as the screen shows it, as PNG bytes.
+std::string CanvasImage(HWND canvas, const std::string& name)
+{
+    const std::string path = e2e::OutPath(name);
+    return e2e::Screenshot(canvas, path) ? ReadFile(path) : std::string();
+}
+
+TEST(HomePage, ClockFollowsTheMinute)
+{
+    e2e::Program prog;
+    HWND main = StartProgram(prog, "home_clock", [](CUniStammdaten& s) { s.SetPerComputer("HomeDisabled", "0"); });
+    ASSERT_NE(main, nullptr);
+    HWND canvas = e2e::WaitForControl(main, kCanvas);
+    ASSERT_NE(canvas, nullptr);
+    ASSERT_TRUE(e2e::WaitForPaint(canvas));
+    ASSERT_TRUE(e2e::BringToFront(main));
+    ASSERT_TRUE(e2e::Sync(main));
+    SYSTEMTIME before;
+    GetLocalTime(&before);
+    const std::string shown = CanvasImage(canvas, "home_clock_before.png");
+    ASSERT_FALSE(shown.empty());
+    SYSTEMTIME now;
+    ASSERT_TRUE(WaitFor([&] {
+        GetLocalTime(&now);
+        return now.wMinute != before.wMinute;
+    }, 65000));
+    // The page's 30-second timer, a little early.
+    PostMessageA(GetParent(canvas), WM_TIMER, 101, 0);
+    ASSERT_TRUE(e2e::Sync(main));
+    EXPECT_TRUE(WaitFor([&] { return CanvasImage(canvas, "home_clock_after.png") != shown; }, 3000))
+        << "the clock shows the new minute";
+    EXPECT_TRUE(e2e::Screenshot(main, e2e::OutPath("home_clock.png")));
+    EXPECT_TRUE(prog.CloseCleanly(main));
+}
+
+}  // namespace
