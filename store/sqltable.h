@@ -163,7 +163,8 @@ public:
     const CSqlItemList& GetRows() const { return m_Rows; }
     ULONGLONG GetIdSum() const { return m_Rows.GetIds().GetSum64(); }
 
-    // Cache file (store/sqltablecache.cpp).
+    // Cache file (store/sqltablecache.cpp). A written file's modification
+    // time is the newest stamp, when there is one.
     BOOL SaveCache();
     BOOL LoadCache();
     BOOL NeedsRefresh() const;
@@ -201,6 +202,10 @@ private:
     int m_nCutValues = 0;
     int m_nLeftOut = 0;
 };
+
+// Sets a file's modification time to a local stamp (daylight saving as the
+// system decides); FALSE for an empty stamp or when the file cannot be set.
+BOOL SetFileModifiedLocal(const CString& path, const CTimeStamp& local);
 
 // Buffered sequential access to an open binary file (not owned), through
 // one 300000-byte buffer.

@@ -12,7 +12,8 @@
 //           4     the number of row records, and
 //           4     FNV-1a (32 bit) of every byte before the end record
 //
-// Row records follow each other, each after its length. A file that ends
+// Row records follow each other, each after its length. The file's
+// modification time is the newest stamp (local time) unless that is zero. A file that ends
 // elsewhere, or whose count or check value differ, is no cache: the table
 // loads from the server. Rows whose values do not fit the record buffer are
 // left out (they stay in the mirror and on the server); the next refresh
@@ -190,6 +191,7 @@ BOOL CSqlTable::SaveCache() {
         DeleteFileQuiet(path);
         return FALSE;
     }
+    if (!m_NewestStamp.IsEmpty()) SetFileModifiedLocal(path, m_NewestStamp);
     return TRUE;
 }
 

@@ -2,6 +2,7 @@
 // the in-memory fake of the statement interface.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -247,6 +248,10 @@ TEST_F(SqlTableTest, CacheRoundTripWithStampBytesAndDefaultsForMissingColumns) {
     const std::string bytes = ReadAll(m_table.GetCachePath());
     ASSERT_GE(bytes.size(), 8u);
     EXPECT_EQ(bytes.substr(0, 8), std::string("\x07\x03\xDF\x07\x0E\x05\x08\x00", 8));
+    std::map<CString, CFileListInfo> files;
+    ListFilesWithInfo(m_table.GetCachePath(), files);
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files.begin()->second.modified.Format(), "2015-03-07 14:05:08");
 
     m_table.AddColumn("neu", 1, 5, "leer");
     ASSERT_TRUE(m_table.LoadCache());
