@@ -217,6 +217,24 @@ TEST_F(CloudTablesTest, SecondStartWithCurrentCachesMakesNoTableQuery) {
     EXPECT_TRUE(table[1].NeedsRefresh());
 }
 
+TEST_F(CloudTablesTest, RefreshWithoutChangesIsOneRequest) {
+    Start();
+    s_server.Must("clock", {{"time", "2024-05-01 10:00:00"}});
+    for (const char* n : {"a", "b"}) {
+        CSqlItem row = Row(n);
+        ASSERT_TRUE(table[0].Insert(row));
+    }
+    s_server.Must("clock", {{"time", "2024-05-01 10:00:05"}});
+    ASSERT_TRUE(table[0].LoadAll());
+    s_server.Must("clock", {{"time", "2024-05-01 10:00:40"}});
+    s_server.Must("clearlog", {});
+    EXPECT_FALSE(table[0].Refresh(FALSE, FALSE));
+    const auto bodies = CloudTestServer::All(s_server.Control("log", {{"account", account}}), "body");
+    ASSERT_EQ(bodies.size(), 1u);
+    EXPECT_NE(bodies[0].find("stamp > '2024-05-01 10:00:04'"), std::string::npos) << bodies[0];
+    EXPECT_EQ(Names(table[0]), (std::vector<std::string>{"a", "b"}));
+}
+
 TEST_F(CloudTablesTest, ChangeFromAnotherComputerDuringPagingIsNotLost) {
     Start();
     s_server.Must("clock", {{"time", "2024-05-01 10:00:00"}});
