@@ -284,7 +284,10 @@ int CSqlItemList::Add(std::unique_ptr<CSqlItem> row) {
     if (!row) return -1;
     if (m_bIndexed) {
         DWORD id = static_cast<DWORD>(row->GetLong("id"));
-        int at = m_Ids.Find(id);
+        // Rows mostly arrive in id order: an id above every one held
+        // needs no search.
+        const bool above = m_Ids.GetSize() == 0 || id > m_dwIdBound;
+        int at = above ? -1 : m_Ids.Find(id);
         if (at >= 0 && at < m_Rows.GetSize()) {
             m_Rows.GetAt(at)->Copy(*row);
             return at;
@@ -295,7 +298,11 @@ int CSqlItemList::Add(std::unique_ptr<CSqlItem> row) {
             return -1;
         }
         int added = m_Rows.Add(std::move(row));
-        if (added < 0) m_Ids.RemoveAt(m_Ids.GetSize() - 1);
+        if (added < 0) {
+            m_Ids.RemoveAt(m_Ids.GetSize() - 1);
+        } else if (above) {
+            m_dwIdBound = id;
+        }
         return added;
     }
     return m_Rows.Add(std::move(row));
@@ -323,6 +330,7 @@ int CSqlItemList::AddRow(const Uni::StringArray& names, const CString& text) {
 void CSqlItemList::Clear() {
     m_Rows.RemoveAll();
     m_Ids.RemoveAll();
+    m_dwIdBound = 0;
     m_ReplyStamp.Clear();
 }
 

@@ -142,6 +142,7 @@ public:
 
 private:
     BOOL m_bIndexed;
+    DWORD m_dwIdBound = 0;  // no id held is above it
     Uni::BasicClassArrayT<CSqlItem> m_Rows;
 };
 

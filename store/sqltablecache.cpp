@@ -244,10 +244,11 @@ BOOL CSqlTable::LoadCache() {
             haveNames = TRUE;
             continue;
         }
-        CSqlItem row;
-        row.SerializeValues(names, *buffer, &templ);
+        std::unique_ptr<CSqlItem> row(new (std::nothrow) CSqlItem);
+        if (!row) break;
+        row->SerializeValues(names, *buffer, &templ);
         if (buffer->IsCut() || buffer->GetUsed() != n) break;
-        if (m_Rows.AddCopy(row) < 0) break;
+        if (m_Rows.Add(std::move(row)) < 0) break;
         ++rows;
     }
     file.Close();

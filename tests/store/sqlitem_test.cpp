@@ -255,6 +255,30 @@ TEST(SqlItemList, IndexedListReplacesRowOfSameId) {
     EXPECT_EQ(-1, list.Add(nullptr));
 }
 
+TEST(SqlItemList, IndexedListFindsEveryIdAfterRemovalsAndOutOfOrderAdds) {
+    CSqlItemList list(TRUE);
+    auto add = [&](const char* id, const char* v) {
+        CSqlItem row;
+        row.SetText("id", id);
+        row.SetText("v", v);
+        return list.AddCopy(row);
+    };
+    for (const char* id : {"5", "9", "3"}) add(id, "a");
+    EXPECT_EQ(1, add("9", "b"));  // below the highest after one lower
+    list.RemoveAt(1);              // the highest goes
+    EXPECT_EQ(2, add("9", "c"));
+    EXPECT_EQ(1, add("3", "d"));
+    EXPECT_EQ(2, list.FindId(9));
+    EXPECT_EQ(3, add("0", "e"));
+    EXPECT_EQ(3, add("0", "f"));
+    ASSERT_EQ(4, list.GetSize());
+    EXPECT_EQ("id=3|v=d", Dump(*list.GetAt(1)));
+    while (list.GetSize() > 0) list.RemoveAt(0);
+    EXPECT_EQ(0, add("2", "g"));
+    EXPECT_EQ(0, add("2", "h"));
+    EXPECT_EQ(1, list.GetSize());
+}
+
 TEST(SqlItemList, ReplyListAppendsAndOutsideGivesEmptyRow) {
     CSqlItemList list;
     EXPECT_EQ(0, list.AddParsed("id:=7\tname:=x"));

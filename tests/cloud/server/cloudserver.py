@@ -37,59 +37,40 @@ MAX_DELAY_MS = 10000
 # ---------------------------------------------------------------- escaping
 
 
+_SIMPLE = {ord("t"): 9, ord("n"): 10, ord("r"): 13, ord('"'): 34, ord("'"): 39, ord("\\"): 92}
+# A backslash, then two hex digits after "x", three octal digits, or any
+# one byte (a simple escape, else the byte itself). A backslash at the end
+# stays.
+_UNESCAPE = re.compile(rb"\\(?:x([0-9a-fA-F]{2})|([0-7]{3})|(.))", re.S)
+
+
+def _unescape_one(m):
+    if m.group(1) is not None:
+        v = int(m.group(1), 16)
+    elif m.group(2) is not None:
+        v = int(m.group(2), 8) & 255
+    else:
+        e = m.group(3)[0]
+        return bytes((_SIMPLE.get(e, e),))
+    return bytes((v,)) if v else b""
+
+
 def unescape_bytes(raw):
     """The client's backslash escapes (bytes in, bytes out)."""
-    out = bytearray()
-    i = 0
-    n = len(raw)
-    simple = {ord("t"): 9, ord("n"): 10, ord("r"): 13, ord('"'): 34, ord("'"): 39, ord("\\"): 92}
-    while i < n:
-        c = raw[i]
-        if c != 92 or i + 1 >= n:
-            out.append(c)
-            i += 1
-            continue
-        e = raw[i + 1]
-        if e in simple:
-            out.append(simple[e])
-            i += 2
-        elif e == ord("x") and i + 3 < n + 0 and re.fullmatch(rb"[0-9a-fA-F]{2}", raw[i + 2:i + 4] or b""):
-            v = int(raw[i + 2:i + 4], 16)
-            if v:
-                out.append(v)
-            i += 4
-        elif re.fullmatch(rb"[0-7]{3}", raw[i + 1:i + 4] or b""):
-            v = int(raw[i + 1:i + 4], 8) & 255
-            if v:
-                out.append(v)
-            i += 4
-        else:
-            out.append(e)
-            i += 2
-    return bytes(out)
+    raw = bytes(raw)
+    if b"\\" not in raw:
+        return raw
+    return _UNESCAPE.sub(_unescape_one, raw)
+
+
+_ESCAPES = {9: b"\\t", 10: b"\\n", 13: b"\\r", 34: b'\\"', 39: b"\\'", 92: b"\\\\"}
+_ESCAPED = [_ESCAPES.get(c, b"\\x%02x" % c if c < 32 or c >= 127 else bytes((c,))) for c in range(256)]
+_NEEDS_ESCAPE = re.compile(rb"[^\x20\x21\x23-\x26\x28-\x5b\x5d-\x7e]")
 
 
 def escape_bytes(raw):
     """EscapeString of the client: printable ASCII stays."""
-    out = []
-    for c in raw:
-        if c == 9:
-            out.append("\\t")
-        elif c == 10:
-            out.append("\\n")
-        elif c == 13:
-            out.append("\\r")
-        elif c == 34:
-            out.append('\\"')
-        elif c == 39:
-            out.append("\\'")
-        elif c == 92:
-            out.append("\\\\")
-        elif c < 32 or c >= 127:
-            out.append("\\x%02x" % c)
-        else:
-            out.append(chr(c))
-    return "".join(out)
+    return _NEEDS_ESCAPE.sub(lambda m: _ESCAPED[m.group(0)[0]], bytes(raw)).decode("ascii")
 
 
 def decode_value(raw):
@@ -358,10 +339,26 @@ class Store:
 # ---------------------------------------------------------------- protocol
 
 
+# One escaping pass per row: the values joined by a zero byte, which comes
+# out as the tab between them (a value holding a zero byte goes one by one).
+_ESCAPED_ROW = list(_ESCAPED)
+_ESCAPED_ROW[0] = b"\t"
+
+
+def _raw(v):
+    v = fmt(v)
+    return v if isinstance(v, bytes) else v.encode("cp1252", "replace")
+
+
 def reply_rows(names, rows):
     lines = ["names==" + ",".join(names)]
     for row in rows:
-        lines.append("data==" + "\t".join(encode_value(fmt(v)) for v in row))
+        raw = b"\x00".join(_raw(v) for v in row)
+        if raw.count(b"\x00") == len(row) - 1:
+            text = _NEEDS_ESCAPE.sub(lambda m: _ESCAPED_ROW[m.group(0)[0]], raw).decode("ascii")
+            lines.append("data==" + text.replace("=", "&#61;"))
+        else:
+            lines.append("data==" + "\t".join(encode_value(fmt(v)) for v in row))
     return lines
 
 
