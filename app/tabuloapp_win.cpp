@@ -14,6 +14,7 @@
 #include "base/folders.h"
 #include "base/language.h"
 #include "base/platformhelpers.h"
+#include "app/cloudbackupside.h"
 #include "cloud/cloudstartup.h"
 #include "contacts/adress.h"
 #include "contacts/contactsstartup.h"
@@ -353,6 +354,7 @@ BOOL Ctabulo2App::ConnectOnlineStore(CMainFrame* frame)
 {
     GetOptionTableName() = "t3_option";
     CloudConfigureFiles("t3_option", "bilder", GetDataPath("gruppen.txt"));
+    InstallCloudBackupSide();
     if (CloudStartupConnect(frame) == CLOUD_FAILED) {
         if (CloudLastResultCode() > 1)
             CloudShowLastError();

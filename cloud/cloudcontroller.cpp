@@ -52,6 +52,26 @@ BOOL CCloudFileSync::DownloadList(const std::vector<CString>&, CCloudWorkerHost&
     return TRUE;
 }
 
+BOOL CCloudFileSync::DownloadChanged(CCloudWorkerHost&)
+{
+    return TRUE;
+}
+
+BOOL CCloudFileSync::RemoveAll()
+{
+    return TRUE;
+}
+
+CString CCloudFileSync::GetPath(const CString& name)
+{
+    return GetPicturePath(name);
+}
+
+BOOL CCloudFileSync::Upload(const CString&)
+{
+    return TRUE;
+}
+
 // Until the account dialogs exist the login error offers only to try the
 // same account again.
 int CCloudControllerUi::ShowLoginError(CWnd*, const CString& errorText, CString&, CString&, int&)
@@ -105,6 +125,7 @@ bool CCloudTransfer::StartCloudToLocal(CWnd* parent)
 {
     if (!GetSqlConnection().IsLoggedIn()) return false;
     GetCloudController().m_Prototypes.clear();
+    GetCloudController().m_UploadFiles.clear();
     return CloudToLocal(parent);
 }
 
@@ -113,6 +134,7 @@ bool CCloudTransfer::StartLocalToCloud(CWnd* parent)
     if (!GetSqlConnection().IsLoggedIn()) return false;
     GetSqlTableRegistry().ClearAllCaches();
     GetCloudController().m_Prototypes.clear();
+    GetCloudController().m_UploadFiles.clear();
     return LocalToCloud(parent);
 }
 
@@ -180,8 +202,13 @@ BOOL CCloudController::LoadAccount()
 
 BOOL CCloudController::SaveAccount()
 {
+    return SaveAccountTo(GetIniPath());
+}
+
+BOOL CCloudController::SaveAccountTo(const CString& iniPath)
+{
     CUniStammdaten settings;
-    settings.m_strPath = GetIniPath();
+    settings.m_strPath = iniPath;
     BOOL ok = settings.SetGlobalScrambled(kUserKey, m_strUser);
     CString stored;
     if (m_strPasswordHash.IsEmpty()) {

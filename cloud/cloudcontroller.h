@@ -60,6 +60,13 @@ public:
     // cannot be had.
     virtual BOOL ListChanged(std::vector<CString>& names);
     virtual BOOL DownloadList(const std::vector<CString>& names, CCloudWorkerHost& host);
+    // The files missing or changed locally, downloaded (cloud to local).
+    virtual BOOL DownloadChanged(CCloudWorkerHost& host);
+    // Every online file of the program removed (local to cloud).
+    virtual BOOL RemoveAll();
+    // The local path of a file of the upload list, and its upload.
+    virtual CString GetPath(const CString& name);
+    virtual BOOL Upload(const CString& name);
 };
 
 // What the controller shows.
@@ -110,6 +117,7 @@ public:
     BOOL Init(CCloudTransfer* hook, CWnd* frame);
     BOOL LoadAccount();
     BOOL SaveAccount();
+    BOOL SaveAccountTo(const CString& iniPath);
     void ResetTables();
     BOOL Connect(CWnd* frame);
     BOOL ShowAccountDlg(CWnd* parent);
@@ -138,6 +146,12 @@ public:
     CCloudFileSync& Files() { return *m_pFiles; }
 
     std::vector<CVarData2*> m_Prototypes;
+    // The files a local-to-cloud transfer uploads, filled with the
+    // prototypes; emptied with them.
+    std::vector<CString> m_UploadFiles;
+    // File names of the upload list or the server that were not plain
+    // file names and were left out.
+    int m_nSkippedFileNames = 0;
     CString m_strIniPath;
     CString m_strUser;
     CString m_strPasswordHash;

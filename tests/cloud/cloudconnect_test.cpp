@@ -11,11 +11,14 @@
 #include "base/md5.h"
 #include "cloud/cloudcontroller.h"
 #include "cloud/cloudstatus.h"
+#include "cloud/cloudtransfer.h"
 #include "cloud/sqlbase.h"
 #include "fw/file.h"
 #include "fw/osenv.h"
 #include "store/sqloption.h"
 #include "store/sqltable.h"
+#include "store/varbase.h"
+#include "store/vardata2.h"
 #include "tests/cloud/cloud_server.h"
 
 namespace {
@@ -56,6 +59,53 @@ public:
     bool switchOff = false;
     std::string fixedPassword;
     std::vector<std::string> messages;
+};
+
+class Person : public CVarData2 {
+public:
+    Person() : CVarData2(11, "t3_leute") {}
+    void Reset() override
+    {
+        CVarData2::Reset();
+        m_strName.Empty();
+    }
+    void Exchange(CVarExchange& ex) override
+    {
+        CVarData2::Exchange(ex);
+        ex.ExchangeString("name", m_strName, 40);
+    }
+    CString m_strName;
+};
+
+std::string ReadAll(const CString& path)
+{
+    CFile file;
+    if (!file.Open(path, CFile::modeRead)) return std::string("<none>");
+    std::string bytes(static_cast<size_t>(file.GetLength()), '\0');
+    if (!bytes.empty()) file.Read(&bytes[0], static_cast<UINT>(bytes.size()));
+    return bytes;
+}
+
+// Runs the workers on this thread and cancels after a number of items.
+class CancellingUi : public ScriptedUi {
+public:
+    class Host : public CCloudWorkerHost {
+    public:
+        void OnItem() override
+        {
+            if (--left == 0) m_bCancel = 1;
+        }
+        int left = 0;
+    };
+    BOOL RunWorker(CWnd*, CloudWorker worker) override
+    {
+        Host host;
+        host.left = cancelAfter;
+        host.m_bRunning = 1;
+        worker(host);
+        return !host.m_bFailed && !host.m_bCancel;
+    }
+    int cancelAfter = 0;
 };
 
 class ConnectTest : public ::testing::Test {
@@ -113,6 +163,9 @@ protected:
         GetOptionTableName() = "";
         for (const char* name : {"data.ini", "lastreply.txt", "cloudconnection.txt"}) DeleteFileQuiet(GetDataPath(name));
         DeleteFileQuiet(c.GetCrashMarkerPath());
+        GetVarBase().Close();
+        GetVarBase().CloseIdleFile();
+        DeleteFileQuiet(GetVarBase().GetPath());
         fw::SetCurrentDir(home_);
         ResetProgramFoldersForTest();
         fw::RemoveDir(dir_ + "\\daten");
@@ -189,6 +242,73 @@ TEST_F(ConnectTest, ProgramTooOldForTheAccount)
     ASSERT_EQ(ui_.messages.size(), 1u);
     EXPECT_NE(ui_.messages[0].find("3.15"), std::string::npos) << ui_.messages[0];
     EXPECT_FALSE(c.m_bCachesLoaded);
+}
+
+TEST_F(ConnectTest, FullTransfersBothWaysAndACancelChangesNothingLocally)
+{
+    const std::string account = Create();
+    CCloudController& c = GetCloudController();
+    c.SetAccount(user_.c_str(), "richtig", 1);
+    Person schema;
+    schema.RegisterTable();
+    ASSERT_TRUE(c.Connect(nullptr)) << GetSqlBase().GetResultCode();
+
+    // Local data while the store was off: records and settings.
+    SetSqlConnection(nullptr);
+    for (const char* name : {"Anna", "Bert", "Carla"}) {
+        Person p;
+        p.m_strName = name;
+        ASSERT_TRUE(p.GetStore().WriteNewRecord(p, TRUE));
+    }
+    GetVarBase().CloseIdleFile();
+    {
+        CFile ini;
+        ASSERT_TRUE(ini.Open(GetDataPath("data.ini"), CFile::modeCreate | CFile::modeWrite));
+        const std::string text = "[GLOBAL]\r\nfarbe=3\r\nUseCloud=1\r\nformel=a=b\r\n";
+        ini.Write(text.data(), static_cast<UINT>(text.size()));
+        ini.Close();
+    }
+    SetSqlConnection(&GetSqlBase());
+
+    Person proto;
+    c.m_Prototypes = {&proto};
+    ASSERT_TRUE(RunLocalToCloud(nullptr));
+    EXPECT_EQ(s_server.Must("sql", {{"account", account}, {"sql", "SELECT GROUP_CONCAT(name ORDER BY id) FROM t3_leute"}}, "row"),
+              "Anna,Bert,Carla");
+    EXPECT_EQ(s_server.Must("sql", {{"account", account}, {"sql", "SELECT value FROM t3_option WHERE name='formel'"}}, "row"),
+              "a=b");
+    EXPECT_EQ(s_server.Must("sql", {{"account", account}, {"sql", "SELECT COUNT(*) FROM t3_option WHERE name='usecloud'"}}, "row"),
+              "0");
+    EXPECT_TRUE(c.m_Prototypes.empty());
+
+    // Online to local, cancelled after the first row: nothing local changes.
+    const std::string records = ReadAll(GetVarBase().GetPath());
+    const std::string settings = ReadAll(GetDataPath("data.ini"));
+    CancellingUi cancelling;
+    cancelling.cancelAfter = 1;
+    c.SetUi(&cancelling);
+    c.m_Prototypes = {&proto};
+    EXPECT_FALSE(RunCloudToLocal(nullptr));
+    GetVarBase().CloseIdleFile();
+    EXPECT_EQ(ReadAll(GetVarBase().GetPath()), records);
+    EXPECT_EQ(ReadAll(GetDataPath("data.ini")), settings);
+    EXPECT_FALSE(FileExists(GetVarBase().GetPath() + ".new"));
+
+    // A row from another computer, then the whole transfer.
+    s_server.Must("sql", {{"account", account}, {"sql", "INSERT INTO t3_leute (name) VALUES ('Dora')"}});
+    c.SetUi(&ui_);
+    c.m_Prototypes = {&proto};
+    ASSERT_TRUE(RunCloudToLocal(nullptr));
+    SetSqlConnection(nullptr);
+    std::vector<std::string> names;
+    Person read;
+    while (read.ReadNextLocal()) names.push_back(read.m_strName.GetString());
+    EXPECT_EQ(names, (std::vector<std::string>{"Anna", "Bert", "Carla", "Dora"}));
+    EXPECT_EQ(GetVarBase().GetNextId(), 5u);
+    const std::string ini = ReadAll(GetDataPath("data.ini"));
+    EXPECT_NE(ini.find("formel=a=b"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("usecloud=1"), std::string::npos) << ini;
+    EXPECT_EQ(ini.find("UseCloud"), std::string::npos) << ini;
 }
 
 }  // namespace
