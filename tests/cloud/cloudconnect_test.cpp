@@ -282,6 +282,7 @@ TEST_F(ConnectTest, FullTransfersBothWaysAndACancelChangesNothingLocally)
     EXPECT_TRUE(c.m_Prototypes.empty());
 
     // Online to local, cancelled after the first row: nothing local changes.
+    GetVarBase().CloseIdleFile();
     const std::string records = ReadAll(GetVarBase().GetPath());
     const std::string settings = ReadAll(GetDataPath("data.ini"));
     CancellingUi cancelling;
