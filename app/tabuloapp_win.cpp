@@ -14,6 +14,8 @@
 #include "base/folders.h"
 #include "base/language.h"
 #include "base/platformhelpers.h"
+#include "app/cloudbackupside.h"
+#include "app/mycloudtransfer.h"
 #include "cloud/cloudstartup.h"
 #include "contacts/adress.h"
 #include "contacts/contactsstartup.h"
@@ -353,6 +355,9 @@ BOOL Ctabulo2App::ConnectOnlineStore(CMainFrame* frame)
 {
     GetOptionTableName() = "t3_option";
     CloudConfigureFiles("t3_option", "bilder", GetDataPath("gruppen.txt"));
+    InstallCloudBackupSide();
+    if (!GetCloudController().GetHook())
+        GetCloudController().SetHook(new CMyCloudTransfer);
     if (CloudStartupConnect(frame) == CLOUD_FAILED) {
         if (CloudLastResultCode() > 1)
             CloudShowLastError();

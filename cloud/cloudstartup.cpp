@@ -1,30 +1,81 @@
 #include "cloud/cloudstartup.h"
 
-void CloudSetLoginAddress(const char*, BOOL)
+#include "base/folders.h"
+#include "cloud/cloudcontroller.h"
+#include "cloud/sqlbase.h"
+#include "store/unistammdaten.h"
+
+namespace {
+
+struct StartupConfig {
+    CString loginPath;
+    BOOL https = TRUE;
+    CString optionsTable;
+    CString fileFolder;
+    CString groupsFile;
+};
+
+StartupConfig& Config()
 {
+    static StartupConfig config;
+    return config;
 }
 
-void CloudConfigureFiles(const char*, const char*, const CString&)
+// The online store's server: "cloudhost" of "data.ini" (host with an
+// optional ":port"), else the maker's own.
+const char* const kDefaultCloudHost = "nimbora.tabulon3.de";
+
+}  // namespace
+
+void CloudSetLoginAddress(const char* path, BOOL https)
 {
+    Config().loginPath = path ? path : "";
+    Config().https = https;
 }
 
-int CloudStartupConnect(CWnd*)
+void CloudConfigureFiles(const char* optionsTable, const char* fileFolder, const CString& groupsFile)
 {
-    return CLOUD_NOT_IN_USE;
+    Config().optionsTable = optionsTable ? optionsTable : "";
+    Config().fileFolder = fileFolder ? fileFolder : "";
+    Config().groupsFile = groupsFile;
+}
+
+const CString& CloudFileFolderName()
+{
+    return Config().fileFolder;
+}
+
+const CString& CloudGroupsFile()
+{
+    return Config().groupsFile;
+}
+
+int CloudStartupConnect(CWnd* frame)
+{
+    CUniStammdaten settings;
+    CString host = settings.GetGlobal("cloudhost", "");
+    if (host.IsEmpty()) host = kDefaultCloudHost;
+    GetLoginUrl() = CString(Config().https ? "https://" : "http://") + host + Config().loginPath;
+    CCloudController& controller = GetCloudController();
+    const BOOL ok = controller.Init(controller.GetHook(), frame);
+    if (controller.m_nUse == 0) return CLOUD_NOT_IN_USE;
+    return ok ? CLOUD_DONE : CLOUD_FAILED;
 }
 
 BOOL IsCloudInUse()
 {
-    return FALSE;
+    const CCloudController& controller = GetCloudController();
+    return controller.m_nUse != 0 && controller.m_bCachesLoaded != 0;
 }
 
 int CloudLastResultCode()
 {
-    return 0;
+    return GetSqlBase().GetResultCode();
 }
 
 void CloudShowLastError()
 {
+    GetSqlBase().ShowError();
 }
 
 int CloudAutoUpdate(const CString&, CWnd*)
@@ -34,4 +85,5 @@ int CloudAutoUpdate(const CString&, CWnd*)
 
 void CloudSaveCaches()
 {
+    GetCloudController().SaveCaches();
 }

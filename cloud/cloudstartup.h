@@ -1,7 +1,7 @@
 #pragma once
 // What the application's start-up and shut-down ask of the online store and
-// the internet update. Until those exist the store is never in use: nothing
-// is connected, checked, downloaded or written, and each call says so.
+// the internet update. With the account switched off nothing is connected
+// or written; the update check reports that it is not available.
 
 #include "fw/cstring.h"
 #include "fw/platform.h"
@@ -19,6 +19,8 @@ void CloudSetLoginAddress(const char* path, BOOL https);
 // The online options table, the online file folder and the groups file
 // registered with the online file index.
 void CloudConfigureFiles(const char* optionsTable, const char* fileFolder, const CString& groupsFile);
+const CString& CloudFileFolderName();
+const CString& CloudGroupsFile();
 // The connection at start-up when the account is switched on: CLOUD_DONE
 // connected, CLOUD_FAILED failed or cancelled (the program ends),
 // CLOUD_NOT_IN_USE when the store is off or not available.

@@ -1,0 +1,5 @@
+#pragma once
+// Installs the online store's side of the backup, restore and take-over
+// (backup/backupcloud.h) over the cloud controller.
+
+void InstallCloudBackupSide();
