@@ -27,10 +27,10 @@ CSheetPreviewGeometry ComputeSheetPreview(const RECT& client, const int margins[
     // The grid spans the sheet drawn, not the whole control, so a control
     // wider or taller than A4 shows every cell.
     const auto tenths = [scale](int mm) { return int(mm * scale * 10); };
-    g.left10 = g.sheet.left * 10 + tenths(margins[0]);
-    g.top10 = g.sheet.top * 10 + tenths(margins[1]);
-    g.stepX10 = std::max(0, (g.sheet.right * 10 - tenths(margins[2]) - g.left10) / g.columns);
-    g.stepY10 = std::max(0, (g.sheet.bottom * 10 - tenths(margins[3]) - g.top10) / g.rows);
+    g.left10 = int(g.sheet.left) * 10 + tenths(margins[0]);
+    g.top10 = int(g.sheet.top) * 10 + tenths(margins[1]);
+    g.stepX10 = std::max(0, int((g.sheet.right * 10 - tenths(margins[2]) - g.left10) / g.columns));
+    g.stepY10 = std::max(0, int((g.sheet.bottom * 10 - tenths(margins[3]) - g.top10) / g.rows));
     return g;
 }
 
@@ -43,10 +43,10 @@ RECT GetSheetPreviewCell(const CSheetPreviewGeometry& g, int index)
     r.top = (g.top10 + row * g.stepY10) / 10;
     r.right = (g.left10 + (column + 1) * g.stepX10) / 10 + 1;
     r.bottom = (g.top10 + (row + 1) * g.stepY10) / 10 + 1;
-    r.left = std::max(r.left, g.sheet.left);
-    r.top = std::max(r.top, g.sheet.top);
-    r.right = std::min(r.right, g.sheet.right);
-    r.bottom = std::min(r.bottom, g.sheet.bottom);
+    r.left = std::max<LONG>(r.left, g.sheet.left);
+    r.top = std::max<LONG>(r.top, g.sheet.top);
+    r.right = std::min<LONG>(r.right, g.sheet.right);
+    r.bottom = std::min<LONG>(r.bottom, g.sheet.bottom);
     return r;
 }
 
