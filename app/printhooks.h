@@ -10,7 +10,9 @@
 #include "contacts/cardprint.h"
 #include "contacts/contactprint.h"
 
+class CAdress;
 class CPrintDocument;
+class CWnd;
 
 // The items of a memo or card printout on the A4 page, in order.
 void FillContactPrintout(const std::vector<ContactPrintItem>& items, CPrintDocument& doc);
@@ -29,5 +31,10 @@ public:
 // the photos (their file in the pictures folder and pixel size).
 CCardPrintMeasure MakeCardPrintMeasure();
 
-// Installs the hooks above (win build).
+// One contact on the current print medium ("PrintMedium"), the contacts
+// page's label command: sheet labels go to the preview page, an envelope
+// or a Dymo label prints at once; changed settings are stored (win build).
+BOOL PrintLabelOfContact(CAdress& record, CWnd* parent);
+
+// Installs the hooks above and the label command (win build).
 void InstallPrintHooks();

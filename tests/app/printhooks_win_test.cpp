@@ -9,7 +9,10 @@
 #include "app/optionhooks.h"
 #include "app/printhooks.h"
 #include "fw/winapp.h"
+#include "contacts/adress.h"
+#include "contacts/adressendlg.h"
 #include "print/druckenoptiondlg.h"
+#include "print/einzeletikettdlg.h"
 #include "print/printdoc.h"
 #include "res/resource.h"
 
@@ -36,6 +39,28 @@ void CALLBACK CancelOptions(HWND, UINT, UINT_PTR timer, DWORD)
     }
 }
 
+HWND g_labelDialog = nullptr;
+
+BOOL CALLBACK FindLabelDialog(HWND wnd, LPARAM)
+{
+    if (::GetDlgItem(wnd, IDC_LABEL_COUNT) && ::GetDlgItem(wnd, IDC_LABEL_PREVIEW)) {
+        g_labelDialog = wnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// Asks for two labels in the single label dialog once it is up.
+void CALLBACK TwoLabels(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    ::EnumThreadWindows(::GetCurrentThreadId(), FindLabelDialog, 0);
+    if (g_labelDialog) {
+        ::KillTimer(nullptr, timer);
+        ::SetDlgItemTextA(g_labelDialog, IDC_LABEL_COUNT, "2");
+        ::PostMessageA(g_labelDialog, WM_COMMAND, IDOK, 0);
+    }
+}
+
 class PrintHooksTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -54,6 +79,7 @@ protected:
         SetContactPrinter(nullptr);
         SetCardPrintService(nullptr);
         SetOptionTileHandler(ID_PRINT_OPTIONS, nullptr);
+        SetContactsPageServices(CContactsPageServices());
     }
     // Whether the preview command was posted to the main window.
     bool PreviewAsked()
@@ -133,6 +159,24 @@ TEST_F(PrintHooksTest, GalleryPrintoutsFillBothOrientationsAndTheTitle)
 
     m_app.m_pMainWnd = nullptr;
     EXPECT_FALSE(service->show(CARD_PRINTOUT_INDEX, portrait, landscape, "")) << "no main window, no preview";
+}
+
+TEST_F(PrintHooksTest, ASheetLabelOfOneContactAsksTheCountAndGoesToThePreview)
+{
+    CAdress record;
+    record.feld[3] = "Anna de Vries";
+    record.feld[4] = "Kerkstraat 7";
+    g_labelDialog = nullptr;
+    g_nLabelStart = 0;
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, TwoLabels);
+    EXPECT_TRUE(PrintLabelOfContact(record, &m_main));
+    ::KillTimer(nullptr, timer);
+    EXPECT_NE(g_labelDialog, nullptr);
+    EXPECT_TRUE(PreviewAsked());
+    int labels = 0;
+    for (int i = 0; i < g_PrintDocPortrait.GetItemCount(); ++i)
+        labels += g_PrintDocPortrait.GetItem(i).m_strText.Find("Kerkstraat 7") >= 0;
+    EXPECT_EQ(labels, 2);
 }
 
 }  // namespace
