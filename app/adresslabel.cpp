@@ -70,3 +70,36 @@ bool PrepareContactLabel(const CAdress& contact, const CDruckMedium& medium, con
         return true;
     }
 }
+
+bool PrintContactLabel(const CAdress& contact, CDruckMedium& medium, bool previewOnly, bool& changed,
+                       ILabelPrintUi& ui)
+{
+    changed = false;
+    ResetPrintDocuments();
+    CLabelPrintChoice choice;
+    switch (medium.m_nType) {
+    case CDruckMedium::kSheetLabels:
+        if (!ui.AskSheetLabels(medium, choice, changed))
+            return false;
+        if (choice.count > kMaxContactLabels) {
+            ui.Tell(IDS_LABEL_COUNT_CAPPED, kMaxContactLabels);
+            choice.count = kMaxContactLabels;
+        }
+        break;
+    case CDruckMedium::kEnvelope:
+        if (!ui.AskEnvelopeFeed(medium, choice.normalFeed))
+            return false;
+        break;
+    case CDruckMedium::kDymo:
+        break;
+    default:
+        return true;
+    }
+    CPrintDocument* doc = nullptr;
+    bool landscape = false;
+    if (!PrepareContactLabel(contact, medium, choice, &doc, &landscape))
+        return false;
+    if (previewOnly)
+        return true;
+    return ui.Print(*doc, landscape);
+}

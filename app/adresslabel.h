@@ -27,3 +27,28 @@ struct CLabelPrintChoice {
 // False when nothing can be drawn (a sheet of no cells, no count).
 bool PrepareContactLabel(const CAdress& contact, const CDruckMedium& medium, const CLabelPrintChoice& choice,
                          CPrintDocument** doc, bool* landscape);
+
+// The most labels of one contact in one printout; a larger count is cut
+// to it and the user told.
+enum : int { kMaxContactLabels = 1000, IDS_LABEL_COUNT_CAPPED = 40500 };
+
+// What printing one contact's label asks of the user and the printer.
+class ILabelPrintUi {
+public:
+    virtual ~ILabelPrintUi() = default;
+    // The single label dialog (count and start position); changed tells
+    // that its settings link changed the medium. False: Cancel.
+    virtual bool AskSheetLabels(CDruckMedium& medium, CLabelPrintChoice& choice, bool& changed) = 0;
+    // The envelope print dialog in its single form: how it is fed.
+    virtual bool AskEnvelopeFeed(CDruckMedium& medium, bool& normalFeed) = 0;
+    virtual bool Print(CPrintDocument& doc, bool landscape) = 0;
+    // A message from the string table, %d filled with value.
+    virtual void Tell(unsigned stringId, int value) = 0;
+};
+
+// One contact on the medium: sheet labels after the single label dialog,
+// an envelope after the feed dialog, a Dymo label at once. Unless preview
+// only, the document is printed. False on Cancel and when nothing can be
+// drawn; changed when the dialog changed the medium's settings.
+bool PrintContactLabel(const CAdress& contact, CDruckMedium& medium, bool previewOnly, bool& changed,
+                       ILabelPrintUi& ui);

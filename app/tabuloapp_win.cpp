@@ -6,6 +6,7 @@
 #include "app/noticedlgs.h"
 #include "app/pagelogic.h"
 #include "app/passworddlg.h"
+#include "app/printhooks.h"
 #include "backup/backupstartup.h"
 #include "base/appconfig.h"
 #include "base/basetexts.h"
@@ -270,6 +271,7 @@ void Ctabulo2App::ConfigureLibrary()
     InstallBackupHooks();
     InstallBackupTiles();
     InstallShellDialogs();
+    InstallPrintHooks();
     SetMailToHandler(&SendMailTo);
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/adresslabel.h"
 #include "contacts/adress.h"
@@ -87,6 +89,99 @@ TEST_F(ContactLabel, NoCountOrNoCellsDrawsNothing) {
     choice.count = 1;
     EXPECT_FALSE(PrepareContactLabel(m_contact, medium, choice, &doc, &landscape));
     EXPECT_TRUE(g_PrintDocPortrait.IsEmpty());
+}
+
+// The dialogs' answers and what reached the printer and the user.
+struct FakeLabelUi : ILabelPrintUi {
+    bool ok = true;
+    CLabelPrintChoice choice;
+    bool changeSettings = false;
+    int asked = 0;
+    std::vector<std::pair<CPrintDocument*, bool>> printed;
+    std::vector<std::pair<unsigned, int>> told;
+    bool AskSheetLabels(CDruckMedium&, CLabelPrintChoice& c, bool& changed) override {
+        ++asked;
+        c.start = choice.start;
+        c.count = choice.count;
+        changed = changeSettings;
+        return ok;
+    }
+    bool AskEnvelopeFeed(CDruckMedium&, bool& normalFeed) override {
+        ++asked;
+        normalFeed = choice.normalFeed;
+        return ok;
+    }
+    bool Print(CPrintDocument& doc, bool landscape) override {
+        printed.emplace_back(&doc, landscape);
+        return true;
+    }
+    void Tell(unsigned id, int value) override { told.emplace_back(id, value); }
+};
+
+int CountTexts(const CPrintDocument& doc, const char* text) {
+    int n = 0;
+    for (int i = 0; i < doc.GetItemCount(); ++i)
+        n += doc.GetItem(i).m_nKind == kItemText && std::string(doc.GetItem(i).m_strText).find(text) == 0;
+    return n;
+}
+
+TEST_F(ContactLabel, PrintingOneContactAsksPrintsOrPreviewsByMedium) {
+    struct Case {
+        int medium;
+        bool ok, previewOnly, normalFeed, changes;
+        bool result;
+        int asked, labels;
+        int printed;  // 0 none, 1 portrait, 2 landscape
+    } cases[] = {
+        {CDruckMedium::kSheetLabels, true, true, true, false, true, 1, 3, 0},
+        {CDruckMedium::kSheetLabels, true, false, true, true, true, 1, 3, 1},
+        {CDruckMedium::kSheetLabels, false, true, true, false, false, 1, 0, 0},
+        {CDruckMedium::kEnvelope, true, false, false, false, true, 1, 1, 2},
+        {CDruckMedium::kEnvelope, true, false, true, false, true, 1, 1, 1},
+        {CDruckMedium::kEnvelope, false, false, true, false, false, 1, 0, 0},
+        {CDruckMedium::kDymo, true, false, true, false, true, 0, 1, 2},
+        {7, true, false, true, false, true, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        CDruckMedium medium;
+        medium.SetMedium(c.medium);
+        medium.m_nType = c.medium;
+        medium.m_nFields[4] = 1;
+        FakeLabelUi ui;
+        ui.ok = c.ok;
+        ui.choice.start = 22;
+        ui.choice.count = 3;
+        ui.choice.normalFeed = c.normalFeed;
+        ui.changeSettings = c.changes;
+        bool changed = !c.changes;
+        EXPECT_EQ(c.result, PrintContactLabel(m_contact, medium, c.previewOnly, changed, ui)) << c.medium;
+        EXPECT_EQ(c.changes, changed);
+        EXPECT_EQ(c.asked, ui.asked) << c.medium;
+        EXPECT_EQ(c.labels, CountTexts(g_PrintDocPortrait, "Anna") + CountTexts(g_PrintDocLandscape, "Anna"))
+            << c.medium;
+        ASSERT_EQ(c.printed ? 1u : 0u, ui.printed.size()) << c.medium;
+        if (c.printed) {
+            EXPECT_EQ(c.printed == 2, ui.printed[0].second);
+            EXPECT_EQ(c.printed == 2 ? &g_PrintDocLandscape : &g_PrintDocPortrait, ui.printed[0].first);
+        }
+        EXPECT_TRUE(ui.told.empty());
+    }
+}
+
+TEST_F(ContactLabel, ALabelCountPastTheLimitIsCutAndTold) {
+    CDruckMedium medium;
+    medium.m_nFields[4] = 1;
+    FakeLabelUi ui;
+    ui.choice.count = 250000;
+    bool changed = false;
+    ASSERT_TRUE(PrintContactLabel(m_contact, medium, true, changed, ui));
+    ASSERT_EQ(1u, ui.told.size());
+    EXPECT_EQ(std::make_pair(unsigned(IDS_LABEL_COUNT_CAPPED), int(kMaxContactLabels)), ui.told[0]);
+    EXPECT_EQ(kMaxContactLabels, CountTexts(g_PrintDocPortrait, "Anna"));
+    ui.told.clear();
+    ui.choice.count = kMaxContactLabels;
+    ASSERT_TRUE(PrintContactLabel(m_contact, medium, true, changed, ui));
+    EXPECT_TRUE(ui.told.empty()) << "the limit itself is printed without a word";
 }
 
 }  // namespace

@@ -135,7 +135,7 @@ std::string KindOf(HWND dialog)
         int control;
         const char* name;
     } kinds[] = {
-        { 1114, "basic settings" }, { 1150, "groups" }, { 1062, "card fields" },
+        { 1114, "basic settings" }, { 1150, "groups" }, { 1105, "print options" }, { 1062, "card fields" },
         { 1221, "home options" },   { 20483, "language" },
     };
     for (const Kind& k : kinds)
@@ -181,7 +181,7 @@ std::string TakeEffect(e2e::Program& prog, HWND main, DWORD waitMs)
 }
 
 const std::vector<std::string> kTileEffects = {
-    "basic settings", "notice", "groups", "card fields", "home options", "notice",
+    "basic settings", "print options", "groups", "card fields", "home options", "notice",
     "notice",         "notice", "notice", "language",    "page",         "page",
 };
 

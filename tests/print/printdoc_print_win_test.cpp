@@ -15,11 +15,14 @@
 #include <string>
 #include <vector>
 
+#include "print/addresslabel.h"
+#include "print/kix.h"
 #include "print/pdfdocument.h"
 #include "print/pdfwriter.h"
 #include "print/printdialog.h"
 #include "print/quickpdf.h"
 #include "print/printdoc.h"
+#include "tests/print/kix_raster.h"
 
 namespace {
 
@@ -112,6 +115,7 @@ struct Reading {
     std::vector<RECT> ink;             // per page; left -1: blank
     std::vector<std::pair<int, std::string>> words;
     std::string stderrText;
+    std::vector<std::pair<int, kixtest::Bar>> bars;  // 600 dpi, jobs in the barcode face
     bool Has(int page, const std::string& word) const
     {
         return std::find(words.begin(), words.end(), std::make_pair(page, word)) != words.end();
@@ -150,6 +154,11 @@ Reading Read(const std::string& name)
             std::string text;
             s >> page >> x >> y >> text;
             r.words.emplace_back(page, text);
+        } else if (key == "bar") {
+            int page;
+            kixtest::Bar bar = {};
+            s >> page >> bar.left >> bar.top >> bar.right >> bar.bottom;
+            r.bars.emplace_back(page, bar);
         } else if (key == "stderr") {
             r.stderrText = line;
         }
@@ -337,6 +346,47 @@ TEST_F(PrintToCups, NothingToPrintIsToldWithoutADialog)
     g_messages.clear();
     EXPECT_FALSE(ranged.Print(FALSE, nullptr));
     EXPECT_EQ(g_messages.size(), 1u);
+}
+
+// A Dutch address label with its KIX code, printed: the bars of the paper
+// at 600 dpi keep the code's states and the symbology's tolerances, and sit
+// below the address where the label places them.
+TEST_F(PrintToCups, ADutchLabelPrintsItsKixBarsWithinTolerances)
+{
+    const char* dist = std::getenv("TABULO_DIST");
+    if (!dist)
+        GTEST_SKIP() << "TABULO_DIST names no folder with the barcode face";
+    const std::string font = std::string("Z:") + dist + "\\Kixbrg__.ttf";
+    ASSERT_GT(::AddFontResourceExA(font.c_str(), FR_PRIVATE, nullptr), 0) << font;
+    const CString code = GetKixCode("Kerkstraat 12a", "1234 AB Amsterdam");
+    ASSERT_EQ(std::string(code.GetString()), "1234AB12XA");
+    CPrintDocument doc;
+    const RECT cell = { 200, 300, 900, 670 };  // a 70 x 37 mm label
+    DrawLabelAddress(&doc, MakeLabelAddress("Fam. de Vries\nKerkstraat 12a\n1234 AB Amsterdam", code), "Arial",
+                     10, "", 7, true, cell);
+    const auto before = Checks();
+    const bool printed = doc.Print(FALSE, nullptr) != 0;
+    ::RemoveFontResourceExA(font.c_str(), FR_PRIVATE, nullptr);
+    ASSERT_TRUE(printed);
+    const Reading r = WaitForJob(before);
+    EXPECT_EQ(r.stderrText, "");
+    ASSERT_EQ(r.pages, 1);
+    EXPECT_TRUE(r.Has(1, "Kerkstraat"));
+    EXPECT_TRUE(r.Has(1, "Amsterdam"));
+    std::vector<kixtest::Bar> bars;
+    for (const auto& bar : r.bars)
+        if (bar.first == 1)
+            bars.push_back(bar.second);
+    std::string problems;
+    EXPECT_EQ(GetKixBarStates(code), kixtest::CheckBars(bars, 600, problems));
+    EXPECT_EQ(problems, "");
+    ASSERT_FALSE(bars.empty());
+    // The first bar at the label's inset left edge, the code below the
+    // three address lines (1 mm slack for the device's rounding).
+    const double px = 600 / 25.4;
+    EXPECT_NEAR(24.0, bars.front().left / px, 1.0);
+    EXPECT_GT(bars.front().top / px, 30.0 + 4 + 3 * 3.5);
+    EXPECT_LT(bars.front().bottom / px, 67.0);
 }
 
 class NoPdfLibrary : public QuickPdfModules {

@@ -1,0 +1,132 @@
+#include "app/printhooks.h"
+
+#include "app/adresslabel.h"
+#include "app/optionhooks.h"
+#include "base/language.h"
+#include "contacts/adress.h"
+#include "contacts/adressendlg.h"
+#include "contacts/photofolder.h"
+#include "fw/image.h"
+#include "print/druckendlg.h"
+#include "print/druckenoptiondlg.h"
+#include "print/druckmedium.h"
+#include "print/einzeletikettdlg.h"
+#include "print/umschlagdruckendlg.h"
+#include "print/printdoc.h"
+#include "res/resource.h"
+#include "store/stammdaten.h"
+#include "ui/dialogs/unibox.h"
+
+namespace {
+
+// The memo and card printouts go to the preview page, which prints them.
+class CPreviewContactPrinter : public CContactPrinter {
+public:
+    int GetLineHeight(int size) override { return m_Metrics.GetLineHeight(size); }
+    int GetTextWidth(const CString& text, int size) override { return m_Metrics.GetTextWidth(text, size); }
+    BOOL PrintItems(const std::vector<ContactPrintItem>& items, CWnd*) override
+    {
+        ResetPrintDocuments();
+        FillContactPrintout(items, g_PrintDocPortrait);
+        return ShowPrintPreview() ? TRUE : FALSE;
+    }
+
+private:
+    CPrintDocumentMetrics m_Metrics;
+};
+
+BOOL ShowCardPrintouts(int, const CCardPrintout& portrait, const CCardPrintout& landscape, const CString& title)
+{
+    ResetPrintDocuments();
+    FillCardPrintout(portrait, g_PrintDocPortrait);
+    if (!landscape.items.empty()) {
+        FillCardPrintout(landscape, g_PrintDocLandscape);
+        g_LandscapeAvailable = true;
+    }
+    g_PrintTitle = title;
+    return ShowPrintPreview() ? TRUE : FALSE;
+}
+
+// A photo the printout can show: decodable, with its pixel size.
+bool MeasurePhoto(const CString& photo, CString& path, int& width, int& height)
+{
+    path = GetPhotoFolder().GetFilesPath(photo);
+    const std::shared_ptr<CImage> picture = LoadPrintPicture(path);
+    if (!picture || picture->IsNull())
+        return false;
+    width = picture->GetWidth();
+    height = picture->GetHeight();
+    return true;
+}
+
+// The medium's dialogs and the print dialog, owned by the page's window.
+class CLabelPrintDialogs : public ILabelPrintUi {
+public:
+    explicit CLabelPrintDialogs(CWnd* parent) : m_pParent(parent) {}
+    bool AskSheetLabels(CDruckMedium& medium, CLabelPrintChoice& choice, bool& changed) override
+    {
+        CEinzelEtikettDlg dialog(medium, m_pParent);
+        dialog.m_bCountShown = true;
+        const bool ok = dialog.DoModal() == IDOK;
+        changed = dialog.m_bSettingsChanged;
+        choice.count = dialog.m_nCount;
+        choice.start = g_nLabelStart;
+        return ok;
+    }
+    bool AskEnvelopeFeed(CDruckMedium& medium, bool& normalFeed) override
+    {
+        CUmschlagDruckenDlg dialog(medium, m_pParent);
+        dialog.m_bSingle = true;
+        if (dialog.DoModal() != IDOK)
+            return false;
+        normalFeed = dialog.m_nFeed == 1;
+        return true;
+    }
+    bool Print(CPrintDocument& doc, bool landscape) override
+    {
+        return doc.Print(landscape ? TRUE : FALSE, m_pParent ? m_pParent->m_hWnd : nullptr);
+    }
+    void Tell(unsigned stringId, int value) override
+    {
+        CString text;
+        FormatTranslatedString(text, stringId, value);
+        UniMessageBox(text, MB_OK | MB_ICONINFORMATION);
+    }
+
+private:
+    CWnd* m_pParent;
+};
+
+}  // namespace
+
+BOOL PrintLabelOfContact(CAdress& record, CWnd* parent)
+{
+    CStammDaten settings;
+    const int type = settings.GetPrintMedium();
+    CDruckMedium medium;
+    LoadPrintMedium(settings, type, medium);
+    const bool sheet = medium.m_nType == CDruckMedium::kSheetLabels;
+    CLabelPrintDialogs dialogs(parent);
+    bool changed = false;
+    const bool ok = PrintContactLabel(record, medium, sheet, changed, dialogs);
+    if (changed)
+        SavePrintMedium(settings, type, medium);
+    if (ok && sheet)
+        ShowPrintPreview();
+    return ok ? TRUE : FALSE;
+}
+
+void InstallPrintHooks()
+{
+    static CPreviewContactPrinter printer;
+    SetContactPrinter(&printer);
+    static CCardPrintService service;
+    service.measure = MakeCardPrintMeasure();
+    service.measure.image = &MeasurePhoto;
+    service.show = &ShowCardPrintouts;
+    SetCardPrintService(&service);
+    CContactsPageServices contacts;
+    contacts.printLabel = &PrintLabelOfContact;
+    SetContactsPageServices(contacts);
+    SetOptionTileHandler(ID_PRINT_OPTIONS, [](CWnd* parent) { return RunPrintOptionsDialog(parent) ? 1 : 0; });
+}

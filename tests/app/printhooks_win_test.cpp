@@ -1,0 +1,182 @@
+// The hooks the start-up installs for printing: the settings page's print
+// options tile opens the options dialog, and the contacts' memo, card and
+// gallery printouts land in the print documents and call up the preview
+// page.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include "app/optionhooks.h"
+#include "app/printhooks.h"
+#include "fw/winapp.h"
+#include "contacts/adress.h"
+#include "contacts/adressendlg.h"
+#include "print/druckenoptiondlg.h"
+#include "print/einzeletikettdlg.h"
+#include "print/printdoc.h"
+#include "res/resource.h"
+
+namespace {
+
+HWND g_optionsDialog = nullptr;
+
+BOOL CALLBACK FindOptionsDialog(HWND wnd, LPARAM)
+{
+    if (::GetDlgItem(wnd, IDC_MARGIN_LEFT) && ::GetDlgItem(wnd, IDC_LIST_FONT_SIZE)) {
+        g_optionsDialog = wnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// Answers the modal options dialog with Cancel once it is up.
+void CALLBACK CancelOptions(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    ::EnumThreadWindows(::GetCurrentThreadId(), FindOptionsDialog, 0);
+    if (g_optionsDialog) {
+        ::KillTimer(nullptr, timer);
+        ::PostMessageA(g_optionsDialog, WM_COMMAND, IDCANCEL, 0);
+    }
+}
+
+HWND g_labelDialog = nullptr;
+
+BOOL CALLBACK FindLabelDialog(HWND wnd, LPARAM)
+{
+    if (::GetDlgItem(wnd, IDC_LABEL_COUNT) && ::GetDlgItem(wnd, IDC_LABEL_PREVIEW)) {
+        g_labelDialog = wnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// Asks for two labels in the single label dialog once it is up.
+void CALLBACK TwoLabels(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    ::EnumThreadWindows(::GetCurrentThreadId(), FindLabelDialog, 0);
+    if (g_labelDialog) {
+        ::KillTimer(nullptr, timer);
+        ::SetDlgItemTextA(g_labelDialog, IDC_LABEL_COUNT, "2");
+        ::PostMessageA(g_labelDialog, WM_COMMAND, IDOK, 0);
+    }
+}
+
+class PrintHooksTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        InstallPrintHooks();
+        ResetPrintDocuments();
+        RECT r = { 0, 0, 400, 300 };
+        ASSERT_TRUE(m_main.CreateEx(0, nullptr, "hauptfenster", WS_POPUP, r, nullptr, 0));
+        m_app.m_pMainWnd = &m_main;
+    }
+    void TearDown() override
+    {
+        m_app.m_pMainWnd = nullptr;
+        m_main.DestroyWindow();
+        ResetPrintDocuments();
+        SetContactPrinter(nullptr);
+        SetCardPrintService(nullptr);
+        SetOptionTileHandler(ID_PRINT_OPTIONS, nullptr);
+        SetContactsPageServices(CContactsPageServices());
+    }
+    // Whether the preview command was posted to the main window.
+    bool PreviewAsked()
+    {
+        MSG msg;
+        bool asked = false;
+        while (::PeekMessageA(&msg, m_main.m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE))
+            asked = asked || LOWORD(msg.wParam) == ID_VIEW_DRUCKEN;
+        return asked;
+    }
+    CWinApp m_app;
+    CWnd m_main;
+};
+
+TEST_F(PrintHooksTest, ThePrintOptionsTileOpensTheOptionsDialog)
+{
+    const OptionTileHandler handler = GetOptionTileHandler(ID_PRINT_OPTIONS);
+    ASSERT_NE(handler, nullptr);
+    g_optionsDialog = nullptr;
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, CancelOptions);
+    EXPECT_EQ(handler(&m_main), 0) << "Cancel stores nothing";
+    ::KillTimer(nullptr, timer);
+    EXPECT_NE(g_optionsDialog, nullptr) << "the options dialog was shown";
+}
+
+TEST_F(PrintHooksTest, MemoAndCardPrintoutsGoToThePreview)
+{
+    ASSERT_TRUE(IsContactPrintingAvailable());
+    ASSERT_TRUE(PrintContactMemo("Erste Zeile\r\nZweite Zeile", &m_main));
+    EXPECT_TRUE(PreviewAsked());
+    int texts = 0;
+    for (int i = 0; i < g_PrintDocPortrait.GetItemCount(); ++i)
+        texts += g_PrintDocPortrait.GetItem(i).m_nKind == kItemText;
+    EXPECT_EQ(texts, 2);
+    EXPECT_FALSE(g_LandscapeAvailable);
+
+    CStringArray lines;
+    lines.Add("Name\tM\xFCller");
+    lines.Add("Ort\tK\xF6ln");
+    ASSERT_TRUE(PrintContactCard(lines, &m_main));
+    EXPECT_TRUE(PreviewAsked());
+    bool value = false;
+    for (int i = 0; i < g_PrintDocPortrait.GetItemCount(); ++i)
+        value = value || g_PrintDocPortrait.GetItem(i).m_strText == "M\xFCller";
+    EXPECT_TRUE(value) << "a fresh document holds the card";
+    for (int i = 0; i < g_PrintDocPortrait.GetItemCount(); ++i)
+        EXPECT_NE(g_PrintDocPortrait.GetItem(i).m_strText, "Erste Zeile") << "the memo is gone";
+}
+
+TEST_F(PrintHooksTest, GalleryPrintoutsFillBothOrientationsAndTheTitle)
+{
+    const CCardPrintService* service = GetCardPrintService();
+    ASSERT_NE(service, nullptr);
+    ASSERT_TRUE(service->show);
+    ASSERT_TRUE(service->measure.lineHeight);
+    EXPECT_GT(service->measure.lineHeight(10), 0);
+    CString path;
+    int w = 0, h = 0;
+    EXPECT_FALSE(service->measure.image("gibtsnicht.jpg", path, w, h));
+    CCardPrintout portrait;
+    portrait.pageLayout = RECT{ 0, 0, 2100, 2970 };
+    CCardPrintItem text;
+    text.rect = RECT{ 100, 100, 900, 160 };
+    text.text = "Hochformat";
+    text.points = 10;
+    portrait.items.push_back(text);
+    CCardPrintout landscape = portrait;
+    landscape.pageLayout = RECT{ 0, 0, 2970, 2100 };
+    landscape.items[0].text = "Querformat";
+    ASSERT_TRUE(service->show(CARD_PRINTOUT_GALLERY, portrait, landscape, "Gruppe Freunde"));
+    EXPECT_TRUE(PreviewAsked());
+    EXPECT_TRUE(g_LandscapeAvailable);
+    EXPECT_STREQ(g_PrintTitle.GetString(), "Gruppe Freunde");
+    ASSERT_EQ(g_PrintDocLandscape.GetItemCount(), 1);
+    EXPECT_STREQ(g_PrintDocLandscape.GetItem(0).m_strText.GetString(), "Querformat");
+    EXPECT_EQ(g_PrintDocLandscape.m_rcPage.right, 2970);
+
+    m_app.m_pMainWnd = nullptr;
+    EXPECT_FALSE(service->show(CARD_PRINTOUT_INDEX, portrait, landscape, "")) << "no main window, no preview";
+}
+
+TEST_F(PrintHooksTest, ASheetLabelOfOneContactAsksTheCountAndGoesToThePreview)
+{
+    CAdress record;
+    record.feld[3] = "Anna de Vries";
+    record.feld[4] = "Kerkstraat 7";
+    g_labelDialog = nullptr;
+    g_nLabelStart = 0;
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, TwoLabels);
+    EXPECT_TRUE(PrintLabelOfContact(record, &m_main));
+    ::KillTimer(nullptr, timer);
+    EXPECT_NE(g_labelDialog, nullptr);
+    EXPECT_TRUE(PreviewAsked());
+    int labels = 0;
+    for (int i = 0; i < g_PrintDocPortrait.GetItemCount(); ++i)
+        labels += g_PrintDocPortrait.GetItem(i).m_strText.Find("Kerkstraat 7") >= 0;
+    EXPECT_EQ(labels, 2);
+}
+
+}  // namespace
