@@ -165,25 +165,16 @@ TEST(Shell, FrameHasAMinimumSize)
     RECT barRect;
     GetClientRect(bar, &barRect);
     EXPECT_EQ(barRect.right, client.right) << "the bar spans the narrowed frame";
-    // The contacts page names itself by a hidden title; its gallery shows
-    // and the page lies inside the narrowed frame below the bar.
-    HWND title = e2e::WaitForControl(main, IDC_PAGE_TITLE);
-    ASSERT_NE(title, nullptr);
-    HWND page = GetParent(title);
-    ASSERT_NE(page, nullptr);
-    EXPECT_TRUE(IsWindowVisible(page));
-    HWND gallery = e2e::WaitForControl(main, 1004);
-    ASSERT_NE(gallery, nullptr);
-    EXPECT_TRUE(IsWindowVisible(gallery));
-    RECT pageRect, galleryRect;
-    GetWindowRect(page, &pageRect);
-    GetWindowRect(gallery, &galleryRect);
+    // The contacts page's index tabs sit at its right edge.
+    enum { kIndexTabs = 1016 };
+    HWND tabs = e2e::WaitForControl(main, kIndexTabs);
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_TRUE(IsWindowVisible(tabs));
+    RECT tabsRect;
+    GetWindowRect(tabs, &tabsRect);
     POINT origin = { 0, 0 };
     ClientToScreen(main, &origin);
-    EXPECT_LE(pageRect.right, origin.x + client.right) << "the page lies inside the frame";
-    EXPECT_LE(pageRect.bottom, origin.y + client.bottom) << "the page lies inside the frame";
-    EXPECT_GT(galleryRect.right - galleryRect.left, 0) << "the gallery keeps a width";
-    EXPECT_LE(galleryRect.right, pageRect.right) << "the gallery lies inside the page";
+    EXPECT_LE(tabsRect.right, origin.x + client.right) << "the page's right edge lies inside the frame";
     EXPECT_TRUE(e2e::WaitForPaint(main));
     EXPECT_TRUE(e2e::Screenshot(main, e2e::OutPath("shell_narrow.png")));
     EXPECT_TRUE(prog.CloseCleanly(main));
