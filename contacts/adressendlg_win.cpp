@@ -7,6 +7,7 @@
 #include "contacts/adress.h"
 #include "contacts/cardprint.h"
 #include "contacts/contactcards.h"
+#include "contacts/contactselection.h"
 #include "contacts/gruppen.h"
 #include "contacts/pagestate.h"
 #include "contacts/photofolder.h"
@@ -130,6 +131,9 @@ BOOL CAdressenDlg::OnInitDialog()
     m_strSearch = PendingSearchText();
     PendingSearchText().Empty();
     FillCards();
+    // A contact another page made (the home page's new contact) is selected.
+    if (const DWORD made = TakePendingContactSelection())
+        PendingContactId() = made;
     if (PendingContactId() != 0)
         PostMessage(WM_COMMAND, CMD_SELECT_PENDING);
     return TRUE;

@@ -1,6 +1,8 @@
 #include "contacts/editorchecks.h"
 
 #include <climits>
+#include <string>
+#include <unordered_set>
 
 #include "base/language.h"
 #include "base/textconv.h"
@@ -67,6 +69,22 @@ void ScanContactsForEditor(CEditorScan& scan, BOOL trackNumber)
         if (trackNumber)
             RaiseNextNumber(scan.nextNumber, contact.feld[0]);
     }
+}
+
+void RemoveRepeatsNoCase(CMyStringArray& texts)
+{
+    std::unordered_set<std::string> seen;
+    seen.reserve(static_cast<size_t>(texts.GetSize()) * 2);
+    CMyStringArray kept;
+    for (INT_PTR i = 0; i < texts.GetSize(); ++i) {
+        CString key = texts[i];
+        key.MakeLower();
+        if (seen.insert(std::string(key.GetString(), static_cast<size_t>(key.GetLength()))).second)
+            kept.Add(texts[i]);
+    }
+    texts.RemoveAll();
+    for (INT_PTR i = 0; i < kept.GetSize(); ++i)
+        texts.Add(kept[i]);
 }
 
 CNumberCheck CheckContactNumber(const CString& number, DWORD recordId, BOOL isNew, BOOL searchDuplicate,

@@ -38,6 +38,10 @@ struct CEditorScan {
 };
 // Reads every contact; the next number is tracked only when trackNumber.
 void ScanContactsForEditor(CEditorScan& scan, BOOL trackNumber);
+// Keeps the first of texts equal but for case (as CompareNoCase sees
+// them), in their order; a hash of the lower-cased text, so the editor's
+// city list of a large store is not compared pair by pair.
+void RemoveRepeatsNoCase(CMyStringArray& texts);
 
 // The walk when the "Adresse" page is left with a changed number.
 struct CNumberCheck {

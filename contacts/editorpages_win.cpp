@@ -161,15 +161,24 @@ BOOL CAdressNamePage::OnInitDialog()
             m_CountryCombo.AddUniqueString(GetTranslatedString(kCountryFirstId + i));
     }
 
+    // The store's cities and countries, repeats dropped before the lists
+    // see them, filled with the lists' drawing off.
     CEditorScan scan;
     ScanContactsForEditor(scan, m_bNewRecord);
-    if (m_CityCombo.m_hWnd) {
-        for (int i = 0; i < scan.cities.GetSize(); ++i)
-            m_CityCombo.AddUniqueString(scan.cities[i]);
-    }
-    if (m_CountryCombo.m_hWnd) {
-        for (int i = 0; i < scan.countries.GetSize(); ++i)
-            m_CountryCombo.AddUniqueString(scan.countries[i]);
+    RemoveRepeatsNoCase(scan.cities);
+    RemoveRepeatsNoCase(scan.countries);
+    const struct {
+        CAutoComboBox& combo;
+        const CMyStringArray& texts;
+    } kLists[] = { { m_CityCombo, scan.cities }, { m_CountryCombo, scan.countries } };
+    for (const auto& list : kLists) {
+        if (!list.combo.m_hWnd)
+            continue;
+        ::SendMessageA(list.combo.m_hWnd, WM_SETREDRAW, FALSE, 0);
+        ::SendMessageA(list.combo.m_hWnd, CB_INITSTORAGE, (WPARAM)list.texts.GetSize(), 32 * list.texts.GetSize());
+        for (int i = 0; i < list.texts.GetSize(); ++i)
+            list.combo.AddUniqueString(list.texts[i]);
+        ::SendMessageA(list.combo.m_hWnd, WM_SETREDRAW, TRUE, 0);
     }
     if (m_bNewRecord && m_strNumber.IsEmpty())
         m_strNumber.Format("%d", scan.nextNumber);

@@ -325,9 +325,9 @@ TRI_RIGHT = lambda u, v: .25 < u < .75 and abs(v - .5) < (.75 - u) * .9
 TRI_LEFT = lambda u, v: .25 < u < .75 and abs(v - .5) < (u - .25) * .9
 
 
-def cells(width, height, shapes, mono=False, colour=None):
+def cells(width, height, shapes, mono=False, colour=None, back=None):
     """One image per shape, each width x height, side by side."""
-    ink_back = (WHITE, BLACK) if mono else (colour or COLOURS[0], MAGENTA)
+    ink_back = (WHITE, BLACK) if mono else (colour or COLOURS[0], back or MAGENTA)
     rows = []
     for y in range(height):
         row = []
@@ -605,10 +605,11 @@ BITMAPS = [
     (280, "restore_48.bmp", "restore picture, 48 x 48", lambda: command_picture(47, 48)),
     (284, "autobackup_48.bmp", "automatic backup picture, 48 x 48", lambda: command_picture(6, 48)),
     (192, "takeover_48.bmp", "take-over picture, 48 x 48", lambda: command_picture(46, 48)),
-    # The contact card's block pictures, the photo placeholders and the
-    # editor's arrows that show and hide the second company line.
-    (152, "card_address_32.bmp", "card block name and address, 32 x 32", lambda: cells(32, 32, [_person(.5, .14)])),
-    (258, "card_contact_32.bmp", "card block phone and mail, 32 x 32", lambda: cells(32, 32, [SHAPES[1]], colour=COLOURS[1])),
+    # The contact card's block pictures (drawn as they are on the card's
+    # white panel, so on white), the photo placeholders and the editor's
+    # arrows that show and hide the second company line.
+    (152, "card_address_32.bmp", "card block name and address, 32 x 32", lambda: cells(32, 32, [_person(.5, .14)], back=WHITE)),
+    (258, "card_contact_32.bmp", "card block phone and mail, 32 x 32", lambda: cells(32, 32, [SHAPES[1]], colour=COLOURS[1], back=WHITE)),
     (155, "card_more_32.bmp", "card block birthday and extra fields, 32 x 32", lambda: calendar(32, (40, 140, 60))),
     (159, "photo_none_90x110.bmp", "no photo placeholder, 90 x 110", lambda: cells(90, 110, [_person(.5, .25)], colour=(200, 200, 200))),
     (213, "photo_none_en_90x110.bmp", "no photo placeholder (English), 90 x 110", lambda: cells(90, 110, [_person(.5, .25)], colour=(190, 200, 215))),

@@ -81,6 +81,22 @@ TEST_F(EditorChecks, TheOpeningWalkProposesOneAboveTheLargestNumber)
     EXPECT_EQ(1, scan.nextNumber);
 }
 
+TEST(EditorLists, RepeatsAreDroppedIgnoringCaseKeepingTheFirstInOrder)
+{
+    CMyStringArray texts;
+    for (const char* t : { "50667 K\xF6ln", "10115 Berlin", "50667 K\xD6LN", "", "10115 berlin", "80331 M\xFCnchen",
+                           "50667 K\xF6ln", "" })
+        texts.Add(t);
+    RemoveRepeatsNoCase(texts);
+    const char* const expected[] = { "50667 K\xF6ln", "10115 Berlin", "", "80331 M\xFCnchen" };
+    ASSERT_EQ(4, texts.GetSize());
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(CString(expected[i]), texts[i]) << i;
+    for (int i = 0; i < texts.GetSize(); ++i)
+        for (int j = i + 1; j < texts.GetSize(); ++j)
+            EXPECT_NE(0, texts[i].CompareNoCase(texts[j])) << "as the list's own check sees them";
+}
+
 TEST_F(EditorChecks, ANumberOfAnotherContactCountsAsUsedInAnyCase)
 {
     const DWORD a1 = Add("a1", "Musterfirma", "Manfred Mustermann");

@@ -28,6 +28,7 @@ const WORD kSearch = 32903;
 const WORD kDelete = 32790;
 const WORD kFontBigger = 32874;
 const int kCount = 10000;
+const WORD kBoxSecondButton = 49160;
 
 const char* const kCompanies[] = {
     "\xC4rztehaus am Markt", "\xD6zt\xFCrk Bau", "1. FC K\xF6ln e.V.", "M\xFCller & S\xF6hne GmbH", "", "", "", "",
@@ -150,6 +151,22 @@ HWND WaitForNewGallery(HWND main, HWND old)
     return found;
 }
 
+// The frame takes its final size a moment after it shows: waits until its
+// client size holds over a few polls.
+bool WaitForFinalSize(HWND main)
+{
+    RECT last = { 0, 0, 0, 0 };
+    int same = 0;
+    return WaitFor([&] {
+        e2e::Sync(main);
+        RECT now;
+        GetClientRect(main, &now);
+        same = EqualRect(&now, &last) ? same + 1 : 0;
+        last = now;
+        return same >= 4;
+    }, 15000);
+}
+
 struct ContactsPage {
     e2e::Program prog;
     std::vector<std::string> headings;
@@ -168,7 +185,7 @@ struct ContactsPage {
             return false;
         main = prog.WaitForWindow("Tabulon3Frame", nullptr, 30000);
         gallery = main ? e2e::WaitForControl(main, kGallery, 30000) : nullptr;
-        return gallery != nullptr;
+        return gallery != nullptr && WaitForFinalSize(main);
     }
 };
 
@@ -182,7 +199,7 @@ std::string FirstAtOrAfter(const std::vector<std::string>& headings, char letter
     return headings.back();
 }
 
-TEST(ContactsPage, DISABLED_TenThousandCardsInOrderWithKeysAndIndexTabs)
+TEST(ContactsPage, TenThousandCardsInOrderWithKeysAndIndexTabs)
 {
     ContactsPage page;
     ASSERT_TRUE(page.Start("contacts_keys", kCount));
@@ -193,14 +210,16 @@ TEST(ContactsPage, DISABLED_TenThousandCardsInOrderWithKeysAndIndexTabs)
     HWND tabs = e2e::WaitForControl(main, kTabs);
     ASSERT_NE(tabs, nullptr);
 
-    // Geometry: the tabs stand right of the gallery over its height.
+    // Geometry, once the page has its final size: the tabs stand right of
+    // the gallery over its height.
+    EXPECT_TRUE(e2e::WaitForPaint(gallery));
+    ASSERT_TRUE(e2e::Sync(main));
     RECT g, t;
     GetWindowRect(gallery, &g);
     GetWindowRect(tabs, &t);
     EXPECT_GT(g.right - g.left, 800) << "at 1280 x 1024 the gallery takes most of the width";
     EXPECT_GE(t.left, g.right);
     EXPECT_GT(t.bottom - t.top, (g.bottom - g.top) * 9 / 10);
-    EXPECT_TRUE(e2e::WaitForPaint(gallery));
     EXPECT_TRUE(e2e::Screenshot(main, e2e::OutPath("contacts_page.png")));
 
     // Clicking into the gallery gives it the keys.
@@ -219,6 +238,7 @@ TEST(ContactsPage, DISABLED_TenThousandCardsInOrderWithKeysAndIndexTabs)
     EXPECT_EQ(0u, o.rfind("\xD6z", 0)) << o;
     EXPECT_EQ(o, AfterKey(main, gallery, 'O', o));
     const std::string a = FirstAtOrAfter(h, 'a');
+    GetWindowRect(tabs, &t);
     const int tabHeight = (t.bottom - t.top) / 27;
     e2e::PostClick(tabs, (t.right - t.left) / 2, tabHeight + tabHeight / 2);
     ASSERT_TRUE(e2e::Sync(main));
@@ -234,10 +254,15 @@ TEST(ContactsPage, DISABLED_TenThousandCardsInOrderWithKeysAndIndexTabs)
     e2e::PostCommand(main, kDelete);
     HWND box = page.prog.WaitForWindow("#32770", nullptr, 8000);
     ASSERT_NE(box, nullptr) << "no question before deleting";
+    // The kit's box: its second button, "Abbrechen", is the default.
     const LRESULT def = SendMessageA(box, DM_GETDEFID, 0, 0);
-    EXPECT_EQ(IDCANCEL, LOWORD(def));
+    EXPECT_EQ(kBoxSecondButton, LOWORD(def));
+    HWND cancel = GetDlgItem(box, kBoxSecondButton);
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_EQ("Abbrechen", e2e::GetText(cancel));
+    EXPECT_TRUE(IsWindowVisible(cancel));
     EXPECT_TRUE(e2e::Screenshot(box, e2e::OutPath("contacts_delete.png")));
-    e2e::PostCommand(box, IDCANCEL);
+    e2e::PostCommand(box, kBoxSecondButton);
     EXPECT_TRUE(WaitFor([&] { return !IsWindow(box) || !IsWindowVisible(box); }));
     ASSERT_TRUE(e2e::Sync(main));
     EXPECT_EQ(z, e2e::GetText(gallery));
@@ -313,9 +338,10 @@ HWND FindMenu(DWORD pid, DWORD timeoutMs)
     return f.found;
 }
 
-// Opens the bar's drop-downs of the right-hand group one by one until the
-// one with the given number of items shows; the menu window or null.
-HWND OpenBarMenuWithItems(e2e::Program& prog, HWND main, int items)
+// Opens the group drop-down: the first drop-down of the bar left of the
+// print, options and info buttons. The menu window or null. (Wine keeps
+// menus per process, so the test cannot count the menu's items.)
+HWND OpenGroupMenu(e2e::Program& prog, HWND main)
 {
     HWND bar = e2e::WaitForControl(main, 49353);
     if (!bar)
@@ -323,24 +349,19 @@ HWND OpenBarMenuWithItems(e2e::Program& prog, HWND main, int items)
     RECT r;
     GetClientRect(bar, &r);
     e2e::BringToFront(main);
-    for (int x = r.right - 20; x > r.right - 500; x -= 10) {
+    e2e::Sync(main);
+    for (int x = r.right - 130; x > r.right - 500; x -= 10) {
         PostMessageA(bar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, r.bottom / 2));
-        HWND menu = FindMenu(prog.ProcessId(), 500);
-        if (!menu) {
-            PostMessageA(bar, WM_LBUTTONUP, 0, MAKELPARAM(x, r.bottom / 2));
-            continue;
-        }
-        HMENU handle = (HMENU)SendMessageA(menu, MN_GETHMENU, 0, 0);
-        if (handle && GetMenuItemCount(handle) == items)
+        HWND menu = FindMenu(prog.ProcessId(), 1500);
+        if (menu)
             return menu;
-        e2e::PostKey(menu, VK_ESCAPE);
-        WaitFor([&] { return !IsWindowVisible(menu); }, 2000);
+        PostMessageA(bar, WM_LBUTTONUP, 0, MAKELPARAM(x, r.bottom / 2));
         e2e::Sync(main);
     }
     return nullptr;
 }
 
-TEST(ContactsPage, DISABLED_GroupFilterShowsOnlyTheMembers)
+TEST(ContactsPage, GroupFilterShowsOnlyTheMembers)
 {
     ContactsPage page;
     ASSERT_TRUE(page.Start("contacts_group", 2000));
@@ -350,7 +371,7 @@ TEST(ContactsPage, DISABLED_GroupFilterShowsOnlyTheMembers)
     bool filtered = false;
     const std::vector<std::string> members = ExpectedHeadings(page.count, 1);
     for (int attempt = 0; attempt < 3 && !filtered; ++attempt) {
-        HWND menu = OpenBarMenuWithItems(page.prog, main, 3);
+        HWND menu = OpenGroupMenu(page.prog, main);
         ASSERT_NE(menu, nullptr) << "no group menu";
         if (attempt == 0) {
             EXPECT_TRUE(e2e::Screenshot(nullptr, e2e::OutPath("contacts_group_menu.png")));
@@ -358,13 +379,14 @@ TEST(ContactsPage, DISABLED_GroupFilterShowsOnlyTheMembers)
         e2e::PostKey(menu, VK_DOWN);
         e2e::PostKey(menu, VK_DOWN);
         e2e::PostKey(menu, VK_RETURN);
+        WaitFor([&] { return !IsWindow(menu) || !IsWindowVisible(menu); }, 3000);
         ASSERT_TRUE(e2e::Sync(main));
         e2e::PostClick(page.gallery, 2, 2);
         filtered = AfterKey(main, page.gallery, VK_END, members.back()) == members.back();
     }
     ASSERT_TRUE(filtered) << "the group filter did not apply";
     EXPECT_EQ(members.front(), AfterKey(main, page.gallery, VK_HOME, members.front()));
-    EXPECT_EQ("Adler, Zora", members.front());
+    EXPECT_NE(std::find(members.begin(), members.end(), "Adler, Zora"), members.end());
     EXPECT_LT(members.size(), page.headings.size() / 4) << "a fifth of the contacts are members";
     EXPECT_TRUE(e2e::Screenshot(main, e2e::OutPath("contacts_group.png")));
     EXPECT_TRUE(page.prog.CloseCleanly(main));

@@ -3,9 +3,12 @@
 // in the same order), the groups tile writing "gruppen.txt", the home page
 // switched off for good, the first all-contacts tile, group tiles chosen in
 // the options, a dragged tile kept over a restart, a double click on a
-// group tile and the clock following the minute.
+// group tile, a new contact made from home selected on the contacts page and
+// the clock following the minute.
 #include "tools/e2e/driver.h"
 
+#include "contacts/adress.h"
+#include "contacts/editorpages.h"
 #include "contacts/homedata.h"
 #include "res/resource.h"
 #include "store/unistammdaten.h"
@@ -491,6 +494,75 @@ TEST(HomePage, DoubleClickOnAGroupTileShowsTheContacts)
     PostMessageA(canvas, WM_LBUTTONUP, 0, at);
     ASSERT_TRUE(e2e::Sync(main));
     EXPECT_TRUE(WaitFor([&] { return PageTitle(main) == "Kontakte"; })) << "the contacts page";
+    EXPECT_TRUE(prog.CloseCleanly(main));
+}
+
+// The contact editor the program shows: a sheet whose page holds the name.
+HWND WaitForEditor(const e2e::Program& prog)
+{
+    HWND found = nullptr;
+    WaitFor([&] {
+        HWND sheet = prog.WaitForWindow("#32770", nullptr, 200);
+        HWND page = sheet ? (HWND)SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0) : nullptr;
+        if (page && GetDlgItem(page, IDC_NAME_NAME))
+            found = sheet;
+        return found != nullptr;
+    }, 15000);
+    return found;
+}
+
+// A contact made with the home page's "Neu" and not kept on the home page
+// is shown selected on the contacts page, among others that sort around it.
+TEST(HomePage, ANewContactMadeThereIsSelectedOnTheContactsPage)
+{
+    e2e::Program prog;
+    ASSERT_TRUE(prog.Prepare("home_new_contact"));
+    SettingsOf(prog).SetPerComputer("HomeDisabled", "0");
+    CVarBase& store = GetVarBase();
+    store.SetPath((prog.Folder() + "\\daten\\kontakte3.vdt").c_str());
+    for (const char* name : { "Anna Albers", "Bernd Brandt", "Yvonne Young", "Zeno Zander" }) {
+        CAdress a;
+        a.Reset();
+        a.feld[3] = name;
+        EXPECT_TRUE(a.Insert());
+    }
+    store.Close();
+    store.SetPath("daten.vdt");
+    ASSERT_TRUE(prog.Launch());
+    HWND main = prog.WaitForWindow("Tabulon3Frame", nullptr);
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(e2e::WaitForControl(main, kCanvas), nullptr);
+    ASSERT_TRUE(e2e::Sync(main));
+
+    e2e::PostCommand(main, ID_NEW_CONTACT);
+    HWND sheet = WaitForEditor(prog);
+    ASSERT_NE(sheet, nullptr) << "no contact editor";
+    ASSERT_TRUE(e2e::Sync(sheet));
+    ASSERT_TRUE(e2e::WaitForPaint(sheet));
+    HWND page = (HWND)SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0);
+    e2e::SetText(GetDlgItem(page, IDC_NAME_NAME), "Mira M\xFChlenbeck");
+    HWND home = GetDlgItem(page, IDC_NAME_HOME);
+    ASSERT_NE(home, nullptr);
+    // The kit's check box keeps its own state: one click turns the home
+    // flag of a contact made on the home page off.
+    e2e::ClickButton(home);
+    ASSERT_TRUE(e2e::Sync(sheet));
+    ASSERT_TRUE(e2e::WaitForPaint(sheet));
+    EXPECT_TRUE(e2e::Screenshot(sheet, e2e::OutPath("home_new_contact_editor.png")));
+    EXPECT_EQ("Mira M\xFChlenbeck", e2e::GetText(GetDlgItem(page, IDC_NAME_NAME)));
+    PostMessageA(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
+    const bool closed = WaitFor([&] { return !IsWindow(sheet); }, 10000);
+    if (!closed)
+        e2e::Screenshot(nullptr, e2e::OutPath("home_new_contact_editor.png"));
+    ASSERT_TRUE(closed) << "the editor stays open";
+
+    EXPECT_TRUE(WaitFor([&] { return PageTitle(main) == "Kontakte"; })) << "the contacts page";
+    HWND gallery = e2e::WaitForControl(main, 1004);
+    ASSERT_NE(gallery, nullptr);
+    ASSERT_TRUE(e2e::Sync(main));
+    EXPECT_TRUE(WaitFor([&] { return e2e::GetText(gallery) == "M\xFChlenbeck, Mira"; }))
+        << "selected: " << e2e::GetText(gallery);
+    EXPECT_TRUE(e2e::Screenshot(main, e2e::OutPath("home_new_contact.png")));
     EXPECT_TRUE(prog.CloseCleanly(main));
 }
 
