@@ -6,6 +6,7 @@
 #include "app/noticedlgs.h"
 #include "app/pagelogic.h"
 #include "app/passworddlg.h"
+#include "app/updatehooks.h"
 #include "backup/backupstartup.h"
 #include "base/appconfig.h"
 #include "base/basetexts.h"
@@ -268,6 +269,7 @@ void Ctabulo2App::ConfigureLibrary()
     InstallBackupHooks();
     InstallBackupTiles();
     InstallShellDialogs();
+    InstallUpdateHooks();
     SetMailToHandler(&SendMailTo);
 }
 

@@ -1,5 +1,7 @@
 #include "cloud/cloudstartup.h"
 
+#include "cloud/updateflow.h"
+
 void CloudSetLoginAddress(const char*, BOOL)
 {
 }
@@ -27,9 +29,10 @@ void CloudShowLastError()
 {
 }
 
-int CloudAutoUpdate(const CString&, CWnd*)
+int CloudAutoUpdate(const CString& updateFile, CWnd* frame)
 {
-    return CLOUD_NOT_IN_USE;
+    if (!GetUpdateService().baseUrl) return CLOUD_NOT_IN_USE;
+    return AutoUpdate(updateFile, frame, TRUE) ? CLOUD_DONE : CLOUD_FAILED;
 }
 
 void CloudSaveCaches()
