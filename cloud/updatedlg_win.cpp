@@ -51,7 +51,8 @@ BOOL IsNetworkFolder(const CString& folder)
 BOOL StartCheckedInstaller(const CString& path, const CString& folder, BOOL update)
 {
     CCheckedInstaller installer;
-    if (installer.Check(path, GetUpdatePublisher()) != INSTALLER_TRUSTED) {
+    const CString& fixed = GetUpdateService().publisher;
+    if (installer.Check(path, fixed.IsEmpty() ? GetUpdatePublisher() : fixed) != INSTALLER_TRUSTED) {
         RemoveDownload(path, folder);
         UniMessageBoxId(IDS_INSTALLER_REFUSED, kStopStyle);
         return FALSE;

@@ -19,6 +19,7 @@ struct UpdateService {
     CString (*baseUrl)() = nullptr;  // the maker's base address for updates and downloads
     int program = 3;                 // the program's id at the update service
     int installed = 314;             // the installed version
+    CString publisher;               // when set, instead of the setting below
 };
 void SetUpdateService(const UpdateService& service);
 const UpdateService& GetUpdateService();

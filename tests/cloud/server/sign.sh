@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Signs copies of the installer stand-in for the update tests, into the
 # server's download folder (after start.sh made the test CA):
-#   signed.exe     by "Tabulon3 Test Publisher", issued by the trusted test CA
+#   signed.exe     (and tabuloe3.exe, the update) by "Tabulon3 Test Publisher", issued by the trusted test CA
 #   unsigned.exe   not signed
 #   tampered.exe   signed.exe with one byte of its code changed
 #   rogue.exe      by "Tabulon3 Test Publisher", issued by the untrusted rogue CA
@@ -15,6 +15,7 @@ out="$work/download"
 sign="$work/signing"
 rm -rf "$sign"
 mkdir -p "$out" "$sign"
+rm -f "$out"/{signed,unsigned,tampered,rogue,otherpub,tabuloe3}.exe
 cd "$sign"
 leaf() {  # name subject ca
   openssl genpkey -algorithm RSA -pkeyopt rsa_keygen_bits:2048 -out "$1.key" 2>/dev/null
@@ -35,6 +36,7 @@ signed publisher "$out/signed.exe"
 signed roguepub "$out/rogue.exe"
 signed otherpub "$out/otherpub.exe"
 cp "$installer" "$out/unsigned.exe"
+cp "$out/signed.exe" "$out/tabuloe3.exe"
 cp "$out/signed.exe" "$out/tampered.exe"
 # One byte inside the code section (well past the headers, before the
 # signature at the end).
