@@ -13,6 +13,7 @@
 #include "cloud/update.h"
 #include "fw/cstring.h"
 #include "fw/thread.h"
+#include "ui/controls/newcheckbox.h"
 #include "ui/dialogs/newdialog.h"
 
 class CUniDownloadDlg : public CNewDialog {
@@ -47,8 +48,11 @@ public:
     int m_nCheckNow = 0;
 
     BOOL OnInitDialog() override;
-    void OnOK() override;
+    void DoDataExchange(CDataExchange* dx) override;
     void OnCheckNow();
 
     DECLARE_MESSAGE_MAP()
+
+private:
+    CNewCheckBox m_Automatic;
 };

@@ -157,14 +157,15 @@ CUniUpdateDlg::CUniUpdateDlg(CWnd* parent) : CNewDialog(IDD_UPDATE_SETTINGS, par
 BOOL CUniUpdateDlg::OnInitDialog()
 {
     CNewDialog::OnInitDialog();
-    CheckDlgButton(IDC_UPDATE_AUTO, m_nAutomatic ? BST_CHECKED : BST_UNCHECKED);
+    m_Automatic.SubclassDlgItem(IDC_UPDATE_AUTO, this);
+    UpdateData(FALSE);
     return TRUE;
 }
 
-void CUniUpdateDlg::OnOK()
+void CUniUpdateDlg::DoDataExchange(CDataExchange* dx)
 {
-    m_nAutomatic = IsDlgButtonChecked(IDC_UPDATE_AUTO) == BST_CHECKED ? 1 : 0;
-    EndDialog(IDOK);
+    CNewDialog::DoDataExchange(dx);
+    DDX_NewCheck(dx, IDC_UPDATE_AUTO, m_nAutomatic);
 }
 
 void CUniUpdateDlg::OnCheckNow()
@@ -242,9 +243,10 @@ BOOL CheckForUpdates(const CString& updateFile, CWnd* parent)
     return TRUE;
 }
 
-int ShowUpdateSettingsDialog(CWnd* parent, BOOL& runSwitch, const CString& updateFile)
+int ShowUpdateSettingsDialog(CWnd* parent, BOOL& runSwitch, const CString& updateFile, CUniStammdaten* given)
 {
-    CStammDaten settings;
+    CStammDaten own;
+    CUniStammdaten& settings = given ? *given : own;
     CString stored = settings.GetGlobal("AutoUpdateService", "");
     CUniUpdateDlg dlg(parent);
     dlg.m_nAutomatic = stored.IsEmpty() ? 1 : (atoi(stored) ? 1 : 0);

@@ -13,6 +13,7 @@
 #include "fw/cstring.h"
 #include "fw/platform.h"
 
+class CUniStammdaten;
 class CWnd;
 
 struct UpdateService {
@@ -35,8 +36,10 @@ BOOL AutoUpdate(const CString& updateFile, CWnd* parent, BOOL ask);
 // started (the main window is then asked to close).
 BOOL CheckForUpdates(const CString& updateFile, CWnd* parent);
 // The update settings dialog. runSwitch: the run's automatic-update switch.
-// The result of the check it ran, else 0.
-int ShowUpdateSettingsDialog(CWnd* parent, BOOL& runSwitch, const CString& updateFile);
+// The result of the check it ran, else 0. settings: the program's own when
+// none is given.
+int ShowUpdateSettingsDialog(CWnd* parent, BOOL& runSwitch, const CString& updateFile,
+                             CUniStammdaten* settings = nullptr);
 // The download dialog for base "download/<file>" into a fresh private folder:
 // TRUE with the downloaded path and its folder when it ended with OK.
 BOOL RunUpdateDownload(const CString& fileName, int sizeKb, CWnd* parent, const CString& description,

@@ -5,6 +5,6 @@
 
 BOOL AutoUpdate(const CString&, CWnd*, BOOL) { return FALSE; }
 BOOL CheckForUpdates(const CString&, CWnd*) { return FALSE; }
-int ShowUpdateSettingsDialog(CWnd*, BOOL&, const CString&) { return 0; }
+int ShowUpdateSettingsDialog(CWnd*, BOOL&, const CString&, CUniStammdaten*) { return 0; }
 BOOL RunUpdateDownload(const CString&, int, CWnd*, const CString&, CString&, CString&) { return FALSE; }
 BOOL CDownloadInfo::DownloadAndRun(CWnd*) const { return FALSE; }
