@@ -70,7 +70,7 @@ ModalDriver::Step WatchProgress(ProgressSeen& seen, bool cancelWhenStarted)
             DWORD_PTR pos = 0, range = 0;
             ::SendMessageTimeoutA(bar, PBM_GETPOS, 0, 0, SMTO_ABORTIFHUNG, 1000, &pos);
             ::SendMessageTimeoutA(bar, PBM_GETRANGE, FALSE, 0, SMTO_ABORTIFHUNG, 1000, &range);
-            seen.range = static_cast<int>(range);
+            seen.range = std::max(seen.range, static_cast<int>(range));
             seen.maxPos = std::max(seen.maxPos, static_cast<int>(pos));
             if (cancelWhenStarted && pos > 0 && !seen.cancelled) {
                 seen.cancelled = true;
