@@ -7,6 +7,7 @@
 #include "app/pagelogic.h"
 #include "app/passworddlg.h"
 #include "app/printhooks.h"
+#include "app/updatehooks.h"
 #include "backup/backupstartup.h"
 #include "base/appconfig.h"
 #include "base/basetexts.h"
@@ -272,6 +273,7 @@ void Ctabulo2App::ConfigureLibrary()
     InstallBackupTiles();
     InstallShellDialogs();
     InstallPrintHooks();
+    InstallUpdateHooks();
     SetMailToHandler(&SendMailTo);
 }
 

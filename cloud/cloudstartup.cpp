@@ -3,6 +3,7 @@
 #include "base/folders.h"
 #include "cloud/cloudcontroller.h"
 #include "cloud/sqlbase.h"
+#include "cloud/updateflow.h"
 #include "store/unistammdaten.h"
 
 namespace {
@@ -78,9 +79,10 @@ void CloudShowLastError()
     GetSqlBase().ShowError();
 }
 
-int CloudAutoUpdate(const CString&, CWnd*)
+int CloudAutoUpdate(const CString& updateFile, CWnd* frame)
 {
-    return CLOUD_NOT_IN_USE;
+    if (!GetUpdateService().baseUrl) return CLOUD_NOT_IN_USE;
+    return AutoUpdate(updateFile, frame, TRUE) ? CLOUD_DONE : CLOUD_FAILED;
 }
 
 void CloudSaveCaches()

@@ -145,3 +145,17 @@
 #define IDC_HELP_PANEL              49321
 #define IDC_CLOUD_PASSWORD          31401
 #define ID_BACKUP_OR_RESTORE        32911   // settings tile "Sichern & Wiederherstellen"
+
+// Internet update and downloads
+#define IDD_DOWNLOAD                24600
+#define IDD_UPDATE_SETTINGS         24682
+#define IDC_DOWNLOAD_HEADING        49170
+#define IDC_DOWNLOAD_TEXT           49158
+#define IDC_DOWNLOAD_START          49173
+#define IDC_DOWNLOAD_PROGRESS       49175
+#define IDC_UPDATE_AUTO             49288
+#define IDC_UPDATE_CHECK_NOW        49360
+#define IDC_UPDATE_TEXT             42010
+#define IDS_INSTALLER_REFUSED       42000
+#define IDS_DOWNLOAD_BAD_NAME       42001
+#define IDS_UPDATE_DOWNLOAD_FAILED  42002

@@ -17,6 +17,8 @@ packages=(
   zint python3-fonttools
   # PDF reading: the outline oracle.
   mupdf-tools
+  # Internet update: installers signed at test time.
+  osslsigncode
 )
 
 # Bench only ("tools/deps.sh bench"): the label program the labels

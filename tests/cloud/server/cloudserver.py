@@ -31,6 +31,8 @@ import time
 import pymysql
 import pymysql.converters
 
+import updateserver
+
 MAX_BODY = 64 * 1024 * 1024
 MAX_DELAY_MS = 10000
 
@@ -710,6 +712,9 @@ class StoreHandler(http.server.BaseHTTPRequestHandler):
         except OSError:
             pass
 
+    def do_GET(self):
+        updateserver.do_GET(self)
+
     def do_POST(self):
         store = self.server.store
         length = int(self.headers.get("Content-Length") or 0)
@@ -862,6 +867,9 @@ class ControlHandler(http.server.BaseHTTPRequestHandler):
         return acc
 
     def handle_verb(self, store, verb, values):
+        update = updateserver.handle_verb(store, verb, values)
+        if update is not None:
+            return update
         if verb == "reset":
             store.drop_all()
             return []
@@ -949,6 +957,7 @@ def main():
     control = Server(("127.0.0.1", 0), ControlHandler)
     control.store = store
     servers["control_port"] = control
+    updateserver.add_servers(store, servers, Server, StoreHandler, args.state)
     for name, srv in servers.items():
         store.ports[name] = srv.server_address[1]
         threading.Thread(target=srv.serve_forever, daemon=True).start()

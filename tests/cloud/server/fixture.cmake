@@ -19,3 +19,13 @@ add_test(NAME cloud_server_stop COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/cloud/s
 set_tests_properties(cloud_server_stop PROPERTIES FIXTURES_CLEANUP cloudserver LABELS fixture TIMEOUT 60)
 set_tests_properties(cloud_tests PROPERTIES FIXTURES_REQUIRED cloudserver)
 set_property(TEST cloud_tests APPEND PROPERTY ENVIRONMENT "TABULO_CLOUD_STATE=${cloud_state_env}")
+
+# The update tests' installers, signed at test time (win build only: only
+# there is a signature checked).
+if(TABULO_WIN)
+  add_dependencies(cloud_tests testinstaller)
+  add_test(NAME cloud_sign_installers
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/cloud/server/sign.sh ${cloud_work} $<TARGET_FILE:testinstaller>)
+  set_tests_properties(cloud_sign_installers PROPERTIES FIXTURES_SETUP cloudserver DEPENDS cloud_server_start
+    LABELS fixture TIMEOUT 120)
+endif()
