@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/basetexts.h"
+#include "base/language.h"
 #include "res/resource.h"
 #include "tests/ui/kittest.h"
 #include "ui/cmdbar/mytoolbar.h"
@@ -104,11 +105,15 @@ TEST_F(PageToolbarTest, TooltipsFromTheCommandStrings)
     bar.SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&a));
     EXPECT_STREQ(a.szText, "Kontakte");
     // Another language without its table loaded: left to the control.
+    CLanguageTable& table = CLanguageTable::GetInstance();
+    const int loaded = table.m_bLoaded;
+    table.m_bLoaded = 0;
     SetLanguageIndex(2);
     NMTTDISPINFOA other = {};
     other.hdr = { nullptr, ID_VIEW_KONTAKTE, static_cast<UINT>(TTN_GETDISPINFOA) };
     bar.SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&other));
     SetLanguageIndex(0);
+    table.m_bLoaded = loaded;
     EXPECT_STREQ(other.szText, "");
 }
 
