@@ -4,6 +4,7 @@
 #include "app/homedlg.h"
 #include "app/mainframe.h"
 #include "app/optionhooks.h"
+#include "app/settingstiles.h"
 #include "app/stammoptiondlg.h"
 #include "app/uniapp.h"
 #include "base/dpi.h"
@@ -23,10 +24,18 @@ struct SettingsTile {
 
 // The page's order, whatever the language.
 const SettingsTile kTiles[] = {
-    { 165, 4, ID_BASIC_SETTINGS },    { 164, 10, ID_PRINT_OPTIONS },       { 133, 7, ID_CONTACT_GROUPS },
-    { 155, 8, ID_CUSTOMIZE_VIEW },    { 222, 13, ID_CUSTOMIZE_HOME },      { 259, 16, ID_BACKUP_OR_RESTORE },
-    { 198, 11, ID_IMPORT_CONTACTS },  { 242, 14, ID_TAKE_OVER_DATA },      { 189, 12, ID_INTERNET_UPDATE },
-    { 29051, 15, ID_OPTIONS_LANGUAGE }, { 272, 0, ID_OPTIONS_CLOUD },      { 273, 17, ID_OPTIONS_MANUAL },
+    { 165, TILE_IMAGE_BASIC_SETTINGS, ID_BASIC_SETTINGS },
+    { 164, TILE_IMAGE_PRINT_OPTIONS, ID_PRINT_OPTIONS },
+    { 133, TILE_IMAGE_CONTACT_GROUPS, ID_CONTACT_GROUPS },
+    { 155, TILE_IMAGE_CUSTOMIZE_VIEW, ID_CUSTOMIZE_VIEW },
+    { 222, TILE_IMAGE_CUSTOMIZE_HOME, ID_CUSTOMIZE_HOME },
+    { 259, TILE_IMAGE_BACKUP_OR_RESTORE, ID_BACKUP_OR_RESTORE },
+    { 198, TILE_IMAGE_IMPORT_CONTACTS, ID_IMPORT_CONTACTS },
+    { 242, TILE_IMAGE_TAKE_OVER_DATA, ID_TAKE_OVER_DATA },
+    { 189, TILE_IMAGE_INTERNET_UPDATE, ID_INTERNET_UPDATE },
+    { 29051, TILE_IMAGE_LANGUAGE, ID_OPTIONS_LANGUAGE },
+    { 272, TILE_IMAGE_CLOUD, ID_OPTIONS_CLOUD },
+    { 273, TILE_IMAGE_MANUAL, ID_OPTIONS_MANUAL },
 };
 
 const UINT IDS_IMPORT_WARNING = 197;

@@ -36,7 +36,10 @@ protected:
     int ChooseStartPage();
     BOOL AskStartPassword(CMainFrame* frame);
     void ShowFirstPage(CMainFrame* frame, int kind);
+    // Marks COM and RichEdit for the first idle moment.
     void StartServicesAfterFirstPage();
+    // Starts them once (the first idle moment, or whoever needs them first).
+    void StartPendingServices();
     BOOL OfferFirstStartTransfer(CMainFrame* frame, int contacts);
     void FinishStartup(CMainFrame* frame);
 
@@ -48,6 +51,9 @@ public:
     CString m_strKixFont;
     // "ToolbarColor" as last applied.
     int m_nToolbarColor = 0;
+
+private:
+    BOOL m_bServicesPending = FALSE;
 };
 
 // The colour scheme of "ToolbarColor" applied again as at start-up, and

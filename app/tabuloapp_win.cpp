@@ -420,9 +420,18 @@ void Ctabulo2App::ShowFirstPage(CMainFrame* frame, int kind)
 }
 
 // COM and RichEdit 2.0 load their DLLs, which no window before the first
-// page needs; started here they keep that time off the way to it.
+// page needs: they start at the first idle moment, once the first page is
+// painted and the queue is empty.
 void Ctabulo2App::StartServicesAfterFirstPage()
 {
+    m_bServicesPending = TRUE;
+}
+
+void Ctabulo2App::StartPendingServices()
+{
+    if (!m_bServicesPending)
+        return;
+    m_bServicesPending = FALSE;
     StartCom();
     ::LoadLibraryExA("riched20.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
 }
@@ -462,6 +471,7 @@ BOOL Ctabulo2App::PreTranslateMessage(MSG* msg)
 
 BOOL Ctabulo2App::OnIdle(LONG count)
 {
+    StartPendingServices();
     for (int i = 0; i < 2; ++i) {
         CMainFrame* frame = GetMainFrame();
         if (frame && frame->m_hWnd && frame->m_pHost && frame->m_pHost->m_hWnd)

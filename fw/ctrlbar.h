@@ -19,6 +19,12 @@ enum : DWORD {
     CBRS_ALIGN_BOTTOM = 0x8000,
     CBRS_ALIGN_ANY = 0xF000,
 };
+// Bar behaviour switches, beside the docking edge in m_dwStyle.
+enum : DWORD {
+    CBRS_TOOLTIPS = 0x0010,    // buttons show tooltips
+    CBRS_FLYBY = 0x0020,       // the status bar follows the pointer's button
+    CBRS_SIZE_FIXED = 0x0200,  // the bar keeps its size when docked
+};
 #define CBRS_TOP CBRS_ALIGN_TOP
 #define CBRS_BOTTOM CBRS_ALIGN_BOTTOM
 #define CBRS_LEFT CBRS_ALIGN_LEFT

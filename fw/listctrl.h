@@ -20,6 +20,12 @@ public:
 
     int GetItemCount() const { return (int)SendMessage(LVM_GETITEMCOUNT); }
     BOOL SetItemCount(int count) { return (BOOL)SendMessage(LVM_SETITEMCOUNT, count, 0); }
+    // Owner-data lists (LVS_OWNERDATA): the row count with LVSICF_* flags
+    // (LVSICF_NOINVALIDATEALL, LVSICF_NOSCROLL); the list view then asks for
+    // each visible cell with LVN_GETDISPINFO.
+    BOOL SetItemCountEx(int count, DWORD flags = LVSICF_NOINVALIDATEALL)
+    { return (BOOL)SendMessage(LVM_SETITEMCOUNT, count, flags); }
+    BOOL IsOwnerData() const { return (GetStyle() & LVS_OWNERDATA) != 0; }
     int InsertItem(int index, LPCSTR text, int image = -1);
     int InsertItem(const LVITEMA* item) { return (int)SendMessage(LVM_INSERTITEMA, 0, (LPARAM)item); }
     BOOL DeleteItem(int index) { return (BOOL)SendMessage(LVM_DELETEITEM, index); }

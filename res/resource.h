@@ -22,6 +22,9 @@
 
 // The kit's control gallery (tests and the gallery host only).
 #define IDD_KIT_GALLERY     30900
+// The kit's side dialog bar (the program uses the command bar instead).
+#define IDD_KIT_SIDE_BAR    24606
+#define IDM_KIT_SIDE_GROUPS 42500   // its commands in the gallery: 42510-42515
 
 // Command ids (WM_COMMAND) of the program and its pages; the framework's own
 // (ID_APP_EXIT 57665, ID_APP_ABOUT 57664) are in fw/frame.h.

@@ -13,6 +13,7 @@ strips hold plain shapes.
 
 import math
 import os
+import re
 import struct
 import sys
 
@@ -413,9 +414,27 @@ def calendar(size, colour):
     return render(lambda u, v: 1 if shape(u, v) else 0, size, size, colour, WHITE, False)
 
 
-# The settings page's tiles: tile image index -> command picture index, or
-# None for the globe of the language settings. Unused indices stay plain.
-SETTINGS_TILES = {0: 52, 4: 19, 7: 45, 8: 21, 10: 9, 11: 47, 12: 26, 13: 11, 14: 46, 15: None, 16: 48, 17: 36}
+# The settings page's tiles: each tile's command picture index, or None for
+# the globe of the language settings. Their places in the strip come from
+# app/settingstiles.h; places not named there stay plain.
+SETTINGS_TILE_PICTURES = {
+    "CLOUD": 52, "BASIC_SETTINGS": 19, "CONTACT_GROUPS": 45, "CUSTOMIZE_VIEW": 21, "PRINT_OPTIONS": 9,
+    "IMPORT_CONTACTS": 47, "INTERNET_UPDATE": 26, "CUSTOMIZE_HOME": 11, "TAKE_OVER_DATA": 46, "LANGUAGE": None,
+    "BACKUP_OR_RESTORE": 48, "MANUAL": 36,
+}
+
+
+def read_settings_tile_places():
+    """Tile image index -> picture index, from the page's table of places."""
+    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    with open(os.path.join(root, "app", "settingstiles.h")) as f:
+        places = {name: int(value) for name, value in re.findall(r"TILE_IMAGE_(\w+) = (\d+)", f.read())}
+    if set(places) != set(SETTINGS_TILE_PICTURES):
+        raise SystemExit("app/settingstiles.h and SETTINGS_TILE_PICTURES name different tiles")
+    return {places[name]: picture for name, picture in SETTINGS_TILE_PICTURES.items()}
+
+
+SETTINGS_TILES = read_settings_tile_places()
 
 
 def settings_tiles(count, size):

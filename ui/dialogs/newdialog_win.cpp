@@ -15,6 +15,7 @@
 #include "ui/markup/markuptext.h"
 #include "ui/cmdbar/metromenu.h"
 #include "ui/lists/newlistctrl5.h"
+#include "ui/lists/newlistctrl6.h"
 #include "ui/core/staticbitmap.h"
 #include "ui/core/theme.h"
 
@@ -365,8 +366,8 @@ void CNewDialog::OnMeasureItem(int id, LPMEASUREITEMSTRUCT mis)
     }
     if (mis->CtlType == ODT_LISTVIEW) {
         const int listStyle = GetThemeStyle(THEME_STYLE_LIST_CLASS);
-        if (m_bConvertLists && listStyle == 2 && s_listRowHeight) {
-            mis->itemHeight = (UINT)s_listRowHeight(6);
+        if (m_bConvertLists && listStyle == 2) {
+            mis->itemHeight = (UINT)(s_listRowHeight ? s_listRowHeight(6) : CNewListCtrl6::GetRowHeight());
             return;
         }
         if (m_bConvertLists && listStyle != 0 && listStyle != 2) {

@@ -5,6 +5,7 @@
 #include "ui/lists/columnwnd.h"
 #include "ui/markup/dlgmarkup.h"
 #include "ui/lists/newlistctrl5.h"
+#include "ui/lists/newlistctrl6.h"
 #include "ui/lists/optionctrl.h"
 #include "ui/core/theme.h"
 
@@ -24,14 +25,29 @@ T* Subclass(T* control, HWND hwnd)
     return control;
 }
 
+CWnd* ConvertOwnerDataList(CMarkupItem& item)
+{
+    CNewListCtrl6* list = new (std::nothrow) CNewListCtrl6;
+    if (!list)
+        return nullptr;
+    list->m_bOnPage = item.m_pOptions && item.m_pOptions->m_bPage ? 1 : 0;
+    list->m_bAutoDelete = true;
+    CWnd* dialog = CWnd::FromHandle(::GetParent(item.m_hWnd));
+    if (!list->Attach(static_cast<UINT>(::GetDlgCtrlID(item.m_hWnd)), dialog)) {
+        list->m_bAutoDelete = false;
+        delete list;
+        return nullptr;
+    }
+    item.m_nListClass = 2;
+    return list;
+}
+
 CWnd* ConvertListView(CMarkupItem& item)
 {
     const int listClass = GetThemeStyle(THEME_STYLE_LIST_CLASS);
     const DWORD style = static_cast<DWORD>(::GetWindowLongPtrA(item.m_hWnd, GWL_STYLE));
-    // The owner-data list is not among the kit's classes: such a list view
-    // stays as it is.
     if ((style & LVS_OWNERDATA) && listClass == 2)
-        return nullptr;
+        return ConvertOwnerDataList(item);
     CNewListCtrl3* list = listClass == 0 ? new (std::nothrow) CNewListCtrl3 : new (std::nothrow) CNewListCtrl5;
     if (!list)
         return nullptr;
@@ -72,6 +88,11 @@ void LinkColumnWnd(CWnd* columnWindow, CWnd* list, BOOL move)
 {
     CColumnWnd* bar = dynamic_cast<CColumnWnd*>(columnWindow);
     CNewListCtrl2* target = dynamic_cast<CNewListCtrl2*>(list);
+    if (CNewListCtrl6* ownerData = dynamic_cast<CNewListCtrl6*>(list)) {
+        if (bar)
+            ownerData->m_pColumnWnd = bar;
+        return;
+    }
     if (!bar || !target)
         return;
     target->m_pColumnWnd = bar;

@@ -17,6 +17,7 @@
 #include "ui/controls/newcheckbox.h"
 #include "ui/dialogs/newdialog.h"
 #include "ui/lists/newlistctrl5.h"
+#include "ui/lists/newlistctrl6.h"
 #include "ui/controls/textctrls.h"
 #include "fw/winapp.h"
 #include "ui/core/theme.h"
@@ -783,7 +784,7 @@ TEST_F(KitDialogTest, ListRowsMeasuredByTheListClass)
         int listStyle;
         BOOL convertLists;
         bool kitHeight;
-    } cases[] = {{1, TRUE, true}, {0, TRUE, false}, {1, FALSE, false}};
+    } cases[] = {{1, TRUE, true}, {0, TRUE, false}, {1, FALSE, false}, {2, TRUE, true}};
     for (const auto& c : cases) {
         ThemeStyleTable[1] = c.listStyle;
         dlg.m_bConvertLists = c.convertLists;
@@ -792,9 +793,37 @@ TEST_F(KitDialogTest, ListRowsMeasuredByTheListClass)
         mis.CtlID = 999;
         mis.itemHeight = 7;
         dlg.SendMessage(WM_MEASUREITEM, 999, (LPARAM)&mis);
-        EXPECT_EQ((int)mis.itemHeight, c.kitHeight ? CNewListCtrl5::GetRowHeight() : 7) << c.listStyle;
+        const int kit = c.listStyle == 2 ? CNewListCtrl6::GetRowHeight() : CNewListCtrl5::GetRowHeight();
+        EXPECT_EQ((int)mis.itemHeight, c.kitHeight ? kit : 7) << c.listStyle;
     }
     dlg.DestroyWindow();
+}
+
+TEST_F(KitDialogTest, OwnerDataListsBecomeTheOwnerDataClassForListClass2)
+{
+    InstallKitMarkup();
+    for (int listClass : {1, 2}) {
+        SCOPED_TRACE(listClass);
+        ThemeStyleTable[THEME_STYLE_LIST_CLASS] = listClass;
+        DialogTemplateBuilder t("O", WS_POPUP, 200, 100);
+        t.Add("SysListView32", "", 31, LVS_REPORT | LVS_OWNERDATA | LVS_OWNERDRAWFIXED | WS_BORDER, 5, 5, 150, 60)
+            .Add("SysListView32", "", 32, LVS_REPORT | LVS_OWNERDRAWFIXED, 5, 70, 150, 20);
+        GalleryDlg dlg(0);
+        ASSERT_TRUE(dlg.CreateIndirect(t.Get()));
+        CWnd* ownerData = CWnd::FromHandlePermanent(::GetDlgItem(dlg.m_hWnd, 31));
+        CWnd* plain = CWnd::FromHandlePermanent(::GetDlgItem(dlg.m_hWnd, 32));
+        EXPECT_EQ(Is<CNewListCtrl6>(ownerData), listClass == 2);
+        EXPECT_TRUE(Is<CNewListCtrl5>(plain));
+        if (CNewListCtrl6* list = dynamic_cast<CNewListCtrl6*>(ownerData)) {
+            EXPECT_TRUE(list->m_bAutoDelete);
+            EXPECT_EQ(list->GetStyle() & WS_BORDER, 0u);
+            list->SetColumns(1);
+            list->AddRow("Eins");
+            list->UpdateItemCount();
+            EXPECT_STREQ(list->GetItemText(0, 0).GetString(), "Eins");
+        }
+        dlg.DestroyWindow();
+    }
 }
 
 TEST_F(KitDialogTest, FixedHelpTextStays)

@@ -1,0 +1,135 @@
+// The classic page toolbar on a real window: buttons and separators from a
+// command list, captions and tooltips from the command strings, images
+// from the command strip or the page's bitmap, drop-down buttons.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "base/basetexts.h"
+#include "base/language.h"
+#include "res/resource.h"
+#include "tests/ui/kittest.h"
+#include "ui/cmdbar/mytoolbar.h"
+#include "ui/core/theme.h"
+
+#include <commctrl.h>
+
+using namespace kittest;
+
+namespace {
+
+const UINT kNoString = 42500;  // a command without a string
+
+class PageToolbarTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        INITCOMMONCONTROLSEX icc = { sizeof(icc), ICC_BAR_CLASSES };
+        InitCommonControlsEx(&icc);
+        ResetThemeTables();
+        ApplyApplicationTheme(0);
+        SetLanguageIndex(0);
+        ASSERT_TRUE(host.Make());
+        commands.Add(ID_VIEW_KONTAKTE);
+        commands.Add(0);
+        commands.Add(ID_BACK);
+        commands.Add(kNoString);
+    }
+    void TearDown() override
+    {
+        bar.DestroyWindow();
+        host.DestroyWindow();
+        ResetThemeTables();
+    }
+    std::string Caption(UINT command)
+    {
+        char text[64] = "";
+        bar.SendMessage(TB_GETBUTTONTEXTA, command, reinterpret_cast<LPARAM>(text));
+        return text;
+    }
+    ListTestHost host;
+    CMyToolbar bar;
+    CDWordArray commands;
+};
+
+TEST_F(PageToolbarTest, ButtonsCaptionsAndImagesFromTheCommandList)
+{
+    ASSERT_TRUE(bar.CreateBar(&host, commands, 0));
+    EXPECT_EQ(bar.GetDlgCtrlID(), static_cast<int>(AFX_IDW_TOOLBAR));
+    EXPECT_EQ(bar.GetCount(), 4);
+    EXPECT_TRUE(bar.GetButtonStyle(1) & BTNS_SEP);
+    EXPECT_EQ(Caption(ID_VIEW_KONTAKTE), "Kontakte");
+    EXPECT_EQ(Caption(ID_BACK), "Zur\xFC" "ck");
+    EXPECT_EQ(Caption(kNoString), "NO TEXT");
+    EXPECT_TRUE(bar.GetBarStyle() & CBRS_TOOLTIPS);
+    EXPECT_TRUE(bar.GetBarStyle() & CBRS_SIZE_FIXED);
+    ASSERT_NE(bar.m_images.GetSafeHandle(), nullptr);
+    int cx = 0, cy = 0;
+    ImageList_GetIconSize(bar.m_images.GetSafeHandle(), &cx, &cy);
+    EXPECT_EQ(cx, 24);
+    EXPECT_EQ(cy, 24);
+    EXPECT_EQ(ImageList_GetImageCount(bar.m_images.GetSafeHandle()), 3);
+    TBBUTTON b = {};
+    bar.SendMessage(TB_GETBUTTON, 3, reinterpret_cast<LPARAM>(&b));
+    EXPECT_EQ(b.iBitmap, 2);
+}
+
+TEST_F(PageToolbarTest, APageBitmapGivesItsOwnImages)
+{
+    ASSERT_TRUE(bar.CreateBar(&host, commands, IDB_OPTIONS_TILES));
+    int cx = 0, cy = 0;
+    ImageList_GetIconSize(bar.m_images.GetSafeHandle(), &cx, &cy);
+    EXPECT_EQ(cx, 22);
+    EXPECT_EQ(cy, 20);
+}
+
+TEST_F(PageToolbarTest, AListWithoutButtonsStillMakesABar)
+{
+    CDWordArray separators;
+    separators.Add(0);
+    ASSERT_TRUE(bar.CreateBar(&host, separators, 0));
+    EXPECT_EQ(bar.GetCount(), 1);
+    EXPECT_EQ(ImageList_GetImageCount(bar.m_images.GetSafeHandle()), 1);
+}
+
+TEST_F(PageToolbarTest, TooltipsFromTheCommandStrings)
+{
+    ASSERT_TRUE(bar.CreateBar(&host, commands, 0));
+    NMTTDISPINFOW w = {};
+    w.hdr = { nullptr, ID_BACK, static_cast<UINT>(TTN_GETDISPINFOW) };
+    bar.SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&w));
+    EXPECT_EQ(std::wstring(w.szText), L"Zur\xFC" L"ck");
+    EXPECT_STREQ(bar.m_strTip, "Zur\xFC" "ck");
+    NMTTDISPINFOA a = {};
+    a.hdr = { nullptr, ID_VIEW_KONTAKTE, static_cast<UINT>(TTN_GETDISPINFOA) };
+    bar.SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&a));
+    EXPECT_STREQ(a.szText, "Kontakte");
+    // Another language without its table loaded: left to the control.
+    CLanguageTable& table = CLanguageTable::GetInstance();
+    const int loaded = table.m_bLoaded;
+    table.m_bLoaded = 0;
+    SetLanguageIndex(2);
+    NMTTDISPINFOA other = {};
+    other.hdr = { nullptr, ID_VIEW_KONTAKTE, static_cast<UINT>(TTN_GETDISPINFOA) };
+    bar.SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&other));
+    SetLanguageIndex(0);
+    table.m_bLoaded = loaded;
+    EXPECT_STREQ(other.szText, "");
+}
+
+TEST_F(PageToolbarTest, DropDownButtons)
+{
+    ASSERT_TRUE(bar.CreateBar(&host, commands, 0));
+    bar.SetDropDownMenu(ID_BACK, IDM_OPTIONS_PAGE);
+    bar.SetDropDownMenu(ID_SEARCH, IDM_OPTIONS_PAGE);  // no button: kept all the same
+    EXPECT_TRUE(bar.GetButtonStyle(2) & BTNS_DROPDOWN);
+    EXPECT_FALSE(bar.GetButtonStyle(0) & BTNS_DROPDOWN);
+    EXPECT_EQ(bar.m_dropDownCommands.size(), 2u);
+    EXPECT_EQ(bar.m_dropDownMenus[1], static_cast<UINT>(IDM_OPTIONS_PAGE));
+    EXPECT_FALSE(bar.ShowDropDownMenu(ID_VIEW_KONTAKTE, &host)) << "not a drop-down command";
+    EXPECT_FALSE(bar.ShowDropDownMenu(ID_SEARCH, &host)) << "no button";
+    bar.DestroyWindow();
+    EXPECT_EQ(bar.m_images.GetSafeHandle(), nullptr);
+}
+
+}  // namespace

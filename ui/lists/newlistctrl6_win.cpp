@@ -1,0 +1,541 @@
+#include "ui/lists/newlistctrl6.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "base/syshelpers.h"
+#include "ui/core/bitmapx.h"
+#include "ui/core/theme.h"
+
+int g_nList6FontSize = -1;
+int g_nList6RowSpace = 6;
+int g_nList6AverageCharWidth = -1;
+
+namespace {
+
+const UINT kCheckStrip = 24694;
+const UINT kRatingStrip = 24710;
+const int kCheckImages = 9;
+const COLORREF kMaskColor = RGB(128, 0, 128);
+const COLORREF kDefaultColumnText = 0x141414;
+
+int FontSize()
+{
+    return g_nList6FontSize < 0 ? 90 : g_nList6FontSize;
+}
+
+int MinimumImageSize(int fontSize)
+{
+    return fontSize <= 90 ? 16 : (fontSize <= 100 ? 20 : 24);
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CNewListCtrl6, CListCtrl)
+    // void OnGetDispInfoA(NMHDR*, LRESULT*)
+    ON_NOTIFY_REFLECT(LVN_GETDISPINFOA, OnGetDispInfoA)
+    // void OnGetDispInfoW(NMHDR*, LRESULT*)
+    ON_NOTIFY_REFLECT(LVN_GETDISPINFOW, OnGetDispInfoW)
+    // void OnFindItem(NMHDR*, LRESULT*)
+    ON_NOTIFY_REFLECT(LVN_ODFINDITEMA, OnFindItem)
+    // void OnFindItemW(NMHDR*, LRESULT*)
+    ON_NOTIFY_REFLECT(LVN_ODFINDITEMW, OnFindItemW)
+    // void OnColumnClick(NMHDR*, LRESULT*)
+    ON_NOTIFY_REFLECT(LVN_COLUMNCLICK, OnColumnClick)
+    // BOOL OnItemChanged(NMHDR*, LRESULT*)
+    ON_NOTIFY_REFLECT_EX(LVN_ITEMCHANGED, OnItemChanged)
+    // BOOL OnRightClick(NMHDR*, LRESULT*)
+    ON_NOTIFY_REFLECT_EX(NM_RCLICK, OnRightClick)
+    // void OnLButtonDown(UINT, CPoint)
+    ON_WM_LBUTTONDOWN()
+    // BOOL OnEraseBkgnd(CDC*)
+    ON_WM_ERASEBKGND()
+    // LRESULT OnSetFont(WPARAM, LPARAM)
+    ON_MESSAGE(WM_SETFONT, OnSetFont)
+END_MESSAGE_MAP()
+
+CNewListCtrl6::CNewListCtrl6()
+    : m_nSmallSymbols(GetThemeBitmap(THEME_BMP_SMALL_SYMBOLS)), m_nLargeSymbols(GetThemeBitmap(THEME_BMP_LARGE_SYMBOLS))
+{
+    TEXTMETRICA tm = {};
+    GetFontTextMetrics(&tm, FontSize(), GetUIFontName());
+    m_nCheckSize = std::max<int>(16, tm.tmHeight * 4 / 5);
+    CNewBitmapX strip;
+    if (strip.LoadBitmap(kCheckStrip)) {
+        if (m_nCheckSize > 16)
+            strip.Resize(kMaskColor, -1, m_nCheckSize);
+        if (m_checkImages.Create(m_nCheckSize, m_nCheckSize, ILC_COLOR24 | ILC_MASK, kCheckImages, 1))
+            m_checkImages.Add(&strip, kMaskColor);
+    }
+}
+
+CNewListCtrl6::~CNewListCtrl6() = default;
+
+int CNewListCtrl6::GetRowHeight()
+{
+    const int size = FontSize();
+    TEXTMETRICA tm = {};
+    GetFontTextMetrics(&tm, size, GetUIFontName());
+    g_nList6AverageCharWidth = tm.tmAveCharWidth;
+    const int h = tm.tmHeight;
+    const int e = tm.tmExternalLeading;
+    return std::max(g_nList6RowSpace + e + h, std::max(h, MinimumImageSize(size))) + h / 6;
+}
+
+void CNewListCtrl6::MeasureItem(LPMEASUREITEMSTRUCT mis)
+{
+    mis->itemHeight = static_cast<UINT>(GetRowHeight());
+}
+
+BOOL CNewListCtrl6::Attach(UINT id, CWnd* parent)
+{
+    if (!SubclassDlgItem(id, parent))
+        return FALSE;
+    // The list view takes LVS_OWNERDATA only at creation: the template must
+    // carry it already.
+    ModifyStyle(WS_BORDER, LVS_OWNERDATA | LVS_SHOWSELALWAYS, SWP_FRAMECHANGED);
+    const DWORD ex = GetExtendedStyle();
+    m_bCheckBoxes = (ex & LVS_EX_CHECKBOXES) ? 1 : 0;
+    SetExtendedStyle(ex | LVS_EX_FULLROWSELECT | LVS_EX_SUBITEMIMAGES | LVS_EX_GRIDLINES);
+    m_bRepaintOnScroll = 1;
+    m_font.CreatePointFont(FontSize(), GetUIFontName());
+    SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_font.GetSafeHandle()), TRUE);
+    return TRUE;
+}
+
+LRESULT CNewListCtrl6::OnSetFont(WPARAM, LPARAM)
+{
+    const LRESULT result = Default();
+    RECT r = {};
+    GetWindowRect(&r);
+    WINDOWPOS pos = {};
+    pos.hwnd = m_hWnd;
+    pos.cx = r.right - r.left;
+    pos.cy = r.bottom - r.top;
+    pos.flags = SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
+    SendMessage(WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
+    return result;
+}
+
+// ---- filling
+
+void CNewListCtrl6::SetColumns(int count)
+{
+    count = std::max(0, count);
+    if (m_hWnd) {
+        while (m_nColumns > count)
+            DeleteColumn(--m_nColumns);
+        while (m_nColumns < count)
+            InsertColumn(m_nColumns++, "", LVCFMT_LEFT, 80);
+    }
+    m_nColumns = count;
+    m_store.SetColumnCount(count);
+    m_sortKinds.SetSize(count);
+    m_widths.SetSize(count);
+    const INT_PTR old = m_crColumnBack.GetSize();
+    m_crColumnBack.SetSize(count);
+    m_crColumnText.SetSize(count);
+    for (INT_PTR i = old; i < count; ++i) {
+        m_crColumnBack[i] = m_crBackground;
+        m_crColumnText[i] = kDefaultColumnText;
+    }
+}
+
+BOOL CNewListCtrl6::DefineColumn(int column, const char* title, int format, UINT sortKind, UINT width, COLORREF back,
+                                 COLORREF text)
+{
+    if (column < 0 || column >= m_nColumns)
+        return FALSE;
+    m_sortKinds[column] = sortKind;
+    m_widths[column] = width;
+    m_crColumnBack[column] = back;
+    m_crColumnText[column] = text;
+    if (m_hWnd) {
+        LVCOLUMNA col = {};
+        col.mask = LVCF_TEXT | LVCF_FMT | LVCF_WIDTH;
+        col.fmt = format;
+        col.cx = static_cast<int>(width);
+        col.pszText = const_cast<char*>(title ? title : "");
+        SetColumn(column, &col);
+    }
+    return TRUE;
+}
+
+int CNewListCtrl6::AddRow(const char* text, int image, DWORD state)
+{
+    return m_store.AddRow(text, image, state);
+}
+
+void CNewListCtrl6::ClearRows()
+{
+    m_store.ClearRows();
+    UpdateItemCount();
+}
+
+void CNewListCtrl6::UpdateItemCount()
+{
+    if (m_hWnd)
+        SetItemCountEx(m_store.GetShownCount(), LVSICF_NOINVALIDATEALL);
+}
+
+// ---- cells and states
+
+UINT CNewListCtrl6::GetSortKind(int column) const
+{
+    return column >= 0 && column < m_sortKinds.GetSize() ? m_sortKinds[column] : 0;
+}
+
+COLORREF CNewListCtrl6::GetColumnBack(int column) const
+{
+    return column >= 0 && column < m_crColumnBack.GetSize() ? m_crColumnBack[column] : m_crBackground;
+}
+
+COLORREF CNewListCtrl6::GetColumnText(int column) const
+{
+    return column >= 0 && column < m_crColumnText.GetSize() ? m_crColumnText[column] : kDefaultColumnText;
+}
+
+void CNewListCtrl6::GetCellText(CString& out, int position, int column) const
+{
+    out = m_store.GetText(m_store.RowAt(position), column);
+}
+
+int CNewListCtrl6::GetCheck(int position) const
+{
+    return List6CheckState(m_store.GetState(m_store.RowAt(position)));
+}
+
+void CNewListCtrl6::SetCheck(int position, int state)
+{
+    SetRowState(position, List6WithCheck(m_store.GetState(m_store.RowAt(position)), state));
+}
+
+void CNewListCtrl6::SetRowState(int position, DWORD state)
+{
+    if (!m_store.SetState(m_store.RowAt(position), state))
+        return;
+    if (m_bAutoRedraw && m_hWnd && IsWindowVisible())
+        RedrawItems(position, position);
+}
+
+BOOL CNewListCtrl6::IsIndented(int position) const
+{
+    return (m_store.GetState(m_store.RowAt(position)) & LIST6_INDENT) ? TRUE : FALSE;
+}
+
+void CNewListCtrl6::ToggleCheck(int position)
+{
+    if (position < 0 || position >= m_store.GetShownCount())
+        return;
+    SetCheck(position, NextList6CheckState(GetCheck(position), m_bThreeStateChecks != 0));
+}
+
+int CNewListCtrl6::FindText(const char* prefix, int column, int start) const
+{
+    return m_store.FindText(prefix, column, start);
+}
+
+void CNewListCtrl6::SortByColumn(int column)
+{
+    m_store.Sort(column, static_cast<int>(GetSortKind(column)), m_bSortByRowKeys != 0);
+}
+
+// ---- owner data
+
+void CNewListCtrl6::OnGetDispInfoA(NMHDR* header, LRESULT* result)
+{
+    LVITEMA& item = reinterpret_cast<NMLVDISPINFOA*>(header)->item;
+    const int row = m_store.RowAt(item.iItem);
+    if ((item.mask & LVIF_TEXT) && item.pszText && item.cchTextMax > 0)
+        lstrcpynA(item.pszText, m_store.GetText(row, item.iSubItem), item.cchTextMax);
+    if (item.mask & LVIF_IMAGE)
+        item.iImage = m_store.GetRowImage(row);
+    if (m_bCheckBoxes) {
+        item.mask |= LVIF_STATE;
+        item.stateMask = LVIS_STATEIMAGEMASK;
+        item.state = INDEXTOSTATEIMAGEMASK(List6CheckState(m_store.GetState(row)) ? 2 : 1);
+    }
+    *result = 0;
+}
+
+void CNewListCtrl6::OnGetDispInfoW(NMHDR* header, LRESULT* result)
+{
+    LVITEMW& item = reinterpret_cast<NMLVDISPINFOW*>(header)->item;
+    const int row = m_store.RowAt(item.iItem);
+    if ((item.mask & LVIF_TEXT) && item.pszText && item.cchTextMax > 0) {
+        const CString& text = m_store.GetText(row, item.iSubItem);
+        const int n = ::MultiByteToWideChar(CP_ACP, 0, text, text.GetLength(), item.pszText, item.cchTextMax - 1);
+        item.pszText[n > 0 ? n : 0] = 0;
+    }
+    if (item.mask & LVIF_IMAGE)
+        item.iImage = m_store.GetRowImage(row);
+    if (m_bCheckBoxes) {
+        item.mask |= LVIF_STATE;
+        item.stateMask = LVIS_STATEIMAGEMASK;
+        item.state = INDEXTOSTATEIMAGEMASK(List6CheckState(m_store.GetState(row)) ? 2 : 1);
+    }
+    *result = 0;
+}
+
+void CNewListCtrl6::OnFindItem(NMHDR* header, LRESULT* result)
+{
+    NMLVFINDITEMA* find = reinterpret_cast<NMLVFINDITEMA*>(header);
+    *result = -1;
+    if ((find->lvfi.flags & LVFI_STRING) && find->lvfi.psz && m_nSortColumn >= 0)
+        *result = FindText(find->lvfi.psz, m_nSortColumn, std::max(0, find->iStart));
+}
+
+void CNewListCtrl6::OnFindItemW(NMHDR* header, LRESULT* result)
+{
+    NMLVFINDITEMW* find = reinterpret_cast<NMLVFINDITEMW*>(header);
+    *result = -1;
+    if (!(find->lvfi.flags & LVFI_STRING) || !find->lvfi.psz || m_nSortColumn < 0)
+        return;
+    char prefix[260] = "";
+    if (::WideCharToMultiByte(CP_ACP, 0, find->lvfi.psz, -1, prefix, sizeof(prefix), nullptr, nullptr) > 0)
+        *result = FindText(prefix, m_nSortColumn, std::max(0, find->iStart));
+}
+
+void CNewListCtrl6::OnColumnClick(NMHDR* header, LRESULT* result)
+{
+    m_nSortColumn = reinterpret_cast<NMLISTVIEW*>(header)->iSubItem;
+    SortByColumn(m_nSortColumn);
+    if (m_bAutoRedraw) {
+        UpdateItemCount();
+        RedrawItems(0, m_store.GetShownCount());
+    }
+    *result = 0;
+}
+
+BOOL CNewListCtrl6::OnItemChanged(NMHDR* header, LRESULT*)
+{
+    NMLISTVIEW* nm = reinterpret_cast<NMLISTVIEW*>(header);
+    if (!(nm->uChanged & LVIF_STATE))
+        return FALSE;
+    HWND parent = ::GetParent(m_hWnd);
+    const LPARAM id = static_cast<LPARAM>(GetDlgCtrlID());
+    const bool selected = (nm->uNewState & LVIS_SELECTED) != 0;
+    if ((nm->uOldState ^ nm->uNewState) & LVIS_SELECTED) {
+        ::PostMessageA(parent, WM_USER + 102, selected ? nm->iItem : -1, id);
+        ::PostMessageA(parent, WM_USER + 103, selected ? nm->iItem : -1, id);
+        return FALSE;
+    }
+    ::PostMessageA(parent, WM_USER + 103, nm->iItem, id);
+    return FALSE;
+}
+
+BOOL CNewListCtrl6::OnRightClick(NMHDR*, LRESULT* result)
+{
+    if (!m_nContextMenu)
+        return FALSE;
+    POINT screen = {};
+    ::GetCursorPos(&screen);
+    POINT client = screen;
+    ScreenToClient(&client);
+    LVHITTESTINFO hit = {};
+    hit.pt = client;
+    const int item = HitTest(&hit);
+    if (item >= 0)
+        SendMessage(LVM_SETSELECTIONMARK, 0, item);
+    if (m_nContextMenu == kList6ParentMenu)
+        ::PostMessageA(::GetParent(m_hWnd), WM_LIST6_CONTEXTMENU, static_cast<WPARAM>(GetDlgCtrlID()),
+                       MAKELPARAM(screen.x, screen.y));
+    *result = 0;
+    return TRUE;
+}
+
+void CNewListCtrl6::OnLButtonDown(UINT, CPoint point)
+{
+    if (m_bCheckBoxes) {
+        LVHITTESTINFO hit = {};
+        hit.pt = point;
+        const int item = HitTest(&hit);
+        RECT bounds = {};
+        if (item >= 0 && item < m_store.GetShownCount() && GetItemRect(item, &bounds, LVIR_BOUNDS)) {
+            int left = bounds.left;
+            if (IsIndented(item))
+                left += m_nImageSize + m_nImageSize / 4;
+            const int top = bounds.top + (bounds.bottom - bounds.top - m_nCheckSize) / 2;
+            if (point.x >= left && point.x < left + m_nCheckSize && point.y >= top && point.y < top + m_nCheckSize)
+                ToggleCheck(item);
+        }
+    }
+    Default();
+}
+
+BOOL CNewListCtrl6::OnEraseBkgnd(CDC* dc)
+{
+    RECT client = {};
+    GetClientRect(&client);
+    bool any = false;
+    for (int i = 0; i < m_nColumns && !any; ++i)
+        any = GetColumnBack(i) != m_crBackground;
+    const int saved = dc->SaveDC();
+    CHeaderCtrl* header = GetHeaderCtrl();
+    if (any && header && header->m_hWnd) {
+        RECT head = {};
+        header->GetWindowRect(&head);
+        ScreenToClient(&head);
+        const int top = std::max<int>(0, head.bottom);
+        const int scroll = GetScrollPos(SB_HORZ);
+        for (int i = 0; i < m_nColumns; ++i) {
+            RECT item = {};
+            if (!header->GetItemRect(i, &item))
+                continue;
+            RECT strip = { item.left - scroll, top, item.right - scroll, client.bottom };
+            dc->FillSolidRect(&strip, GetColumnBack(i));
+            ::ExcludeClipRect(dc->m_hDC, strip.left, strip.top, strip.right, strip.bottom);
+        }
+    }
+    dc->FillSolidRect(&client, m_crBackground);
+    dc->RestoreDC(saved);
+    return TRUE;
+}
+
+// ---- drawing
+
+HFONT CNewListCtrl6::GetRowFont(bool bold, bool strike)
+{
+    const int size = FontSize();
+    if (m_nRowFontSize != size || !m_rowFonts[0].GetSafeHandle()) {
+        const CString face = GetUIFontName();
+        for (int i = 0; i < 4; ++i) {
+            CXFont& font = m_rowFonts[i];
+            if (i & 1)
+                font.CreateBoldPointFont(size, face);
+            else
+                font.CreatePointFont(size, face);
+            if (i & 2) {
+                LOGFONTA lf = {};
+                font.GetLogFont(&lf);
+                lf.lfStrikeOut = TRUE;
+                font.CreateFontIndirect(&lf);
+            }
+        }
+        m_nRowFontSize = size;
+    }
+    return m_rowFonts[(bold ? 1 : 0) | (strike ? 2 : 0)];
+}
+
+void CNewListCtrl6::BuildImages()
+{
+    if (m_bImagesBuilt)
+        return;
+    m_bImagesBuilt = true;
+    const int size = FontSize();
+    TEXTMETRICA tm = {};
+    GetFontTextMetrics(&tm, size, GetUIFontName());
+    m_nImageSize = std::max<int>(MinimumImageSize(size), tm.tmHeight);
+    const UINT strip = m_nLargeSymbols ? m_nLargeSymbols : m_nSmallSymbols;
+    if (strip && !m_symbolImages.GetSafeHandle())
+        m_symbolImages.CreateThemed(strip, m_crBackground, m_nImageSize);
+    if (m_nColumnSymbols && !m_columnImages.GetSafeHandle())
+        m_columnImages.CreateThemed(m_nColumnSymbols, m_crBackground, m_nImageSize);
+    if (m_nRatingColumn >= 0 && !m_ratingImages.GetSafeHandle())
+        m_ratingImages.CreateThemed(kRatingStrip, m_crBackground, m_nImageSize);
+}
+
+void CNewListCtrl6::DrawItem(LPDRAWITEMSTRUCT dis)
+{
+    const int position = static_cast<int>(dis->itemID);
+    if (position < 0 || !(dis->itemAction & (ODA_DRAWENTIRE | ODA_SELECT)))
+        return;
+    if (g_nList6FontSize < 0 || g_nList6AverageCharWidth < 0) {
+        g_nList6FontSize = 90;
+        GetRowHeight();
+    }
+    const int row = m_store.RowAt(position);
+    const DWORD state = m_store.GetState(row);
+    BuildImages();
+    const int gap = std::max(g_nList6AverageCharWidth / 2, m_nImageSize / 4);
+
+    CDC* dc = CDC::FromHandle(dis->hDC);
+    const int saved = dc->SaveDC();
+    dc->SetBkMode(TRANSPARENT);
+    const bool selected = (dis->itemState & ODS_SELECTED) != 0;
+    const COLORREF rowColor = m_store.GetRowColor(row);
+    const bool colored = !selected && rowColor != 0 && rowColor != m_crBackground;
+    const UINT imageStyle = selected ? ILD_BLEND50 : ILD_TRANSPARENT;
+    CHeaderCtrl* header = GetHeaderCtrl();
+    RECT bounds = {}, icon = {};
+    GetItemRect(position, &bounds, LVIR_BOUNDS);
+    GetItemRect(position, &icon, LVIR_ICON);
+    const bool hasSymbols = m_symbolImages.GetSafeHandle() != nullptr;
+
+    for (int i = 0; i < std::max(1, m_nColumns); ++i) {
+        COLORREF back = GetColumnBack(i), text = GetColumnText(i);
+        if (selected) {
+            back = GetThemeColor(THEME_SELECTION_BACK);
+            text = GetThemeColor(THEME_SELECTION_TEXT);
+        } else if (colored) {
+            back = rowColor;
+            text = GetContrastTextColor(rowColor);
+        }
+        HDITEMA hd = {};
+        hd.mask = HDI_FORMAT;
+        if (header && header->m_hWnd)
+            header->GetItem(i, &hd);
+        const UINT align = (hd.fmt & HDF_RIGHT) ? DT_RIGHT : ((hd.fmt & HDF_CENTER) ? DT_CENTER : DT_LEFT);
+        CString cell = m_store.GetText(row, i);
+        const bool strike = (state & LIST6_STRIKE) && (m_nStrikeColumn < 0 || m_nStrikeColumn == i);
+        ::SelectObject(dc->m_hDC, GetRowFont((state & LIST6_BOLD) != 0, strike));
+        const int tag = m_bColorTags ? TakeList6ColorTag(cell) : 0;
+        if (!selected && !colored) {
+            COLORREF c = 0;
+            if (GetList6TextColor(List6ColorIndex(state), &c) || GetList6TextColor(tag, &c))
+                text = c;
+        }
+        RECT rc = {};
+        GetSubItemRect(position, i, LVIR_LABEL, &rc);
+        if (i == 0)
+            rc.left = m_bCheckBoxes ? bounds.left : icon.left;
+        dc->FillSolidRect(&rc, back);
+        const int middle = (rc.top + rc.bottom) / 2;
+        if (state & LIST6_INDENT)
+            rc.left += m_nImageSize + gap;
+        if (i == 0 && m_bCheckBoxes && m_checkImages.GetSafeHandle()) {
+            m_checkImages.Draw(dc, GetCheck(position) + 6, CPoint(rc.left + m_nCheckSize / 6, middle - m_nCheckSize / 2),
+                               ILD_TRANSPARENT);
+            rc.left += m_nCheckSize * 3 / 2;
+        }
+        if (i == m_nRatingColumn && !cell.IsEmpty()) {
+            const int count = TakeList6Rating(cell);
+            if (count > 0 && m_ratingImages.GetSafeHandle()) {
+                const int grey = List6ColorIndex(state) == 3 || tag == 3 ? 1 : 0;
+                const int width = m_ratingImages.DrawRepeated(dc, grey, ILD_TRANSPARENT, count, rc.left + gap,
+                                                              middle - m_nImageSize / 2);
+                rc.left += width + gap;
+            }
+        } else if (i == 0) {
+            const int image = m_store.GetRowImage(row);
+            if (hasSymbols && image >= 0)
+                m_symbolImages.Draw(dc, image, CPoint(rc.left, middle - m_nImageSize / 2), imageStyle);
+            if (hasSymbols)
+                rc.left += m_nImageSize;
+            rc.left += gap;
+        } else if (i == m_nImageColumn) {
+            const int image = m_store.GetRowImage2(row);
+            CImageList* images = m_columnImages.GetSafeHandle() ? &m_columnImages : &m_symbolImages;
+            if (image >= 0 && images->GetSafeHandle()) {
+                images->Draw(dc, image, CPoint(rc.left, middle - m_nImageSize / 2), imageStyle);
+                rc.left += m_nImageSize + gap;
+            }
+        }
+        if (i == m_nImageColumn) {
+            rc.right -= 5;
+        } else if (i > 0) {
+            rc.left += 5;
+            rc.right -= 5;
+        }
+        dc->SetTextColor(text);
+        dc->DrawText(cell, &rc, align | DT_END_ELLIPSIS | DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER);
+    }
+    if (GetItemState(position, LVIS_DROPHILITED) & LVIS_DROPHILITED) {
+        CPen pen(PS_DOT, 1, 0xA05014);
+        CPen* old = dc->SelectObject(&pen);
+        dc->MoveTo(bounds.left + 5, bounds.top);
+        dc->LineTo(bounds.right - 5, bounds.top);
+        dc->SelectObject(old);
+    }
+    dc->RestoreDC(saved);
+}
