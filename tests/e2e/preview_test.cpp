@@ -49,6 +49,10 @@ public:
         HWND main = prog.WaitForWindow("Tabulon3Frame", nullptr);
         if (!main || !e2e::WaitForControl(main, kPageBar, 10000))
             return nullptr;
+        // The contacts page shows first and has a control of the same id:
+        // wait for the preview page's own text.
+        if (!WaitFor([&] { return PageText(main).rfind("<h1>Seite ", 0) == 0; }))
+            return nullptr;
         return main;
     }
     std::string PageText(HWND main) { return e2e::GetText(e2e::WaitForControl(main, kPageBar)); }

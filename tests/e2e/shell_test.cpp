@@ -165,14 +165,16 @@ TEST(Shell, FrameHasAMinimumSize)
     RECT barRect;
     GetClientRect(bar, &barRect);
     EXPECT_EQ(barRect.right, client.right) << "the bar spans the narrowed frame";
-    HWND title = e2e::WaitForControl(main, IDC_PAGE_TITLE);
-    ASSERT_NE(title, nullptr);
-    EXPECT_TRUE(IsWindowVisible(title));
-    RECT titleRect;
-    GetWindowRect(title, &titleRect);
+    // The contacts page's index tabs sit at its right edge.
+    enum { kIndexTabs = 1016 };
+    HWND tabs = e2e::WaitForControl(main, kIndexTabs);
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_TRUE(IsWindowVisible(tabs));
+    RECT tabsRect;
+    GetWindowRect(tabs, &tabsRect);
     POINT origin = { 0, 0 };
     ClientToScreen(main, &origin);
-    EXPECT_LE(titleRect.right, origin.x + client.right) << "the page title lies inside the frame";
+    EXPECT_LE(tabsRect.right, origin.x + client.right) << "the page's right edge lies inside the frame";
     EXPECT_TRUE(e2e::WaitForPaint(main));
     EXPECT_TRUE(e2e::Screenshot(main, e2e::OutPath("shell_narrow.png")));
     EXPECT_TRUE(prog.CloseCleanly(main));
