@@ -29,6 +29,8 @@ test: native win
 
 # Only the program and the files beside it, none of the tests.
 run: win-config
+	@[ -f $(NATIVE)/CMakeCache.txt ] || cmake -S . -B $(NATIVE) -G Ninja -DCMAKE_BUILD_TYPE=Debug
+	@cmake --build $(NATIVE) -j$(JOBS) --target manual
 	@cmake --build $(WIN) -j$(JOBS) --target tabulo3
 	@tools/run.sh
 

@@ -2,6 +2,7 @@
 
 #include "app/appglobals.h"
 #include "app/mainframe.h"
+#include "app/handbuchdlg.h"
 #include "app/homedlg.h"
 #include "app/optiondlg.h"
 #include "app/stammoptiondlg.h"
@@ -57,6 +58,8 @@ CMainChildDlg* CreatePageOfKind(int kind)
         return new CHomeDlg;
     case VIEW_DRUCKEN:
         return new CDruckenDlg;
+    case VIEW_HANDBUCH:
+        return new CHandbuchDlg;
     default:
         break;
     }

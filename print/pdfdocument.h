@@ -7,6 +7,7 @@
 
 #include "fw/array.h"
 #include "fw/cstring.h"
+#include "fw/platform.h"
 #include "print/pdfreader.h"
 
 class CDC;
@@ -53,7 +54,8 @@ public:
     void GetPageSize(int page, int& width, int& height) const;
     bool RenderPage(CDC* dc, int page, int dpi);
     // Through the print dialog: every page, or the chosen range of a file
-    // of two or more pages; false after Cancel or a printer error.
+    // of two or more pages; false after Cancel (silent) or a printer error
+    // (the job is aborted and the user told).
     bool Print(CWnd* parent);
 
     CString m_strFileName;
@@ -62,3 +64,10 @@ public:
 private:
     CPdfReader m_reader;
 };
+
+#ifdef _WIN32
+// Ends a printed page (EndPage); tests put a failing one in its place.
+// nullptr restores EndPage.
+typedef int(WINAPI* PdfPageEndFunction)(HDC);
+void SetPdfPageEndFunctionForTest(PdfPageEndFunction function);
+#endif

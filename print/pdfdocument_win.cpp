@@ -16,6 +16,9 @@
 namespace {
 
 const UINT kIdsAppTitle = 128;
+const UINT kIdsPrintFailed = 29129;
+
+PdfPageEndFunction s_pageEnd = nullptr;
 
 int Round(double v)
 {
@@ -332,14 +335,22 @@ bool CPdfDirectFile::Print(CWnd* parent)
             GetPageSize(page, w, h);
             const int dpi = w > 0 ? printable * 72 / w : 0;
             RenderInto(m_reader, dc, page, dpi);
-            if (::EndPage(dc) <= 0)
+            if ((s_pageEnd ? s_pageEnd : ::EndPage)(dc) <= 0)
                 ok = false;
         }
+        // A job that failed half-way is dropped, not printed in part.
         if (ok)
             ok = ::EndDoc(dc) > 0;
         else
             ::AbortDoc(dc);
     }
     ::DeleteDC(dc);
+    if (!ok)
+        ShowPrintMessage(GetTranslatedString(kIdsPrintFailed));
     return ok;
+}
+
+void SetPdfPageEndFunctionForTest(PdfPageEndFunction function)
+{
+    s_pageEnd = function;
 }

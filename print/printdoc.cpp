@@ -49,6 +49,8 @@ void CPrintDocument::Reset()
 {
     m_items.clear();
     m_images.clear();
+    m_outlineTitles.RemoveAll();
+    m_outlinePages.clear();
     m_rcPage = RECT{ 0, 0, 2100, 2970 };
     m_dScale = 1;
     m_rcTarget = RECT{ 0, 0, 0, 0 };
@@ -283,4 +285,10 @@ void ResetPrintDocuments()
     g_LandscapeShown = false;
     g_PreviewFrameColor = 0xA0A0A0;
     g_PrintTitle.Empty();
+}
+
+void CPrintDocument::AddOutline(const char* title)
+{
+    m_outlineTitles.Add(title ? title : "");
+    m_outlinePages.push_back(GetPageCount());
 }

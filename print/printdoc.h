@@ -83,6 +83,10 @@ public:
     // The entry with that id, else the empty default entry.
     CPrintImage* FindImage(int id);
     void AddImage(int imageId, int left, int top, int right, int bottom);
+    // An outline entry for the page the next item lands on; a PDF of the
+    // document gets an outline only when entries were added.
+    void AddOutline(const char* title);
+    int GetOutlineCount() const { return m_outlineTitles.GetSize(); }
 
     // Reading.
     int GetItemCount() const { return static_cast<int>(m_items.size()); }
@@ -142,6 +146,8 @@ public:
 private:
     int TextWidth(const CString& text) const;
 
+    CStringArray m_outlineTitles;
+    std::vector<int> m_outlinePages;
     CPrintItem m_defaultItem;
     std::unique_ptr<CPrintImage> m_defaultImage;
     std::vector<std::unique_ptr<CPrintItem>> m_items;

@@ -80,6 +80,8 @@ bool CPrintDocument::WritePdf(CPdfWriter& writer, BOOL landscape)
     const int height = landscape ? 595 : 842;
     writer.NewDocument(width, height);
     writer.m_bFitTexts = m_bFitTexts;
+    for (int i = 0; i < m_outlineTitles.GetSize(); ++i)
+        writer.AddOutline(m_outlineTitles[i], m_outlinePages[static_cast<size_t>(i)]);
     FitToRect(5, 0, 0, width, height);
     m_defaultImage->m_nPdfHandle = 0;
     for (const auto& image : m_images) {

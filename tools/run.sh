@@ -13,6 +13,8 @@ run="$root/build/run"
 [ "${FRESH:-0}" = 1 ] && rm -rf "$run"
 mkdir -p "$run"/{daten,bilder,backup,tmp,manual}
 cp -p build/win/dist/* "$run/"
+# The manual and the update notes, laid out by the native build.
+cp -p build/native/manual/* "$run/manual/"
 
 if [ -z "${DISPLAY:-}" ]; then
   start_xvfb

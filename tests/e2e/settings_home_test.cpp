@@ -68,6 +68,8 @@ bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = 5000)
     return false;
 }
 
+const int kManualViewer = 1171;
+
 std::string PageTitle(HWND main)
 {
     HWND title = e2e::WaitForControl(main, IDC_PAGE_TITLE, 300);
@@ -168,7 +170,9 @@ std::string TakeEffect(e2e::Program& prog, HWND main, DWORD waitMs)
                 CloseDialog(dialog);
                 return true;
             }
-            if (!e2e::WaitForControl(main, kTiles, 0) && !PageTitle(main).empty()) {
+            // A placeholder page shows its title; the manual page its viewer.
+            if (!e2e::WaitForControl(main, kTiles, 0) &&
+                (e2e::WaitForControl(main, kManualViewer, 0) || !PageTitle(main).empty())) {
                 effect = "page";
                 return true;
             }

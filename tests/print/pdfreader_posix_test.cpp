@@ -12,6 +12,7 @@
 
 #include "base/charcodec.h"
 #include "fw/osenv.h"
+#include "print/manuallayout.h"
 #include "print/pdfreader.h"
 #include "print/pdfwriter.h"
 #include "print/printdoc.h"
@@ -167,6 +168,39 @@ TEST_F(PdfReaderOracles, PagesTextsAndOutlineAgreeWithTheOutsideReaders)
         ours.push_back(ToUtf8(std::string(e.title.GetString())) + "@" + std::to_string(e.page));
     EXPECT_EQ(ours, theirs) << outline;
     EXPECT_EQ(ours.size(), 3u);
+}
+
+// The manual as the build lays it out: pages as pdfinfo counts them, the
+// outline as mutool shows it, one entry per heading of the text.
+TEST_F(PdfReaderOracles, ManualPagesAndOutlineMatchTheOracles)
+{
+    ScratchDir dir;
+    const CString pdf = dir.Path("manual_de.pdf");
+    CString error;
+    ASSERT_TRUE(BuildManualPdf(TABULO_SOURCE_DIR "/res/manual/manual_de.txt", pdf, &error)) << error.GetString();
+    CPdfReader reader;
+    ASSERT_TRUE(reader.LoadFile(pdf)) << reader.GetError();
+    std::smatch m;
+    const std::string info = RunTool("pdfinfo " + Q(pdf));
+    ASSERT_TRUE(std::regex_search(info, m, std::regex("Pages:\\s+(\\d+)")));
+    EXPECT_EQ(reader.GetPageCount(), std::stoi(m[1]));
+    EXPECT_GT(reader.GetPageCount(), 5);
+
+    const std::string outline = RunTool("mutool show " + Q(pdf) + " outline");
+    std::vector<std::string> theirs;
+    std::regex entry("[|+-]\\s*\"([^\"]*)\"\\t#page=(\\d+)");
+    for (auto it = std::sregex_iterator(outline.begin(), outline.end(), entry); it != std::sregex_iterator(); ++it)
+        theirs.push_back((*it)[1].str() + "@" + (*it)[2].str());
+    std::vector<std::string> ours;
+    int lastPage = 0;
+    for (const CPdfOutlineEntry& e : reader.GetOutlines()) {
+        ours.push_back(ToUtf8(std::string(e.title.GetString())) + "@" + std::to_string(e.page));
+        EXPECT_GE(e.page, lastPage) << "entries follow the pages";
+        lastPage = e.page;
+    }
+    EXPECT_EQ(ours, theirs) << outline;
+    ASSERT_FALSE(ours.empty());
+    EXPECT_EQ(ours.front(), "Willkommen@2") << "the title page comes first";
 }
 
 TEST_F(PdfReaderOracles, RewrittenByQpdfOutsideTheSubsetLoadsAsFalse)

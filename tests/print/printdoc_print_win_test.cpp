@@ -17,7 +17,9 @@
 
 #include "print/addresslabel.h"
 #include "print/kix.h"
+#include "print/manuallayout.h"
 #include "print/pdfdocument.h"
+#include "print/pdfviewer.h"
 #include "print/pdfwriter.h"
 #include "print/printdialog.h"
 #include "print/quickpdf.h"
@@ -460,6 +462,88 @@ TEST_F(PrintToCups, APdfFilePrintsEveryPageOrTheChosenRange)
     EXPECT_FALSE(closed.Print(nullptr));
     ::DeleteFileA(path.c_str());
     ::DeleteFileA(single.c_str());
+}
+
+// The manual as the manual page prints it, through its viewer: every page,
+// or the chosen range.
+TEST_F(PrintToCups, TheManualPrintsItsPagesOrTheRange)
+{
+    char folder[MAX_PATH] = {};
+    ::GetCurrentDirectoryA(MAX_PATH, folder);
+    const std::string path = std::string(folder) + "\\manual_de.pdf";
+    CString error;
+    ASSERT_TRUE(BuildManualPdf("Z:" TABULO_SOURCE_DIR "/res/manual/manual_de.txt", path.c_str(), &error))
+        << error.GetString();
+    CPdfViewer viewer;
+    ASSERT_TRUE(viewer.LoadFile(path.c_str()));
+    const int pages = viewer.m_Document.GetPageCount();
+    ASSERT_GT(pages, 5);
+    std::set<std::string> before = Checks();
+    ASSERT_TRUE(viewer.Print());
+    EXPECT_EQ(g_answer.maxPage, pages);
+    Reading job = WaitForJob(before);
+    EXPECT_EQ(job.pages, pages);
+    EXPECT_TRUE(job.Has(2, "Willkommen"));
+
+    g_answer.from = 3;
+    g_answer.to = 5;
+    before = Checks();
+    ASSERT_TRUE(viewer.Print());
+    job = WaitForJob(before);
+    EXPECT_EQ(job.pages, 3);
+    EXPECT_EQ(job.stderrText, "");
+    EXPECT_TRUE(g_messages.empty());
+    viewer.m_Document.Close();
+    ::DeleteFileA(path.c_str());
+}
+
+int g_pageEnds = 0;
+
+int WINAPI FailSecondPageEnd(HDC dc)
+{
+    return ++g_pageEnds == 2 ? -1 : ::EndPage(dc);
+}
+
+// A page that cannot be ended drops the whole job: nothing reaches the
+// printer, the user is told, and the next job prints on its own.
+TEST_F(PrintToCups, AFailedPdfJobIsAbortedAndTold)
+{
+    char folder[MAX_PATH] = {};
+    ::GetCurrentDirectoryA(MAX_PATH, folder);
+    const std::string path = std::string(folder) + "\\abbruch.pdf";
+    {
+        NoPdfLibrary modules;
+        CQuickPdf library(&modules);
+        CPdfWriter writer(&library);
+        writer.NewDocument(595, 842);
+        writer.SelectFont("Arial", FALSE, 24);
+        for (int i = 0; i < 3; ++i) {
+            RECT r = { 100, 100, 500, 140 };
+            writer.DrawText("Abbruchseite", &r, 0x20);
+            writer.EndPage();
+        }
+        ASSERT_TRUE(writer.Finish());
+        ASSERT_TRUE(writer.Save(path.c_str()));
+    }
+    CPdfDirectFile file;
+    ASSERT_TRUE(file.Open(path.c_str()));
+    const std::set<std::string> before = Checks();
+    g_pageEnds = 0;
+    SetPdfPageEndFunctionForTest(FailSecondPageEnd);
+    EXPECT_FALSE(file.Print(nullptr));
+    SetPdfPageEndFunctionForTest(nullptr);
+    EXPECT_EQ(g_pageEnds, 2) << "printing stops at the failed page";
+    ASSERT_EQ(g_messages.size(), 1u);
+    EXPECT_NE(g_messages[0].Find("abgebrochen"), -1) << g_messages[0].GetString();
+
+    g_answer.from = 1;
+    g_answer.to = 1;
+    ASSERT_TRUE(file.Print(nullptr));
+    EXPECT_EQ(WaitForJob(before).pages, 1);
+    ::Sleep(2000);
+    EXPECT_EQ(Checks().size(), before.size() + 1) << "the aborted job printed nothing";
+    file.Close();
+    ::DeleteFileA(path.c_str());
 }
 
 } // namespace
