@@ -50,7 +50,7 @@ BOOL ShowCardPrintouts(int, const CCardPrintout& portrait, const CCardPrintout& 
 // A photo the printout can show: decodable, with its pixel size.
 bool MeasurePhoto(const CString& photo, CString& path, int& width, int& height)
 {
-    path = GetPhotoFolder().GetFilesPath(photo);
+    path = GetPhotoPathForReading(photo);
     const std::shared_ptr<CImage> picture = LoadPrintPicture(path);
     if (!picture || picture->IsNull())
         return false;

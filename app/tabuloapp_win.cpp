@@ -17,6 +17,9 @@
 #include "base/language.h"
 #include "base/platformhelpers.h"
 #include "app/cloudbackupside.h"
+#include "app/cloudphotofolder.h"
+#include "app/makerweb.h"
+#include "cloud/clouddlg.h"
 #include "app/mycloudtransfer.h"
 #include "cloud/cloudstartup.h"
 #include "contacts/adress.h"
@@ -360,6 +363,10 @@ BOOL Ctabulo2App::ConnectOnlineStore(CMainFrame* frame)
     GetOptionTableName() = "t3_option";
     CloudConfigureFiles("t3_option", "bilder", GetDataPath("gruppen.txt"));
     InstallCloudBackupSide();
+    InstallCloudPhotoFolder();
+    static CCloudDialogsUi s_CloudUi;
+    GetCloudController().SetUi(&s_CloudUi);
+    GetCloudController().m_strMakerAddress = GetMakerWebAddress();
     if (!GetCloudController().GetHook())
         GetCloudController().SetHook(new CMyCloudTransfer);
     if (CloudStartupConnect(frame) == CLOUD_FAILED) {

@@ -97,6 +97,11 @@ BOOL CCloudControllerUi::ShowAccountDialog(CWnd*, CString&, CString&, int&)
     return FALSE;
 }
 
+BOOL CCloudControllerUi::OpenWebPage(const CString&)
+{
+    return FALSE;
+}
+
 BOOL CCloudControllerUi::RunAutoUpdate(CWnd*)
 {
     return FALSE;

@@ -86,6 +86,9 @@ public:
     // The account dialog; TRUE on OK with the values changed. An untouched
     // password field keeps passwordHash.
     virtual BOOL ShowAccountDialog(CWnd* parent, CString& user, CString& passwordHash, int& use);
+    // Opens a web address with the shell (the customer and information
+    // pages); the default opens nothing.
+    virtual BOOL OpenWebPage(const CString& address);
     // The update without its question; TRUE when an installer was started.
     virtual BOOL RunAutoUpdate(CWnd* parent);
     // Runs the worker in the transfer dialog; TRUE when the dialog ended

@@ -2,6 +2,7 @@
 
 #include "base/folders.h"
 #include "cloud/cloudcontroller.h"
+#include "cloud/cloudfiles.h"
 #include "cloud/sqlbase.h"
 #include "cloud/updateflow.h"
 #include "store/unistammdaten.h"
@@ -39,6 +40,8 @@ void CloudConfigureFiles(const char* optionsTable, const char* fileFolder, const
     Config().optionsTable = optionsTable ? optionsTable : "";
     Config().fileFolder = fileFolder ? fileFolder : "";
     Config().groupsFile = groupsFile;
+    if (fileFolder && *fileFolder) GetFilesFolderName() = fileFolder;
+    if (!groupsFile.IsEmpty()) GetCloudFileIndex().Add(groupsFile);
 }
 
 const CString& CloudFileFolderName()

@@ -354,7 +354,7 @@ void CAdressCtrl::DrawCard(HDC dc, const CAdressCard& card, bool selected, const
         const int boxBottom = std::min((int)cardRect.top + 4 * H, (int)cardRect.bottom - pad / 2);
         SIZE size = { 0, 0 };
         HBITMAP photo = boxBottom > boxTop && boxRight > boxLeft
-                            ? m_Photos.Get(GetPhotoFolder().GetFilesPath(card.m_strPhoto), boxRight - boxLeft,
+                            ? m_Photos.Get(GetPhotoPathForReading(card.m_strPhoto), boxRight - boxLeft,
                                            boxBottom - boxTop, size)
                             : nullptr;
         if (photo) {

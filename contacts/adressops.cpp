@@ -171,7 +171,7 @@ BOOL CAdress::Edit(CWnd*, int startPage)
     // the next run.
     ContactSheetValues values;
     const CString oldName = GetPhotoName();
-    values.photoPath = oldName.IsEmpty() ? CString() : GetPhotoFolder().GetFilesPath(oldName);
+    values.photoPath = oldName.IsEmpty() ? CString() : GetPhotoPathForReading(oldName);
     values.symbol = symbol;
     for (;;) {
         if (!GetContactOs().RunContactSheet(work, values, startPage))

@@ -71,7 +71,7 @@ BOOL LoadPhoto(CImageControl& box, const CAdress& contact)
     const CString name = contact.GetPhotoName();
     if (name.IsEmpty() || !box.m_hWnd)
         return FALSE;
-    box.SetImageFile(GetPhotoFolder().GetFilesPath(name));
+    box.SetImageFile(GetPhotoPathForReading(name));
     return TRUE;
 }
 

@@ -39,6 +39,11 @@ BOOL CPhotoFolder::UploadCloudFile(const CString&)
     return TRUE;
 }
 
+BOOL CPhotoFolder::FetchCloudFile(const CString&)
+{
+    return TRUE;
+}
+
 BOOL CPhotoFolder::IsOnline()
 {
     return FALSE;
@@ -48,6 +53,13 @@ CPhotoFolder& GetPhotoFolder()
 {
     static CPhotoFolder s_Local;
     return g_pPhotoFolder ? *g_pPhotoFolder : s_Local;
+}
+
+CString GetPhotoPathForReading(const CString& name)
+{
+    CPhotoFolder& folder = GetPhotoFolder();
+    folder.FetchCloudFile(name);
+    return folder.GetFilesPath(name);
 }
 
 void SetPhotoFolder(CPhotoFolder* folder)

@@ -16,10 +16,15 @@ public:
     // Removes the file locally (and online, with the online store in use).
     virtual BOOL DeleteCloudFile(const CString& name);
     virtual BOOL UploadCloudFile(const CString& name);
+    // Brings a missing photo from the online store before it is read; TRUE
+    // when there is nothing to fetch.
+    virtual BOOL FetchCloudFile(const CString& name);
     virtual BOOL IsOnline();
 };
 
 CPhotoFolder& GetPhotoFolder();
+// The path of a photo that is about to be read, fetched first when needed.
+CString GetPhotoPathForReading(const CString& name);
 // Replaces the folder (nullptr restores the stand-in); the online store
 // installs its own.
 void SetPhotoFolder(CPhotoFolder* folder);

@@ -1,0 +1,78 @@
+#pragma once
+// The account dialog CUniCloudDlg (use switch, account name, password, the
+// test button and two links to the information page) and the error dialog
+// CUniCloudErrorDlg of the start-up login, and CCloudDialogsUi, which puts
+// them and the program's message boxes behind the controller.
+//
+// The password is kept only as its digest: the dialogs carry the digest
+// and show a placeholder in the password field; an untouched field keeps
+// the stored digest, a typed password replaces it.
+
+#include "cloud/cloudcontroller.h"
+#include "fw/cstring.h"
+#include "ui/controls/newcheckbox.h"
+#include "ui/dialogs/newdialog.h"
+
+enum : UINT {
+    IDD_CLOUD_ACCOUNT = 24667,
+    IDD_CLOUD_ERROR = 24668,
+    IDC_CLOUD_USE = 49341,
+    IDC_CLOUD_USER = 49342,
+    IDC_CLOUD_PASSWORD = 49343,
+    IDC_CLOUD_INFO_LINK = 49344,
+    IDC_CLOUD_TEST = 49345,
+    IDC_CLOUD_ORDER_LINK = 49347,
+    IDC_CLOUD_SETTINGS_LINK = 49348,
+    IDC_CLOUD_ERROR_TEXT = 46000,
+};
+
+class CUniCloudDlg : public CNewDialog {
+public:
+    explicit CUniCloudDlg(CWnd* parent);
+
+    CString m_strUser;
+    CString m_strPasswordHash;   // digest; never shown
+    int m_nUse = 0;
+
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    void OnUseChanged();
+    void OnTest();
+    void OnInfoLink();
+    BOOL TestAccount();
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    // Reads the controls into the members.
+    void ReadControls();
+    void EnableAccountControls();
+    CNewCheckBox m_Use;
+};
+
+class CUniCloudErrorDlg : public CNewDialog {
+public:
+    explicit CUniCloudErrorDlg(CWnd* parent);
+
+    CString m_strUser;
+    CString m_strPasswordHash;
+    int m_nUse = 0;
+    CString m_strErrorText;   // the client's plain error text
+
+    BOOL OnInitDialog() override;
+    void OnSettings();
+
+    DECLARE_MESSAGE_MAP()
+};
+
+class CCloudDialogsUi : public CCloudControllerUi {
+public:
+    int ShowLoginError(CWnd* parent, const CString& errorText, CString& user, CString& passwordHash,
+                       int& use) override;
+    int ShowMessage(CWnd* parent, const CString& text, UINT style) override;
+    BOOL ShowAccountDialog(CWnd* parent, CString& user, CString& passwordHash, int& use) override;
+    BOOL OpenWebPage(const CString& address) override;
+};
+
+// "%s/nimbora.php" of the maker's address, opened with the shell.
+void OpenCloudInfoPage();
