@@ -5,6 +5,7 @@
 #include "app/handbuchdlg.h"
 #include "app/homedlg.h"
 #include "app/optiondlg.h"
+#include "app/optioncloud.h"
 #include "app/stammoptiondlg.h"
 #include "contacts/adressendlg.h"
 #include "print/druckendlg.h"
@@ -60,6 +61,8 @@ CMainChildDlg* CreatePageOfKind(int kind)
         return new CDruckenDlg;
     case VIEW_HANDBUCH:
         return new CHandbuchDlg;
+    case VIEW_CLOUD:
+        return new COptionCloudDlg;
     default:
         break;
     }

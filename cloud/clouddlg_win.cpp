@@ -39,7 +39,7 @@ BOOL CUniCloudDlg::OnInitDialog()
     m_Use.SubclassDlgItem(IDC_CLOUD_USE, this);
     m_Use.m_nState = m_nUse ? 1 : 0;
     SetDlgItemText(IDC_CLOUD_USER, m_strUser);
-    SetDlgItemText(IDC_CLOUD_PASSWORD, CloudPasswordField(m_strPasswordHash));
+    SetDlgItemText(IDC_CLOUD_PASSWORD_EDIT, CloudPasswordField(m_strPasswordHash));
     EnableAccountControls();
     return TRUE;
 }
@@ -50,17 +50,17 @@ void CUniCloudDlg::ReadControls()
     GetDlgItemText(IDC_CLOUD_USER, m_strUser);
     m_strUser.Trim();
     CString field;
-    GetDlgItemText(IDC_CLOUD_PASSWORD, field);
+    GetDlgItemText(IDC_CLOUD_PASSWORD_EDIT, field);
     m_strPasswordHash = CloudPasswordDigest(field, m_strPasswordHash);
     field.Empty();
     // A typed password now stands for its digest in the field.
-    SetDlgItemText(IDC_CLOUD_PASSWORD, CloudPasswordField(m_strPasswordHash));
+    SetDlgItemText(IDC_CLOUD_PASSWORD_EDIT, CloudPasswordField(m_strPasswordHash));
 }
 
 void CUniCloudDlg::EnableAccountControls()
 {
     const BOOL on = m_Use.m_nState == 1;
-    for (int id : {IDC_CLOUD_USER, IDC_CLOUD_PASSWORD, IDC_CLOUD_TEST}) {
+    for (int id : {IDC_CLOUD_USER, IDC_CLOUD_PASSWORD_EDIT, IDC_CLOUD_TEST}) {
         if (HWND control = ::GetDlgItem(m_hWnd, id)) ::EnableWindow(control, on);
     }
 }
@@ -75,7 +75,7 @@ BOOL CUniCloudDlg::TestAccount()
 {
     int focus = CLOUD_FOCUS_NONE;
     const BOOL ok = TestCloudAccount(this, m_strUser, m_strPasswordHash, m_nUse, focus);
-    const int id = focus == CLOUD_FOCUS_USER ? IDC_CLOUD_USER : focus == CLOUD_FOCUS_PASSWORD ? IDC_CLOUD_PASSWORD : 0;
+    const int id = focus == CLOUD_FOCUS_USER ? IDC_CLOUD_USER : focus == CLOUD_FOCUS_PASSWORD ? IDC_CLOUD_PASSWORD_EDIT : 0;
     if (id) {
         if (HWND control = ::GetDlgItem(m_hWnd, id)) ::SendMessageA(m_hWnd, WM_NEXTDLGCTL, (WPARAM)control, 1);
     }

@@ -8,6 +8,7 @@
 #include "cloud/cloudstatus.h"
 #include "cloud/sqlbase.h"
 #include "store/sqltable.h"
+#include "fw/winapp.h"
 #include "ui/dialogs/unibox.h"
 
 namespace {

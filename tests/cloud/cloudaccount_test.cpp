@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "base/date.h"
 #include "base/language.h"
 #include "base/md5.h"
+#include "base/syshelpers.h"
 #include "cloud/cloudaccount.h"
 #include "cloud/cloudcontroller.h"
 #include "cloud/cloudstatus.h"
@@ -147,6 +149,47 @@ TEST_F(AccountTest, ExpiredAccountOffersTheCustomerPageWithoutDigest)
     ASSERT_EQ(1u, ui_.opened.size());
     EXPECT_EQ("https://maker.test/mynimbora.php?clouduser=a_abgelaufen&nimpage=2", ui_.opened[0]);
     EXPECT_EQ(std::string::npos, ui_.opened[0].find(GetMD5Hex("geheim").GetString()));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CloudStatusPanel, RowsChartsAndUse)
+{
+    CCloudStatus& status = GetCloudStatus();
+    status.ClearAccountValues();
+    status.m_nPackage = 2;
+    CDate today;
+    today.SetOrClear(15, 3, 2026);
+    status.m_BookedUntil.SetOrClear(20, 7, 2026);
+    CStringArray rows;
+    MakeCloudStatusRows("anna", today, rows);
+    ASSERT_EQ(7, rows.GetSize());
+    EXPECT_EQ("Name:\tanna", std::string(rows[0]));
+    EXPECT_EQ("Gr\xf6sse:\tNimbora M", std::string(rows[1]));
+    EXPECT_EQ(std::string(" \t<link>") + GetTranslatedString(29173).GetString() + "\t ", std::string(rows[2]));
+    EXPECT_EQ(" ", std::string(rows[3]));
+    EXPECT_EQ("Status:\tVerbunden", std::string(rows[4]));
+    CString booked;
+    FormatTranslatedString(booked, 29171, 4);
+    EXPECT_EQ(std::string("Gebucht bis:\t") + status.m_BookedUntil.Format().GetString() + "  " + booked.GetString(),
+              std::string(rows[5]));
+    EXPECT_EQ(std::string(" \t<link>") + GetTranslatedString(29172).GetString() + "\t ", std::string(rows[6]));
+
+    status.m_BookedUntil = today;
+    MakeCloudStatusRows("anna", today, rows);
+    EXPECT_NE(std::string::npos, std::string(rows[5]).find(GetTranslatedString(29170).GetString()));
+    status.ClearAccountValues();
+
+    const struct {
+        ULONGLONG used, maximum;
+        int share;
+    } shares[] = {{0, 0, 0}, {10, 0, 0}, {50, 200, 25}, {3000000000000ULL, 6000000000000ULL, 50}, {300, 200, 100}};
+    for (const auto& s : shares) EXPECT_EQ(s.share, CloudChartShare(s.used, s.maximum)) << s.used << "/" << s.maximum;
+    CString use;
+    FormatTranslatedString(use, 29177, FormatMegabytes(1048576).GetString(), FormatMegabytes(10485760).GetString());
+    EXPECT_EQ(std::string(use), std::string(FormatCloudUse(1048576, 10485760)));
 }
 
 }  // namespace
