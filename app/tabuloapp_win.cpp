@@ -20,6 +20,7 @@
 #include "app/cloudphotofolder.h"
 #include "app/makerweb.h"
 #include "cloud/clouddlg.h"
+#include "cloud/cloudnotices.h"
 #include "app/mycloudtransfer.h"
 #include "cloud/cloudstartup.h"
 #include "contacts/adress.h"
@@ -375,6 +376,8 @@ BOOL Ctabulo2App::ConnectOnlineStore(CMainFrame* frame)
         return FALSE;
     }
     if (IsCloudInUse()) {
+        if (ShowCloudAccountNotices() == 0)
+            ShowCloudQuotaWarning();
         ReadSharedSettings();
         const int online = CStammDaten().GetToolbarColor();
         if (online != m_nToolbarColor) {
