@@ -10,6 +10,7 @@
 
 #include "cloud/cloudcontroller.h"
 #include "fw/cstring.h"
+#include "fw/thread.h"
 #include "ui/controls/newcheckbox.h"
 #include "ui/dialogs/newdialog.h"
 
@@ -24,6 +25,10 @@ enum : UINT {
     IDC_CLOUD_ORDER_LINK = 49347,
     IDC_CLOUD_SETTINGS_LINK = 49348,
     IDC_CLOUD_ERROR_TEXT = 46000,
+    IDD_CLOUD_TRANSFER = 24669,
+    IDC_CLOUD_TRANSFER_TEXT = 49158,
+    IDC_CLOUD_TRANSFER_PROGRESS = 49175,
+    IDC_CLOUD_TRANSFER_STATUS = 49283,
 };
 
 class CUniCloudDlg : public CNewDialog {
@@ -65,6 +70,43 @@ public:
     DECLARE_MESSAGE_MAP()
 };
 
+// The progress dialog of a transfer or of the cache load: the worker runs in
+// its own thread while the dialog is modal and reaches the dialog only
+// through posted messages (texts are handed over under a lock). Cancel
+// while the worker runs sets the cancel flag, and the worker's last act
+// posts the end; closing waits for the worker, so it never outlives the
+// dialog.
+class CUniCloudTransferDlg : public CNewDialog, public CCloudWorkerHost {
+public:
+    CUniCloudTransferDlg(CWnd* parent, CloudWorker worker);
+    ~CUniCloudTransferDlg() override;
+
+    void SetDescription(const CString& text) override;
+    void SetStatus(const CString& text) override;
+    void SetProgressRange(int low, int high) override;
+    void SetProgressPos(int pos) override;
+    void PostOk() override;
+
+    BOOL OnInitDialog() override;
+    void OnCancel() override;
+    void OnOK() override;
+    void OnStart();
+    LRESULT OnTexts(WPARAM, LPARAM);
+    LRESULT OnWorkerDone(WPARAM, LPARAM);
+    void OnDestroy();
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void PostText(int which, const CString& text);
+    CloudWorker m_pWorker;
+    CWorkerThread m_Thread;
+    CRITICAL_SECTION m_Lock;
+    CString m_strDescription;
+    CString m_strStatus;
+    int m_nStartedOnce = 0;
+};
+
 class CCloudDialogsUi : public CCloudControllerUi {
 public:
     int ShowLoginError(CWnd* parent, const CString& errorText, CString& user, CString& passwordHash,
@@ -72,6 +114,7 @@ public:
     int ShowMessage(CWnd* parent, const CString& text, UINT style) override;
     BOOL ShowAccountDialog(CWnd* parent, CString& user, CString& passwordHash, int& use) override;
     BOOL OpenWebPage(const CString& address) override;
+    BOOL RunWorker(CWnd* parent, CloudWorker worker) override;
 };
 
 // "%s/nimbora.php" of the maker's address, opened with the shell.

@@ -7,10 +7,14 @@
 #include "fw/ddx.h"
 #include "ui/dialogs/unibox.h"
 
+#include <commctrl.h>
+
 namespace {
 
 const UINT kTextTestPassed = 29146;
-const UINT kTextCaption = 29142;
+const UINT kMsgTexts = WM_APP + 41;
+const UINT kMsgWorkerDone = WM_APP + 42;
+const UINT kMsgStart = WM_APP + 43;
 
 }  // namespace
 
@@ -35,7 +39,6 @@ CUniCloudDlg::CUniCloudDlg(CWnd* parent) : CNewDialog(IDD_CLOUD_ACCOUNT, parent)
 BOOL CUniCloudDlg::OnInitDialog()
 {
     CNewDialog::OnInitDialog();
-    SetWindowText(GetTranslatedString(kTextCaption));
     m_Use.SubclassDlgItem(IDC_CLOUD_USE, this);
     m_Use.m_nState = m_nUse ? 1 : 0;
     SetDlgItemText(IDC_CLOUD_USER, m_strUser);
@@ -110,7 +113,6 @@ CUniCloudErrorDlg::CUniCloudErrorDlg(CWnd* parent) : CNewDialog(IDD_CLOUD_ERROR,
 BOOL CUniCloudErrorDlg::OnInitDialog()
 {
     CNewDialog::OnInitDialog();
-    SetWindowText(GetTranslatedString(kTextCaption));
     SetDlgItemText(IDC_CLOUD_ERROR_TEXT, "<htext>" + m_strErrorText);
     return TRUE;
 }
@@ -127,6 +129,123 @@ void CUniCloudErrorDlg::OnSettings()
     m_strPasswordHash = dlg.m_strPasswordHash;
     m_nUse = dlg.m_nUse;
     if (changed) PostMessage(WM_COMMAND, IDOK, 0);
+}
+
+// CUniCloudTransferDlg
+
+BEGIN_MESSAGE_MAP(CUniCloudTransferDlg, CNewDialog)
+    ON_MESSAGE(kMsgTexts, OnTexts)
+    ON_MESSAGE(kMsgWorkerDone, OnWorkerDone)
+    ON_COMMAND(kMsgStart, OnStart)
+    ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+CUniCloudTransferDlg::CUniCloudTransferDlg(CWnd* parent, CloudWorker worker)
+    : CNewDialog(IDD_CLOUD_TRANSFER, parent), m_pWorker(worker)
+{
+    ::InitializeCriticalSection(&m_Lock);
+}
+
+CUniCloudTransferDlg::~CUniCloudTransferDlg()
+{
+    m_bClosing = 1;
+    m_Thread.Wait();
+    ::DeleteCriticalSection(&m_Lock);
+}
+
+BOOL CUniCloudTransferDlg::OnInitDialog()
+{
+    CNewDialog::OnInitDialog();
+    PostMessage(WM_COMMAND, kMsgStart, 0);
+    return TRUE;
+}
+
+void CUniCloudTransferDlg::OnStart()
+{
+    if (m_nStartedOnce) return;
+    m_nStartedOnce = 1;
+    m_bRunning = 1;
+    if (!m_Thread.Start([this]() -> UINT { return static_cast<UINT>(m_pWorker(*this)); })) {
+        m_bRunning = 0;
+        m_bFailed = 1;
+        EndDialog(IDCANCEL);
+    }
+}
+
+void CUniCloudTransferDlg::PostText(int which, const CString& text)
+{
+    ::EnterCriticalSection(&m_Lock);
+    (which == 0 ? m_strDescription : m_strStatus) = text;
+    ::LeaveCriticalSection(&m_Lock);
+    if (!m_bClosing) ::PostMessageA(m_hWnd, kMsgTexts, 0, 0);
+}
+
+void CUniCloudTransferDlg::SetDescription(const CString& text)
+{
+    PostText(0, text);
+}
+
+void CUniCloudTransferDlg::SetStatus(const CString& text)
+{
+    PostText(1, text);
+}
+
+void CUniCloudTransferDlg::SetProgressRange(int low, int high)
+{
+    if (HWND bar = ::GetDlgItem(m_hWnd, IDC_CLOUD_TRANSFER_PROGRESS))
+        ::PostMessageA(bar, PBM_SETRANGE32, static_cast<WPARAM>(low), static_cast<LPARAM>(high));
+}
+
+void CUniCloudTransferDlg::SetProgressPos(int pos)
+{
+    if (HWND bar = ::GetDlgItem(m_hWnd, IDC_CLOUD_TRANSFER_PROGRESS))
+        ::PostMessageA(bar, PBM_SETPOS, static_cast<WPARAM>(pos), 0);
+}
+
+void CUniCloudTransferDlg::PostOk()
+{
+    ::PostMessageA(m_hWnd, kMsgWorkerDone, 0, 0);
+}
+
+LRESULT CUniCloudTransferDlg::OnTexts(WPARAM, LPARAM)
+{
+    ::EnterCriticalSection(&m_Lock);
+    const CString description = m_strDescription;
+    const CString status = m_strStatus;
+    ::LeaveCriticalSection(&m_Lock);
+    SetDlgItemText(IDC_CLOUD_TRANSFER_TEXT, "<htext>" + description);
+    SetDlgItemText(IDC_CLOUD_TRANSFER_STATUS, "<htext>" + status);
+    return 0;
+}
+
+LRESULT CUniCloudTransferDlg::OnWorkerDone(WPARAM, LPARAM)
+{
+    m_Thread.Wait();
+    EndDialog(m_bFailed || m_bCancel ? IDCANCEL : IDOK);
+    return 0;
+}
+
+void CUniCloudTransferDlg::OnOK()
+{
+    // Enter does not end a running transfer.
+}
+
+void CUniCloudTransferDlg::OnCancel()
+{
+    if (m_bRunning) {
+        m_bCancel = 1;
+        if (HWND cancel = ::GetDlgItem(m_hWnd, IDCANCEL)) ::EnableWindow(cancel, FALSE);
+        return;
+    }
+    EndDialog(IDCANCEL);
+}
+
+void CUniCloudTransferDlg::OnDestroy()
+{
+    m_bClosing = 1;
+    m_bCancel = 1;
+    m_Thread.Wait();
+    CNewDialog::OnDestroy();
 }
 
 // CCloudDialogsUi
@@ -163,6 +282,13 @@ BOOL CCloudDialogsUi::ShowAccountDialog(CWnd* parent, CString& user, CString& pa
     passwordHash = dlg.m_strPasswordHash;
     use = dlg.m_nUse;
     return TRUE;
+}
+
+BOOL CCloudDialogsUi::RunWorker(CWnd* parent, CloudWorker worker)
+{
+    CUniCloudTransferDlg dlg(parent, worker);
+    const INT_PTR result = dlg.DoModal();
+    return result == IDOK && !dlg.m_bFailed && !dlg.m_bCancel;
 }
 
 BOOL CCloudDialogsUi::OpenWebPage(const CString& address)

@@ -1,0 +1,92 @@
+// The transfer dialog under Wine: the worker runs in its own thread, its
+// texts and progress reach the dialog, and its flags (failed, cancelled by
+// the user) become the dialog's result.
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <string>
+
+#include "cloud/clouddlg.h"
+#include "tests/ui/modal_driver.h"
+
+namespace {
+
+const char kCaption[] = "Brevanto-Cloud";
+
+DWORD g_workerThread = 0;
+
+int QuickWorker(CCloudWorkerHost& host)
+{
+    g_workerThread = ::GetCurrentThreadId();
+    host.SetDescription("Beschreibung");
+    host.SetProgressRange(0, 3);
+    for (int i = 1; i <= 3; ++i) {
+        host.SetProgressPos(i);
+        host.SetStatus("Schritt");
+    }
+    host.Finish();
+    return 0;
+}
+
+int FailingWorker(CCloudWorkerHost& host)
+{
+    host.m_bFailed = 1;
+    host.Finish();
+    return 0;
+}
+
+// Runs until it is told to stop (bounded, so a lost cancel fails the test).
+int WaitingWorker(CCloudWorkerHost& host)
+{
+    host.SetDescription("wartet");
+    host.SetProgressRange(0, 10);
+    host.SetProgressPos(4);
+    for (int i = 0; i < 3000 && !host.ShouldStop(); ++i) ::Sleep(10);
+    host.Finish();
+    return 0;
+}
+
+std::string ItemText(HWND dialog, int id)
+{
+    char text[256] = {};
+    ::GetDlgItemTextA(dialog, id, text, sizeof(text));
+    return text;
+}
+
+TEST(CloudTransferDlg, WorkerRunsInItsOwnThreadAndItsFlagsGiveTheResult)
+{
+    CCloudDialogsUi ui;
+    g_workerThread = 0;
+    EXPECT_TRUE(ui.RunWorker(nullptr, QuickWorker));
+    EXPECT_NE(0u, g_workerThread);
+    EXPECT_NE(::GetCurrentThreadId(), g_workerThread);
+    EXPECT_FALSE(ui.RunWorker(nullptr, FailingWorker));
+}
+
+TEST(CloudTransferDlg, CancelStopsTheWorkerAndShowsItsProgress)
+{
+    CCloudDialogsUi ui;
+    std::string description;
+    int position = -1;
+    ModalDriver driver(kCaption, [&](HWND dialog) {
+        for (int waited = 0; waited < 20000; waited += 50) {
+            description = ItemText(dialog, IDC_CLOUD_TRANSFER_TEXT);
+            position = static_cast<int>(
+                ::SendMessageA(::GetDlgItem(dialog, IDC_CLOUD_TRANSFER_PROGRESS), PBM_GETPOS, 0, 0));
+            if (description.find("wartet") != std::string::npos && position == 4) break;
+            ::Sleep(50);
+        }
+        ::PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    }, 40000);
+    EXPECT_FALSE(ui.RunWorker(nullptr, WaitingWorker));
+    driver.Join();
+    EXPECT_TRUE(driver.Found());
+    EXPECT_FALSE(driver.TimedOut());
+    EXPECT_NE(std::string::npos, description.find("wartet"));
+    EXPECT_EQ(4, position);
+}
+
+}  // namespace
