@@ -8,6 +8,7 @@
 #include "base/folders.h"
 #include "base/language.h"
 #include "cloud/cloudcontroller.h"
+#include "cloud/cloudfiles.h"
 #include "cloud/sqlbase.h"
 #include "fw/file.h"
 #include "fw/stdiofile.h"
@@ -324,7 +325,7 @@ int LocalToCloudThread(CCloudWorkerHost& host)
     for (size_t i = 0; i < uploads.size() && !host.ShouldStop(); ++i) {
         host.SetProgressPos(static_cast<int>(i + 1));
         const CString& name = uploads[i];
-        if (!IsPlainFileName(name)) {
+        if (!IsPlainCloudFileName(name)) {
             ++controller.m_nSkippedFileNames;
             continue;
         }

@@ -364,4 +364,48 @@ TEST_F(OnlineFolderTest, DeleteRemovesBothCopies)
     EXPECT_TRUE(Changed().empty());
 }
 
+// Another program folder with the same account: after an upload that a
+// failure cut short and its repeat, the second folder gets every file,
+// with its bytes and the server's times.
+TEST_F(OnlineFolderTest, SecondProgramFolderGetsEveryFileAfterARepeatedUpload)
+{
+    Start();
+    const char* const names[] = {"anna.jpg", "bert.png", "gruppen.txt"};
+    for (const char* name : names) WriteBytes(GetCloudFilePath(name), std::string("bytes of ") + name);
+    CCloudFolderSync sync;
+    s_server.Must("fault", {{"account", account_}, {"kind", "result"}, {"value", "4"}, {"cmd", "upload"},
+                            {"after", "1"}, {"count", "2"}});
+    int failed = 0;
+    for (const char* name : names) failed += sync.Upload(name) ? 0 : 1;
+    EXPECT_EQ(1, failed);
+    for (const char* name : names) EXPECT_TRUE(sync.Upload(name)) << name;
+    std::map<std::string, CTimeStamp> times;
+    for (const char* name : names) times[name] = Modified(GetCloudFilePath(name));
+
+    const CString other = dir_ + "\\zweiter";
+    fw::CreateDir(other);
+    fw::SetCurrentDir(other);
+    ResetProgramFoldersForTest();
+    for (const char* sub : {"bilder", "daten"}) fw::CreateDir(GetBasePath(sub));
+    GetCloudFileIndex().RemoveAll();
+    GetCloudFileIndex().Add(GetDataPath("gruppen.txt"));
+    std::vector<CString> paths;
+    ASSERT_TRUE(sync.ListChanged(paths));
+    EXPECT_EQ(3u, paths.size());
+    CCloudWorkerHost host;
+    EXPECT_TRUE(sync.DownloadList(paths, host));
+    for (const char* name : names) {
+        const CString path = GetCloudFilePath(name);
+        EXPECT_EQ(std::string("bytes of ") + name, ReadBytes(path)) << name;
+        EXPECT_TRUE(Modified(path) == times[name]) << name;
+        DeleteFileQuiet(path);
+    }
+    for (const char* sub : {"bilder", "daten"}) fw::RemoveDir(GetBasePath(sub));
+    fw::SetCurrentDir(dir_);
+    ResetProgramFoldersForTest();
+    fw::RemoveDir(other);
+    GetCloudFileIndex().RemoveAll();
+    GetCloudFileIndex().Add(GetDataPath("gruppen.txt"));
+}
+
 }  // namespace
