@@ -9,6 +9,8 @@
 
 #include <string>
 
+#include "base/md5.h"
+#include "cloud/cloudaccount.h"
 #include "cloud/clouddlg.h"
 #include "tests/ui/modal_driver.h"
 
@@ -87,6 +89,42 @@ TEST(CloudTransferDlg, CancelStopsTheWorkerAndShowsItsProgress)
     EXPECT_FALSE(driver.TimedOut());
     EXPECT_NE(std::string::npos, description.find("wartet"));
     EXPECT_EQ(4, position);
+}
+
+// The account dialog never shows the stored digest: its password field holds
+// the placeholder, an untouched field keeps the digest and a typed password
+// replaces it. With the store switched off the account fields are disabled
+// and OK needs no test login.
+TEST(CloudAccountDlg, PasswordPlaceholderAndDisabledFields)
+{
+    CCloudDialogsUi ui;
+    const CString stored = GetMD5Hex("geheim");
+    const struct {
+        const char* typed;   // nullptr: the field is left alone
+        CString expect;
+    } cases[] = {{nullptr, stored}, {"neu", GetMD5Hex("neu")}};
+    for (const auto& c : cases) {
+        std::string shown;
+        bool nameEnabled = true;
+        ModalDriver driver(kCaption, [&](HWND dialog) {
+            shown = ItemText(dialog, IDC_CLOUD_PASSWORD_EDIT);
+            nameEnabled = ::IsWindowEnabled(::GetDlgItem(dialog, IDC_CLOUD_USER)) != FALSE;
+            if (c.typed) ::SetDlgItemTextA(dialog, IDC_CLOUD_PASSWORD_EDIT, c.typed);
+            ::PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+        });
+        CString user = "anna";
+        CString hash = stored;
+        int use = 0;
+        EXPECT_TRUE(ui.ShowAccountDialog(nullptr, user, hash, use));
+        driver.Join();
+        EXPECT_TRUE(driver.Found());
+        EXPECT_EQ(std::string(kCloudPasswordPlaceholder), shown);
+        EXPECT_EQ(std::string::npos, shown.find(stored.GetString()));
+        EXPECT_FALSE(nameEnabled);
+        EXPECT_EQ(std::string(c.expect), std::string(hash)) << (c.typed ? c.typed : "untouched");
+        EXPECT_EQ("anna", std::string(user));
+        EXPECT_EQ(0, use);
+    }
 }
 
 }  // namespace
