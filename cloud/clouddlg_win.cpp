@@ -242,8 +242,11 @@ void CUniCloudTransferDlg::OnCancel()
 
 void CUniCloudTransferDlg::OnDestroy()
 {
-    m_bClosing = 1;
-    m_bCancel = 1;
+    // Closed while the worker runs: it stops and posts nothing more.
+    if (m_bRunning) {
+        m_bClosing = 1;
+        m_bCancel = 1;
+    }
     m_Thread.Wait();
     CNewDialog::OnDestroy();
 }
@@ -287,8 +290,7 @@ BOOL CCloudDialogsUi::ShowAccountDialog(CWnd* parent, CString& user, CString& pa
 BOOL CCloudDialogsUi::RunWorker(CWnd* parent, CloudWorker worker)
 {
     CUniCloudTransferDlg dlg(parent, worker);
-    const INT_PTR result = dlg.DoModal();
-    return result == IDOK && !dlg.m_bFailed && !dlg.m_bCancel;
+    return dlg.DoModal() == IDOK && !dlg.m_bFailed;
 }
 
 BOOL CCloudDialogsUi::OpenWebPage(const CString& address)
