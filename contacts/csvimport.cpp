@@ -215,7 +215,7 @@ BOOL CCsvImport::BuildContact(const CStringArray& cells, CAdress& rec) {
     rec.Reset();
     rec.anrede = ANREDE_NONE;
     CString first, last, postcode, city;
-    bool hasParts = false, hasCityParts = false, anyValue = false;
+    bool anyValue = false;
     const int n = std::min(static_cast<int>(cells.GetSize()), static_cast<int>(m_Targets.size()));
     for (int j = 0; j < n; ++j) {
         const int target = m_Targets[static_cast<size_t>(j)];
@@ -240,10 +240,10 @@ BOOL CCsvImport::BuildContact(const CStringArray& cells, CAdress& rec) {
             rec.feld[3].Trim(' ');
             break;
         }
-        case IMPORT_FIRST_NAME: first = value; hasParts = true; break;
-        case IMPORT_LAST_NAME: last = value; hasParts = true; break;
-        case IMPORT_POSTCODE: postcode = value; hasCityParts = true; break;
-        case IMPORT_CITY: city = value; hasCityParts = true; break;
+        case IMPORT_FIRST_NAME: first = value; break;
+        case IMPORT_LAST_NAME: last = value; break;
+        case IMPORT_POSTCODE: postcode = value; break;
+        case IMPORT_CITY: city = value; break;
         case IMPORT_BIRTHDAY: {
             int d = 0, m = 0, y = 0;
             rec.gebdat.Clear();
@@ -258,11 +258,13 @@ BOOL CCsvImport::BuildContact(const CStringArray& cells, CAdress& rec) {
         default: rec.feld[TextIndexOf(target)] = value; break;
         }
     }
-    if (hasParts) {
+    // Parts replace a full-name (city-line) value only when one holds text,
+    // so empty part columns never wipe a filled full column.
+    if (!first.IsEmpty() || !last.IsEmpty()) {
         rec.feld[3] = first.IsEmpty() ? last : (last.IsEmpty() ? first : first + " " + last);
         rec.feld[3].Trim(' ');
     }
-    if (hasCityParts) {
+    if (!postcode.IsEmpty() || !city.IsEmpty()) {
         rec.feld[5] = postcode.IsEmpty() ? city : (city.IsEmpty() ? postcode : postcode + " " + city);
         rec.feld[5].Trim(' ');
     }

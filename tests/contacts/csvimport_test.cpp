@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "base/fileerror.h"
 #include "contacts/adress.h"
 #include "contacts/csvimport.h"
+#include "contacts/namestring.h"
 #include "fw/osfile.h"
 #include "tests/contacts/contacts_fixture.h"
 
@@ -149,6 +151,7 @@ TEST_F(CsvImportTest, RowRules) {
         {"last, first swapped", ";;;Schmidt, Anna, Dr.;;;;", {"", "Anna Schmidt", "", "", "", 2}, 0, 0},
         {"full name stays", ";;;Anna Schmidt;;;;", {"", "Anna Schmidt", "", "", "", 2}, 0, 0},
         {"parts replace the full name", ";Max;Muster;Anna Schmidt;;;;", {"", "Max Muster", "", "", "", 2}, 0, 0},
+        {"empty parts keep the full name", "; ; ;Anna Schmidt;;;;", {"", "Anna Schmidt", "", "", "", 2}, 0, 0},
         {"empty first name, no blank", "; ; Muster ;;;;;", {"", "Muster", "", "", "", 2}, 0, 0},
         {"31.02. stays empty", ";;;Otto;;;31.02.1980;", {"", "Otto", "", "", "", 2}, 1, 0},
         {"29.02. of a leap year", ";;;Otto;;;29.02.1984;", {"", "Otto", "", "", "29.02.1984", 2}, 0, 0},
@@ -166,7 +169,8 @@ TEST_F(CsvImportTest, RowRules) {
         ASSERT_EQ(Import("Anrede;Vorname;Nachname;Name;Firma;Stadt;Geburtstag;E-Mail\r\n" + c.row + "\r\n"),
                   CCsvImport::kFinished);
         const std::vector<Row> rows = StoredRows();
-        ASSERT_EQ(rows.size(), 1u);
+        ASSERT_EQ(rows.size(), 1u) << m_Counts.imported << " " << m_Counts.skipped << " " << m_Counts.empty << " "
+                                   << m_Counts.duplicates;
         EXPECT_EQ(rows[0], c.want);
         EXPECT_EQ(m_Counts.badDates, c.badDates);
         EXPECT_EQ(m_Counts.cut, c.cut);
@@ -208,7 +212,8 @@ TEST_F(CsvImportTest, GroupAndGuessedSalutation) {
         ++n;
         EXPECT_EQ(a.gruppen[7], 1);
         EXPECT_EQ(a.gruppen[6], 0);
-        EXPECT_EQ(a.anrede, a.feld[3] == "Anna Schmidt" ? 1 : 0) << a.feld[3].GetString();
+        const int gender = CNameString(a.feld[3]).GetGender();
+        EXPECT_EQ(a.anrede, gender == 1 ? 0 : gender == 2 ? 1 : 2) << a.feld[3].GetString();
     }
     EXPECT_EQ(n, 2);
 }
