@@ -86,6 +86,11 @@ int main() {
             const std::string import = "sqlite3 -batch " + db + " -cmd \".mode csv\" -cmd \".separator ;\" \".import --skip 1 " +
                                        csv + " t\"";
             theirs = std::min(theirs, Seconds([&] { Check(std::system(import.c_str()) == 0, "sqlite3 import"); }));
+            FILE* count = popen(("sqlite3 -batch " + db + " \"SELECT count(*) FROM t\"").c_str(), "r");
+            int stored = -1;
+            Check(count && std::fscanf(count, "%d", &stored) == 1, "sqlite3 count");
+            pclose(count);
+            Check(stored == rows, "sqlite3 took every row");
         }
         char what[64];
         std::snprintf(what, sizeof what, "import %d rows", rows);
