@@ -13,6 +13,8 @@
 #include "contacts/namestring.h"
 #include "fw/osfile.h"
 #include "tests/contacts/contacts_fixture.h"
+#include "ui/lists/listexport.h"
+#include "ui/lists/listmodel.h"
 
 namespace {
 
@@ -216,6 +218,44 @@ TEST_F(CsvImportTest, GroupAndGuessedSalutation) {
         EXPECT_EQ(a.anrede, gender == 1 ? 0 : gender == 2 ? 1 : 2) << a.feld[3].GetString();
     }
     EXPECT_EQ(n, 2);
+}
+
+// The list's CSV export of contacts imports back to the same contacts: every
+// salutation, quotes and separators in texts, birthdays.
+TEST_F(CsvImportTest, OwnListExportImportsToTheSameContacts) {
+    const int columns[] = {1, 3, 4, 5, 6, 8, 13};
+    const int targets[] = {2, 3, 4, 7, 8, 18, 16};
+    const char* titles[] = {"Firma", "Anrede", "Name", "Strasse", "Stadt", "Geburtstag", "E-Mail"};
+    std::vector<Row> want;
+    CListModel model;
+    model.SetColumnCount(7);
+    for (int c = 0; c < 7; ++c) model.DefineColumn(c, titles[c], 0, 0);
+    for (int a = 0; a <= 5; ++a) {
+        CAdress rec;
+        rec.Reset();
+        rec.anrede = a;
+        rec.feld[1].Format("Caf\xE9 \"Zur Post\"; Nr. %d", a);
+        rec.feld[3].Format("Anna Schmidt-%d", a);
+        rec.feld[4] = "Weg 1, Hinterhaus";
+        rec.feld[5] = "12345 K\xF6ln";
+        rec.feld[11] = "anna@example.com";
+        if (a % 2) rec.gebdat.SetOrClear(28 + a % 2, 2, 1984);
+        const int row = model.AddItem(rec.GetColumnText(columns[0], FALSE));
+        for (int c = 1; c < 7; ++c) model.SetCellText(row, c, rec.GetColumnText(columns[c], FALSE));
+        want.push_back({rec.feld[1].GetString(), rec.feld[3].GetString(), rec.feld[4].GetString(),
+                        rec.feld[5].GetString(), rec.gebdat.IsEmpty() ? "" : rec.gebdat.FormatDMY().GetString(), a});
+    }
+    const CString csv = BuildListCsv(model);
+    CCsvImport imp;
+    ASSERT_EQ(imp.ReadHeaderFromBytes(std::string(csv.GetString(), static_cast<size_t>(csv.GetLength()))),
+              CCsvImport::kHeaderOk);
+    ASSERT_EQ(imp.m_Columns.GetSize(), 7);
+    imp.m_Targets.assign(std::begin(targets), std::end(targets));
+    std::atomic<bool> cancel(false);
+    ASSERT_EQ(imp.Run(cancel, nullptr), CCsvImport::kFinished);
+    EXPECT_EQ(StoredRows(), want) << csv.GetString();
+    CAdress back;
+    while (back.ReadNext()) EXPECT_EQ(back.feld[11], "anna@example.com");
 }
 
 TEST(CsvImportRules, SalutationFromWholeWordsLongestFirst) {
