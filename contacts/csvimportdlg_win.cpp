@@ -228,11 +228,8 @@ void CImportDlg::OnGroup()
         return;
     m_Import.m_nGroup = group;
     CString text = GetTranslatedString(kNoGroupText);
-    if (group >= 0) {
-        CGruppen groups;
-        groups.Load();
-        text = groups.GetName(static_cast<UINT>(group));
-    }
+    if (group >= 0)
+        text = CKundengruppen::GetInstance().GetName(static_cast<UINT>(group));
     ::SetDlgItemTextA(m_hWnd, IDC_IMPORT_GROUP, text);
 }
 
