@@ -86,6 +86,8 @@ private:
 
     CWorkerThread m_Worker;
     CString m_strRunPath;
+    // Written by the worker before it posts its end, read after the join.
+    CStringArray m_WorkerErrors;
 };
 
 // Runs the import dialog modally; TRUE when contacts were imported.

@@ -264,7 +264,10 @@ void CImportDlg::OnOK()
     m_strRunPath = m_strPath;
     UpdateState();
     HWND self = m_hWnd;
+    m_WorkerErrors.RemoveAll();
     const BOOL started = m_Worker.Start([this, self]() -> UINT {
+        // The store's file errors wait for the UI thread (OnDone).
+        CFileErrorCollector errors;
         const CCsvImport::Outcome outcome = m_Import.Run(
             m_bCancel,
             [self](UINT done, UINT total) {
@@ -272,6 +275,7 @@ void CImportDlg::OnOK()
             },
             m_strRunPath);
         m_nOutcome = outcome;
+        m_WorkerErrors.Copy(errors.m_Texts);
         ::PostMessageA(self, WM_IMPORT_DONE, 0, 0);
         return 0;
     });
@@ -305,6 +309,9 @@ LRESULT CImportDlg::OnDone(WPARAM, LPARAM)
 {
     JoinWorker();
     const CCsvImport::Outcome outcome = static_cast<CCsvImport::Outcome>(m_nOutcome.load());
+    // The first of the worker's file errors (the later ones follow from it).
+    if (m_WorkerErrors.GetSize() > 0)
+        ShowText(m_WorkerErrors[0], MB_OK | MB_ICONWARNING);
     if (outcome == CCsvImport::kFileFailed) {
         ShowFileError(m_strRunPath);
     } else if (outcome != CCsvImport::kCancelled || m_Import.m_Counts.imported > 0) {
