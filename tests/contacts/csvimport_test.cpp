@@ -258,6 +258,36 @@ TEST_F(CsvImportTest, OwnListExportImportsToTheSameContacts) {
     while (back.ReadNext()) EXPECT_EQ(back.feld[11], "anna@example.com");
 }
 
+// Hostile files: a clear outcome and counts, never a crash or a cut-off
+// record.
+TEST_F(CsvImportTest, HostileFilesGiveCountsNotCrashes) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        int imported, lossy, cut;
+    } cases[] = {
+        {"huge field", "Name;Firma\r\n" + std::string(2000000, 'x') + ";y\r\n", 1, 0, 1},
+        {"NULs", std::string("Name;Firma\r\nO\0tto;\0\r\n", 19), 1, 2, 0},
+        {"broken UTF-8 after a BOM", "\xEF\xBB\xBFName;Firma\r\n\xC3(;\xFF\r\n", 1, 2, 0},
+        {"many columns", "Name;" + std::string(3000, ';') + "\r\nOtto\r\n", 1, 3002 - 1024, 0},
+        {"unbalanced quote", "Name;Firma\r\n\"Otto;A\r\nEva;B\r\n", 2, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GetVarBase().RemoveFile();
+        CCsvImport imp;
+        ASSERT_EQ(imp.ReadHeaderFromBytes(c.bytes), CCsvImport::kHeaderOk);
+        imp.m_Targets[0] = IMPORT_NAME;
+        imp.m_Targets[1] = 2;
+        std::atomic<bool> cancel(false);
+        EXPECT_EQ(imp.Run(cancel, nullptr), CCsvImport::kFinished);
+        EXPECT_EQ(imp.m_Counts.imported, c.imported);
+        EXPECT_EQ(imp.m_Counts.lossy, c.lossy);
+        EXPECT_EQ(imp.m_Counts.cut, c.cut);
+        EXPECT_EQ(static_cast<int>(StoredRows().size()), c.imported);
+    }
+}
+
 TEST(CsvImportRules, SalutationFromWholeWordsLongestFirst) {
     const struct {
         const char* text;
