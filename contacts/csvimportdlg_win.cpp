@@ -4,6 +4,7 @@
 
 #include "base/fileerror.h"
 #include "base/filehelpers.h"
+#include "base/folders.h"
 #include "base/language.h"
 #include "base/platformhelpers.h"
 #include "base/textconv.h"
