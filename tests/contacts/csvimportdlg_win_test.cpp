@@ -3,8 +3,6 @@
 // cancel it while it runs.
 #include <gtest/gtest.h>
 
-#include <commctrl.h>
-
 #include <atomic>
 #include <fstream>
 #include <string>
@@ -16,6 +14,8 @@
 #include "tests/ui/modal_driver.h"
 #include "ui/core/theme.h"
 #include "ui/markup/dlgmarkup.h"
+
+#include <commctrl.h>
 
 namespace {
 
