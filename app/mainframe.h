@@ -59,6 +59,9 @@ public:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     void OnDestroy();
+    // Refused while a CSV import runs (also when another program asks).
+    void OnClose();
+    LRESULT OnQueryEndSession(WPARAM, LPARAM);
     BOOL OnPageCommand(UINT id);
     void OnBack();
     void OnUpdateBack(CCmdUI* ui);

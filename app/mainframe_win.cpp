@@ -8,6 +8,7 @@
 #include "base/platformhelpers.h"
 #include "contacts/adressendlg.h"
 #include "contacts/contactsstartup.h"
+#include "contacts/csvimportdlg.h"
 #include "contacts/gruppen.h"
 #include "contacts/pagestate.h"
 #include "contacts/suchendlg.h"
@@ -188,6 +189,8 @@ void CNewFrame::OnAppAbout()
 
 BEGIN_MESSAGE_MAP(CMainFrame, CNewFrame)
     ON_WM_DESTROY()
+    ON_WM_CLOSE()
+    ON_MESSAGE(WM_QUERYENDSESSION, OnQueryEndSession)
     ON_COMMAND_EX(ID_VIEW_KONTAKTE, OnPageCommand)
     ON_COMMAND_EX(ID_VIEW_OPTIONEN, OnPageCommand)
     ON_COMMAND_EX(ID_VIEW_DRUCKEN, OnPageCommand)
@@ -232,6 +235,19 @@ BOOL CMainFrame::ShowPage(int kind, BOOL fromHistory)
 void CMainFrame::RemoveHomeFromHistory()
 {
     m_History.RemoveKind(VIEW_HOME);
+}
+
+void CMainFrame::OnClose()
+{
+    // The import dialog's worker holds the store; the program ends after it.
+    if (IsCsvImportRunning())
+        return;
+    CNewFrame::OnClose();
+}
+
+LRESULT CMainFrame::OnQueryEndSession(WPARAM, LPARAM)
+{
+    return IsCsvImportRunning() ? FALSE : TRUE;
 }
 
 void CMainFrame::OnDestroy()

@@ -25,6 +25,8 @@
 #include "cloud/cloudstartup.h"
 #include "contacts/adress.h"
 #include "contacts/contactsstartup.h"
+#include "contacts/csvimportdlg.h"
+#include "app/optionhooks.h"
 #include "fw/resources.h"
 #include "print/kix.h"
 #include "print/mapimail.h"
@@ -278,6 +280,7 @@ void Ctabulo2App::ConfigureLibrary()
     InstallShellDialogs();
     InstallPrintHooks();
     InstallUpdateHooks();
+    SetOptionTileHandler(ID_IMPORT_CONTACTS, [](CWnd* p) { RunCsvImport(p); return 0; });
     SetMailToHandler(&SendMailTo);
 }
 

@@ -55,12 +55,24 @@ CString FormatFileErrorText(const CString& systemText, const CString& path)
     return text;
 }
 
+namespace {
+thread_local CFileErrorCollector* t_collector = nullptr;
+}
+
+CFileErrorCollector::CFileErrorCollector() : m_pOuter(t_collector) { t_collector = this; }
+
+CFileErrorCollector::~CFileErrorCollector() { t_collector = m_pOuter; }
+
 void ShowFileError(const CString& path)
 {
     // Read first: loading and formatting the text may change the last error.
     CString systemText = GetLastErrorText();
     CString text = FormatFileErrorText(systemText, path);
     const UINT style = 48;
+    if (t_collector) {
+        t_collector->m_Texts.Add(text);
+        return;
+    }
     if (MessageBoxHook hook = g_hook.load())
         hook(text, style);
     else

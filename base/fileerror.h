@@ -7,6 +7,7 @@
 // does not call the language texts, which report their own file errors here. Tests install a hook that records the text instead of waiting
 // for a click.
 
+#include "fw/array.h"
 #include "fw/cstring.h"
 #include "fw/platform.h"
 
@@ -32,8 +33,25 @@ typedef BOOL (*TextFormatHook)(CString& out, UINT id, ...);
 // Null returns to the German string.
 void SetFileErrorTextHook(TextFormatHook hook);
 
-// The file error box for path; returns when the box is closed.
+// The file error box for path; returns when the box is closed. On a thread
+// that holds a CFileErrorCollector the text is collected instead.
 void ShowFileError(const CString& path);
+
+// While one lives, the file errors of the thread that made it are kept in
+// m_Texts instead of shown, so that a worker's errors can be shown by the UI
+// thread after the worker ended. Collectors nest; the innermost collects.
+class CFileErrorCollector {
+public:
+    CFileErrorCollector();
+    ~CFileErrorCollector();
+    CFileErrorCollector(const CFileErrorCollector&) = delete;
+    CFileErrorCollector& operator=(const CFileErrorCollector&) = delete;
+
+    CStringArray m_Texts;  // mark-up as the box would show it
+
+private:
+    CFileErrorCollector* m_pOuter;
+};
 // The text ShowFileError shows for a system text and a path.
 CString FormatFileErrorText(const CString& systemText, const CString& path);
 

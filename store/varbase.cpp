@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <numeric>
 #include <unordered_set>
 
 #include "base/fileerror.h"
@@ -572,6 +573,83 @@ BOOL CVarBase::WriteNewRecord(CVarData& record, BOOL assignId) {
         SetIndexEntries(first, n, record.m_dwId, static_cast<UINT>(record.m_nType));
     } else if (assignId) {
         record.m_dwId = oldId;
+    }
+    UnlockHeader(header, FALSE);
+    Release();
+    return ok;
+}
+
+BOOL CVarAppendBatch::Add(CVarData& record) {
+    CVarBuffer buffer(TRUE);
+    record.Serialize(buffer);
+    UINT n = 0;
+    std::unique_ptr<BYTE[]> blocks = MakeRecordBlocks(buffer, record.m_nType, 0, &n);
+    if (!blocks) return FALSE;
+    try {
+        m_Blocks.insert(m_Blocks.end(), blocks.get(), blocks.get() + static_cast<size_t>(n) * kBlock);
+        m_Counts.push_back(n);
+        m_Types.push_back(record.m_nType);
+    } catch (const std::bad_alloc&) {
+        m_Blocks.resize(std::accumulate(m_Counts.begin(), m_Counts.end(), size_t{0}) * kBlock);
+        m_Types.resize(m_Counts.size());
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CVarAppendBatch::Clear() {
+    m_Blocks.clear();
+    m_Counts.clear();
+    m_Types.clear();
+}
+
+BOOL CVarBase::AppendBatch(CVarAppendBatch& batch) {
+    const UINT count = batch.GetCount();
+    batch.m_Ids.clear();
+    if (count == 0) return TRUE;
+    const UINT total = batch.GetBlockCount();
+    if (!Open()) return FALSE;
+    BYTE header[256];
+    if (!LockHeader(header)) {
+        Release();
+        return FALSE;
+    }
+    if (!m_bIndexValid) BuildIndex();
+    DWORD id = Le32(header + 4);
+    // As WriteNewRecord: no id that a record holds, none past the top.
+    if (m_bIndexValid && id <= m_dwMaxId) id = m_dwMaxId + 1;
+    if (id == 0) id = FindUnusedId(1);
+    BOOL ok = id <= 0xFFFFFFFFu - count;
+    if (ok) {
+        PutLe32(header + 4, id + count);
+        ok = SeekWrite(0, header, kBlock);
+        if (ok) std::memcpy(m_Header, header, kBlock);
+    }
+    // Under the header lock only this process adds blocks at the end.
+    const ULONGLONG oldLength = ok ? m_File.GetLength() : 0;
+    const ULONGLONG first64 = std::max<ULONGLONG>(1, (oldLength + kBlock - 1) / kBlock);
+    ok = ok && first64 + total <= 0xFFFFFFFFull;
+    const UINT first = static_cast<UINT>(first64);
+    if (ok) {
+        BYTE* p = batch.m_Blocks.data();
+        for (UINT r = 0; r < count; ++r) {
+            for (UINT k = 0; k < batch.m_Counts[r]; ++k, p += kBlock) PutLe32(p + 4, id + r);
+        }
+        ok = WriteBlocksEx(first, total, batch.m_Blocks.data(), 0, -1, TRUE);
+        if (!ok) m_File.SetLength(oldLength);  // no torn tail
+    }
+    if (ok) {
+        try {
+            batch.m_Ids.reserve(count);
+        } catch (const std::bad_alloc&) {
+        }
+        UINT b = first;
+        for (UINT r = 0; r < count; ++r) {
+            SetIndexEntries(b, batch.m_Counts[r], id + r, static_cast<UINT>(batch.m_Types[r]));
+            b += batch.m_Counts[r];
+            if (batch.m_Ids.capacity() > r) batch.m_Ids.push_back(id + r);
+        }
+        batch.Clear();
     }
     UnlockHeader(header, FALSE);
     Release();

@@ -58,6 +58,7 @@
 // is used and carries the same id, type and count and its own index.
 
 #include <unordered_map>
+#include <vector>
 
 #include "fw/array.h"
 #include "fw/cstring.h"
@@ -70,6 +71,7 @@ class OsFileSystem;
 
 class CVarBuffer;
 class CVarData;
+class CVarAppendBatch;
 
 class CVarBase {
 public:
@@ -108,6 +110,12 @@ public:
     UINT GetNextId();
     BOOL SetNextId(UINT id);
     BOOL WriteNewRecord(CVarData& record, BOOL assignId);
+    // Stores every record of the batch as a new record with a new id, at the
+    // end of the file: one header lock and one write for all of them. All or
+    // nothing: on failure the file keeps its length and the batch its
+    // records (the ids taken stay unused). On success the batch holds the
+    // ids given, in order, and no records.
+    BOOL AppendBatch(CVarAppendBatch& batch);
     // Rewrites a record this object read or stored (in place, or anew with
     // the same id when it grew) or, with its used flag 0, frees its blocks.
     // An object that never read or stored its record holds no blocks: the
@@ -203,6 +211,31 @@ private:
 
 // The one store of the program.
 CVarBase& GetVarBase();
+
+// New records collected for CVarBase::AppendBatch: each is turned into its
+// blocks when added, so one record object can be filled and added again.
+class CVarAppendBatch {
+public:
+    CVarAppendBatch() = default;
+    CVarAppendBatch(const CVarAppendBatch&) = delete;
+    CVarAppendBatch& operator=(const CVarAppendBatch&) = delete;
+
+    // FALSE when memory runs out (nothing added).
+    BOOL Add(CVarData& record);
+    UINT GetCount() const { return static_cast<UINT>(m_Counts.size()); }
+    UINT GetBlockCount() const { return static_cast<UINT>(m_Blocks.size() / 256); }
+    // Drops the records, not the ids.
+    void Clear();
+    // Ids given by the last successful AppendBatch, in the order added.
+    const std::vector<DWORD>& GetIds() const { return m_Ids; }
+
+private:
+    friend class CVarBase;
+    std::vector<BYTE> m_Blocks;
+    std::vector<UINT> m_Counts;  // blocks per record
+    std::vector<int> m_Types;
+    std::vector<DWORD> m_Ids;
+};
 
 // Storage state of a record and of its read-through iteration.
 // Iteration states: idle (m_nIterBlocks 0, no window, no open count held);

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <string>
+#include <thread>
 
 #include "fw/file.h"
 #include "tests/base/text_fixtures.h"
@@ -58,6 +59,31 @@ TEST(FileErrorBox, ShowsTheSystemTextAndThePath)
     ASSERT_EQ(box.boxes.size(), 1u);
     EXPECT_EQ(box.boxes[0].style, 48u);  // warning icon, OK only
     EXPECT_EQ(box.boxes[0].text, kPrefix + systemText + "<br><br>" + path.GetString());
+}
+
+// A worker's errors wait for the UI thread: collected on the collector's
+// thread only, the innermost collector first, the box again once it is gone.
+TEST(FileErrorBox, CollectorKeepsTheErrorsOfItsThread)
+{
+    BoxCapture box;
+    {
+        CFileErrorCollector outer;
+        {
+            CFileErrorCollector inner;
+            ShowFileError("a.txt");
+            EXPECT_EQ(inner.m_Texts.GetSize(), 1);
+            EXPECT_NE(inner.m_Texts[0].Find("a.txt"), -1);
+        }
+        std::thread other([] { ShowFileError("other.txt"); });
+        other.join();
+        ShowFileError("b.txt");
+        ASSERT_EQ(outer.m_Texts.GetSize(), 1);
+        EXPECT_NE(outer.m_Texts[0].Find("b.txt"), -1);
+        ASSERT_EQ(box.boxes.size(), 1u);
+        EXPECT_NE(box.boxes[0].text.find("other.txt"), std::string::npos);
+    }
+    ShowFileError("c.txt");
+    EXPECT_EQ(box.boxes.size(), 2u);
 }
 
 TEST(FileErrorBox, NoSystemTextLeavesAnEmptyLine)

@@ -97,6 +97,50 @@ TEST_F(StoreFaultTest, FailedInsertLeavesNoRecordAndNoTornTail) {
     }
 }
 
+// A batch is all or nothing: a write that fails anywhere (header, first
+// block, inside a record, the last byte) leaves the file's length and no
+// record of the batch; the batch keeps its records and a retry stores them.
+TEST_F(StoreFaultTest, FailedBatchAppendLeavesNoRecordAndNoTornTail) {
+    for (DWORD budget : {0u, 255u, 256u, 300u, 512u, 1000u, 256u + 256u * 6 - 1}) {
+        SCOPED_TRACE(budget);
+        const ULONGLONG before = ReadFileBytes(path).size();
+        const UINT next = store().GetNextId();
+        CVarAppendBatch batch;
+        TestContact c;
+        for (int i = 0; i < 3; ++i) {
+            Fill(c, 300 + i, 300);  // 2 blocks each
+            ASSERT_TRUE(batch.Add(c));
+        }
+        ASSERT_EQ(batch.GetBlockCount(), 6u);
+        BOOL ok;
+        {
+            ShortWriteFs fs(budget);
+            fw::ScopedOsFileSystem use(&fs);
+            FileErrorBoxes() = 0;
+            ok = store().AppendBatch(batch);
+        }
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(FileErrorBoxes(), 1);
+        EXPECT_EQ(ReadFileBytes(path).size(), before);
+        EXPECT_EQ(batch.GetCount(), 3u);
+        EXPECT_TRUE(batch.GetIds().empty());
+        CheckCompleted();
+
+        ASSERT_TRUE(store().AppendBatch(batch));
+        ASSERT_EQ(batch.GetIds().size(), 3u);
+        EXPECT_EQ(batch.GetCount(), 0u);
+        EXPECT_GE(batch.GetIds()[0], next);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(batch.GetIds()[i], batch.GetIds()[0] + i);
+            std::unique_ptr<TestContact> done(new TestContact);
+            Fill(*done, 300 + i, 300);
+            m_done[batch.GetIds()[i]] = std::move(done);
+        }
+        EXPECT_EQ(ReadFileBytes(path).size(), before + 6 * 256);
+        CheckCompleted();
+    }
+}
+
 TEST_F(StoreFaultTest, FailedGrowthKeepsTheOldRecord) {
     const DWORD id = m_done.begin()->first;
     for (DWORD budget : {0u, 100u, 256u}) {

@@ -40,6 +40,25 @@ TEST_F(StoreProcessTest, TwoWritersAtOnceLoseNothingAndShareNoBlock) {
     EXPECT_EQ(store().GetNextId(), 2u * kCount + 1);
 }
 
+TEST_F(StoreProcessTest, BatchedAndSingleWritersAtOnceLoseNothingAndShareNoBlock) {
+    const int kCount = 120;
+    for (int single : {0, 1}) {
+        SCOPED_TRACE(single);
+        store().RemoveFile();
+        pid_t children[2];
+        for (int w = 0; w < 2; ++w) {
+            children[w] = fork();
+            // Writer 1 batches 7 at a time; writer 2 too, or one by one.
+            if (children[w] == 0) _exit(WriteAndRewriteContacts(w + 1, kCount, w == 1 && single ? 1 : 7));
+            ASSERT_GT(children[w], 0);
+        }
+        for (pid_t pid : children) EXPECT_EQ(ExitCodeOf(pid), 0);
+        ExpectBothWritersIntact(kCount);
+        EXPECT_EQ(store().GetNextId(), 2u * kCount + 1);
+        store().Close();
+    }
+}
+
 TEST_F(StoreProcessTest, LockHeldByAnotherProcessFailsAfterTheTimeOutWithoutAMessage) {
     TestContact a;
     Fill(a, 1);
@@ -85,10 +104,27 @@ struct Done {
 
 // Child body of the crash test: inserts 20 contacts, then keeps rewriting
 // them; after each call that succeeded it reports id and number.
-void WriteUntilKilled(int fd) {
+void WriteUntilKilled(int fd, bool batched) {
     SetStoreClock(nullptr);
     std::vector<DWORD> ids;
-    for (int step = 0;; ++step) {
+    if (batched) {
+        // The first 20 in batches of 5, each reported once its batch is stored.
+        CVarAppendBatch batch;
+        for (int step = 0; step < 20; ++step) {
+            TestContact c;
+            Fill(c, step * 1000, NoteLength(step));
+            if (!batch.Add(c)) _exit(20);
+            if (batch.GetCount() < 5) continue;
+            if (!GetVarBase().AppendBatch(batch)) _exit(20);
+            for (size_t i = 0; i < batch.GetIds().size(); ++i) {
+                const int key = step - 4 + static_cast<int>(i);
+                ids.push_back(batch.GetIds()[i]);
+                Done done = {batch.GetIds()[i], key * 1000};
+                if (write(fd, &done, sizeof done) != static_cast<ssize_t>(sizeof done)) _exit(23);
+            }
+        }
+    }
+    for (int step = batched ? 20 : 0;; ++step) {
         const int key = step % 20;
         const int version = step / 20;
         TestContact c;
@@ -108,15 +144,16 @@ void WriteUntilKilled(int fd) {
 
 TEST_F(StoreProcessTest, WriterKilledAtRandomPointsLosesNoCompletedRecord) {
     std::mt19937 rng(4711);
-    for (int round = 0; round < 8; ++round) {
+    for (int round = 0; round < 12; ++round) {
         SCOPED_TRACE(round);
+        const bool batched = round % 3 == 2;
         store().RemoveFile();
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
         pid_t pid = fork();
         if (pid == 0) {
             close(fds[0]);
-            WriteUntilKilled(fds[1]);
+            WriteUntilKilled(fds[1], batched);
         }
         ASSERT_GT(pid, 0);
         close(fds[1]);

@@ -63,6 +63,21 @@ TEST_F(StoreProcessWinTest, TwoWritersAtOnceLoseNothingAndShareNoBlock) {
     ExpectBothWritersIntact(kCount);
 }
 
+TEST_F(StoreProcessWinTest, TwoBatchedWritersAtOnceLoseNothingAndShareNoBlock) {
+    const int kCount = 60;
+    HANDLE children[2];
+    for (int w = 0; w < 2; ++w) {
+        CString orders;
+        orders.Format("batch|%s|%d|%d", path.GetString(), w + 1, kCount);
+        children[w] = StartChild(orders);
+        ASSERT_TRUE(children[w] != nullptr);
+    }
+    for (HANDLE h : children) EXPECT_EQ(WaitForExit(h), 0u);
+
+    ExpectBothWritersIntact(kCount);
+    EXPECT_EQ(store().GetNextId(), 2u * kCount + 1);
+}
+
 TEST_F(StoreProcessWinTest, LockHeldByAnotherProcessFailsAfterTheTimeOutWithoutAMessage) {
     TestContact a;
     Fill(a, 1);
@@ -95,9 +110,9 @@ TEST_F(StoreProcessWinTest, LockHeldByAnotherProcessFailsAfterTheTimeOutWithoutA
     CloseHandle(release);
 }
 
-DWORD RunWriter(const CString& path, int writer, int count) {
+DWORD RunWriter(const CString& path, int writer, int count, int batch) {
     GetVarBase().SetPath(path);
-    return static_cast<DWORD>(WriteAndRewriteContacts(writer, count));
+    return static_cast<DWORD>(WriteAndRewriteContacts(writer, count, batch));
 }
 
 DWORD RunHolder(const CString& path, ULONGLONG bytes, DWORD parentPid) {
@@ -120,10 +135,10 @@ TEST(StoreChild, DISABLED_Run) {
     int start = 0;
     const CString kind = text.Tokenize("|", start);
     const CString path = text.Tokenize("|", start);
-    if (kind == "write") {
+    if (kind == "write" || kind == "batch") {
         const int writer = std::atoi(text.Tokenize("|", start));
         const int count = std::atoi(text.Tokenize("|", start));
-        ExitProcess(RunWriter(path, writer, count));
+        ExitProcess(RunWriter(path, writer, count, kind == "batch" ? 7 : 1));
     }
     const ULONGLONG bytes = std::strtoull(text.Tokenize("|", start), nullptr, 10);
     const DWORD parentPid = std::strtoul(text.Tokenize("|", start), nullptr, 10);

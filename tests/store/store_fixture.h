@@ -100,20 +100,33 @@ inline void Fill(TestContact& c, int n, int noteLength = 0) {
 inline int NoteLength(int seed) { return (seed * 137) % 900; }
 
 // Body of a concurrent writer process: inserts count contacts named after the
-// writer, then rewrites each one, growing or shrinking it. 0 when every call
-// succeeded, else the step that failed (10 insert, 11 read, 12 update).
-inline int WriteAndRewriteContacts(int writer, int count) {
+// writer (one by one, or batch at a time through AppendBatch), then rewrites
+// each one, growing or shrinking it. 0 when every call succeeded, else the
+// step that failed (10 insert, 11 read, 12 update, 13 batch ids).
+inline int WriteAndRewriteContacts(int writer, int count, int batch = 1) {
     SetStoreClock(nullptr);  // really wait for the other process's locks
     std::vector<DWORD> ids;
+    CVarAppendBatch pending;
     for (int i = 0; i < count; ++i) {
         TestContact c;
         Fill(c, writer * 10000 + i, NoteLength(i));
-        if (!c.Insert()) return 10;
-        ids.push_back(c.m_dwId);
+        if (batch <= 1) {
+            if (!c.Insert()) return 10;
+            ids.push_back(c.m_dwId);
+            continue;
+        }
+        if (!pending.Add(c)) return 10;
+        if (static_cast<int>(pending.GetCount()) == batch || i + 1 == count) {
+            const UINT n = pending.GetCount();
+            if (!GetVarBase().AppendBatch(pending)) return 10;
+            if (pending.GetIds().size() != n) return 13;
+            ids.insert(ids.end(), pending.GetIds().begin(), pending.GetIds().end());
+        }
     }
     for (int i = 0; i < count; ++i) {
         TestContact c;
         if (!c.Read(ids[static_cast<size_t>(i)])) return 11;
+        if (c.m_nNumber != writer * 10000 + i) return 11;
         Fill(c, writer * 10000 + i + 5000, NoteLength(i + 3));
         if (!c.Update()) return 12;
     }

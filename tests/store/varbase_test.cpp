@@ -68,6 +68,69 @@ TEST_F(VarBaseTest, BlockCountFollowsThePayloadSize) {
     }
 }
 
+// The batch writes what one-by-one inserts at the end of the file write:
+// the same bytes, the same ids, the same header; records of sizes across
+// block bounds and an empty batch.
+TEST_F(VarBaseTest, BatchAppendWritesTheBytesOfSingleInserts) {
+    const int sizes[] = {1, 248, 249, 600, 60000, 3};
+    SizedRecord first(10);
+    ASSERT_TRUE(store().WriteNewRecord(first, TRUE));
+    const CString single = dir.Path("single.vdt");
+    std::string expected;
+    {
+        CVarBase other(single);
+        SizedRecord r(10);
+        ASSERT_TRUE(other.WriteNewRecord(r, TRUE));
+        for (int size : sizes) {
+            SizedRecord s(size);
+            ASSERT_TRUE(other.WriteNewRecord(s, TRUE));
+        }
+        other.Close();
+        expected = ReadFileBytes(single);
+    }
+    CVarAppendBatch batch;
+    EXPECT_TRUE(store().AppendBatch(batch));
+    EXPECT_TRUE(batch.GetIds().empty());
+    for (int size : sizes) {
+        SizedRecord s(size);
+        ASSERT_TRUE(batch.Add(s));
+    }
+    ASSERT_TRUE(store().AppendBatch(batch));
+    const std::vector<DWORD> want = {2, 3, 4, 5, 6, 7};
+    EXPECT_EQ(batch.GetIds(), want);
+    EXPECT_EQ(store().GetNextId(), 8u);
+    store().Close();
+    EXPECT_EQ(Bytes(), expected);
+    for (size_t i = 0; i < want.size(); ++i) {
+        SizedRecord back(1);
+        ASSERT_TRUE(store().ReadRecordById(back, want[i]));
+        EXPECT_EQ(back.m_strText.GetLength(), sizes[i] - 1);
+    }
+}
+
+// A batch goes to the end even when a free run would hold it, and takes ids
+// above every id in the file (a header behind the records does not matter).
+TEST_F(VarBaseTest, BatchAppendGoesToTheEndWithFreshIds) {
+    SizedRecord a(10), b(10), c(10);
+    ASSERT_TRUE(store().WriteNewRecord(a, TRUE));
+    ASSERT_TRUE(store().WriteNewRecord(b, TRUE));
+    ASSERT_TRUE(store().WriteNewRecord(c, TRUE));
+    b.m_bUsed = FALSE;
+    ASSERT_TRUE(store().WriteRecord(b));
+    ASSERT_TRUE(store().SetNextId(2));
+    CVarAppendBatch batch;
+    SizedRecord n(10);
+    ASSERT_TRUE(batch.Add(n));
+    ASSERT_TRUE(batch.Add(n));
+    ASSERT_TRUE(store().AppendBatch(batch));
+    const std::vector<DWORD> want = {4, 5};
+    EXPECT_EQ(batch.GetIds(), want);
+    EXPECT_EQ(store().GetBlockCount(), 6u);
+    SizedRecord back(1);
+    ASSERT_TRUE(store().ReadRecordById(back, 5));
+    EXPECT_EQ(back.m_nFirstBlock, 5u);
+}
+
 TEST_F(VarBaseTest, IdsAreNeverReused) {
     TestContact a, b;
     Fill(a, 1);

@@ -1,0 +1,402 @@
+#include "contacts/csvimport.h"
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+
+#include "base/date.h"
+#include "base/language.h"
+#include "contacts/adress.h"
+#include "contacts/namestring.h"
+#include "store/varbase.h"
+#include "store/vardata2cache.h"
+
+namespace {
+
+// Where a target's value goes: the text index, or -1 for the targets with
+// rules of their own.
+int TextIndexOf(int target) {
+    static const int kIndex[IMPORT_TARGET_COUNT] = {-1, 0, 1, -1, 3, -1, -1, 4, 5, -1, -1,
+                                                    6,  7, 8, 9,  10, 11, 12, -1, 14, 15, 16};
+    return target >= 0 && target < IMPORT_TARGET_COUNT ? kIndex[target] : -1;
+}
+
+const char kKeySeparator = '\x1F';  // values lose every control character but LF
+
+bool IsWordChar(char c) {
+    const BYTE b = static_cast<BYTE>(c);
+    return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || b >= 0xC0 || b == 0x8A ||
+           b == 0x8C || b == 0x8E || b == 0x9A || b == 0x9C || b == 0x9E || b == 0x9F;
+}
+
+// Drops CR, TAB and the other control characters except LF; trims blanks.
+CString CleanValue(const CString& value) {
+    CString out;
+    const int n = value.GetLength();
+    bool clean = true;
+    for (int i = 0; i < n && clean; ++i) clean = static_cast<BYTE>(value[i]) >= 0x20 || value[i] == '\n';
+    if (clean) {
+        out = value;
+    } else {
+        for (int i = 0; i < n; ++i) {
+            const char c = value[i];
+            if (static_cast<BYTE>(c) >= 0x20 || c == '\n') out.AppendChar(c);
+        }
+    }
+    out.Trim(' ');
+    return out;
+}
+
+void AppendKeyPart(std::string& key, const CString& text) {
+    CString lower(text);
+    lower.MakeLower();
+    for (int i = 0; i < lower.GetLength(); ++i) {
+        if (lower[i] != ' ') key.push_back(lower[i]);
+    }
+    key.push_back(kKeySeparator);
+}
+
+DWORD SteadyTicks() {
+    using namespace std::chrono;
+    return static_cast<DWORD>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+}  // namespace
+
+CString GetImportTargetText(int target) {
+    if (target <= 0 || target >= IMPORT_TARGET_COUNT) return "-";
+    return GetTranslatedString(1119 + static_cast<UINT>(target));
+}
+
+int GuessSalutation(const CString& text) {
+    struct Word {
+        CString text;
+        int value;
+    };
+    // Salutation words first (index order), then the short forms.
+    std::vector<Word> words;
+    for (int a = 0; a <= 5; ++a) {
+        if (a != ANREDE_NONE) words.push_back({GetTranslatedString(1072 + static_cast<UINT>(a)), a});
+    }
+    words.push_back({GetTranslatedString(199), 0});
+    words.push_back({GetTranslatedString(200), 1});
+    words.push_back({GetTranslatedString(1169), 3});
+    for (Word& w : words) w.text.MakeLower();
+    std::stable_sort(words.begin(), words.end(),
+                     [](const Word& a, const Word& b) { return a.text.GetLength() > b.text.GetLength(); });
+    CString lower(text);
+    lower.MakeLower();
+    const std::string s(lower.GetString(), static_cast<size_t>(lower.GetLength()));
+    for (const Word& w : words) {
+        const std::string needle(w.text.GetString(), static_cast<size_t>(w.text.GetLength()));
+        if (needle.empty()) continue;
+        for (size_t at = s.find(needle); at != std::string::npos; at = s.find(needle, at + 1)) {
+            const size_t end = at + needle.size();
+            const bool startOk = at == 0 || !IsWordChar(s[at - 1]) || !IsWordChar(needle.front());
+            const bool endOk = end == s.size() || !IsWordChar(s[end]) || !IsWordChar(needle.back());
+            if (startOk && endOk) return w.value;
+        }
+    }
+    return ANREDE_NONE;
+}
+
+BOOL ParseImportDate(const CString& text, int* day, int* month, int* year) {
+    CString t(text);
+    t.Trim();
+    int parts[3] = {0, 0, 0};
+    int digits[3] = {0, 0, 0};
+    int count = 0;
+    char sep = 0;
+    for (int i = 0; i < t.GetLength(); ++i) {
+        const char c = t[i];
+        if (c >= '0' && c <= '9') {
+            if (count == 0) count = 1;
+            if (digits[count - 1] >= 4) return FALSE;
+            parts[count - 1] = parts[count - 1] * 10 + (c - '0');
+            ++digits[count - 1];
+        } else if ((c == '.' || c == '/' || c == '-') && count >= 1 && count < 3 && digits[count - 1] > 0 &&
+                   (sep == 0 || sep == c)) {
+            sep = c;
+            ++count;
+        } else if (c == ' ' && count == 3) {
+            break;  // a time of day after the date is ignored
+        } else {
+            return FALSE;
+        }
+    }
+    if (count != 3 || digits[2] == 0) return FALSE;
+    int d, m, y;
+    if (sep == '-' && digits[0] == 4) {
+        y = parts[0];
+        m = parts[1];
+        d = parts[2];
+    } else if (sep != '-' && digits[0] <= 2 && digits[1] <= 2) {
+        d = parts[0];
+        m = parts[1];
+        y = parts[2];
+        if (digits[2] <= 2) y += y <= 50 ? 2000 : 1900;
+    } else {
+        return FALSE;
+    }
+    if (m < 1 || m > 12 || y < 1 || y > 2999 || d < 1 || d > CDate::GetMonthLength(m, y)) return FALSE;
+    *day = d;
+    *month = m;
+    *year = y;
+    return TRUE;
+}
+
+CCsvImport::CCsvImport() : m_Ticks(SteadyTicks) {}
+
+CCsvImport::HeaderResult CCsvImport::TakeHeader() {
+    m_Columns.RemoveAll();
+    m_Targets.clear();
+    CStringArray cells;
+    if (!m_Reader.ReadRecord(cells) || cells.GetSize() < 2) return kHeaderUnknownFormat;
+    for (int i = 0; i < cells.GetSize(); ++i) {
+        CString name = CleanValue(cells[i]);
+        name.Replace("\n", " ");
+        m_Columns.Add(name);
+    }
+    m_Targets.assign(static_cast<size_t>(m_Columns.GetSize()), 0);
+    return kHeaderOk;
+}
+
+CCsvImport::HeaderResult CCsvImport::ReadHeader(const CString& path) {
+    m_Columns.RemoveAll();
+    m_Targets.clear();
+    switch (m_Reader.OpenFile(path)) {
+    case CCsvReader::kOk: return TakeHeader();
+    case CCsvReader::kTooLarge: return kHeaderTooLarge;
+    default: return kHeaderOpenFailed;
+    }
+}
+
+CCsvImport::HeaderResult CCsvImport::ReadHeaderFromBytes(const std::string& bytes) {
+    m_Reader.SetBytes(bytes);
+    return TakeHeader();
+}
+
+void CCsvImport::ApplyMapping(const CStringArray& lines) {
+    for (int c = 0; c < m_Columns.GetSize(); ++c) {
+        int target = 0;
+        for (int t = 0; t < IMPORT_TARGET_COUNT && t < lines.GetSize(); ++t) {
+            if (!lines[t].IsEmpty() && lines[t].CompareNoCase(m_Columns[c]) == 0) {
+                target = t;
+                break;
+            }
+        }
+        m_Targets[static_cast<size_t>(c)] = target;
+    }
+}
+
+void CCsvImport::MakeMappingLines(CStringArray& lines) const {
+    lines.RemoveAll();
+    for (int t = 0; t < IMPORT_TARGET_COUNT; ++t) lines.Add(CString());
+    for (int c = 0; c < m_Columns.GetSize(); ++c) {
+        const int t = m_Targets[static_cast<size_t>(c)];
+        if (t > 0 && t < IMPORT_TARGET_COUNT) lines[t] = m_Columns[c];
+    }
+}
+
+BOOL CCsvImport::HasNameColumn() const {
+    for (int t : m_Targets) {
+        if (t == IMPORT_NAME || t == IMPORT_FIRST_NAME || t == IMPORT_LAST_NAME) return TRUE;
+    }
+    return FALSE;
+}
+
+std::string CCsvImport::MakeKey(const CAdress& rec) {
+    std::string key;
+    for (int index : {1, 3, 4, 5}) AppendKeyPart(key, rec.feld[index]);
+    return key;
+}
+
+BOOL CCsvImport::BuildContact(const CStringArray& cells, CAdress& rec) {
+    rec.Reset();
+    rec.anrede = ANREDE_NONE;
+    CString first, last, postcode, city;
+    bool anyValue = false;
+    const int n = std::min(static_cast<int>(cells.GetSize()), static_cast<int>(m_Targets.size()));
+    for (int j = 0; j < n; ++j) {
+        const int target = m_Targets[static_cast<size_t>(j)];
+        if (target <= 0 || target >= IMPORT_TARGET_COUNT) continue;
+        const CString value = CleanValue(cells[j]);
+        if (!value.IsEmpty()) anyValue = true;
+        switch (target) {
+        case IMPORT_ANREDE: rec.anrede = GuessSalutation(value); break;
+        case IMPORT_NAME: {
+            const int comma = value.Find(',');
+            if (comma < 0) {
+                rec.feld[3] = value;
+                break;
+            }
+            CString before = value.Left(comma);
+            CString after = value.Mid(comma + 1);
+            const int more = after.Find(',');
+            if (more >= 0) after = after.Left(more);
+            before.Trim(' ');
+            after.Trim(' ');
+            rec.feld[3] = after.IsEmpty() ? before : after + " " + before;
+            rec.feld[3].Trim(' ');
+            break;
+        }
+        case IMPORT_FIRST_NAME: first = value; break;
+        case IMPORT_LAST_NAME: last = value; break;
+        case IMPORT_POSTCODE: postcode = value; break;
+        case IMPORT_CITY: city = value; break;
+        case IMPORT_BIRTHDAY: {
+            int d = 0, m = 0, y = 0;
+            rec.gebdat.Clear();
+            if (value.IsEmpty()) break;
+            if (ParseImportDate(value, &d, &m, &y)) {
+                rec.gebdat.SetOrClear(d, m, y);
+            } else {
+                ++m_Counts.badDates;
+            }
+            break;
+        }
+        default: rec.feld[TextIndexOf(target)] = value; break;
+        }
+    }
+    // Parts replace a full-name (city-line) value only when one holds text,
+    // so empty part columns never wipe a filled full column.
+    if (!first.IsEmpty() || !last.IsEmpty()) {
+        rec.feld[3] = first.IsEmpty() ? last : (last.IsEmpty() ? first : first + " " + last);
+        rec.feld[3].Trim(' ');
+    }
+    if (!postcode.IsEmpty() || !city.IsEmpty()) {
+        rec.feld[5] = postcode.IsEmpty() ? city : (city.IsEmpty() ? postcode : postcode + " " + city);
+        rec.feld[5].Trim(' ');
+    }
+    for (int i = 0; i < ADRESS_TEXT_COUNT; ++i) {
+        const int width = GetAdressFieldWidth(i);
+        if (width > 0 && rec.feld[i].GetLength() > width) {
+            rec.feld[i] = rec.feld[i].Left(width);
+            rec.feld[i].TrimRight(' ');
+            ++m_Counts.cut;
+        }
+    }
+    if (m_bGuessSalutation && !rec.feld[3].IsEmpty()) {
+        switch (CNameString(rec.feld[3]).GetGender()) {
+        case 1: rec.anrede = 0; break;
+        case 2: rec.anrede = 1; break;
+        default: break;
+        }
+    }
+    if (m_nGroup >= 0 && m_nGroup < ADRESS_GROUP_COUNT) rec.gruppen[m_nGroup] = 1;
+    return anyValue;
+}
+
+BOOL CCsvImport::CollectStoredKeys() {
+    m_Keys.clear();
+    CAdress rec;
+    while (rec.ReadNext()) m_Keys.insert(MakeKey(rec));
+    return TRUE;
+}
+
+CCsvImport::Outcome CCsvImport::Run(const std::atomic<bool>& cancel, const std::function<void(UINT, UINT)>& progress,
+                                    const CString& path) {
+    m_Counts = CImportCounts();
+    if (!path.IsEmpty()) {
+        if (m_Reader.OpenFile(path) != CCsvReader::kOk) return kFileFailed;
+    }
+    m_Reader.Rewind();
+    CStringArray cells;
+    if (!m_Reader.ReadRecord(cells)) return kFinished;  // not even the header
+    m_bGuessSalutation = std::find(m_Targets.begin(), m_Targets.end(), IMPORT_ANREDE) == m_Targets.end();
+    CollectStoredKeys();
+
+    const bool online = CVarData2::IsOnline() != FALSE;
+    CVarBase& store = GetVarBase();
+    CVarAppendBatch batch;
+    CVarData2Cache cache;
+    CAdress rec;
+    const UINT total = static_cast<UINT>(std::min<size_t>(m_Reader.GetLength(), 0xFFFFFFFFu));
+    DWORD last = m_Ticks();
+    if (progress) progress(0, total);
+    Outcome outcome = kFinished;
+    // Local: a batch counts once it is written; it is written whole or not.
+    auto writeBatch = [&]() {
+        const int n = static_cast<int>(batch.GetCount());
+        if (n == 0) return true;
+        if (!store.AppendBatch(batch)) return false;
+        m_Counts.imported += n;
+        return true;
+    };
+    while (!cancel.load()) {
+        if (!m_Reader.ReadRecord(cells)) break;
+        if (progress) {
+            const DWORD now = m_Ticks();
+            if (now - last >= 50) {
+                last = now;
+                progress(static_cast<UINT>(std::min<size_t>(m_Reader.GetPosition(), total)), total);
+            }
+        }
+        if (!BuildContact(cells, rec)) {
+            ++m_Counts.empty;
+            continue;
+        }
+        if (rec.feld[3].IsEmpty() && rec.feld[1].IsEmpty()) {
+            ++m_Counts.skipped;
+            continue;
+        }
+        if (!m_Keys.insert(MakeKey(rec)).second) {
+            ++m_Counts.duplicates;
+            continue;
+        }
+        if (online) {
+            // The cache sends every 500 rows; a failed send drops its rows.
+            const int queued = cache.GetQueuedCount();
+            if (!rec.InsertBatched(cache)) {
+                outcome = kStoreFailed;
+                break;
+            }
+            if (cache.GetQueuedCount() <= queued) m_Counts.imported += queued + 1;
+        } else {
+            if (!batch.Add(rec) || (batch.GetCount() >= IMPORT_BATCH_RECORDS && !writeBatch())) {
+                outcome = kStoreFailed;
+                break;
+            }
+        }
+    }
+    if (outcome == kFinished && cancel.load()) outcome = kCancelled;
+    if (outcome != kStoreFailed) {
+        // What was read before a cancel is stored too: whole records only.
+        if (online) {
+            const int queued = cache.GetQueuedCount();
+            if (cache.Flush(rec)) {
+                m_Counts.imported += queued;
+            } else {
+                outcome = kStoreFailed;
+            }
+        } else if (!writeBatch()) {
+            outcome = kStoreFailed;
+        }
+    }
+    m_Counts.lossy = m_Reader.GetLossyChars() + m_Reader.GetDroppedFields();
+    if (progress) progress(total, total);
+    return outcome;
+}
+
+CString FormatImportResult(CCsvImport::Outcome outcome, const CImportCounts& counts) {
+    CString text;
+    if (outcome == CCsvImport::kStoreFailed) {
+        text.Format(GetTranslatedString(44000), counts.imported);
+    } else if (outcome == CCsvImport::kFileFailed) {
+        text = GetTranslatedString(44001);
+    } else {
+        text.Format(GetTranslatedString(195), counts.imported);
+    }
+    const struct {
+        int count;
+        UINT id;
+    } notes[] = {{counts.duplicates, 44002}, {counts.skipped, 44003}, {counts.badDates, 44004},
+                 {counts.cut, 44005},        {counts.lossy, 44006}};
+    for (const auto& note : notes) {
+        if (note.count <= 0) continue;
+        CString line;
+        line.Format(GetTranslatedString(note.id), note.count);
+        text += "<br>" + line;
+    }
+    return text;
+}
