@@ -41,8 +41,6 @@ const UINT kIdsEnvelopeSetting = 235;    // "Umschlag einstellen"
 const UINT kIdsEnvelopePrint = 240;      // "Einen Umschlag drucken"
 const UINT kIdsLabelPrint = 241;         // "Einzeletikett drucken"
 const int kColumnCount = 6;
-const int kImageEnvelope = 41;
-const int kImageLabel = 42;
 const COLORREF kPreviewFrame = 0xA0A0A0;
 
 int ClampMedium(int medium)
@@ -52,7 +50,7 @@ int ClampMedium(int medium)
 
 void SetMediumCommandImages(int medium)
 {
-    const int image = medium == CDruckMedium::kEnvelope ? kImageEnvelope : kImageLabel;
+    const int image = medium == CDruckMedium::kEnvelope ? CMD_IMAGE_LABEL_SHEET : CMD_IMAGE_LABEL;
     SetCommandImage(ID_PRINT_LABEL, image);
     SetCommandImage(ID_LABEL_SETTINGS, image);
 }
