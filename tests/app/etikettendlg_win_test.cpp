@@ -11,6 +11,8 @@
 #include "app/etikettendlg.h"
 #include "app/printhooks.h"
 #include "app/uniapp.h"
+#include "base/folders.h"
+#include "fw/osenv.h"
 #include "contacts/adress.h"
 #include "contacts/gruppen.h"
 #include "print/einzeletikettdlg.h"
@@ -67,6 +69,10 @@ class LabelsPage : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The settings file's folder.
+        const CString data = GetBasePath("daten");
+        if (!fw::DirExists(data))
+            fw::CreateDir(data);
         GetVarBase().SetPath(m_path);
         // Twelve contacts; the even ones in group 0, the odd ones in group 1.
         for (int k = 0; k < 12; ++k) {
@@ -102,7 +108,7 @@ protected:
     {
         CString value;
         value.Format("%d", medium);
-        CStammDaten().SetGlobal("PrintMedium", value);
+        ASSERT_TRUE(CStammDaten().SetGlobal("PrintMedium", value));
     }
     void Open(CEtikettenDlg& page)
     {
@@ -253,6 +259,7 @@ TEST_F(LabelsPage, DymoLabelsOnePageEachInTheLandscapeDocument)
     SetMedium(2);
     CEtikettenDlg page;
     Open(page);
+    ASSERT_EQ(CDruckMedium::kDymo, page.m_Medium.m_nType);
     Command(page, CMD_UNCHECK_ALL);
     Select(page, { 0, 3, 6 });
     Command(page, CMD_CHECK_SELECTED);
