@@ -2,6 +2,7 @@
 
 #include "app/appglobals.h"
 #include "app/mainframe.h"
+#include "app/etikettendlg.h"
 #include "app/handbuchdlg.h"
 #include "app/homedlg.h"
 #include "app/optiondlg.h"
@@ -59,6 +60,8 @@ CMainChildDlg* CreatePageOfKind(int kind)
         return new CHomeDlg;
     case VIEW_DRUCKEN:
         return new CDruckenDlg;
+    case VIEW_ETIKETTEN:
+        return new CEtikettenDlg;
     case VIEW_HANDBUCH:
         return new CHandbuchDlg;
     case VIEW_CLOUD:

@@ -35,6 +35,8 @@ CCardPrintMeasure MakeCardPrintMeasure();
 // page's label command: sheet labels go to the preview page, an envelope
 // or a Dymo label prints at once; changed settings are stored (win build).
 BOOL PrintLabelOfContact(CAdress& record, CWnd* parent);
+// The contact card's label command: every medium printed at once.
+BOOL PrintLabelFromCard(CAdress& record, CWnd* parent);
 
 // Installs the hooks above and the label command (win build).
 void InstallPrintHooks();

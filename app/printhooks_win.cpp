@@ -4,7 +4,9 @@
 #include "app/optionhooks.h"
 #include "base/language.h"
 #include "contacts/adress.h"
+#include "app/etikettendlg.h"
 #include "contacts/adressendlg.h"
+#include "contacts/carddlg.h"
 #include "contacts/photofolder.h"
 #include "fw/image.h"
 #include "print/druckendlg.h"
@@ -67,6 +69,7 @@ public:
     {
         CEinzelEtikettDlg dialog(medium, m_pParent);
         dialog.m_bCountShown = true;
+        dialog.m_pEditSettings = [](CDruckMedium& edited, CWnd* parent) { return edited.EditSettings(parent); };
         const bool ok = dialog.DoModal() == IDOK;
         changed = dialog.m_bSettingsChanged;
         choice.count = dialog.m_nCount;
@@ -99,21 +102,37 @@ private:
 
 }  // namespace
 
-BOOL PrintLabelOfContact(CAdress& record, CWnd* parent)
+namespace {
+
+// One contact on the current medium; a sheet label goes to the preview
+// page unless printNow.
+BOOL PrintLabelOnMedium(CAdress& record, CWnd* parent, bool printNow)
 {
     CStammDaten settings;
     const int type = settings.GetPrintMedium();
     CDruckMedium medium;
     LoadPrintMedium(settings, type, medium);
-    const bool sheet = medium.m_nType == CDruckMedium::kSheetLabels;
+    const bool preview = medium.m_nType == CDruckMedium::kSheetLabels && !printNow;
     CLabelPrintDialogs dialogs(parent);
     bool changed = false;
-    const bool ok = PrintContactLabel(record, medium, sheet, changed, dialogs);
+    const bool ok = PrintContactLabel(record, medium, preview, changed, dialogs);
     if (changed)
         SavePrintMedium(settings, type, medium);
-    if (ok && sheet)
+    if (ok && preview)
         ShowPrintPreview();
     return ok ? TRUE : FALSE;
+}
+
+}  // namespace
+
+BOOL PrintLabelOfContact(CAdress& record, CWnd* parent)
+{
+    return PrintLabelOnMedium(record, parent, false);
+}
+
+BOOL PrintLabelFromCard(CAdress& record, CWnd* parent)
+{
+    return PrintLabelOnMedium(record, parent, true);
 }
 
 void InstallPrintHooks()
@@ -128,5 +147,7 @@ void InstallPrintHooks()
     CContactsPageServices contacts;
     contacts.printLabel = &PrintLabelOfContact;
     SetContactsPageServices(contacts);
+    SetCardLabelPrinter(&PrintLabelFromCard);
+    SetListPageLabelPrinter(&PrintLabelOfContact);
     SetOptionTileHandler(ID_PRINT_OPTIONS, [](CWnd* parent) { return RunPrintOptionsDialog(parent) ? 1 : 0; });
 }

@@ -23,6 +23,8 @@
 
 namespace {
 
+CardLabelPrinter g_cardLabelPrinter = nullptr;
+
 const UINT kSymbolStrip32 = 138;
 const COLORREF kTabText = RGB(60, 60, 60);
 const COLORREF kTabLine = RGB(120, 160, 210);
@@ -76,6 +78,11 @@ BOOL LoadPhoto(CImageControl& box, const CAdress& contact)
 }
 
 }  // namespace
+
+void SetCardLabelPrinter(CardLabelPrinter printer)
+{
+    g_cardLabelPrinter = printer;
+}
 
 // CAdressShowDlg
 
@@ -263,7 +270,7 @@ void CAdressShowDlg::OnEditMenu()
     // Printing arrives with the printing subsystem; until then these are off.
     const UINT printState = IsContactPrintingAvailable() && m_nTab != CARD_TAB_GROUPS ? MF_ENABLED : MF_GRAYED;
     ::EnableMenuItem(popup->m_hMenu, ID_CARD_PRINT, MF_BYCOMMAND | printState);
-    ::EnableMenuItem(popup->m_hMenu, ID_CARD_LABEL, MF_BYCOMMAND | MF_GRAYED);
+    ::EnableMenuItem(popup->m_hMenu, ID_CARD_LABEL, MF_BYCOMMAND | (g_cardLabelPrinter ? MF_ENABLED : MF_GRAYED));
     const RECT button = ClientRectOf(this, IDC_CARD_EDIT);
     POINT at = {button.left, button.top - 2};
     ClientToScreen(&at);
@@ -312,7 +319,8 @@ void CAdressShowDlg::OnWordProcessor()
 
 void CAdressShowDlg::OnLabel()
 {
-    // Single labels and envelopes are printed by the printing subsystem.
+    if (g_cardLabelPrinter)
+        g_cardLabelPrinter(m_Contact, this);
 }
 
 void CAdressShowDlg::DrawBackground(CDC* dc, RECT clip)

@@ -1,7 +1,8 @@
 # Sourced: start_cups DIR starts a private cupsd (no system service: its own
 # config, spool and socket below DIR) with two cups-pdf queues: PDF, the
-# default, printing the whole A4 page, and PDFRAND from a copy of the PPD
-# that declares margins of 18 points. Exports CUPS_SERVER (read by Wine's
+# default, printing the whole A4 page, PDFRAND from a copy of the PPD
+# that declares margins of 18 points, and DYMO whose copy adds the three
+# Dymo label sizes (the 89 x 36 mm label its default). Exports CUPS_SERVER (read by Wine's
 # libcups) and TABULO_PRINT_OUT, where the PDFs land; for every PDF,
 # tools/cups-pdf-check.py leaves the readers' findings beside it. stop_cups
 # ends the daemon. Start it before the Wine process that prints: Wine lists
@@ -64,8 +65,27 @@ CONF
   done
   [ -S "$CUPS_SERVER" ] || { echo "cupsd did not start" >&2; return 1; }
   sed 's|^\*ImageableArea A4/A4: .*|*ImageableArea A4/A4: "18 18 577 824"|' "$ppd" >"$dir/margins.ppd"
+  # DYMO: the three LabelWriter label sizes (99010, 99012, 99014; portrait,
+  # in points), 99012 the default.
+  awk '
+    function add(kind, fmt,   i) {
+      for (i = 1; i <= 3; i++) printf fmt "\n", kind, name[i], name[i], w[i], h[i], w[i], h[i]
+    }
+    BEGIN {
+      name[1] = "w79h252"; w[1] = 79; h[1] = 252
+      name[2] = "w102h252"; w[2] = 102; h[2] = 252
+      name[3] = "w154h286"; w[3] = 154; h[3] = 286
+    }
+    /^\*Default(PageSize|PageRegion|ImageableArea|PaperDimension): A4/ { sub(/A4/, "w102h252") }
+    { print }
+    /^\*PageSize A4\/A4:/ { add("PageSize", "*%s %s/%s: \"<</PageSize[%d %d]/ImagingBBox null>>setpagedevice\"") }
+    /^\*PageRegion A4\/A4:/ { add("PageRegion", "*%s %s/%s: \"<</PageSize[%d %d]/ImagingBBox null>>setpagedevice\"") }
+    /^\*ImageableArea A4\/A4:/ { add("ImageableArea", "*%s %s/%s: \"0 0 %d %d\"") }
+    /^\*PaperDimension A4\/A4:/ { add("PaperDimension", "*%s %s/%s: \"%d %d\"") }
+  ' "$ppd" >"$dir/dymo.ppd"
   lpadmin -p PDF -E -v "cups-pdf:/$TABULO_CUPS_NAME" -P "$ppd" 2>/dev/null &&
     lpadmin -p PDFRAND -E -v "cups-pdf:/$TABULO_CUPS_NAME" -P "$dir/margins.ppd" 2>/dev/null &&
+    lpadmin -p DYMO -E -v "cups-pdf:/$TABULO_CUPS_NAME" -P "$dir/dymo.ppd" 2>/dev/null &&
     lpadmin -d PDF || { echo "the test queues could not be set up" >&2; return 1; }
   export TABULO_PRINT_OUT="$dir/out"
 }

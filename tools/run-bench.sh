@@ -35,5 +35,8 @@ if [ "${TABULO_BENCH_WINE:-1}" = 1 ]; then
     tools/wine-run.sh "$win/bench/homepaint_timer.exe" || echo "home repaint above its target"
     echo "== contact editor opening (Wine)"
     tools/wine-run.sh "$win/bench/editor_open_timer.exe"
+    echo "== labels page (Wine)"
+    cmake --build "$win" -j3 --target labelspage_timer >/dev/null
+    tools/wine-run.sh "$win/bench/labelspage_timer.exe" || echo "labels page above its target"
   )
 fi

@@ -1,0 +1,193 @@
+// The labels page under Wine with 10,000 contacts in the store: creating
+// the page (its list filled and checked), filling it again, leaving it
+// (the checks remembered), and printing 10,000 checked contacts into the
+// preview's documents as Dymo labels and as sheet labels (the sheet's
+// dialog answered at once). Prints each run and the medians against the
+// targets: leaving under 50 ms, the preview under 500 ms.
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+#include "app/etikettendlg.h"
+#include "app/uniapp.h"
+#include "contacts/adress.h"
+#include "print/einzeletikettdlg.h"
+#include "print/printdoc.h"
+#include "store/stammdaten.h"
+#include "store/varbase.h"
+#include "ui/core/theme.h"
+#include "ui/markup/dlgmarkup.h"
+
+namespace {
+
+const int kContacts = 10000;
+const int kRuns = 5;
+
+double Now()
+{
+    LARGE_INTEGER f, c;
+    ::QueryPerformanceFrequency(&f);
+    ::QueryPerformanceCounter(&c);
+    return 1000.0 * static_cast<double>(c.QuadPart) / static_cast<double>(f.QuadPart);
+}
+
+void Pump()
+{
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
+    }
+}
+
+double Median(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+void SetMedium(int medium)
+{
+    CString value;
+    value.Format("%d", medium);
+    CStammDaten().SetGlobal("PrintMedium", value);
+}
+
+// Presses OK in the sheet labels' dialog as soon as it is up.
+std::thread AnswerLabelDialog(DWORD uiThread, std::atomic<bool>& stop)
+{
+    return std::thread([uiThread, &stop] {
+        while (!stop) {
+            HWND found = nullptr;
+            ::EnumThreadWindows(
+                uiThread,
+                [](HWND wnd, LPARAM out) -> BOOL {
+                    if (::IsWindowVisible(wnd) && ::GetDlgItem(wnd, IDC_LABEL_PREVIEW)) {
+                        *reinterpret_cast<HWND*>(out) = wnd;
+                        return FALSE;
+                    }
+                    return TRUE;
+                },
+                (LPARAM)&found);
+            if (found) {
+                ::PostMessageA(found, WM_COMMAND, IDOK, 0);
+                return;
+            }
+            ::Sleep(1);
+        }
+    });
+}
+
+void Report(const char* what, const std::vector<double>& times, double target)
+{
+    std::printf("%-44s", what);
+    for (double t : times)
+        std::printf(" %7.1f", t);
+    const double median = Median(times);
+    if (target > 0)
+        std::printf("  median %7.1f ms (target < %.0f ms)%s\n", median, target, median < target ? "" : "  ABOVE");
+    else
+        std::printf("  median %7.1f ms\n", median);
+}
+
+}  // namespace
+
+int main()
+{
+    INITCOMMONCONTROLSEX icc = { sizeof(icc), ICC_WIN95_CLASSES };
+    InitCommonControlsEx(&icc);
+    CUniApp app;
+    ApplyApplicationTheme(0);
+    InstallKitMarkup();
+
+    char folder[MAX_PATH] = "";
+    ::GetTempPathA(MAX_PATH, folder);
+    CString path = CString(folder) + "labelspage_bench.vdt";
+    ::DeleteFileA(path);
+    GetVarBase().SetPath(path);
+    CAdress contact;
+    for (int n = 0; n < kContacts; ++n) {
+        contact.Reset();
+        contact.feld[0].Format("%d", 1000 + n);
+        contact.feld[1] = n % 3 ? "" : "M\xFCller & S\xF6hne GmbH";
+        contact.feld[3].Format("Erika Mustermann-%d", n);
+        contact.feld[4].Format("Hauptstra\xDF" "e %d", n % 300);
+        contact.feld[5].Format("%05d Stadt %d", 10000 + n % 2000, n % 2000);
+        contact.feld[6] = n % 7 ? "Deutschland" : "\xD6sterreich";
+        contact.gruppen[n % 2] = 1;
+        if (!contact.Insert()) {
+            std::fprintf(stderr, "insert failed\n");
+            return 1;
+        }
+    }
+    CWnd main;
+    RECT r = { 0, 0, 1200, 800 };
+    if (!main.CreateEx(0, nullptr, "labels bench", WS_POPUP | WS_VISIBLE, r, nullptr, 0))
+        return 1;
+    app.m_pMainWnd = &main;
+
+    std::vector<double> create, refill, leave, dymo, sheet;
+    for (int run = 0; run < kRuns; ++run) {
+        RememberedLabelChecks().clear();
+        SetMedium(2);
+        CEtikettenDlg* page = new CEtikettenDlg;
+        double start = Now();
+        if (!page->Create(IDD_LABELS_PAGE, &main))
+            return 1;
+        create.push_back(Now() - start);
+        page->SetWindowPos(nullptr, 0, 0, 1200, 800, SWP_NOZORDER | SWP_SHOWWINDOW);
+        Pump();
+        if (page->m_List.m_store.GetShownCount() != kContacts) {
+            std::fprintf(stderr, "the page shows %d rows\n", page->m_List.m_store.GetShownCount());
+            return 1;
+        }
+        start = Now();
+        page->Refresh();
+        refill.push_back(Now() - start);
+        Pump();
+
+        start = Now();
+        page->SendMessage(WM_COMMAND, ID_PRINT_NORMAL, 0);
+        dymo.push_back(Now() - start);
+        if (g_PrintDocLandscape.GetPageCount() != kContacts)
+            std::fprintf(stderr, "Dymo pages: %d\n", g_PrintDocLandscape.GetPageCount());
+
+        page->SwitchMedium(0);
+        std::atomic<bool> stop(false);
+        std::thread answer = AnswerLabelDialog(::GetCurrentThreadId(), stop);
+        start = Now();
+        page->SendMessage(WM_COMMAND, ID_PRINT_NORMAL, 0);
+        sheet.push_back(Now() - start);
+        stop = true;
+        answer.join();
+        if (g_PrintDocPortrait.GetPageCount() != (kContacts + 23) / 24)
+            std::fprintf(stderr, "sheet pages: %d\n", g_PrintDocPortrait.GetPageCount());
+
+        // One row unchecked: the other 9,999 ids are remembered.
+        page->m_List.SetCheck(kContacts / 2, 0);
+        start = Now();
+        page->DestroyWindow();
+        leave.push_back(Now() - start);
+        delete page;
+        if (RememberedLabelChecks().size() != kContacts - 1)
+            std::fprintf(stderr, "remembered: %u\n", (unsigned)RememberedLabelChecks().size());
+        Pump();
+    }
+    std::printf("labels page, %d contacts, %d runs (ms)\n", kContacts, kRuns);
+    Report("create and fill the page", create, 0);
+    Report("fill again (group filter)", refill, 0);
+    Report("10,000 checked into the preview (Dymo)", dymo, 500);
+    Report("10,000 checked into the preview (sheet)", sheet, 500);
+    Report("leave the page (10,000 rows)", leave, 50);
+    main.DestroyWindow();
+    ::DeleteFileA(path);
+    SetMedium(0);
+    const bool ok = Median(leave) < 50 && Median(dymo) < 500 && Median(sheet) < 500;
+    return ok ? 0 : 2;
+}

@@ -1,0 +1,390 @@
+// The labels page end to end with 200 contacts in two groups, as a user
+// works it: rows unchecked and checked with the keyboard and the context
+// commands, the group filter, sheet labels into the preview with the right
+// page count, one checked contact through the single label dialog whose
+// sheet preview picks the start cell, and envelopes and Dymo labels
+// printed from the preview to the test's CUPS queues.
+#include "tools/e2e/driver.h"
+#include "tools/e2e/printdialog.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <commctrl.h>
+
+#include "contacts/adress.h"
+#include "store/unistammdaten.h"
+#include "store/varbase.h"
+
+namespace {
+
+enum : WORD {
+    kLabelsPage = 32830,
+    kOutput = 32780,
+    kUncheckAll = 32842,
+    kCheckAll = 32841,
+    kPrint = 32804,
+};
+const int kList = 1007;
+const int kMediumPreview = 1015;
+const int kPageBar = 1016;
+const int kLabelCount = 1251;
+const int kSheetPreview = 1147;
+const int kEnvelopeNormalLink = 1242;
+const int kCount = 200;
+
+bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = 10000)
+{
+    const DWORD start = GetTickCount();
+    while (!done()) {
+        if (GetTickCount() - start > timeoutMs)
+            return false;
+        Sleep(25);
+    }
+    return true;
+}
+
+// Contact n; the even ones in group 0 ("Private Adressen"), the odd ones
+// in group 1 ("Gesch\xE4ftlich").
+void WriteContacts(const std::string& folder)
+{
+    CVarBase& store = GetVarBase();
+    store.SetPath((folder + "\\daten\\kontakte3.vdt").c_str());
+    for (int n = 0; n < kCount; ++n) {
+        CAdress a;
+        a.Reset();
+        a.feld[0].Format("%d", 1000 + n);
+        a.feld[1] = n % 4 ? "" : "M\xFCller & S\xF6hne GmbH";
+        a.feld[3].Format("Erika Muster%03d", n);
+        a.feld[4].Format("Hauptstra\xDF" "e %d", n);
+        a.feld[5].Format("%05d K\xF6ln", 50000 + n);
+        a.feld[6] = "Deutschland";
+        a.gruppen[n % 2] = 1;
+        EXPECT_TRUE(a.Insert());
+    }
+    store.Close();
+    store.SetPath("daten.vdt");
+}
+
+struct MenuFind {
+    DWORD pid;
+    HWND found;
+};
+
+BOOL CALLBACK FindMenuWindow(HWND wnd, LPARAM lp)
+{
+    MenuFind* f = reinterpret_cast<MenuFind*>(lp);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(wnd, &pid);
+    if (pid == f->pid && IsWindowVisible(wnd) && e2e::ClassOf(wnd) == "#32768") {
+        f->found = wnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// The PDFs cups-pdf writes and the readers' findings beside each.
+std::string PrintOut()
+{
+    const char* out = std::getenv("TABULO_PRINT_OUT");
+    return out ? std::string("Z:") + out : std::string();
+}
+
+std::set<std::string> Checks()
+{
+    std::set<std::string> names;
+    WIN32_FIND_DATAA data;
+    HANDLE find = FindFirstFileA((PrintOut() + "\\*.check").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        names.insert(data.cFileName);
+    } while (FindNextFileA(find, &data));
+    FindClose(find);
+    return names;
+}
+
+struct Job {
+    int pages = -1;
+    std::vector<std::pair<int, int>> sizes;  // points, as shown
+    std::vector<std::string> words;
+    std::vector<std::vector<double>> wordBoxes;  // page, xMin, yMin
+};
+
+Job WaitForJob(const std::set<std::string>& before, DWORD timeoutMs = 60000)
+{
+    Job job;
+    WaitFor([&] {
+        for (const std::string& name : Checks()) {
+            if (before.count(name))
+                continue;
+            std::ifstream in(PrintOut() + "\\" + name);
+            std::string line;
+            bool done = false;
+            while (std::getline(in, line)) {
+                std::istringstream s(line);
+                std::string key;
+                s >> key;
+                if (key == "pages") {
+                    s >> job.pages;
+                } else if (key == "page") {
+                    int index;
+                    double w, h;
+                    s >> index >> w >> h;
+                    job.sizes.emplace_back(static_cast<int>(w + 0.5), static_cast<int>(h + 0.5));
+                } else if (key == "word") {
+                    double page, x, y;
+                    std::string text;
+                    s >> page >> x >> y >> text;
+                    job.words.push_back(text);
+                    job.wordBoxes.push_back({ page, x, y });
+                } else if (key == "done") {
+                    done = true;
+                }
+            }
+            if (done)
+                return true;
+            job = Job();
+        }
+        return false;
+    }, timeoutMs);
+    return job;
+}
+
+struct LabelsProgram {
+    e2e::Program prog;
+    HWND main = nullptr;
+    HWND list = nullptr;
+
+    // Starts the program on the labels page with the medium set.
+    bool Start(const std::string& name, int medium)
+    {
+        if (!prog.Prepare(name))
+            return false;
+        WriteContacts(prog.Folder());
+        CUniStammdaten settings;
+        settings.m_strPath = (prog.Folder() + "\\daten\\data.ini").c_str();
+        settings.SetGlobalInt("PrintMedium", medium);
+        if (!prog.Launch())
+            return false;
+        main = prog.WaitForWindow("Tabulon3Frame", nullptr, 30000);
+        if (!main)
+            return false;
+        return ShowPage();
+    }
+    bool ShowPage()
+    {
+        HWND old = list;
+        e2e::PostCommand(main, kLabelsPage);
+        WaitFor([&] {
+            list = e2e::WaitForControl(main, kList, 200);
+            return list && list != old && e2e::WaitForControl(main, kMediumPreview, 200);
+        }, 30000);
+        return list && list != old && e2e::Sync(main);
+    }
+    int Rows() const { return static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0)); }
+    // The keys a user presses in the list: the first row selected, then
+    // space on it and the next ones.
+    void ToggleFirstRows(int rows)
+    {
+        e2e::PostKey(list, VK_HOME);
+        for (int i = 0; i < rows; ++i) {
+            if (i > 0)
+                e2e::PostKey(list, VK_DOWN);
+            e2e::PostKey(list, VK_SPACE);
+        }
+        e2e::Sync(main);
+    }
+    std::string PageBar()
+    {
+        HWND bar = e2e::WaitForControl(main, kPageBar, 200);
+        return bar ? e2e::GetText(bar) : std::string();
+    }
+    bool WaitForPreview(const std::string& text)
+    {
+        return WaitFor([&] { return PageBar() == text; }, 30000);
+    }
+    // A visible dialog of the program holding the control.
+    HWND WaitForDialogWith(int id)
+    {
+        HWND found = nullptr;
+        WaitFor([&] {
+            HWND dialog = prog.WaitForWindow("#32770", nullptr, 200);
+            if (dialog && GetDlgItem(dialog, id))
+                found = dialog;
+            return found != nullptr;
+        }, 15000);
+        return found;
+    }
+    // The group drop-down (the first drop-down left of the print, options
+    // and info buttons) and its second entry below "Alle Kontakte".
+    bool PickSecondGroup()
+    {
+        HWND bar = e2e::WaitForControl(main, 49353);
+        if (!bar)
+            return false;
+        RECT r;
+        GetClientRect(bar, &r);
+        e2e::BringToFront(main);
+        e2e::Sync(main);
+        for (int x = r.right - 130; x > r.right - 500; x -= 10) {
+            PostMessageA(bar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, r.bottom / 2));
+            MenuFind f = { prog.ProcessId(), nullptr };
+            WaitFor([&] {
+                EnumWindows(FindMenuWindow, reinterpret_cast<LPARAM>(&f));
+                return f.found != nullptr;
+            }, 1500);
+            if (f.found) {
+                e2e::PostKey(f.found, VK_DOWN);
+                e2e::PostKey(f.found, VK_DOWN);
+                e2e::PostKey(f.found, VK_RETURN);
+                WaitFor([&] { return !IsWindow(f.found) || !IsWindowVisible(f.found); }, 3000);
+                return e2e::Sync(main);
+            }
+            PostMessageA(bar, WM_LBUTTONUP, 0, MAKELPARAM(x, r.bottom / 2));
+            e2e::Sync(main);
+        }
+        return false;
+    }
+};
+
+TEST(LabelsPage, ChecksAndTheGroupFilterDecideTheSheetLabelsInThePreview)
+{
+    LabelsProgram p;
+    ASSERT_TRUE(p.Start("labels_sheet", 0));
+    EXPECT_EQ(kCount, p.Rows());
+    ASSERT_TRUE(e2e::WaitForPaint(p.list));
+    EXPECT_TRUE(e2e::Screenshot(p.main, e2e::OutPath("labels_page.png")));
+
+    // All 200 checked: 200 / 24 labels a sheet -> 9 sheets.
+    e2e::PostCommand(p.main, kOutput);
+    HWND dialog = p.WaitForDialogWith(kSheetPreview);
+    ASSERT_NE(dialog, nullptr) << "the multi-label dialog";
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, kLabelCount))) << "no count field";
+    EXPECT_TRUE(e2e::Screenshot(dialog, e2e::OutPath("labels_multi_dialog.png")));
+    e2e::PostCommand(dialog, IDOK);
+    EXPECT_TRUE(p.WaitForPreview("<h1>Seite 1 von 9")) << p.PageBar();
+
+    // One group (100 rows), four of them unchecked: 96 labels, 4 sheets.
+    ASSERT_TRUE(p.ShowPage());
+    bool filtered = false;
+    for (int attempt = 0; attempt < 3 && !filtered; ++attempt) {
+        ASSERT_TRUE(p.PickSecondGroup()) << "no group menu";
+        filtered = WaitFor([&] { return p.Rows() == kCount / 2; }, 3000);
+    }
+    ASSERT_TRUE(filtered) << "the group filter did not apply: " << p.Rows();
+    p.ToggleFirstRows(4);
+    EXPECT_TRUE(e2e::Screenshot(p.main, e2e::OutPath("labels_group_unchecked.png")));
+    e2e::PostCommand(p.main, kOutput);
+    dialog = p.WaitForDialogWith(kSheetPreview);
+    ASSERT_NE(dialog, nullptr);
+    e2e::PostCommand(dialog, IDOK);
+    EXPECT_TRUE(p.WaitForPreview("<h1>Seite 1 von 4")) << p.PageBar();
+
+    // The checks were remembered over the preview page: still 96.
+    ASSERT_TRUE(p.ShowPage());
+    EXPECT_EQ(kCount / 2, p.Rows());
+    e2e::PostCommand(p.main, kOutput);
+    dialog = p.WaitForDialogWith(kSheetPreview);
+    ASSERT_NE(dialog, nullptr);
+    e2e::PostCommand(dialog, IDOK);
+    EXPECT_TRUE(p.WaitForPreview("<h1>Seite 1 von 4")) << p.PageBar();
+    EXPECT_TRUE(p.prog.CloseCleanly(p.main));
+}
+
+TEST(LabelsPage, OneCheckedContactOpensTheSingleLabelDialogWhoseSheetPicksTheStart)
+{
+    LabelsProgram p;
+    ASSERT_TRUE(p.Start("labels_single", 0));
+    e2e::PostCommand(p.main, kUncheckAll);
+    p.ToggleFirstRows(1);
+    e2e::PostCommand(p.main, kOutput);
+    HWND dialog = p.WaitForDialogWith(kSheetPreview);
+    ASSERT_NE(dialog, nullptr);
+    HWND count = GetDlgItem(dialog, kLabelCount);
+    ASSERT_TRUE(IsWindowVisible(count)) << "the single label dialog asks the count";
+    // 24 labels from the middle of the sheet (the click picks that cell)
+    // run onto a second sheet; from the first cell they would fill one.
+    ASSERT_TRUE(e2e::SetText(count, "24"));
+    HWND sheet = GetDlgItem(dialog, kSheetPreview);
+    RECT r;
+    GetClientRect(sheet, &r);
+    e2e::PostClick(sheet, r.right / 2, r.bottom / 2);
+    e2e::Sync(dialog);
+    EXPECT_TRUE(e2e::WaitForPaint(sheet, 2));
+    EXPECT_TRUE(e2e::Screenshot(dialog, e2e::OutPath("labels_single_dialog.png")));
+    e2e::PostCommand(dialog, IDOK);
+    EXPECT_TRUE(p.WaitForPreview("<h1>Seite 1 von 2")) << p.PageBar();
+    EXPECT_TRUE(e2e::Screenshot(p.main, e2e::OutPath("labels_single_preview.png")));
+    EXPECT_TRUE(p.prog.CloseCleanly(p.main));
+}
+
+class LabelsPrinting : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (PrintOut().empty())
+            GTEST_SKIP() << "no test printer: run through tools/run-tests.sh, which starts CUPS";
+    }
+    // Prints the preview on the queue; the job's findings.
+    static Job PrintPreview(LabelsProgram& p, const std::string& queue)
+    {
+        const std::set<std::string> before = Checks();
+        e2e::PostCommand(p.main, kPrint);
+        HWND dialog = e2e::WaitForPrintDialog(p.prog);
+        EXPECT_NE(dialog, nullptr);
+        if (!dialog)
+            return Job();
+        EXPECT_TRUE(e2e::ChoosePrinter(dialog, queue));
+        EXPECT_TRUE(e2e::ClosePrintDialog(dialog, true));
+        return WaitForJob(before);
+    }
+};
+
+TEST_F(LabelsPrinting, DymoLabelsOnePageEachOfTheLabelsSizeInLandscape)
+{
+    LabelsProgram p;
+    ASSERT_TRUE(p.Start("labels_dymo", 2));
+    EXPECT_TRUE(e2e::Screenshot(p.main, e2e::OutPath("labels_page_dymo.png")));
+    e2e::PostCommand(p.main, kUncheckAll);
+    p.ToggleFirstRows(3);
+    e2e::PostCommand(p.main, kOutput);
+    ASSERT_TRUE(p.WaitForPreview("<h1>Seite 1 von 3")) << p.PageBar();
+    const Job job = PrintPreview(p, "DYMO");
+    ASSERT_EQ(3, job.pages);
+    // 89 x 36 mm: the queue's label paper, which the landscape job turns.
+    ASSERT_EQ(3u, job.sizes.size());
+    for (const std::pair<int, int>& size : job.sizes)
+        EXPECT_TRUE(size == std::make_pair(102, 252) || size == std::make_pair(252, 102)) << size.first;
+    EXPECT_FALSE(job.words.empty()) << "the addresses are printed";
+    EXPECT_TRUE(p.prog.CloseCleanly(p.main));
+}
+
+TEST_F(LabelsPrinting, EnvelopesOnePageEachFedNormally)
+{
+    LabelsProgram p;
+    ASSERT_TRUE(p.Start("labels_envelope", 1));
+    e2e::PostCommand(p.main, kUncheckAll);
+    p.ToggleFirstRows(2);
+    e2e::PostCommand(p.main, kOutput);
+    HWND dialog = p.WaitForDialogWith(kEnvelopeNormalLink);
+    ASSERT_NE(dialog, nullptr) << "the envelope feed dialog";
+    EXPECT_TRUE(e2e::Screenshot(dialog, e2e::OutPath("labels_envelope_dialog.png")));
+    e2e::PostCommand(dialog, kEnvelopeNormalLink);
+    ASSERT_TRUE(p.WaitForPreview("<h1>Seite 1 von 2")) << p.PageBar();
+    const Job job = PrintPreview(p, "PDF");
+    ASSERT_EQ(2, job.pages);
+    EXPECT_EQ(job.sizes, (std::vector<std::pair<int, int>>(2, { 595, 842 })));
+    EXPECT_NE(std::find(job.words.begin(), job.words.end(), "50000"), job.words.end()) << "the first address";
+    EXPECT_TRUE(p.prog.CloseCleanly(p.main));
+}
+
+}  // namespace
