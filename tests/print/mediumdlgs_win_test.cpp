@@ -4,8 +4,6 @@
 // on OK.
 #include <gtest/gtest.h>
 
-#include <commctrl.h>
-
 #include <string>
 
 #include "base/xfont.h"
@@ -16,6 +14,8 @@
 #include "ui/cmdbar/metromenu.h"
 #include "ui/core/theme.h"
 #include "ui/lists/newlistctrl2.h"
+
+#include <commctrl.h>
 
 namespace {
 
