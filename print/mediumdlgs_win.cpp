@@ -377,6 +377,11 @@ BOOL CEtikettDesignDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     const UINT id = LOWORD(wParam);
     const UINT code = HIWORD(wParam);
+    // A kit check box takes the click itself and then posts its own notice
+    // (no control window) with the new state.
+    if ((id == IDC_MEDIUM_PRINT_SENDER || id == IDC_MEDIUM_CAPITALS) && code == BN_CLICKED && lParam &&
+        ::SendMessageA(reinterpret_cast<HWND>(lParam), WM_KIT_CHECKBOX_QUERY, 0, 0))
+        return CNewDialog::OnCommand(wParam, lParam);
     if (id == IDC_MEDIUM_PRINT_SENDER && code == BN_CLICKED) {
         UpdateData(TRUE);
         EnableSender();
