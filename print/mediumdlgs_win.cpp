@@ -211,7 +211,7 @@ bool CDruckMedium::SelectStandardSheet(int makerId, CWnd* parent)
 void CAutoFontBox::SetItemHeightFromFont()
 {
     TEXTMETRICA tm = {};
-    GetFontTextMetrics(&tm, 9, GetUIFontName());
+    GetFontTextMetrics(&tm, 90, GetUIFontName());
     m_nFontItemHeight = ::GetSystemMetrics(SM_CYEDGE) + 4 * tm.tmHeight / 3;
     m_nItemHeight = m_nFontItemHeight;
     if (m_hWnd)

@@ -373,7 +373,7 @@ TEST_F(DesignDialogTest, TheBoxesOfferTheSizesAndTheInstalledFacesWithoutVertica
     EXPECT_FALSE(m_dlg.m_FontBox.AddFace("@Vertical Face"));
     EXPECT_EQ(count, ::SendMessageA(faces, CB_GETCOUNT, 0, 0));
     TEXTMETRICA tm = {};
-    GetFontTextMetrics(&tm, 9, GetUIFontName());
+    GetFontTextMetrics(&tm, 90, GetUIFontName());
     EXPECT_EQ(::GetSystemMetrics(SM_CYEDGE) + 4 * tm.tmHeight / 3, m_dlg.m_FontBox.m_nFontItemHeight);
 }
 
