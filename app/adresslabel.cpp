@@ -3,6 +3,7 @@
 #include "contacts/adress.h"
 #include "print/addresslabel.h"
 #include "print/druckmedium.h"
+#include "print/mediumdesign.h"
 #include "print/printdoc.h"
 
 namespace {
@@ -14,7 +15,19 @@ CLabelAddress ContactAddress(const CAdress& contact, const int flags[19], BOOL c
     return MakeLabelAddress(lines, kix);
 }
 
+CLabelAddress SampleContactAddress(const int flags[CDruckMedium::kFieldCount], BOOL capitals)
+{
+    CAdress sample;
+    sample.SetSampleData();
+    return ContactAddress(sample, flags, capitals);
+}
+
 } // namespace
+
+void InstallSampleContactAddress()
+{
+    SetSampleAddressHook(&SampleContactAddress);
+}
 
 void DrawContactLabel(CPrintDocument* doc, const CAdress& contact, const int flags[19], const char* face,
                       int fontSize, BOOL capitals, const char* sender, int senderFontSize, bool inset, RECT rect)

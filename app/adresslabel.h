@@ -9,6 +9,9 @@ class CAdress;
 class CDruckMedium;
 class CPrintDocument;
 
+// The medium dialogs' previews show the sample contact.
+void InstallSampleContactAddress();
+
 void DrawContactLabel(CPrintDocument* doc, const CAdress& contact, const int flags[19], const char* face,
                       int fontSize, BOOL capitals, const char* sender, int senderFontSize, bool inset, RECT rect);
 void DrawContactEnvelope(CPrintDocument* doc, const CAdress& contact, const CDruckMedium& medium, bool normalFeed);

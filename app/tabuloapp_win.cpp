@@ -1,5 +1,6 @@
 #include "app/tabuloapp.h"
 
+#include "app/adresslabel.h"
 #include "app/appglobals.h"
 #include "app/backuphooks.h"
 #include "app/mainframe.h"
@@ -397,6 +398,7 @@ BOOL Ctabulo2App::ConnectOnlineStore(CMainFrame* frame)
 void Ctabulo2App::AddBarcodeFont()
 {
     SetKixCodeHook(&GetKixCode);
+    InstallSampleContactAddress();
     m_strKixFont = GetProgramFileFolder() + "Kixbrg__.ttf";
     m_bPrivateFontAdded = ::AddFontResourceExA(m_strKixFont, FR_PRIVATE, nullptr) > 0;
 }
