@@ -1,9 +1,11 @@
 #pragma once
-// Ctabulo2App: the program's application object. InitInstance runs the whole
-// start-up (configuration of the library, look, "/version", record store,
-// main frame, online store, first page, start-up checks, first-start
-// offers, calendar link, automatic backup); OnIdle and PreTranslateMessage
-// are the message loop's hooks; ExitInstance the shut-down.
+// Ctabulo2App: the program's application object. InitInstance runs the
+// start-up up to the first page (configuration of the library, look,
+// "/version", record store, main frame, online store, first page); the
+// first idle moment after that page is painted runs the rest (start-up
+// checks, first-start offers, calendar link, automatic backup). OnIdle and
+// PreTranslateMessage are the message loop's hooks; ExitInstance the
+// shut-down.
 
 #include "app/uniapp.h"
 #include "fw/cstring.h"
@@ -42,6 +44,8 @@ protected:
     void StartPendingServices();
     BOOL OfferFirstStartTransfer(CMainFrame* frame, int contacts);
     void FinishStartup(CMainFrame* frame);
+    // The steps after the first page, once, at the first idle moment.
+    void RunPendingChecks();
 
 public:
 
@@ -54,6 +58,7 @@ public:
 
 private:
     BOOL m_bServicesPending = FALSE;
+    BOOL m_bChecksPending = FALSE;
 };
 
 // The colour scheme of "ToolbarColor" applied again as at start-up, and

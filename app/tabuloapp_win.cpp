@@ -223,8 +223,9 @@ CMainFrame* Ctabulo2App::GetMainFrame() const
     return dynamic_cast<CMainFrame*>(m_pMainWnd);
 }
 
-// The start-up, step by step; any FALSE ends the program before its
-// message loop.
+// The start-up up to the first page, step by step; any FALSE ends the
+// program before its message loop. The steps after the first page run at
+// the first idle moment (RunPendingChecks).
 BOOL Ctabulo2App::InitInstance()
 {
     ConfigureLibrary();
@@ -247,12 +248,8 @@ BOOL Ctabulo2App::InitInstance()
         return FALSE;
     ShowFirstPage(frame, first);
     StartServicesAfterFirstPage();
-    const int contacts = CountContacts();
-    if (!StartupChecks())
-        return FALSE;
-    if (OfferFirstStartTransfer(frame, contacts))
-        return FALSE;
-    FinishStartup(frame);
+    frame->SetWindowText(GetTranslatedString(IDS_APP_TITLE));
+    m_bChecksPending = TRUE;
     return TRUE;
 }
 
@@ -464,13 +461,33 @@ BOOL Ctabulo2App::OfferFirstStartTransfer(CMainFrame* frame, int contacts)
     return TRUE;
 }
 
-// The calendar link, the window title and the automatic backup when due.
+// The calendar link and the automatic backup when due.
 void Ctabulo2App::FinishStartup(CMainFrame* frame)
 {
     if (!IsCloudInUse())
         OfferCalendarLink();
-    frame->SetWindowText(GetTranslatedString(IDS_APP_TITLE));
     RunDueAutoBackup(frame);
+}
+
+// The steps after the first page: the count of the contacts, the start-up
+// checks (update check), the first-start offer, the calendar link and the
+// automatic backup. They run once, at the first idle moment, when the first
+// page is painted; one that ends the program closes the main window.
+void Ctabulo2App::RunPendingChecks()
+{
+    if (!m_bChecksPending)
+        return;
+    m_bChecksPending = FALSE;
+    CMainFrame* frame = GetMainFrame();
+    if (!frame || !frame->m_hWnd)
+        return;
+    const int contacts = CountContacts();
+    if (!StartupChecks() || OfferFirstStartTransfer(frame, contacts)) {
+        if (frame->m_hWnd)
+            frame->DestroyWindow();
+        return;
+    }
+    FinishStartup(frame);
 }
 
 BOOL Ctabulo2App::PreTranslateMessage(MSG* msg)
@@ -487,6 +504,7 @@ BOOL Ctabulo2App::PreTranslateMessage(MSG* msg)
 BOOL Ctabulo2App::OnIdle(LONG count)
 {
     StartPendingServices();
+    RunPendingChecks();
     for (int i = 0; i < 2; ++i) {
         CMainFrame* frame = GetMainFrame();
         if (frame && frame->m_hWnd && frame->m_pHost && frame->m_pHost->m_hWnd)

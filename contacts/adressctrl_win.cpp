@@ -268,6 +268,10 @@ void CAdressCtrl::EnsureFonts(HDC dc)
 
 void CAdressCtrl::DrawItem(LPDRAWITEMSTRUCT dis)
 {
+    // The cards do not show the focus: a focus change alone (which the
+    // button draws at once, even before the window is shown) draws nothing.
+    if (dis->itemAction == ODA_FOCUS)
+        return;
     RECT client;
     ::GetClientRect(m_hWnd, &client);
     const int width = std::max(1, (int)client.right);

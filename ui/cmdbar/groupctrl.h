@@ -58,6 +58,9 @@ public:
     int m_bFlatFrames = 0;
     int m_bHeadingsLeft = 0;
     int m_bCommandUpdate = 1;
+    // The large look: monochrome icons, no group frames, every entry on the
+    // background, larger fonts.
+    int m_bLargeLook = 0;
 
     // Rebuilds the rows from a menu resource; group as BuildGroupEntries.
     // FALSE when the menu cannot be loaded (the control is then empty).
@@ -79,7 +82,9 @@ protected:
 private:
     void Layout();
     void BuildImages();
+    void BuildLargeImages();
     void DrawEntry(CDC* dc, int index);
+    void DrawLargeEntry(CDC* dc, int index);
     void SetHover(int index);
     bool m_bImagesTried = false;
 };

@@ -145,6 +145,10 @@ void CGroupCtrl2::BuildImages()
     if (m_bImagesTried)
         return;
     m_bImagesTried = true;
+    if (m_bLargeLook) {
+        BuildLargeImages();
+        return;
+    }
     const int size = Scaled(18), small = Scaled(16);
     if (GetThemeStyle(THEME_STYLE_LOOK) == 0) {
         const UINT strips[2] = { GetThemeBitmap(THEME_BMP_COMMANDS_18), GetThemeBitmap(THEME_BMP_COMMANDS_16) };
@@ -175,8 +179,90 @@ void CGroupCtrl2::BuildImages()
     }
 }
 
+// The monochrome strip: normal icons grey on the background, the small
+// ones and both hover sets in the automatic colour of their fill.
+void CGroupCtrl2::BuildLargeImages()
+{
+    struct Set {
+        CImageList* list;
+        int size;
+        COLORREF back;
+        COLORREF icon;
+    } sets[4] = {
+        { &m_icons, m_nIconSize, m_crBackground, 0xC0C0C0 },
+        { &m_smallIcons, m_nSmallIconSize, m_crBackground, AutoIconColor(m_crBackground) },
+        { &m_hoverIcons, m_nIconSize, m_crHoverFill, AutoIconColor(m_crHoverFill) },
+        { &m_smallHoverIcons, m_nSmallIconSize, m_crHoverFill, AutoIconColor(m_crHoverFill) },
+    };
+    for (const Set& set : sets) {
+        CNewBitmapX strip;
+        if (!strip.LoadThemed(kMonoCommandStrip, set.back, set.icon))
+            continue;
+        const int count = std::max<int>(1, strip.GetSize().cx / std::max<int>(1, strip.GetSize().cy));
+        if (strip.GetSize().cy != set.size && !strip.Resize(set.back, count * set.size, set.size))
+            continue;
+        if (set.list->Create(set.size, set.size, ILC_COLOR24 | ILC_MASK, 4, 4))
+            set.list->Add(&strip, kKitMaskColor);
+    }
+}
+
+void CGroupCtrl2::DrawLargeEntry(CDC* dc, int index)
+{
+    const CGroupEntry& entry = m_entries[static_cast<size_t>(index)];
+    const GroupEntryText text = ParseGroupEntryText(entry.m_strText);
+    const bool heading = entry.IsHeading();
+    int points = heading ? 130 : 110;
+    if (m_bCompact)
+        points = heading ? (m_bBoldHeadings ? 100 : 110) : 100;
+    const bool bold = text.m_bBold || (heading && m_bBoldHeadings);
+    CXFont font;
+    (bold ? font.CreateBoldPointFont(points, GetUIFontName(), dc->m_hDC)
+          : font.CreatePointFont(points, GetUIFontName(), dc->m_hDC));
+    const bool hover = !heading && index == m_nHover && entry.m_bEnabled;
+    COLORREF color = entry.m_bEnabled ? m_crText : m_crDisabledText;
+    if (heading)
+        color = m_crHeadingText;
+    else if (hover)
+        color = m_crHoverText;
+    if (text.m_bColored && entry.m_bEnabled)
+        color = text.m_crText;
+    const RECT r = entry.m_rect;
+    dc->FillSolidRect(&r, hover ? m_crHoverFill : m_crBackground);
+    const int side = m_bCompact ? m_nSmallIconSize : m_nIconSize;
+    if (!heading && entry.m_nImage >= 0) {
+        CImageList& icons = m_bCompact ? (hover ? m_smallHoverIcons : m_smallIcons) : (hover ? m_hoverIcons : m_icons);
+        const int height = m_bCompact ? m_nCompactRowHeight : m_nRowHeight;
+        const int top = r.top + std::max(0, (height - 1 - side) / 2);
+        if (icons.GetSafeHandle())
+            icons.Draw(dc, entry.m_nImage, CPoint(r.left + 5, top), ILD_TRANSPARENT);
+    }
+    HGDIOBJ old = ::SelectObject(dc->m_hDC, font);
+    dc->SetBkMode(TRANSPARENT);
+    dc->SetTextColor(color);
+    RECT tr = r;
+    tr.right -= Scaled(3);
+    UINT flags = DT_SINGLELINE | DT_NOPREFIX;
+    if (heading) {
+        tr.bottom -= 6;
+        if (m_bHeadingsLeft)
+            tr.left += Scaled(7);
+        flags |= DT_BOTTOM | (m_bHeadingsLeft ? DT_LEFT : DT_RIGHT);
+    } else {
+        tr.left += side + (m_bCompact ? 13 : 15);
+        tr.top += 1;
+        tr.bottom -= 1;
+        flags |= DT_VCENTER | DT_LEFT;
+    }
+    dc->DrawText(text.m_strText, &tr, flags);
+    ::SelectObject(dc->m_hDC, old);
+}
+
 void CGroupCtrl2::DrawEntry(CDC* dc, int index)
 {
+    if (m_bLargeLook) {
+        DrawLargeEntry(dc, index);
+        return;
+    }
     const CGroupEntry& entry = m_entries[static_cast<size_t>(index)];
     const GroupEntryText text = ParseGroupEntryText(entry.m_strText);
     const bool heading = entry.IsHeading();
@@ -257,7 +343,8 @@ void CGroupCtrl2::DrawItem(LPDRAWITEMSTRUCT dis)
     CBitmapDC memory(target, std::max<int>(1, client.right), std::max<int>(1, client.bottom));
     CDC* dc = memory.GetSafeHdc() ? static_cast<CDC*>(&memory) : target;
     dc->FillSolidRect(&client, m_crBackground);
-    for (const GroupFrame& frame : GetGroupFrames(m_entries, Scaled(3))) {
+    const std::vector<GroupFrame> frames = m_bLargeLook ? std::vector<GroupFrame>() : GetGroupFrames(m_entries, Scaled(3));
+    for (const GroupFrame& frame : frames) {
         const int g = frame.m_nGroup;
         const COLORREF line = g >= 1 && g <= 7 ? RowColorTable[2][g] : (g > 7 ? 0xFFFFFF : m_crFrame);
         const COLORREF fill = g > 0 ? GetRowColor(g) : m_crBackground;

@@ -37,6 +37,11 @@ typedef CMenu* (*FrameMenuHook)(CWnd* wnd, CMenu* menu, BOOL begin);
 void SetFrameMenuHook(FrameMenuHook hook);
 FrameMenuHook GetFrameMenuHook();
 
+// Tracks the first sub-menu of menu at the screen point for a list, in the
+// kit's menu style (theme look above 0) or as a plain menu that a page's
+// frame draws (onPage); the owner is menuOwner, else the list's parent.
+void TrackListContextMenu(CWnd* list, HMENU menu, CWnd* menuOwner, BOOL onPage, POINT screen);
+
 class CNewListCtrl2 : public CListCtrl {
 public:
     CNewListCtrl2();

@@ -7,6 +7,7 @@
 #include "ui/core/bitmapx.h"
 #include "ui/lists/columnwnd.h"
 #include "ui/lists/listfit.h"
+#include "ui/lists/listkeys.h"
 #include "ui/lists/listsort.h"
 #include "ui/cmdbar/metromenu.h"
 #include "ui/core/theme.h"
@@ -656,26 +657,13 @@ BOOL CNewListCtrl2::PreTranslateMessage(MSG* msg)
     // Only keys of the list itself, not of an edit or header inside it.
     if (msg->message != WM_KEYDOWN || msg->hwnd != m_hWnd)
         return CListCtrl::PreTranslateMessage(msg);
-    const UINT key = static_cast<UINT>(msg->wParam);
-    const bool ctrl = ::GetKeyState(VK_CONTROL) < 0;
-    const bool shift = ::GetKeyState(VK_SHIFT) < 0;
-    UINT command = 0;
-    if (key == VK_DELETE && m_nDeleteCommand)
-        command = m_nDeleteCommand;
-    else if (key == VK_RETURN && m_nEnterCommand)
-        command = m_nEnterCommand;
-    else if (ctrl) {
-        if (key == VK_INSERT || key == 'C')
-            command = m_nCopyCommand;
-        else if (key == 'V')
-            command = m_nPasteCommand;
-    } else if (key == VK_INSERT && shift)
-        command = m_nPasteCommand;
-    else {
-        int index = m_keyCommands.Lookup(key);
-        if (index >= 0)
-            command = m_keyCommands.GetAt(index);
-    }
+    CListKeyCommands commands;
+    commands.m_nDelete = m_nDeleteCommand;
+    commands.m_nEnter = m_nEnterCommand;
+    commands.m_nCopy = m_nCopyCommand;
+    commands.m_nPaste = m_nPasteCommand;
+    const UINT command = ChooseListKeyCommand(static_cast<UINT>(msg->wParam), ::GetKeyState(VK_CONTROL) < 0,
+                                              ::GetKeyState(VK_SHIFT) < 0, commands, m_keyCommands);
     if (PostCommand(command))
         return TRUE;
     return CListCtrl::PreTranslateMessage(msg);
@@ -743,10 +731,15 @@ void CNewListCtrl2::ShowContextMenu(POINT screen)
     CMenu menu;
     if (!menu.Attach(LoadContextMenu(m_nContextMenu)))
         return;
-    HMENU popup = ::GetSubMenu(menu.m_hMenu, 0);
+    TrackListContextMenu(this, menu.m_hMenu, m_pMenuOwner, m_bOnPage, screen);
+}
+
+void TrackListContextMenu(CWnd* list, HMENU menu, CWnd* menuOwner, BOOL onPage, POINT screen)
+{
+    HMENU popup = ::GetSubMenu(menu, 0);
     if (!popup)
         return;
-    HWND owner = m_pMenuOwner && m_pMenuOwner->m_hWnd ? m_pMenuOwner->m_hWnd : ::GetParent(m_hWnd);
+    HWND owner = menuOwner && menuOwner->m_hWnd ? menuOwner->m_hWnd : ::GetParent(list->m_hWnd);
     if (GetThemeStyle(THEME_STYLE_LOOK) > 0) {
         CMetroMenu metro;
         metro.m_nIconWidth = 16;
@@ -756,8 +749,8 @@ void CNewListCtrl2::ShowContextMenu(POINT screen)
         metro.m_highlightImages.DeleteImageList();
         metro.Attach(popup);
         metro.MakeOwnerDraw(&metro, 1);
-        if (!m_bOnPage && m_pMenuOwner)
-            metro.UpdateCommandUI(m_pMenuOwner);
+        if (!onPage && menuOwner)
+            metro.UpdateCommandUI(menuOwner);
         CMetroMenu* previous = ActiveOwnerDrawMenu;
         ActiveOwnerDrawMenu = &metro;
         ::TrackPopupMenu(popup, 0, screen.x, screen.y, 0, owner, nullptr);
@@ -765,11 +758,11 @@ void CNewListCtrl2::ShowContextMenu(POINT screen)
         metro.Detach();
         return;
     }
-    FrameMenuHook hook = m_bOnPage ? g_frameMenuHook : nullptr;
-    CMenu* previous = hook ? hook(this, CMenu::FromHandle(popup), TRUE) : nullptr;
+    FrameMenuHook hook = onPage ? g_frameMenuHook : nullptr;
+    CMenu* previous = hook ? hook(list, CMenu::FromHandle(popup), TRUE) : nullptr;
     ::TrackPopupMenu(popup, 0, screen.x, screen.y, 0, owner, nullptr);
     if (hook)
-        hook(this, previous, FALSE);
+        hook(list, previous, FALSE);
 }
 
 // ---- size and scrolling

@@ -12,10 +12,12 @@
 //
 // Messages to the parent: WM_USER+102 (item or -1, id) on a selection
 // change, WM_USER+103 (item, id; -1 after a deselection) on any state
-// change, WM_USER+105 (id, MAKELPARAM(x, y) in screen coordinates) for a
+// change, WM_COMMAND (command, 0) posted for a key of m_keyCommands or
+// the copy / paste keys, WM_USER+105 (id, MAKELPARAM(x, y) in screen coordinates) for a
 // right click when m_nContextMenu is 0xFFFE. A list made on the heap with
 // m_bAutoDelete (CWnd's) deletes itself after its window is gone.
 
+#include "base/arrays.h"
 #include "base/xfont.h"
 #include "fw/array.h"
 #include "fw/imagelist.h"
@@ -72,6 +74,7 @@ public:
     UINT m_nContextMenu = 0;
     int m_bOnPage = 0;
     CWnd* m_pMenuOwner = nullptr;
+    CKeyCommandMap m_keyCommands;
     UINT m_nCopyCommand = 0;
     UINT m_nPasteCommand = 0;
     int m_bAutoRedraw = 1;
@@ -114,6 +117,12 @@ public:
     void DrawItem(LPDRAWITEMSTRUCT dis) override;
     void MeasureItem(LPMEASUREITEMSTRUCT mis) override;
 
+    // Natural widths into the window's width (cx, cy; the client area when
+    // either is negative), unless the user has dragged a divider.
+    void FitColumnsToWidth(int cx, int cy);
+
+    BOOL PreTranslateMessage(MSG* msg) override;
+
     // The row font for bold / struck (made once for the font size in force).
     HFONT GetRowFont(bool bold, bool strike);
 
@@ -129,6 +138,11 @@ protected:
     void OnLButtonDown(UINT flags, CPoint point);
     BOOL OnEraseBkgnd(CDC* dc);
     LRESULT OnSetFont(WPARAM wParam, LPARAM lParam);
+    void OnSize(UINT type, int cx, int cy);
+    LRESULT OnRefit(WPARAM wParam, LPARAM lParam);
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    // The context menu resource (tests give their own menu).
+    virtual HMENU LoadContextMenu(UINT menuId);
 
     DECLARE_MESSAGE_MAP()
 

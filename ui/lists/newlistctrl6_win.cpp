@@ -2,10 +2,15 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "base/syshelpers.h"
 #include "ui/core/bitmapx.h"
 #include "ui/core/theme.h"
+#include "ui/lists/columnwnd.h"
+#include "ui/lists/listfit.h"
+#include "ui/lists/listkeys.h"
+#include "ui/lists/newlistctrl2.h"
 
 int g_nList6FontSize = -1;
 int g_nList6RowSpace = 6;
@@ -52,6 +57,10 @@ BEGIN_MESSAGE_MAP(CNewListCtrl6, CListCtrl)
     ON_WM_ERASEBKGND()
     // LRESULT OnSetFont(WPARAM, LPARAM)
     ON_MESSAGE(WM_SETFONT, OnSetFont)
+    // void OnSize(UINT, int, int)
+    ON_WM_SIZE()
+    // LRESULT OnRefit(WPARAM, LPARAM)
+    ON_MESSAGE(WM_LIST_REFIT, OnRefit)
 END_MESSAGE_MAP()
 
 CNewListCtrl6::CNewListCtrl6()
@@ -337,11 +346,110 @@ BOOL CNewListCtrl6::OnRightClick(NMHDR*, LRESULT* result)
     const int item = HitTest(&hit);
     if (item >= 0)
         SendMessage(LVM_SETSELECTIONMARK, 0, item);
-    if (m_nContextMenu == kList6ParentMenu)
+    *result = 0;
+    if (m_nContextMenu == kList6ParentMenu) {
         ::PostMessageA(::GetParent(m_hWnd), WM_LIST6_CONTEXTMENU, static_cast<WPARAM>(GetDlgCtrlID()),
                        MAKELPARAM(screen.x, screen.y));
-    *result = 0;
+        return TRUE;
+    }
+    CMenu menu;
+    if (menu.Attach(LoadContextMenu(m_nContextMenu)))
+        TrackListContextMenu(this, menu.m_hMenu, m_pMenuOwner, m_bOnPage, screen);
     return TRUE;
+}
+
+HMENU CNewListCtrl6::LoadContextMenu(UINT menuId)
+{
+    return ::LoadMenuA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(menuId));
+}
+
+// Keys of the list itself: copy, paste and the key map (no Delete or Enter
+// commands here).
+BOOL CNewListCtrl6::PreTranslateMessage(MSG* msg)
+{
+    if (msg->message != WM_KEYDOWN || msg->hwnd != m_hWnd)
+        return CListCtrl::PreTranslateMessage(msg);
+    CListKeyCommands commands;
+    commands.m_nCopy = m_nCopyCommand;
+    commands.m_nPaste = m_nPasteCommand;
+    const UINT command = ChooseListKeyCommand(static_cast<UINT>(msg->wParam), ::GetKeyState(VK_CONTROL) < 0,
+                                              ::GetKeyState(VK_SHIFT) < 0, commands, m_keyCommands);
+    if (command == 0)
+        return CListCtrl::PreTranslateMessage(msg);
+    ::PostMessageA(::GetParent(m_hWnd), WM_COMMAND, command, 0);
+    return TRUE;
+}
+
+BOOL CNewListCtrl6::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    NMHDR* header = reinterpret_cast<NMHDR*>(lParam);
+    if (header && (header->code == HDN_BEGINTRACKA || header->code == HDN_BEGINTRACKW))
+        m_bUserResized = 1;
+    return CListCtrl::OnNotify(wParam, lParam, result);
+}
+
+// The fitting runs after the parent's layout is complete.
+void CNewListCtrl6::OnSize(UINT, int cx, int cy)
+{
+    Default();
+    RECT window = {};
+    GetWindowRect(&window);
+    if (!::EqualRect(&window, &m_rcLastWindow)) {
+        m_rcLastWindow = window;
+        PostMessage(WM_LIST_REFIT, static_cast<WPARAM>(cx), static_cast<LPARAM>(cy));
+    }
+}
+
+LRESULT CNewListCtrl6::OnRefit(WPARAM wParam, LPARAM lParam)
+{
+    FitColumnsToWidth(static_cast<int>(wParam), static_cast<int>(lParam));
+    return 0;
+}
+
+void CNewListCtrl6::FitColumnsToWidth(int cx, int cy)
+{
+    static const int s_scrollBar = ::GetSystemMetrics(SM_CXVSCROLL);
+    if (m_bUserResized || m_nColumns <= 0 || !m_hWnd)
+        return;
+    int width = cx;
+    if (cx < 0 || cy < 0) {
+        RECT client = {};
+        GetClientRect(&client);
+        width = client.right - client.left;
+    }
+    // The scroll bar's room is always kept.
+    if (width <= s_scrollBar)
+        return;
+    std::vector<int> natural;
+    for (int i = 0; i < m_nColumns; ++i)
+        natural.push_back(i < m_widths.GetSize() ? static_cast<int>(m_widths[i]) : 0);
+    CListFitResult fit = FitListColumns(natural, width - s_scrollBar, 0, m_nStretchColumn);
+    if (!fit.m_bApplied)
+        return;
+    CColumnWnd* bar = m_pColumnWnd && m_pColumnWnd->m_hWnd ? m_pColumnWnd : nullptr;
+    if (bar)
+        bar->m_nOffset = 0;
+    HWND header = reinterpret_cast<HWND>(SendMessage(LVM_GETHEADER, 0, 0));
+    const bool freeze = IsWindowVisible() && header && ::IsWindowVisible(header);
+    if (freeze) {
+        SendMessage(WM_SETREDRAW, FALSE, 0);
+        ::SendMessageA(header, WM_SETREDRAW, FALSE, 0);
+    }
+    for (int i = 0; i < m_nColumns; ++i) {
+        const int w = std::min(std::max(fit.m_widths[static_cast<size_t>(i)], 0), 0x7FFF);
+        if (GetColumnWidth(i) != w)
+            SetColumnWidth(i, w);
+        if (bar && i < kColumnWndCells)
+            bar->m_nCellWidth[i] = w;
+    }
+    if (freeze) {
+        ::SendMessageA(header, WM_SETREDRAW, TRUE, 0);
+        SendMessage(WM_SETREDRAW, TRUE, 0);
+        ::InvalidateRect(header, nullptr, FALSE);
+        Invalidate(FALSE);
+    }
+    if (fit.m_bStretched && bar)
+        bar->RedrawWindow();
 }
 
 void CNewListCtrl6::OnLButtonDown(UINT, CPoint point)

@@ -1,6 +1,7 @@
 // The classic page toolbar on a real window: buttons and separators from a
 // command list, captions and tooltips from the command strings, images
-// from the command strip or the page's bitmap, drop-down buttons.
+// from the command strip or the page's bitmap, drop-down buttons and the
+// tracking of their menus.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +10,7 @@
 #include "base/language.h"
 #include "res/resource.h"
 #include "tests/ui/kittest.h"
+#include "ui/cmdbar/metromenu.h"
 #include "ui/cmdbar/mytoolbar.h"
 #include "ui/core/theme.h"
 
@@ -19,6 +21,46 @@ using namespace kittest;
 namespace {
 
 const UINT kNoString = 42500;  // a command without a string
+
+// A toolbar whose drop-down menus are built in memory.
+class TestToolbar : public CMyToolbar {
+protected:
+    HMENU LoadDropDownMenu(UINT) override
+    {
+        HMENU bar = ::CreateMenu();
+        HMENU popup = ::CreatePopupMenu();
+        ::AppendMenuA(popup, MF_STRING, 4001, "Eins");
+        ::AppendMenuA(popup, MF_STRING, 4002, "Zwei");
+        ::AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), "x");
+        return bar;
+    }
+};
+
+// What the tracked menu looked like when it opened.
+struct OpenedMenu {
+    bool seen = false;
+    bool pressed = false;
+    bool ownerDrawn = false;
+    bool current = false;
+    HWND toolbar = nullptr;
+    UINT command = 0;
+} g_opened;
+
+LRESULT CALLBACK WatchMenuOpening(int code, WPARAM wParam, LPARAM lParam)
+{
+    const CWPSTRUCT* msg = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && msg->message == WM_INITMENUPOPUP && !g_opened.seen) {
+        g_opened.seen = true;
+        g_opened.pressed = ::SendMessageA(g_opened.toolbar, TB_ISBUTTONPRESSED, g_opened.command, 0) != 0;
+        g_opened.current = ActiveOwnerDrawMenu != nullptr;
+        MENUITEMINFOA info = {};
+        info.cbSize = sizeof(info);
+        info.fMask = MIIM_FTYPE;
+        ::GetMenuItemInfoA(reinterpret_cast<HMENU>(msg->wParam), 0, TRUE, &info);
+        g_opened.ownerDrawn = (info.fType & MFT_OWNERDRAW) != 0;
+    }
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
 
 class PageToolbarTest : public ::testing::Test {
 protected:
@@ -48,7 +90,7 @@ protected:
         return text;
     }
     ListTestHost host;
-    CMyToolbar bar;
+    TestToolbar bar;
     CDWordArray commands;
 };
 
@@ -130,6 +172,37 @@ TEST_F(PageToolbarTest, DropDownButtons)
     EXPECT_FALSE(bar.ShowDropDownMenu(ID_SEARCH, &host)) << "no button";
     bar.DestroyWindow();
     EXPECT_EQ(bar.m_images.GetSafeHandle(), nullptr);
+}
+
+// The menu opens with its button held down, drawn in the kit's style as
+// the current owner-drawn menu; the chosen command reaches the owner and
+// the button comes back up.
+TEST_F(PageToolbarTest, DropDownMenuIsTrackedWithItsButtonPressed)
+{
+    ASSERT_TRUE(bar.CreateBar(&host, commands, 0));
+    bar.SetDropDownMenu(ID_BACK, IDM_OPTIONS_PAGE);
+    g_opened = OpenedMenu();
+    g_opened.toolbar = bar.m_hWnd;
+    g_opened.command = ID_BACK;
+    HHOOK hook = ::SetWindowsHookExA(WH_CALLWNDPROC, WatchMenuOpening, nullptr, ::GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    ::SetForegroundWindow(host.m_hWnd);
+    host.Drop(WM_COMMAND, WM_COMMAND);
+    host.PostMessage(WM_KEYDOWN, VK_DOWN, 1);
+    host.PostMessage(WM_KEYDOWN, VK_DOWN, 1);
+    host.PostMessage(WM_KEYDOWN, VK_RETURN, 1);
+    EXPECT_TRUE(bar.ShowDropDownMenu(ID_BACK, &host));
+    ::UnhookWindowsHookEx(hook);
+    EXPECT_TRUE(g_opened.seen);
+    EXPECT_TRUE(g_opened.pressed);
+    EXPECT_TRUE(g_opened.ownerDrawn);
+    EXPECT_TRUE(g_opened.current);
+    MSG m;
+    ASSERT_TRUE(host.Take(WM_COMMAND, &m));
+    EXPECT_EQ(LOWORD(m.wParam), 4002);
+    EXPECT_EQ(ActiveOwnerDrawMenu, nullptr);
+    EXPECT_FALSE(bar.SendMessage(TB_ISBUTTONPRESSED, ID_BACK, 0));
+    host.Drop(WM_KEYFIRST, WM_KEYLAST);
 }
 
 }  // namespace

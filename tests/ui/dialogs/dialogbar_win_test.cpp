@@ -141,6 +141,51 @@ TEST_F(SideBarTest, RowClicksPostTheirCommandsUnlessDisabled)
     EXPECT_EQ(canvas.Pixel(entries[7].m_rect.left + 2, entries[7].m_rect.top + 2), GetRowColor(3));
 }
 
+// The large look: no group frames, every entry on the background (only the
+// hovered row in the hover fill), larger row text than the normal look.
+TEST_F(SideBarTest, LargeLookDrawsNoFramesAndLargerText)
+{
+    MakeBar();
+    CGroupCtrl2& groups = bar.m_groupCtrl;
+    auto& entries = groups.m_entries;
+    ASSERT_GT(entries.size(), 7u);
+    groups.SendMessage(WM_MOUSEMOVE, 0, CentreOf(entries[1].m_rect));
+    RECT client = {};
+    groups.GetClientRect(&client);
+    auto isRowColour = [](COLORREF c) {
+        for (int g = 1; g <= 7; ++g)
+            if (c == GetRowColor(g) || c == RowColorTable[2][g])
+                return true;
+        return false;
+    };
+    auto isDark = [](COLORREF c) { return GetRValue(c) < 100 && GetGValue(c) < 100 && GetBValue(c) < 100; };
+    // Height of the dark text pixels of row 7.
+    auto textHeight = [&](Canvas& canvas) {
+        const RECT& r = entries[7].m_rect;
+        int top = -1, bottom = -1;
+        for (int y = r.top; y < r.bottom; ++y)
+            if (canvas.Count(r.left + 40, y, r.right, y + 1, isDark) > 0) {
+                if (top < 0)
+                    top = y;
+                bottom = y;
+            }
+        return top < 0 ? 0 : bottom - top + 1;
+    };
+    Canvas normal(client.right, client.bottom);
+    DrawOnCanvas(groups, normal);
+    EXPECT_GT(normal.Count(0, 0, client.right, client.bottom, isRowColour), 0);
+    const int normalText = textHeight(normal);
+
+    groups.m_bLargeLook = 1;
+    Canvas large(client.right, client.bottom);
+    DrawOnCanvas(groups, large);
+    EXPECT_EQ(large.Count(0, 0, client.right, client.bottom, isRowColour), 0);
+    EXPECT_EQ(large.Pixel(entries[1].m_rect.left + 2, entries[1].m_rect.top + 2), groups.m_crHoverFill);
+    EXPECT_EQ(large.Pixel(entries[7].m_rect.left + 2, entries[7].m_rect.top + 2), groups.m_crBackground);
+    EXPECT_EQ(large.Pixel(entries[0].m_rect.left + 2, entries[0].m_rect.top + 2), groups.m_crBackground);
+    EXPECT_GT(textHeight(large), normalText);
+}
+
 TEST_F(SideBarTest, BannerClickPostsTheBannerCommandOnlyInsideIt)
 {
     ThemeBitmapTable[THEME_BMP_SIDEBAR_BANNER] = IDB_MAKER_LOGO;

@@ -1,6 +1,7 @@
 // The owner-data list in a real window: texts asked from the cell store,
 // sorting on a header click, type-ahead, check boxes in three states, the
-// parent's context menu message and row drawing (strike column, fonts made
+// parent's context menu message, the list's own context menu, keys posted
+// as commands, column fitting and row drawing (strike column, fonts made
 // once, per-column arrays shorter than the columns).
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "tests/ui/kittest.h"
+#include "ui/cmdbar/metromenu.h"
 #include "ui/core/theme.h"
 #include "ui/lists/newlistctrl6.h"
 
@@ -16,6 +18,20 @@ using namespace kittest;
 namespace {
 
 const UINT kListId = 322;
+
+// A list whose context menu is built in memory.
+class TestList6 : public CNewListCtrl6 {
+public:
+    HMENU LoadContextMenu(UINT) override
+    {
+        HMENU bar = ::CreateMenu();
+        HMENU popup = ::CreatePopupMenu();
+        ::AppendMenuA(popup, MF_STRING, 4001, "Eins");
+        ::AppendMenuA(popup, MF_STRING, 4002, "Zwei");
+        ::AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), "x");
+        return bar;
+    }
+};
 
 class OwnerDataListTest : public ::testing::Test {
 protected:
@@ -86,7 +102,7 @@ protected:
         return (info.item.state & LVIS_STATEIMAGEMASK) >> 12;
     }
     ListTestHost host;
-    CNewListCtrl6 list;
+    TestList6 list;
 };
 
 TEST_F(OwnerDataListTest, ListViewHoldsOnlyTheCountAndSortsByTheStore)
@@ -167,6 +183,103 @@ TEST_F(OwnerDataListTest, ParentShowsTheMenuForId0xFFFE)
     list.m_nContextMenu = 0;
     host.SendMessage(WM_NOTIFY, kListId, reinterpret_cast<LPARAM>(&nm));
     EXPECT_FALSE(host.Take(WM_LIST6_CONTEXTMENU, &m));
+}
+
+// Copy, paste and mapped keys are posted; Delete and Enter are not this
+// list's commands and go on to the list view.
+TEST_F(OwnerDataListTest, KeysArePostedAsCommandsWithoutDeleteAndEnter)
+{
+    list.m_nCopyCommand = 13;
+    list.m_nPasteCommand = 14;
+    list.m_keyCommands.SetAt(VK_INSERT, 32786);
+    list.m_keyCommands.SetAt(VK_F3, 0);
+    struct Case {
+        UINT key;
+        bool ctrl, shift;
+        UINT command;  // 0: handed on
+    } cases[] = {
+        { VK_DELETE, false, false, 0 }, { VK_RETURN, false, false, 0 }, { 'C', true, false, 13 },
+        { VK_INSERT, true, false, 13 }, { 'V', true, false, 14 },      { VK_INSERT, false, true, 14 },
+        { VK_INSERT, false, false, 32786 }, { VK_F3, false, false, 0 }, { 'X', true, false, 0 },
+    };
+    host.Drop(WM_COMMAND, WM_COMMAND);
+    for (const Case& c : cases) {
+        BYTE keys[256] = {};
+        keys[VK_CONTROL] = c.ctrl ? 0x80 : 0;
+        keys[VK_SHIFT] = c.shift ? 0x80 : 0;
+        ::SetKeyboardState(keys);
+        MSG msg = { list.m_hWnd, WM_KEYDOWN, c.key, 1 };
+        EXPECT_EQ(list.PreTranslateMessage(&msg), c.command != 0) << c.key;
+        MSG posted;
+        const bool got = host.Take(WM_COMMAND, &posted);
+        EXPECT_EQ(got, c.command != 0) << c.key;
+        if (got)
+            EXPECT_EQ(posted.wParam, c.command) << c.key;
+    }
+    BYTE none[256] = {};
+    ::SetKeyboardState(none);
+    // A key of a window inside the list (an edit) is not the list's.
+    MSG other = { host.m_hWnd, WM_KEYDOWN, VK_INSERT, 1 };
+    EXPECT_FALSE(list.PreTranslateMessage(&other));
+}
+
+TEST_F(OwnerDataListTest, OwnContextMenuSendsTheChosenCommandToItsOwner)
+{
+    Fill({ { "Anna", "" }, { "Bert", "" } });
+    list.m_nContextMenu = 1;
+    list.m_pMenuOwner = &host;
+    for (int style : { 0, 1 }) {
+        ThemeStyleTable[6] = style;
+        ::SetForegroundWindow(host.m_hWnd);
+        host.PostMessage(WM_KEYDOWN, VK_DOWN, 1);
+        host.PostMessage(WM_KEYDOWN, VK_DOWN, 1);
+        host.PostMessage(WM_KEYDOWN, VK_RETURN, 1);
+        NMHDR nm = { list.m_hWnd, kListId, static_cast<UINT>(NM_RCLICK) };
+        host.SendMessage(WM_NOTIFY, kListId, reinterpret_cast<LPARAM>(&nm));
+        MSG m;
+        ASSERT_TRUE(host.Take(WM_COMMAND, &m)) << style;
+        EXPECT_EQ(LOWORD(m.wParam), 4002) << style;
+        EXPECT_EQ(ActiveOwnerDrawMenu, nullptr);
+        EXPECT_FALSE(host.Take(WM_LIST6_CONTEXTMENU, &m));
+        host.Drop(WM_KEYFIRST, WM_KEYLAST);
+    }
+}
+
+TEST_F(OwnerDataListTest, ColumnsFitTheWidthLessTheScrollBarUntilTheUserDragsADivider)
+{
+    Fill({ { "Anna", "" } });
+    const int bar = ::GetSystemMetrics(SM_CXVSCROLL);
+    list.m_widths[0] = 100;
+    list.m_widths[1] = 50;
+    list.m_nStretchColumn = 1;
+    list.FitColumnsToWidth(400, 100);
+    EXPECT_EQ(list.GetColumnWidth(0), 100);
+    EXPECT_EQ(list.GetColumnWidth(1), 50 + (400 - bar - 150) - 2);
+    list.m_nStretchColumn = -1;
+    list.FitColumnsToWidth(400 + bar, 100);
+    EXPECT_EQ(list.GetColumnWidth(0), 266);
+    EXPECT_EQ(list.GetColumnWidth(1), 133);
+    // Narrower than the natural widths: those stand.
+    list.FitColumnsToWidth(100 + bar, 100);
+    EXPECT_EQ(list.GetColumnWidth(0), 100);
+    EXPECT_EQ(list.GetColumnWidth(1), 50);
+    // Redrawing is switched back on after the change (WM_SETREDRAW FALSE
+    // clears WS_VISIBLE while it holds).
+    EXPECT_TRUE(list.GetStyle() & WS_VISIBLE);
+
+    // A size change refits once the posted refit arrives.
+    list.SetWindowPos(nullptr, 0, 0, 300 + bar, 200, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    for (int i = 0; i < 1000 && list.GetColumnWidth(0) != 200; ++i)
+        PumpMessages(1);
+    EXPECT_EQ(list.GetColumnWidth(0), 200);
+    EXPECT_EQ(list.GetColumnWidth(1), 100);
+
+    NMHEADERA nm = {};
+    nm.hdr.hwndFrom = list.GetHeaderCtrl()->m_hWnd;
+    nm.hdr.code = HDN_BEGINTRACKA;
+    list.SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&nm));
+    list.FitColumnsToWidth(800, 100);
+    EXPECT_EQ(list.GetColumnWidth(0), 200);
 }
 
 class OwnerDataDrawTest : public OwnerDataListTest {
