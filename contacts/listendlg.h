@@ -21,9 +21,9 @@ enum : UINT {
     IDM_OUTPUT_LIST = 176,
     IDM_LIST_CONTEXT = 187,
     IDM_OPTIONS_LIST = 241,
-    IDS_CSV_FILE = 44500,     // "CSV-Datei"
-    IDS_HTML_FILES = 44501,   // "Htmldokumente"
-    IDS_EXPORT_FAILED = 44502,
+    IDS_LIST_CSV_FILTER = 44500,     // "CSV-Datei"
+    IDS_LIST_HTML_FILTER = 44501,   // "Htmldokumente"
+    IDS_LIST_EXPORT_FAILED = 44502,
 };
 
 // The list's printout: the application lays it out into its print

@@ -450,11 +450,11 @@ void CListenDlg::OnExportCsv()
     CNewListCtrl3* list = GetList();
     CString name = "kontakte.csv";
     CString path;
-    if (!list || !BrowseForSaveFile(FileFilter(IDS_CSV_FILE, "*.csv"), CString(), name, path))
+    if (!list || !BrowseForSaveFile(FileFilter(IDS_LIST_CSV_FILTER, "*.csv"), CString(), name, path))
         return;
     if (!WriteListExportFile(path, BuildContactListCsv(list->GetSyncedModel()))) {
         CString text;
-        FormatTranslatedString(text, IDS_EXPORT_FAILED, EscapeMarkupText(path).GetString());
+        FormatTranslatedString(text, IDS_LIST_EXPORT_FAILED, EscapeMarkupText(path).GetString());
         GetContactOs().ShowMessage(text, MB_OK | MB_ICONWARNING);
         return;
     }
@@ -468,12 +468,12 @@ void CListenDlg::OnExportHtml()
     CNewListCtrl3* list = GetList();
     CString name = "kontakte.html";
     CString path;
-    if (!list || !BrowseForSaveFile(FileFilter(IDS_HTML_FILES, "*.html"), "html", name, path))
+    if (!list || !BrowseForSaveFile(FileFilter(IDS_LIST_HTML_FILTER, "*.html"), "html", name, path))
         return;
     const CString html = BuildContactListHtml(list->GetSyncedModel(), MakeGroupCaption(GetGroupFilter()));
     if (!WriteListExportFile(path, html)) {
         CString text;
-        FormatTranslatedString(text, IDS_EXPORT_FAILED, EscapeMarkupText(path).GetString());
+        FormatTranslatedString(text, IDS_LIST_EXPORT_FAILED, EscapeMarkupText(path).GetString());
         GetContactOs().ShowMessage(text, MB_OK | MB_ICONWARNING);
         return;
     }
