@@ -280,7 +280,7 @@ void CListenDlg::UpdateCountText()
     CNewListCtrl3* list = GetList();
     const int rows = list ? list->GetItemCount() : 0;
     // The group's name is the user's text: it never forms mark-up.
-    const CString text = "<ctext>" + EscapeMarkupText(MakeListCountText(rows, GetGroupFilter()));
+    const CString text = EscapeMarkupText(MakeListCountText(rows, GetGroupFilter()));
     if (HWND count = ::GetDlgItem(m_hWnd, IDC_LIST_COUNT)) {
         ::SetWindowTextA(count, text);
         ::InvalidateRect(count, nullptr, TRUE);

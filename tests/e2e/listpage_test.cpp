@@ -24,6 +24,7 @@
 namespace {
 
 const int kList = 1007;
+const int kCountLine = 1266;
 const WORD kViewList = 32812;
 const WORD kDelete = 32790;
 const WORD kExportHtml = 32824;
@@ -222,6 +223,9 @@ TEST(ListPage, SortsByCityAndBirthdayDeletes250AndExportsHtmlAsText)
     ASSERT_TRUE(WaitFor([&] { return rows.Count() == kCount + 1; })) << rows.Count();
     EXPECT_TRUE(e2e::WaitForPaint(list));
     EXPECT_TRUE(e2e::Screenshot(main, e2e::OutPath("list_page.png")));
+    HWND count = e2e::WaitForControl(main, kCountLine);
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ("401 Kontakte", e2e::GetText(count));
 
     // Opened sorted by the remembered column, Stadt.
     const std::vector<std::string> cities = rows.Column(1);
@@ -264,6 +268,7 @@ TEST(ListPage, SortsByCityAndBirthdayDeletes250AndExportsHtmlAsText)
     ASSERT_TRUE(WaitFor([&] { return rows.Count() == kCount + 1 - 250; }, 30000)) << rows.Count();
     for (const std::string& name : rows.Column(0))
         EXPECT_EQ(0u, gone.count(name)) << name << " still listed";
+    EXPECT_TRUE(WaitFor([&] { return e2e::GetText(count) == "151 Kontakte"; })) << e2e::GetText(count);
 
     // The HTML export: the name shows as text, never as a script.
     NoHostBrowser noBrowser;
