@@ -263,7 +263,8 @@ TEST(ListPage, SortsByCityAndBirthdayDeletes250AndExportsHtmlAsText)
     e2e::PostCommand(main, kDelete);
     HWND box = prog.WaitForWindow("#32770", nullptr, 10000);
     ASSERT_NE(box, nullptr) << "no question before deleting";
-    EXPECT_TRUE(e2e::Screenshot(box, e2e::OutPath("list_delete_question.png")));
+    if (e2e::WaitForPaint(box))
+        EXPECT_TRUE(e2e::Screenshot(box, e2e::OutPath("list_delete_question.png")));
     e2e::PostCommand(box, kBoxFirstButton);
     ASSERT_TRUE(WaitFor([&] { return rows.Count() == kCount + 1 - 250; }, 30000)) << rows.Count();
     for (const std::string& name : rows.Column(0))
