@@ -9,6 +9,7 @@
 #include "app/optioncloud.h"
 #include "app/stammoptiondlg.h"
 #include "contacts/adressendlg.h"
+#include "contacts/listendlg.h"
 #include "print/druckendlg.h"
 #include "res/resource.h"
 #include "ui/cmdbar/metrobar_logic.h"
@@ -54,6 +55,8 @@ CMainChildDlg* CreatePageOfKind(int kind)
     switch (NormalizePageKind(kind)) {
     case VIEW_KONTAKTE:
         return new CAdressenDlg;
+    case VIEW_LISTE:
+        return new CListenDlg;
     case VIEW_OPTIONEN:
         return new COptionDlg;
     case VIEW_HOME:

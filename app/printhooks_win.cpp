@@ -7,6 +7,7 @@
 #include "app/etikettendlg.h"
 #include "contacts/adressendlg.h"
 #include "contacts/carddlg.h"
+#include "contacts/listendlg.h"
 #include "contacts/photofolder.h"
 #include "fw/image.h"
 #include "print/druckendlg.h"
@@ -18,6 +19,8 @@
 #include "res/resource.h"
 #include "store/stammdaten.h"
 #include "ui/dialogs/unibox.h"
+#include "ui/lists/listprint.h"
+#include "ui/lists/newlistctrl3.h"
 
 namespace {
 
@@ -100,6 +103,21 @@ private:
     CWnd* m_pParent;
 };
 
+// The list page's printout: the list laid out upright and across, the
+// upright one shown first.
+BOOL PrintContactList(CNewListCtrl3& list, const CString& title)
+{
+    ResetPrintDocuments();
+    g_LandscapeAvailable = true;
+    CStammDaten settings;
+    g_nListPrintFontSize = settings.GetListFontsize();
+    int margins[4] = {0, 0, 0, 0};
+    settings.GetPrintMargins(margins);
+    list.Print(&g_PrintDocPortrait, title, 0, 0, 0, FALSE, margins[0], margins[1], margins[2], margins[3]);
+    list.Print(&g_PrintDocLandscape, title, 0, 0, 0, TRUE, margins[0], margins[1], margins[2], margins[3]);
+    return ShowPrintPreview() ? TRUE : FALSE;
+}
+
 }  // namespace
 
 namespace {
@@ -149,5 +167,6 @@ void InstallPrintHooks()
     SetContactsPageServices(contacts);
     SetCardLabelPrinter(&PrintLabelFromCard);
     SetListPageLabelPrinter(&PrintLabelOfContact);
+    SetListPrintHook(&PrintContactList);
     SetOptionTileHandler(ID_PRINT_OPTIONS, [](CWnd* parent) { return RunPrintOptionsDialog(parent) ? 1 : 0; });
 }

@@ -40,6 +40,8 @@ struct CContactsPageServices {
     BOOL (*printLabel)(CAdress& record, CWnd* parent) = nullptr;
 };
 void SetContactsPageServices(const CContactsPageServices& services);
+// What was installed (the list page offers the same operations).
+const CContactsPageServices& GetContactsPageServices();
 
 class CAdressenDlg : public CBasicDlg {
 public:

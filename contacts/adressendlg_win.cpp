@@ -42,6 +42,11 @@ void SetContactsPageServices(const CContactsPageServices& services)
     g_services = services;
 }
 
+const CContactsPageServices& GetContactsPageServices()
+{
+    return g_services;
+}
+
 BEGIN_MESSAGE_MAP(CAdressenDlg, CBasicDlg)
     ON_COMMAND(ID_NEW_CONTACT, OnNewContact)
     ON_COMMAND(ID_EDIT_CONTACT, OnEditContact)

@@ -1,0 +1,128 @@
+// The list page's fill at 10,000 and 100,000 contacts: every contact read
+// from the store, its eight default columns made into a row of the list
+// model, then the rows sorted by the default sort column (Name, text) and,
+// apart, by Geburtstag (date). The window's own work under Wine is not
+// part of it.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "contacts/adress.h"
+#include "contacts/listenpage.h"
+#include "store/varbase.h"
+
+namespace {
+
+void Fill(CAdress& a, int n)
+{
+    a.Reset();
+    a.anrede = n % 6;
+    a.gebdat.SetOrClear(1 + n % 28, 1 + n % 12, 1940 + n % 70);
+    a.feld[0].Format("%d", 10000 + (n * 7919) % 100003);
+    a.feld[1] = n % 3 ? "" : "M\xFCller & S\xF6hne GmbH";
+    a.feld[3].Format("Erika Mustermann-%d", (n * 7919) % 100003);
+    a.feld[4].Format("Hauptstra\xDF" "e %d", n % 300);
+    a.feld[5].Format("%05d Frankfurt am Main", 10000 + (n * 31) % 89999);
+    a.feld[7].Format("+49 69 %07d", n);
+    a.feld[11].Format("erika.%d@example.com", n);
+    a.feld[17] = CString('n', 90 + n % 40);
+    a.gruppen[n % 100] = 1;
+}
+
+// The scratch folder of the run, removed at its end.
+struct ScratchStore {
+    std::string dir = "/tmp/listpage_bench_" + std::to_string(getpid());
+    ~ScratchStore()
+    {
+        GetVarBase().Close();
+        std::system(("rm -rf " + dir).c_str());
+    }
+};
+
+// One store per size, made once for the run.
+void UseStore(int count)
+{
+    static int made = 0;
+    static ScratchStore scratch;
+    const std::string& dir = scratch.dir;
+    if (made == count)
+        return;
+    std::system(("mkdir -p " + dir).c_str());
+    CVarBase& store = GetVarBase();
+    store.SetPath((dir + "/kontakte3.vdt").c_str());
+    store.RemoveFile();
+    for (int n = 0; n < count; ++n) {
+        CAdress a;
+        Fill(a, n);
+        if (!a.Insert()) {
+            std::fprintf(stderr, "store fill failed\n");
+            std::exit(1);
+        }
+    }
+    made = count;
+}
+
+const std::vector<int>& DefaultColumns()
+{
+    static std::vector<int> columns = [] {
+        int none[LIST_COLUMN_COUNT] = {};
+        int used[LIST_COLUMN_COUNT];
+        EffectiveListFields(none, used);
+        return ListColumnsOfFields(used);
+    }();
+    return columns;
+}
+
+void BM_ListPageFill(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    UseStore(count);
+    const std::vector<CString> titles(DefaultColumns().size(), CString("Spalte"));
+    const int nameColumn = ListColumnOfContactColumn(DefaultColumns(), 4);
+    for (auto _ : state) {
+        CListModel model;
+        model.Reserve(count);
+        FillListModel(model, DefaultColumns(), titles, FALSE, -1);
+        model.SortByColumn(nameColumn);
+        if (model.GetItemCount() != count)
+            state.SkipWithError("row count");
+        benchmark::DoNotOptimize(model.GetItemCount());
+    }
+}
+BENCHMARK(BM_ListPageFill)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_ListPageSortByBirthday(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    UseStore(count);
+    const std::vector<CString> titles(DefaultColumns().size(), CString("Spalte"));
+    CListModel filled;
+    FillListModel(filled, DefaultColumns(), titles, FALSE, -1);
+    const int birthday = ListColumnOfContactColumn(DefaultColumns(), 8);
+    for (auto _ : state) {
+        state.PauseTiming();
+        CListModel model = filled;
+        state.ResumeTiming();
+        model.SortByColumn(birthday);
+        benchmark::DoNotOptimize(model.GetItemCount());
+    }
+}
+BENCHMARK(BM_ListPageSortByBirthday)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_ListPageCsv(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    UseStore(count);
+    const std::vector<CString> titles(DefaultColumns().size(), CString("Spalte"));
+    CListModel model;
+    FillListModel(model, DefaultColumns(), titles, FALSE, -1);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(BuildContactListCsv(model).GetLength());
+}
+BENCHMARK(BM_ListPageCsv)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
