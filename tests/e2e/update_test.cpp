@@ -129,7 +129,7 @@ ProgressSeen WatchDownload(const e2e::Program& prog, bool cancelWhenStarted)
         seen.maxPos = std::max(seen.maxPos, static_cast<int>(pos));
         if (cancelWhenStarted && pos > 0 && !seen.cancelled) {
             seen.cancelled = true;
-            e2e::ClickButton(GetDlgItem(dlg, IDCANCEL));
+            PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), (LPARAM)GetDlgItem(dlg, IDCANCEL));
         }
         Sleep(20);
     }
@@ -251,7 +251,7 @@ protected:
         HWND now = e2e::WaitForControl(dlg, kCheckNow);
         if (!now)
             return false;
-        e2e::ClickButton(now);
+        PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(kCheckNow, BN_CLICKED), (LPARAM)now);
         return true;
     }
 
@@ -363,7 +363,7 @@ TEST_F(ProgramUpdate, CheckByCommandLeavesNothingOfACancelledOrRefusedInstaller)
     EXPECT_LT(seen.maxPos, 400);
     // Cancelled by the user: no message, no file, no folder.
     EXPECT_EQ(prog.WaitForWindow(nullptr, "Hinweis", 1000), nullptr);
-    EXPECT_TRUE(NewFolders().empty());
+    EXPECT_TRUE(WaitFor([&] { return NewFolders().empty(); }));
     EXPECT_FALSE(Exists(prog.Folder() + "\\tabuloe3.exe"));
 
     for (const char* file : { "unsigned.exe", "tampered.exe", "rogue.exe", "otherpub.exe" }) {
