@@ -3,7 +3,7 @@
 //   pdfrender_timer <file.pdf> <page> <width> <runs>
 // Prints the resolution, the bitmap's size and the median milliseconds of
 // loading the file and drawing the page ("open+render") and of drawing the
-// page of a loaded file ("render").
+// page of a loaded file ("render"), and the pixels the page drew ("ink").
 #include <windows.h>
 
 #include <algorithm>
@@ -96,6 +96,11 @@ int main(int argc, char** argv)
         if (run > 0)
             openRender.push_back(Now() - start);
     }
+    // Pixels drawn (not white), so a render that drew nothing shows.
+    long ink = 0;
+    const DWORD* pixel = static_cast<const DWORD*>(bits);
+    for (long i = 0; i < (long)cx * cy; ++i)
+        ink += (pixel[i] & 0xFFFFFF) != 0xFFFFFF;
     dc.Detach();
     ::SelectObject(memory, old);
     ::DeleteObject(bitmap);
@@ -104,6 +109,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "page %d not drawn\n", page);
         return 1;
     }
-    std::printf("dpi=%d size=%dx%d open+render=%.2f render=%.2f\n", dpi, cx, cy, Median(openRender), Median(render));
+    std::printf("dpi=%d size=%dx%d ink=%ld open+render=%.2f render=%.2f\n", dpi, cx, cy, ink, Median(openRender),
+                Median(render));
     return 0;
 }
