@@ -87,13 +87,16 @@ BOOL CUniApp::StartupChecks()
         today.SetToday();
         CDate due = settings.GetGlobalDate("updatecheck", CDate());
         if (due.IsEmpty() || !(due > today)) {
-            // Only a check that can run moves its date on.
-            int result = CloudAutoUpdate(updateFile, m_pMainWnd);
-            if (result != CLOUD_NOT_IN_USE) {
-                CDate next(today);
-                next.AddDays(3);
-                settings.SetGlobalDate("updatecheck", next);
-            }
+            // The next date is stored before the check, so a check that never
+            // returns is not repeated at every start; a check that could not
+            // reach the service does not count and its date is put back.
+            const CString previous = settings.GetGlobal("updatecheck", "");
+            CDate next(today);
+            next.AddDays(3);
+            settings.SetGlobalDate("updatecheck", next);
+            const int result = CloudAutoUpdate(updateFile, m_pMainWnd);
+            if (result == CLOUD_NOT_IN_USE)
+                settings.SetGlobal("updatecheck", previous);
             if (result == CLOUD_DONE)
                 return FALSE;
         }

@@ -1,5 +1,6 @@
 #include "cloud/cloudcontroller.h"
 
+#include "base/appconfig.h"
 #include "base/filehelpers.h"
 #include "base/folders.h"
 #include "base/language.h"
@@ -8,6 +9,7 @@
 #include "base/syshelpers.h"
 #include "cloud/cloudstatus.h"
 #include "cloud/sqlbase.h"
+#include "cloud/updateflow.h"
 #include "fw/stdiofile.h"
 #include "store/secret.h"
 #include "store/sqloption.h"
@@ -102,9 +104,11 @@ BOOL CCloudControllerUi::OpenWebPage(const CString&)
     return FALSE;
 }
 
-BOOL CCloudControllerUi::RunAutoUpdate(CWnd*)
+BOOL CCloudControllerUi::RunAutoUpdate(CWnd* parent)
 {
-    return FALSE;
+    const CString& updateFile = GetUniAppConfig().m_strUpdateFile;
+    if (updateFile.IsEmpty() || !GetUpdateService().baseUrl) return FALSE;
+    return AutoUpdate(updateFile, parent, FALSE);
 }
 
 BOOL CCloudControllerUi::RunWorker(CWnd*, CloudWorker worker)

@@ -85,7 +85,9 @@ void CloudShowLastError()
 int CloudAutoUpdate(const CString& updateFile, CWnd* frame)
 {
     if (!GetUpdateService().baseUrl) return CLOUD_NOT_IN_USE;
-    return AutoUpdate(updateFile, frame, TRUE) ? CLOUD_DONE : CLOUD_FAILED;
+    BOOL answered = FALSE;
+    if (AutoUpdate(updateFile, frame, TRUE, &answered)) return CLOUD_DONE;
+    return answered ? CLOUD_FAILED : CLOUD_NOT_IN_USE;
 }
 
 void CloudSaveCaches()

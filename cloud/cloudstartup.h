@@ -30,8 +30,9 @@ BOOL IsCloudInUse();
 int CloudLastResultCode();
 void CloudShowLastError();
 // The automatic update check: CLOUD_DONE when an update is being installed
-// (the program ends), CLOUD_FAILED when none is, CLOUD_NOT_IN_USE when the
-// update service is not available (the check date stays as it is).
+// (the program ends), CLOUD_FAILED when the service answered and none is,
+// CLOUD_NOT_IN_USE when the update service is not set up or gave no usable
+// answer (no connection): the check did not take place.
 int CloudAutoUpdate(const CString& updateFile, CWnd* frame);
 // The online tables' cache files at shut-down.
 void CloudSaveCaches();

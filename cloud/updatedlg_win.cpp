@@ -207,13 +207,15 @@ BOOL RunUpdateDownload(const CString& fileName, int sizeKb, CWnd* parent, const 
     return TRUE;
 }
 
-BOOL AutoUpdate(const CString& updateFile, CWnd* parent, BOOL ask)
+BOOL AutoUpdate(const CString& updateFile, CWnd* parent, BOOL ask, BOOL* answered)
 {
+    if (answered) *answered = FALSE;
     if (IsNetworkFolder(GetProgramFolder())) return FALSE;
     const UpdateService& service = GetUpdateService();
     int newest = -1, size = 0;
     if (!RequestUpdateInfo(BaseUrl(), service.program, service.installed, newest, size) || newest < 0)
         return FALSE;
+    if (answered) *answered = TRUE;
     if (JudgeUpdate(service.installed, newest) != UPDATE_AVAILABLE) return FALSE;
     if (ask && UniMessageBoxId(29038, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return FALSE;
     return DownloadAndStart(updateFile, size, parent, CString(), TRUE);

@@ -30,8 +30,9 @@ extern const char kDefaultUpdatePublisher[];  // "Brevanto"
 CString GetUpdatePublisher();
 
 // The silent update: TRUE when an installer was started (the caller ends
-// the program). ask: ask before downloading.
-BOOL AutoUpdate(const CString& updateFile, CWnd* parent, BOOL ask);
+// the program). ask: ask before downloading. answered (optional): TRUE when
+// the update service replied with a version, so the check itself was made.
+BOOL AutoUpdate(const CString& updateFile, CWnd* parent, BOOL ask, BOOL* answered = nullptr);
 // The interactive update: tells the outcome; TRUE when an installer was
 // started (the main window is then asked to close).
 BOOL CheckForUpdates(const CString& updateFile, CWnd* parent);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs every benchmark program of the given build folder.
 set -euo pipefail
-dir="$1/benchmarks"
+bench_dir="$(cd "$1" && pwd)"
+dir="$bench_dir/benchmarks"
 if [ -d "$dir" ]; then
   for b in "$dir"/*_bench; do
     [ -x "$b" ] || continue
@@ -19,7 +20,7 @@ win="$root/build/win"
 if [ "${TABULO_BENCH_WINE:-1}" = 1 ]; then
   [ -f "$win/CMakeCache.txt" ] || cmake -S "$root" -B "$win" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw64.cmake" -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build "$win" -j"$(nproc)" --target tabulo3 startup_timer bare_window editor_open_timer >/dev/null
+  cmake --build "$win" -j"${JOBS:-3}" --target tabulo3 startup_timer bare_window editor_open_timer >/dev/null
   echo "== startup (Wine)"
   (
     cd "$root"
@@ -31,12 +32,16 @@ if [ "${TABULO_BENCH_WINE:-1}" = 1 ]; then
     mkdir -p "$win/bench-out"
     TABULO_DIST="$win/dist" TABULO_OUT="$win/bench-out" tools/wine-run.sh "$win/bench/startup_timer.exe" 9
     echo "== home repaint (Wine)"
-    cmake --build "$win" -j"$(nproc)" --target homepaint_timer >/dev/null
+    cmake --build "$win" -j"${JOBS:-3}" --target homepaint_timer >/dev/null
     tools/wine-run.sh "$win/bench/homepaint_timer.exe" || echo "home repaint above its target"
     echo "== contact editor opening (Wine)"
     tools/wine-run.sh "$win/bench/editor_open_timer.exe"
     echo "== labels page (Wine)"
     cmake --build "$win" -j3 --target labelspage_timer >/dev/null
-    tools/wine-run.sh "$win/bench/labelspage_timer.exe" || echo "labels page above its target"
+    timeout 600 tools/wine-run.sh "$win/bench/labelspage_timer.exe" || echo "labels page above its target or not finished"
+    echo "== manual page at 900 px (Wine) against pdftoppm"
+    cmake --build "$win" -j"${JOBS:-3}" --target pdfrender_timer >/dev/null
+    tools/pdf-render-bench.sh "$win/bench/pdfrender_timer.exe" "$bench_dir/manual/manual_de.pdf" \
+      || echo "manual page render above its target"
   )
 fi

@@ -12,7 +12,9 @@
 #include <set>
 #include <string>
 
+#include "base/appconfig.h"
 #include "base/folders.h"
+#include "cloud/cloudcontroller.h"
 #include "cloud/update.h"
 #include "cloud/updateflow.h"
 #include "tests/cloud/cloud_server.h"
@@ -168,6 +170,32 @@ TEST_F(UpdateFlowTest, OfferedUpdateIsDownloadedWithProgressAndStarted) {
     EXPECT_EQ(0u, started.find(folder + "\n")) << started;
     std::string work = folder.substr(0, folder.size() - 1);
     EXPECT_NE(std::string::npos, started.find("\n" + work)) << started;
+}
+
+// An online-store account that needs a newer program runs the update
+// without its question; without an update file name nothing is asked for.
+TEST_F(UpdateFlowTest, AccountDemandRunsTheUpdateWithoutAsking) {
+    s_server.Must("updateinfo", {{"version", "315"}, {"size", "120"}, {"chunk_kb", "8"}, {"delay_ms", "20"}});
+    CString& updateFile = GetUniAppConfig().m_strUpdateFile;
+    const CString kept = updateFile;
+    CCloudControllerUi ui;
+    updateFile.Empty();
+    EXPECT_FALSE(ui.RunAutoUpdate(nullptr));
+    EXPECT_TRUE(CloudTestServer::All(s_server.Control("getlog", {}), "get").empty());
+
+    updateFile = "tabuloe3.exe";
+    ModalDriver box(kBox, [](HWND wnd) { ModalDriver::PressKey(wnd, VK_RETURN); }, 4000);
+    ModalDriver download(kDownload, [](HWND) {}, 30000);
+    EXPECT_TRUE(ui.RunAutoUpdate(nullptr));
+    updateFile = kept;
+    download.Join();
+    box.Join();
+    EXPECT_FALSE(box.Found()) << "no question, no refusal";
+    std::set<std::string> folders = NewFolders();
+    ASSERT_EQ(1u, folders.size());
+    const std::string marker = *folders.begin() + "tabuloe3.exe.started";
+    for (int i = 0; i < 150 && GetFileAttributesA(marker.c_str()) == INVALID_FILE_ATTRIBUTES; ++i) Sleep(100);
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(marker.c_str())) << "the installer was not started";
 }
 
 TEST_F(UpdateFlowTest, CancelMidDownloadLeavesNoFile) {

@@ -141,7 +141,7 @@ std::string KindOf(HWND dialog)
         const char* name;
     } kinds[] = {
         { 1114, "basic settings" }, { 1150, "groups" }, { 1105, "print options" }, { 1062, "card fields" },
-        { 1221, "home options" },   { 20483, "language" },
+        { 1221, "home options" },   { 20483, "language" }, { 49288, "update settings" },
     };
     for (const Kind& k : kinds)
         if (GetDlgItem(dialog, k.control))
@@ -189,7 +189,7 @@ std::string TakeEffect(e2e::Program& prog, HWND main, DWORD waitMs)
 
 const std::vector<std::string> kTileEffects = {
     "basic settings", "print options", "groups", "card fields", "home options", "notice",
-    "notice",         "notice", "notice", "language",    "page",         "page",
+    "notice",         "notice", "update settings", "language", "page",     "page",
 };
 
 std::vector<std::string> TilesByKeyboard(e2e::Program& prog, HWND main)

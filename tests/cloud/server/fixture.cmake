@@ -29,3 +29,11 @@ if(TABULO_WIN)
   set_tests_properties(cloud_sign_installers PROPERTIES FIXTURES_SETUP cloudserver DEPENDS cloud_server_start
     LABELS fixture TIMEOUT 120)
 endif()
+
+# The program's own update under Wine (e2e_tests) runs against the same
+# server and installers.
+if(TABULO_WIN AND TARGET e2e_tests)
+  add_dependencies(e2e_tests testinstaller cloudtrust)
+  set_tests_properties(e2e_tests PROPERTIES FIXTURES_REQUIRED cloudserver)
+  set_property(TEST e2e_tests APPEND PROPERTY ENVIRONMENT "TABULO_CLOUD_STATE=${cloud_state_env}")
+endif()

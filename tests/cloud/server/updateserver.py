@@ -9,7 +9,8 @@ Each answer is recorded (path and query) for the "getlog" control verb.
 Control verbs (on control_port, key==value lines):
   updateinfo  version, size, status (HTTP status of every GET, default 200),
               chunk_kb and delay_ms (the file's pace), body (the whole reply
-              of checkupdate.php instead of the lines)
+              of checkupdate.php instead of the lines), serve (the download
+              name whose bytes answer /download/tabuloe3.exe, the update)
   product     id, name, url, file, size, version: a download description
   getlog / cleargetlog
 """
@@ -37,6 +38,7 @@ class UpdateState:
         self.chunk_kb = 16
         self.delay_ms = 0
         self.body = None
+        self.serve = None
 
 
 def html(lines):
@@ -90,7 +92,10 @@ def do_GET(handler):
                  .encode("latin-1", "replace"))
         return
     if url.path.startswith("/download/"):
-        data = file_bytes(state, urllib.parse.unquote(url.path[len("/download/"):]))
+        name = urllib.parse.unquote(url.path[len("/download/"):])
+        if name == "tabuloe3.exe" and state.serve:
+            name = state.serve
+        data = file_bytes(state, name)
         if data is None:
             send(handler, 404, b"<html><body>not found</body></html>")
             return
@@ -121,6 +126,7 @@ def handle_verb(store, verb, values):
             state.chunk_kb = int(values.get("chunk_kb", "16"))
             state.delay_ms = int(values.get("delay_ms", "0"))
             state.body = values.get("body")
+            state.serve = values.get("serve")
         return []
     if verb == "product":
         with state.lock:
