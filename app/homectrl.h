@@ -79,7 +79,7 @@ protected:
     // and the drop frame; the clock's texts included.
     unsigned long long PaintedState();
     // Where the selected tile and the drop frame are drawn now (empty: not).
-    RECT DraggedTileRect() const;
+    RECT DraggedTileRect();
     RECT DropFrameRect() const;
     void DrawTile(CDC* dc, CTileItem& tile, const RECT& r, bool selected, CDC* face, HFONT font);
     void DrawDropFrame(CDC* dc);

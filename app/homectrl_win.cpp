@@ -221,7 +221,7 @@ unsigned long long CHomeCtrl::PaintedState()
     return d.Get();
 }
 
-RECT CHomeCtrl::DraggedTileRect() const
+RECT CHomeCtrl::DraggedTileRect()
 {
     if (m_nSelection < 0 || m_nSelection >= m_Tiles.GetSize())
         return RECT{ 0, 0, 0, 0 };
