@@ -44,6 +44,8 @@ public:
     int m_nClockMarginX = 40;
     int m_nClockMarginY = 40;
     int m_nFrameMode = 0;
+    // Drag steps redraw only what changed; off, every paint is whole.
+    bool m_bPaintDragSteps = true;
     UINT m_nMenuId = 0;
 
     void SetBackground(UINT bitmapId, const CString& picturePath, COLORREF color);

@@ -272,7 +272,7 @@ void CHomeCtrl::Paint(CDC* target, const RECT& client)
     const RECT frameRect = DropFrameRect();
     // A step of a drag: only what the tile and the frame left and entered.
     // Measuring reads pixels, so it needs a whole paint.
-    bool part = m_bBufferComplete && m_bDragging && m_clrText != kMeasureTextColor &&
+    bool part = m_bPaintDragSteps && m_bBufferComplete && m_bDragging && m_clrText != kMeasureTextColor &&
                 PaintedState() == m_nPaintedState;
     for (int i = 0; part && i < m_Tiles.GetSize(); ++i)
         part = m_Tiles[i].textColor != kMeasureTextColor;
