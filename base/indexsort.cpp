@@ -93,7 +93,7 @@ PrefixedText Prefixed(const char* p) {
     unsigned long long prefix = 0;
     int i = 0;
     for (; i < 8 && p[i]; ++i) prefix = (prefix << 8) | static_cast<unsigned char>(p[i]);
-    prefix <<= 8 * (8 - i);
+    if (i > 0) prefix <<= 8 * (8 - i);  // an empty text stays 0
     return {prefix, p};
 }
 
