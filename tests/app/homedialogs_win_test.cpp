@@ -127,10 +127,15 @@ TEST_F(HomeDialogs, DragStepPaintsEqualWholePaints)
     ::ReleaseDC(nullptr, screen->m_hDC);
     const CHomeGrid& grid = steps.GetGrid();
     const RECT from = HomeCellRect(grid, 1, 0);
+    const RECT corner = HomeCellRect(grid, 4, 2);
+    // Near a cell's bottom-right corner the tile reaches past the drop
+    // frame; the jump back leaves that part to be restored.
     const POINT path[] = { { from.left + 10, from.top + 10 }, { from.left + 40, from.top + 30 },
                            { from.left + 95, from.top + 60 }, { from.left - 80, from.top + 110 },
+                           { corner.right - 3, corner.bottom - 3 }, { 5, 5 },
                            { from.left + 300, from.top + 200 }, { width - 5, height - 5 },
                            { from.left + 12, from.top + 11 } };
+    const int last = (int)(sizeof path / sizeof path[0]) - 1;
     auto paintBoth = [&](const char* what, int step) {
         for (int k = 0; k < 2; ++k)
             canvases[k]->Paint(&dcs[k], r);
@@ -145,13 +150,13 @@ TEST_F(HomeDialogs, DragStepPaintsEqualWholePaints)
     paintBoth("before", 0);
     for (int k = 0; k < 2; ++k)
         canvases[k]->OnLButtonDown(0, CPoint(path[0].x, path[0].y));
-    for (int step = 1; step < (int)(sizeof path / sizeof path[0]); ++step) {
+    for (int step = 1; step <= last; ++step) {
         for (int k = 0; k < 2; ++k)
             canvases[k]->OnMouseMove(0, CPoint(path[step].x, path[step].y));
         paintBoth("step", step);
     }
     for (int k = 0; k < 2; ++k)
-        canvases[k]->OnLButtonUp(0, CPoint(path[6].x, path[6].y));
+        canvases[k]->OnLButtonUp(0, CPoint(path[last].x, path[last].y));
     paintBoth("dropped", 0);
     for (int k = 0; k < 2; ++k)
         canvases[k]->DestroyWindow();
