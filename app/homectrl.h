@@ -10,6 +10,10 @@
 // background as drawn for the current size and each contact photo shrunk
 // to 48 x 48 are kept between paints, so a repaint while a tile is dragged
 // decodes no picture; SetBackground and ClearPhotoCache drop them.
+// While a tile is dragged and nothing else changed since the last paint
+// (PaintedState), a paint redraws only the rectangles the dragged tile and
+// the drop frame left and entered, clipped, with the same steps in the
+// same order, so the buffer holds what a whole paint would give.
 
 #include <map>
 #include <memory>
@@ -40,6 +44,8 @@ public:
     int m_nClockMarginX = 40;
     int m_nClockMarginY = 40;
     int m_nFrameMode = 0;
+    // Drag steps redraw only what changed; off, every paint is whole.
+    bool m_bPaintDragSteps = true;
     UINT m_nMenuId = 0;
 
     void SetBackground(UINT bitmapId, const CString& picturePath, COLORREF color);
@@ -69,7 +75,14 @@ protected:
     void MeasureBackground(CDC* dc, const RECT& r);
     void DrawClock(CDC* dc, const RECT& r);
     void DrawOptionsButton(CDC* dc, const RECT& r);
-    void DrawTiles(CDC* dc);
+    // Tiles outside only (when given) are skipped.
+    void DrawTiles(CDC* dc, const RECT* only = nullptr);
+    // A digest of what a paint shows other than the dragged tile's place
+    // and the drop frame; the clock's texts included.
+    unsigned long long PaintedState();
+    // Where the selected tile and the drop frame are drawn now (empty: not).
+    RECT DraggedTileRect();
+    RECT DropFrameRect() const;
     void DrawTile(CDC* dc, CTileItem& tile, const RECT& r, bool selected, CDC* face, HFONT font);
     void DrawDropFrame(CDC* dc);
     bool BuildSymbolStrips();
@@ -119,6 +132,12 @@ protected:
     // Photos are copied from here, each selected in turn.
     CDC m_PhotoDC;
     SIZE m_szBuffer = { 0, 0 };
+    // The buffer holds a whole paint of m_nPaintedState, with the dragged
+    // tile and the drop frame at these rectangles.
+    bool m_bBufferComplete = false;
+    unsigned long long m_nPaintedState = 0;
+    RECT m_rcPaintedTile = { 0, 0, 0, 0 };
+    RECT m_rcPaintedFrame = { 0, 0, 0, 0 };
 
     DECLARE_MESSAGE_MAP()
 };

@@ -59,6 +59,39 @@ bool BuildStrip(CImageList& list, CNewBitmapX& bitmap)
     return true;
 }
 
+// FNV-1a over the values a paint depends on.
+class CStateDigest {
+public:
+    void Add(unsigned long long value)
+    {
+        for (int i = 0; i < 8; ++i) {
+            m_hash = (m_hash ^ (value & 0xFF)) * 0x100000001B3ull;
+            value >>= 8;
+        }
+    }
+    void Add(const CString& text)
+    {
+        Add((unsigned long long)text.GetLength());
+        for (int i = 0; i < text.GetLength(); ++i)
+            m_hash = (m_hash ^ (unsigned char)text[i]) * 0x100000001B3ull;
+    }
+    void Add(const void* handle) { Add((unsigned long long)(UINT_PTR)handle); }
+    unsigned long long Get() const { return m_hash; }
+
+private:
+    unsigned long long m_hash = 0xCBF29CE484222325ull;
+};
+
+void AddToBounds(RECT& bounds, const RECT& r)
+{
+    if (::IsRectEmpty(&r))
+        return;
+    if (::IsRectEmpty(&bounds))
+        bounds = r;
+    else
+        ::UnionRect(&bounds, &bounds, &r);
+}
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CHomeCtrl, CButton)
@@ -148,6 +181,68 @@ void CHomeCtrl::Redraw()
 void CHomeCtrl::ClearPhotoCache()
 {
     m_Photos.clear();
+    m_bBufferComplete = false;
+}
+
+unsigned long long CHomeCtrl::PaintedState()
+{
+    CStateDigest d;
+    d.Add((unsigned long long)m_Tiles.GetSize());
+    for (int i = 0; i < m_Tiles.GetSize(); ++i) {
+        const CTileItem& t = m_Tiles[i];
+        d.Add((unsigned long long)(DWORD)t.isContact << 32 | (DWORD)t.groupOrSalutation);
+        d.Add((unsigned long long)(DWORD)t.symbol << 32 | (DWORD)t.textColor);
+        d.Add((unsigned long long)(DWORD)t.column << 32 | (DWORD)t.row);
+        d.Add(t.text);
+        d.Add(t.pictureFile);
+    }
+    d.Add((unsigned long long)(DWORD)m_nSelection << 32 | (DWORD)m_nFrameMode);
+    d.Add((unsigned long long)m_clrBack << 32 | m_clrText);
+    d.Add((unsigned long long)(DWORD)m_bDark << 32 | (DWORD)m_bLight);
+    d.Add((unsigned long long)(DWORD)m_nClockMarginX << 32 | (DWORD)m_nClockMarginY);
+    d.Add((unsigned long long)m_nBitmapId);
+    d.Add(m_strFile);
+    d.Add(m_Background.GetSafeHandle());
+    d.Add(m_OptionsImage.GetSafeHandle());
+    d.Add(m_StripA.GetSafeHandle());
+    d.Add(m_StripB.GetSafeHandle());
+    d.Add(m_TileFont.GetSafeHandle());
+    d.Add((unsigned long long)m_bGridValid);
+    d.Add((unsigned long long)(DWORD)m_Grid.rect.left << 32 | (DWORD)m_Grid.rect.top);
+    d.Add((unsigned long long)(DWORD)m_Grid.columns << 32 | (DWORD)m_Grid.rows);
+    if (!m_nFrameMode) {
+        CDate today;
+        today.SetToday();
+        d.Add(today.FormatLong());
+        CTimeOfDay now;
+        now.SetNow();
+        d.Add(now.Format());
+    }
+    return d.Get();
+}
+
+RECT CHomeCtrl::DraggedTileRect()
+{
+    if (m_nSelection < 0 || m_nSelection >= m_Tiles.GetSize())
+        return RECT{ 0, 0, 0, 0 };
+    const CTileItem& tile = m_Tiles[m_nSelection];
+    if (m_bDragging && m_ptLastMouse.x >= -1) {
+        const int left = m_ptLastMouse.x - m_ptDragOffset.x;
+        const int top = m_ptLastMouse.y - m_ptDragOffset.y;
+        return RECT{ left, top, left + kTileWidth, top + kTileHeight };
+    }
+    if (tile.column >= 0 && tile.row >= 0)
+        return HomeCellRect(m_Grid, tile.column, tile.row);
+    return RECT{ 0, 0, 0, 0 };
+}
+
+RECT CHomeCtrl::DropFrameRect() const
+{
+    if (!m_bDragging || m_nDropColumn < 0)
+        return RECT{ 0, 0, 0, 0 };
+    RECT r = HomeCellRect(m_Grid, m_nDropColumn, m_nDropRow);
+    ::InflateRect(&r, 2, 2);
+    return r;
 }
 
 void CHomeCtrl::DrawItem(LPDRAWITEMSTRUCT dis)
@@ -173,16 +268,42 @@ void CHomeCtrl::Paint(CDC* target, const RECT& client)
     CBitmapDC& dc = m_Buffer;
     if (!m_bGridValid)
         ComputeGrid();
-    DrawBackground(&dc, client);
-    if (m_clrText == kMeasureTextColor)
-        MeasureBackground(&dc, client);
-    if (!m_nFrameMode) {
-        DrawClock(&dc, client);
-        DrawOptionsButton(&dc, client);
+    const RECT tileRect = DraggedTileRect();
+    const RECT frameRect = DropFrameRect();
+    // A step of a drag: only what the tile and the frame left and entered.
+    // Measuring reads pixels, so it needs a whole paint.
+    bool part = m_bPaintDragSteps && m_bBufferComplete && m_bDragging && m_clrText != kMeasureTextColor &&
+                PaintedState() == m_nPaintedState;
+    for (int i = 0; part && i < m_Tiles.GetSize(); ++i)
+        part = m_Tiles[i].textColor != kMeasureTextColor;
+    RECT dirty = { 0, 0, 0, 0 };
+    if (part) {
+        AddToBounds(dirty, m_rcPaintedTile);
+        AddToBounds(dirty, tileRect);
+        AddToBounds(dirty, m_rcPaintedFrame);
+        AddToBounds(dirty, frameRect);
+        ::IntersectRect(&dirty, &dirty, &client);
     }
-    if (m_bDragging && m_nDropColumn >= 0)
-        DrawDropFrame(&dc);
-    DrawTiles(&dc);
+    if (!part || !::IsRectEmpty(&dirty)) {
+        const int saved = dc.SaveDC();
+        if (part)
+            dc.IntersectClipRect(dirty.left, dirty.top, dirty.right, dirty.bottom);
+        DrawBackground(&dc, client);
+        if (m_clrText == kMeasureTextColor)
+            MeasureBackground(&dc, client);
+        if (!m_nFrameMode) {
+            DrawClock(&dc, client);
+            DrawOptionsButton(&dc, client);
+        }
+        if (m_bDragging && m_nDropColumn >= 0)
+            DrawDropFrame(&dc);
+        DrawTiles(&dc, part ? &dirty : nullptr);
+        dc.RestoreDC(saved);
+    }
+    m_bBufferComplete = true;
+    m_nPaintedState = PaintedState();
+    m_rcPaintedTile = tileRect;
+    m_rcPaintedFrame = frameRect;
     target->BitBlt(client.left, client.top, width, height, &dc, 0, 0, SRCCOPY);
 }
 
@@ -330,7 +451,7 @@ COLORREF CHomeCtrl::TileFill() const
     return m_clrBack == 0xFFFFFF ? 0xB4643C : 0xFFFFFF;
 }
 
-void CHomeCtrl::DrawTiles(CDC* dc)
+void CHomeCtrl::DrawTiles(CDC* dc, const RECT* only)
 {
     BuildSymbolStrips();
     if (!m_TileFont.GetSafeHandle())
@@ -343,13 +464,20 @@ void CHomeCtrl::DrawTiles(CDC* dc)
     for (int i = 0; i < m_Tiles.GetSize(); ++i) {
         CTileItem& tile = m_Tiles[i];
         const bool selected = i == m_nSelection;
+        RECT r;
         if (m_bDragging && selected && m_ptLastMouse.x >= -1) {
             const int left = m_ptLastMouse.x - m_ptDragOffset.x;
             const int top = m_ptLastMouse.y - m_ptDragOffset.y;
-            DrawTile(dc, tile, RECT{ left, top, left + kTileWidth, top + kTileHeight }, true, &face, m_TileFont);
+            r = RECT{ left, top, left + kTileWidth, top + kTileHeight };
         } else if (tile.column >= 0 && tile.row >= 0) {
-            DrawTile(dc, tile, HomeCellRect(m_Grid, tile.column, tile.row), selected, &face, m_TileFont);
+            r = HomeCellRect(m_Grid, tile.column, tile.row);
+        } else {
+            continue;
         }
+        RECT common;
+        if (only && !::IntersectRect(&common, &r, only))
+            continue;
+        DrawTile(dc, tile, r, selected, &face, m_TileFont);
     }
 }
 

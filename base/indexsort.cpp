@@ -81,6 +81,31 @@ SortIndex SortNumeric(const Key* keys, int count, Less less) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// A text for byte comparison: its first 8 bytes as one big-endian number
+// (zeros after its end), so most comparisons of a sort need no second
+// memory access, and the text for the rest.
+struct PrefixedText {
+    unsigned long long prefix;
+    const char* text;
+};
+
+PrefixedText Prefixed(const char* p) {
+    unsigned long long prefix = 0;
+    int i = 0;
+    for (; i < 8 && p[i]; ++i) prefix = (prefix << 8) | static_cast<unsigned char>(p[i]);
+    if (i > 0) prefix <<= 8 * (8 - i);  // an empty text stays 0
+    return {prefix, p};
+}
+
+// As strcmp, -1, 0 or 1.
+int ComparePrefixed(const PrefixedText& a, const PrefixedText& b) {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix ? -1 : 1;
+    // Equal first bytes: a text shorter than 8 ends where the other does.
+    if ((a.prefix & 0xFF) == 0) return 0;
+    const int result = std::strcmp(a.text + 8, b.text + 8);
+    return result < 0 ? -1 : (result > 0 ? 1 : 0);
+}
+
 }  // namespace
 
 int CompareTextBytes(const CString& a, const CString& b) {
@@ -101,7 +126,28 @@ SortIndex GetStringSortIndex(const CStringArray& texts) {
     if (count < 2) return nullptr;
     SortIndex order = NewIdentity(count);
     if (!order) return nullptr;
-    auto less = [&texts](int x, int y) { return CompareTextBytes(texts[x], texts[y]) < 0; };
+    // The texts are copied side by side, so the comparisons that read past
+    // the prefixes stay within one block of memory.
+    size_t bytes = 0;
+    for (int i = 0; i < count; ++i) bytes += std::strlen(texts[i].GetString()) + 1;
+    std::vector<PrefixedText> keys;
+    std::vector<char> packed;
+    try {
+        keys.resize(static_cast<size_t>(count));
+        packed.resize(bytes);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    char* next = packed.data();
+    for (int i = 0; i < count; ++i) {
+        const char* text = texts[i].GetString();
+        const size_t size = std::strlen(text) + 1;
+        std::memcpy(next, text, size);
+        keys[i] = Prefixed(next);
+        next += size;
+    }
+    const PrefixedText* k = keys.data();
+    auto less = [k](int x, int y) { return ComparePrefixed(k[x], k[y]) < 0; };
     if (count < kPartitionThreshold) {
         SortRun(order.get(), 0, count - 1, less);
         return order;
@@ -114,16 +160,17 @@ SortIndex GetStringSortIndex(const CStringArray& texts) {
     const CString a = digits ? "5" : "N";
     const CString b = digits ? "2" : "G";
     const CString c = digits ? "7" : "T";
-    auto notAbove = [&texts](const CString& pivot) {
-        return [&texts, &pivot](int i) { return CompareTextBytes(texts[i], pivot) <= 0; };
+    const PrefixedText pa = Prefixed(a.GetString()), pb = Prefixed(b.GetString()), pc = Prefixed(c.GetString());
+    auto notAbove = [k](const PrefixedText& pivot) {
+        return [k, &pivot](int i) { return ComparePrefixed(k[i], pivot) <= 0; };
     };
-    auto notBelow = [&texts](const CString& pivot) {
-        return [&texts, &pivot](int i) { return CompareTextBytes(texts[i], pivot) >= 0; };
+    auto notBelow = [k](const PrefixedText& pivot) {
+        return [k, &pivot](int i) { return ComparePrefixed(k[i], pivot) >= 0; };
     };
     int* p = order.get();
-    int s1 = Partition(p, 0, count - 1, count, notAbove(a), notBelow(a));
-    int s2 = Partition(p, 0, s1, count, notAbove(b), notBelow(b));
-    int s3 = Partition(p, s1, count - 1, count, notAbove(c), notBelow(c));
+    int s1 = Partition(p, 0, count - 1, count, notAbove(pa), notBelow(pa));
+    int s2 = Partition(p, 0, s1, count, notAbove(pb), notBelow(pb));
+    int s3 = Partition(p, s1, count - 1, count, notAbove(pc), notBelow(pc));
     SortRuns(p, count, s1, s2, s3, less);
     return order;
 }

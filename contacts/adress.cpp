@@ -94,8 +94,16 @@ void CAdress::Reset()
 
 void CAdress::ExchangeText(CVarExchange& ex, int index, int key)
 {
-    char name[16];
-    std::snprintf(name, sizeof name, "feld%d", key);
+    static const char* const kNames[] = { "feld0",  "feld1",  "feld2",  "feld3",  "feld4",  "feld5",  "feld6",
+                                          "feld7",  "feld8",  "feld9",  "feld10", "feld11", "feld12", "feld13",
+                                          "feld14", "feld15", "feld16", "feld17", "feld18" };
+    static_assert(sizeof kNames / sizeof kNames[0] == ADRESS_TEXT_COUNT + 1, "a name for every text");
+    char spare[16];
+    const char* name = spare;
+    if (key >= 0 && key <= ADRESS_TEXT_COUNT)
+        name = kNames[key];
+    else
+        std::snprintf(spare, sizeof spare, "feld%d", key);
     if (index == ADRESS_PHOTO_FIELD)
         ExchangePhotoName(ex, name, feld[index], kFieldWidth[index]);
     else

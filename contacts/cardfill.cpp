@@ -6,10 +6,10 @@
 
 namespace {
 
-void AddIfSet(CStringArray& lines, const CString& text)
+void AddIfSet(CStringArray& lines, CString text)
 {
     if (!text.IsEmpty())
-        lines.Add(text);
+        lines.Add(std::move(text));
 }
 
 void AddLabelled(CStringArray& lines, const CString& label, const CString& value)
@@ -124,14 +124,19 @@ BOOL IsCardShown(const CAdress& record, int groupFilter, const CString& lowerSea
 int FillGallery(CCardGallery& gallery, const CCtrlFields& fields, const CCardLabels& labels, int groupFilter,
                 const CString& searchText)
 {
-    gallery.RemoveAll();
+    gallery.RemoveAllForRefill();
     CString lower = searchText;
     lower.MakeLower();
     CAdress record;
+    // One array for the lines of every card: its texts move into the card.
+    CStringArray lines;
     while (record.ReadNext()) {
-        if (IsCardShown(record, groupFilter, lower))
-            AddOrUpdateCard(gallery, record, fields, labels, -1);
+        if (!IsCardShown(record, groupFilter, lower))
+            continue;
+        BuildCardLines(record, fields, labels, lines);
+        gallery.AddCard(std::move(lines), record.GetRecordId(), record.GetPhotoName(), record.symbol);
     }
+    gallery.ReleaseSpareCards();
     gallery.m_bNeedSort = 1;
     gallery.SortCards();
     return gallery.GetCount();

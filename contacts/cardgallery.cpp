@@ -6,20 +6,22 @@
 #include <new>
 
 #include "base/indexsort.h"
+#include "fw/casemap.h"
 
 namespace {
 
-// Windows-1252 letters of the lower-cased key and what they become.
-struct Spelling {
-    char letter;
-    const char* text;
-};
-const Spelling kSpellings[] = {
-    { '\xF6', "oe" },
-    { '\xE4', "ae" },
-    { '\xFC', "ue" },
-    { '\xDF', "ss" },
-};
+// What a lower-cased Windows-1252 letter becomes in a sort key (null: the
+// letter itself).
+const char* SpelledOut(char letter)
+{
+    switch (letter) {
+    case '\xF6': return "oe";
+    case '\xE4': return "ae";
+    case '\xFC': return "ue";
+    case '\xDF': return "ss";
+    default: return nullptr;
+    }
+}
 
 bool StartsWithNoCase(const CString& text, const char* prefix)
 {
@@ -31,19 +33,34 @@ bool StartsWithNoCase(const CString& text, const char* prefix)
 
 CString MakeCardSortKey(const CString& heading)
 {
-    CString key = heading;
-    key.MakeLower();
-    for (const Spelling& s : kSpellings) {
-        const char letter[2] = { s.letter, 0 };
-        key.Replace(letter, s.text);
+    // One pass: lower case and spelling, into a buffer of the final size.
+    const int length = heading.GetLength();
+    const char* text = heading.GetString();
+    int size = length;
+    for (int i = 0; i < length; ++i)
+        if (SpelledOut((char)Cp1252ToLower((unsigned char)text[i])))
+            ++size;
+    CString key;
+    char* out = key.GetBufferSetLength(size);
+    for (int i = 0; i < length; ++i) {
+        const char lower = (char)Cp1252ToLower((unsigned char)text[i]);
+        if (const char* spelled = SpelledOut(lower)) {
+            *out++ = spelled[0];
+            *out++ = spelled[1];
+        } else {
+            *out++ = lower;
+        }
     }
+    key.ReleaseBuffer(size);
     key.Trim();
     return key;
 }
 
 void CAdressCard::MakeSortKey()
 {
-    m_strSortKey = m_Lines.GetSize() > 0 ? MakeCardSortKey(m_Lines[0]) : CString();
+    // Assigned, not moved, so the key keeps its storage.
+    const CString key = m_Lines.GetSize() > 0 ? MakeCardSortKey(m_Lines[0]) : CString();
+    m_strSortKey = key;
 }
 
 CCardLineParts ParseCardLine(const CString& line, int imageCount)
@@ -98,10 +115,40 @@ DWORD CCardGallery::GetSelectedId() const
 
 int CCardGallery::AddCard(const CStringArray& lines, DWORD id, const CString& photo, int symbol)
 {
-    std::unique_ptr<CAdressCard> card(new (std::nothrow) CAdressCard);
-    if (!card)
-        return -1;
-    card->m_Lines.Copy(lines);
+    CStringArray copy;
+    copy.Copy(lines);
+    return AddCard(std::move(copy), id, photo, symbol);
+}
+
+int CCardGallery::AddCard(CStringArray&& lines, DWORD id, const CString& photo, int symbol)
+{
+    std::unique_ptr<CAdressCard> card;
+    const INT_PTR count = lines.GetSize();
+    if (!m_Spare.empty()) {
+        // A card of the last fill: its texts are copied into the storage it
+        // has (no allocation while they fit).
+        card = std::move(m_Spare.back());
+        m_Spare.pop_back();
+        CStringArray keptLines = std::move(card->m_Lines);
+        CString keptKey = std::move(card->m_strSortKey);
+        CString keptPhoto = std::move(card->m_strPhoto);
+        *card = CAdressCard();
+        card->m_Lines = std::move(keptLines);
+        card->m_strSortKey = std::move(keptKey);
+        card->m_strPhoto = std::move(keptPhoto);
+        card->m_Lines.SetSize(count);
+        for (INT_PTR i = 0; i < count; ++i)
+            card->m_Lines[i] = lines[i];
+    } else {
+        card.reset(new (std::nothrow) CAdressCard);
+        if (!card)
+            return -1;
+        // The texts move into an array of their own count.
+        card->m_Lines.SetSize(count);
+        for (INT_PTR i = 0; i < count; ++i)
+            card->m_Lines[i] = std::move(lines[i]);
+    }
+    lines.RemoveAll();
     card->m_dwId = id;
     card->m_strPhoto = photo;
     card->m_nSymbol = symbol;
@@ -170,6 +217,19 @@ bool CCardGallery::RemoveCard(int index)
     return true;
 }
 
+void CCardGallery::RemoveAllForRefill()
+{
+    if (m_Spare.empty())
+        m_Spare.swap(m_Cards);
+    RemoveAll();
+}
+
+void CCardGallery::ReleaseSpareCards()
+{
+    m_Spare.clear();
+    m_Spare.shrink_to_fit();
+}
+
 void CCardGallery::RemoveAll()
 {
     m_Cards.clear();
@@ -184,11 +244,14 @@ void CCardGallery::SortCards()
         return;
     const DWORD selectedId = GetSelectedId();
     const bool hadSelection = GetCard(m_nSelected) != nullptr;
+    // The keys move out for the sort and back after it.
     CStringArray keys;
     keys.SetSize(GetCount());
     for (int i = 0; i < GetCount(); ++i)
-        keys[i] = m_Cards[(size_t)i]->m_strSortKey;
+        keys[i] = std::move(m_Cards[(size_t)i]->m_strSortKey);
     SortIndex order = GetStringSortIndex(keys);
+    for (int i = 0; i < GetCount(); ++i)
+        m_Cards[(size_t)i]->m_strSortKey = std::move(keys[i]);
     if (!order)
         return;
     std::vector<std::unique_ptr<CAdressCard>> sorted;

@@ -101,11 +101,18 @@ public:
     // Index of the new card at the end (not sorted in), -1 when it cannot
     // be allocated.
     int AddCard(const CStringArray& lines, DWORD id, const CString& photo, int symbol);
+    // As above; the texts of lines move into the card and lines is left
+    // empty.
+    int AddCard(CStringArray&& lines, DWORD id, const CString& photo, int symbol);
     bool SetCardLines(int index, const CStringArray& lines);
     bool SetCardPhoto(int index, const CString& photo);
     bool SetCardIdAndSymbol(int index, DWORD id, int symbol);
     bool RemoveCard(int index);
     void RemoveAll();
+    // As RemoveAll, keeping the cards' storage for the cards added next
+    // (a refill); ReleaseSpareCards frees what was not used again.
+    void RemoveAllForRefill();
+    void ReleaseSpareCards();
     void SortCards();
     int FindCard(DWORD id) const;
     int FindLetter(char letter) const;
@@ -162,4 +169,6 @@ protected:
 
 private:
     int NeighbourCard(int direction) const;
+
+    std::vector<std::unique_ptr<CAdressCard>> m_Spare;
 };

@@ -1,8 +1,9 @@
 // Times the home canvas's paints while a tile is dragged: 100 contact tiles
 // with photos on a 1280 x 900 canvas, one paint per mouse step as the
 // canvas does it. Prints the mean and the slowest paint, with the photo
-// cache and with the cache emptied before every paint (each photo decoded
-// again, as a canvas without the cache would do).
+// cache (drag steps redraw what changed), with every paint whole, and with
+// the cache emptied before every paint (each photo decoded again, as a
+// canvas without the cache would do).
 #include <windows.h>
 
 #include <cstdio>
@@ -100,10 +101,13 @@ int main()
     canvas.GetClientRect(&client);
     CDC* screen = CDC::FromHandle(::GetDC(nullptr));
     const Timing cached = TimeDrag(canvas, screen, client, true);
+    canvas.m_bPaintDragSteps = false;
+    const Timing whole = TimeDrag(canvas, screen, client, true);
     const Timing uncached = TimeDrag(canvas, screen, client, false);
     ::ReleaseDC(nullptr, screen->m_hDC);
     std::printf("home repaint during a drag, %d photo tiles, %d paints (target: under 30 ms)\n", kTiles, kSteps);
     std::printf("  with the photo cache:   mean %6.2f ms, slowest %6.2f ms\n", cached.mean, cached.worst);
+    std::printf("  every paint whole:      mean %6.2f ms, slowest %6.2f ms\n", whole.mean, whole.worst);
     std::printf("  photos decoded per paint: mean %6.2f ms, slowest %6.2f ms\n", uncached.mean, uncached.worst);
     canvas.DestroyWindow();
     parent.DestroyWindow();

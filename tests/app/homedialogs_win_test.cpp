@@ -98,6 +98,70 @@ TEST_F(HomeDialogs, DragMovesATileToAFreeCellOnly)
     canvas.DestroyWindow();
 }
 
+// A drag step redraws only what the dragged tile and the drop frame left
+// and entered: every pixel must be what a whole paint gives, with the tile
+// passing over others (drawn before and after it) and leaving the canvas.
+TEST_F(HomeDialogs, DragStepPaintsEqualWholePaints)
+{
+    const int width = 700, height = 450;
+    CHomeCtrl steps, whole;
+    whole.m_bPaintDragSteps = false;
+    RECT r = { 0, 0, width, height };
+    CDC* screen = CDC::FromHandle(::GetDC(nullptr));
+    CBitmap bitmaps[2];
+    void* bits[2] = {};
+    CDC dcs[2];
+    CHomeCtrl* canvases[2] = { &steps, &whole };
+    for (int k = 0; k < 2; ++k) {
+        ASSERT_TRUE(canvases[k]->Create("", BS_OWNERDRAW | WS_VISIBLE, r, &parent, 1197 + k));
+        canvases[k]->SetBackground(0, CString(), 0x8C5028);
+        for (int i = 0; i < 6; ++i) {
+            CTileItem t = Tile(i % 3, i / 3);
+            t.text.Format("Kachel %d\nzweite Zeile", i);
+            canvases[k]->m_Tiles.Add(t);
+        }
+        ASSERT_TRUE(bitmaps[k].CreateDIB32(width, height, &bits[k]));
+        ASSERT_TRUE(dcs[k].CreateCompatibleDC(screen));
+        ::SelectObject(dcs[k].m_hDC, bitmaps[k].m_hObject);
+    }
+    ::ReleaseDC(nullptr, screen->m_hDC);
+    const CHomeGrid& grid = steps.GetGrid();
+    const RECT from = HomeCellRect(grid, 1, 0);
+    const RECT corner = HomeCellRect(grid, 4, 2);
+    // Near a cell's bottom-right corner the tile reaches past the drop
+    // frame; the jump back leaves that part to be restored.
+    const POINT path[] = { { from.left + 10, from.top + 10 }, { from.left + 40, from.top + 30 },
+                           { from.left + 95, from.top + 60 }, { from.left - 80, from.top + 110 },
+                           { corner.right - 3, corner.bottom - 3 }, { 5, 5 },
+                           { from.left + 300, from.top + 200 }, { width - 5, height - 5 },
+                           { from.left + 12, from.top + 11 } };
+    const int last = (int)(sizeof path / sizeof path[0]) - 1;
+    auto paintBoth = [&](const char* what, int step) {
+        for (int k = 0; k < 2; ++k)
+            canvases[k]->Paint(&dcs[k], r);
+        ::GdiFlush();
+        const DWORD* a = static_cast<const DWORD*>(bits[0]);
+        const DWORD* b = static_cast<const DWORD*>(bits[1]);
+        int differing = 0;
+        for (int i = 0; i < width * height; ++i)
+            differing += a[i] != b[i];
+        EXPECT_EQ(0, differing) << what << " " << step;
+    };
+    paintBoth("before", 0);
+    for (int k = 0; k < 2; ++k)
+        canvases[k]->OnLButtonDown(0, CPoint(path[0].x, path[0].y));
+    for (int step = 1; step <= last; ++step) {
+        for (int k = 0; k < 2; ++k)
+            canvases[k]->OnMouseMove(0, CPoint(path[step].x, path[step].y));
+        paintBoth("step", step);
+    }
+    for (int k = 0; k < 2; ++k)
+        canvases[k]->OnLButtonUp(0, CPoint(path[last].x, path[last].y));
+    paintBoth("dropped", 0);
+    for (int k = 0; k < 2; ++k)
+        canvases[k]->DestroyWindow();
+}
+
 TEST_F(HomeDialogs, PlainBackgroundsDecideTextAndTileColours)
 {
     CHomeCtrl canvas;

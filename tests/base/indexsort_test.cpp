@@ -135,6 +135,31 @@ TEST(IndexSortPropertyTest, OutputNeverDecreases) {
     }
 }
 
+// Texts that share their first bytes and differ around the eighth, with
+// bytes above 0x7F: ordered by every byte, equal texts (below the
+// partition threshold) in reverse order of their positions.
+TEST(IndexSortPropertyTest, LongTextsOrderedPastTheirFirstBytes) {
+    std::mt19937 rng(19);
+    const char* const stems[] = {"", "Muelle", "Mueller", "Mueller ", "Mueller \xE4"};
+    for (int n : {50, 99, 100, 1000}) {
+        CStringArray texts;
+        for (int i = 0; i < n; ++i) {
+            CString text = stems[rng() % 5];
+            const int tail = static_cast<int>(rng() % 4);
+            for (int k = 0; k < tail; ++k) text.AppendChar("aZ \xE4\xFF"[rng() % 5]);
+            texts.Add(text);
+        }
+        SortIndex order = GetStringSortIndex(texts);
+        ASSERT_TRUE(order && IsPermutation(order, n));
+        for (int i = 1; i < n; ++i) {
+            const int c = CompareTextBytes(texts[order[i - 1]], texts[order[i]]);
+            ASSERT_LE(c, 0) << n << " " << i;
+            if (c == 0 && n < 100) ASSERT_GT(order[i - 1], order[i]) << n << " " << i;
+        }
+    }
+    EXPECT_EQ(-1, CompareTextBytes("Mueller a", "Mueller \xE4"));
+}
+
 TEST(IndexSortTest, TextPivotsFollowTheMajority) {
     // 80 of 150 texts begin with a digit: digit pivots cut them into ranges;
     // either way the order is right.

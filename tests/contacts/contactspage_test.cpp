@@ -6,6 +6,7 @@
 
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "base/fileerror.h"
@@ -166,6 +167,54 @@ TEST_F(ContactsPageTest, FillSortsUnderTheGroupFilterAndSearch)
     EXPECT_EQ(2, Fill(-1, "\xE4RZTEHAUS"));
     EXPECT_EQ(1, Fill(3, "\xE4rztehaus"));
     EXPECT_EQ(0, Fill(5, ""));
+}
+
+// A refill takes over the storage of the last fill's cards: each card must
+// come out as in a fresh gallery, whatever the card it reuses held (more
+// lines, a photo, a symbol, a place, colours).
+TEST_F(ContactsPageTest, RefillGivesTheCardsOfAFreshFill)
+{
+    fields.m_bPhone = fields.m_bEmail = fields.m_bNumber = 1;
+    CAdress full;
+    full.feld[0] = "4711";
+    full.feld[1] = "M\xFCller & S\xF6hne Gro\xDFhandel GmbH";
+    full.feld[3] = "Erika Mustermann-Langname";
+    full.feld[7] = "0221 1234567";
+    full.feld[11] = "erika.mustermann@example.de";
+    full.feld[ADRESS_PHOTO_FIELD] = "erika.jpg";
+    full.symbol = 5;
+    ASSERT_TRUE(full.Insert());
+    Store("Zander", "", -1, "suche mich");
+    Store("", "Bo Adler", -1, "suche mich");
+
+    auto expectFresh = [&](int filter, const char* search) {
+        CCardGallery fresh;
+        ASSERT_EQ(FillGallery(fresh, fields, labels, filter, search), Fill(filter, search));
+        for (int i = 0; i < fresh.GetCount(); ++i) {
+            const CAdressCard& a = *gallery.GetCard(i);
+            const CAdressCard& b = *fresh.GetCard(i);
+            ASSERT_EQ(b.m_Lines.GetSize(), a.m_Lines.GetSize()) << i;
+            for (int k = 0; k < b.m_Lines.GetSize(); ++k)
+                EXPECT_EQ(std::string(b.m_Lines[k]), std::string(a.m_Lines[k])) << i << " " << k;
+            EXPECT_EQ(std::string(b.m_strSortKey), std::string(a.m_strSortKey)) << i;
+            EXPECT_EQ(std::string(b.m_strPhoto), std::string(a.m_strPhoto)) << i;
+            EXPECT_EQ(std::make_tuple(b.m_bHasBitmap, b.m_nHeight, b.m_dwId, b.m_nColumn, b.m_nRow, b.m_nSymbol,
+                                      b.m_crHeading, b.m_crText),
+                      std::make_tuple(a.m_bHasBitmap, a.m_nHeight, a.m_dwId, a.m_nColumn, a.m_nRow, a.m_nSymbol,
+                                      a.m_crHeading, a.m_crText))
+                << i;
+        }
+    };
+    expectFresh(-1, "");
+    gallery.LayoutColumns();
+    for (int i = 0; i < gallery.GetCount(); ++i) {
+        gallery.GetCard(i)->m_bHasBitmap = true;
+        gallery.GetCard(i)->m_crText = 0x123456;
+    }
+    expectFresh(-1, "suche mich");
+    expectFresh(-1, "");
+    expectFresh(-1, "niemand");
+    expectFresh(-1, "");
 }
 
 TEST_F(ContactsPageTest, SalutationShownFilesPersonsUnderTheWord)
