@@ -59,6 +59,9 @@ BOOL CUniApp::InitInstance()
     CWinApp::SetRegistryKey(config.m_strRegistryKey);
     ::SetRegistryKey(config.m_strRegistryKey, m_strAppName);
     CloudSetLoginAddress("/sqlphp/sqlphplogin.php", TRUE);
+    // Close requests of the maker's other programs are answered from the
+    // first message on, not only once the checks after the first page ran.
+    m_nBrevantoMessage = RegisterBrevantoMessage();
     ThemeStyleTable[THEME_STYLE_GRADIENT] = config.m_bKitPushButtons ? 1 : 0;
     if (!config.m_strLanguageFile.IsEmpty())
         InitLanguage(config.m_strLanguageFile);
@@ -76,7 +79,6 @@ BOOL CUniApp::StartupChecks()
     if (GetThemeStyle(THEME_STYLE_LOOK) > 0 && GetCommandImage(ID_LIB_PRINT) == CMD_IMAGE_EXIT)
         for (const CommandImagePair& p : kThemedLibraryImages)
             SetCommandImage(p.command, p.image);
-    m_nBrevantoMessage = RegisterBrevantoMessage();
 
     CStammDaten settings;
     CString service = settings.GetGlobal("AutoUpdateService", "");
