@@ -69,6 +69,8 @@ bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = 5000)
 }
 
 const int kManualViewer = 1171;
+// The online-store page's status panel.
+const int kCloudStatus = 49361;
 
 std::string PageTitle(HWND main)
 {
@@ -170,9 +172,11 @@ std::string TakeEffect(e2e::Program& prog, HWND main, DWORD waitMs)
                 CloseDialog(dialog);
                 return true;
             }
-            // A placeholder page shows its title; the manual page its viewer.
+            // A placeholder page shows its title; the manual page its viewer,
+            // the online-store page its status panel.
             if (!e2e::WaitForControl(main, kTiles, 0) &&
-                (e2e::WaitForControl(main, kManualViewer, 0) || !PageTitle(main).empty())) {
+                (e2e::WaitForControl(main, kManualViewer, 0) || e2e::WaitForControl(main, kCloudStatus, 0) ||
+                 !PageTitle(main).empty())) {
                 effect = "page";
                 return true;
             }
