@@ -12,7 +12,7 @@ seconds="${FUZZ_SECONDS:-20}"
 cmake --build "$out" -j"$(nproc)" >"$out/build.log" 2>&1 || { echo "fuzz: build failed, see $out/build.log"; tail -20 "$out/build.log"; exit 1; }
 # The targets run side by side (each on one core), so the wall time stays
 # that of one target.
-names=(block_reader payload_decoder reply_parser row_text keyvalue_file backup_reader old_reader pdf_reader kix_risk kix_code)
+names=(block_reader payload_decoder reply_parser row_text keyvalue_file backup_reader old_reader pdf_reader kix_risk kix_code csv_reader)
 pids=()
 for name in "${names[@]}"; do
   work="$out/corpus-$name"
