@@ -39,13 +39,6 @@ enum : UINT {
     CMD_LABELS_MEDIUM_FIRST = 45000,
 };
 
-// The list page's single label command: one contact on the current print
-// medium (sheet labels to the preview, envelope and Dymo printed at once);
-// the application installs it at start.
-typedef BOOL (*ListPageLabelPrinter)(CAdress& record, CWnd* parent);
-void SetListPageLabelPrinter(ListPageLabelPrinter printer);
-ListPageLabelPrinter GetListPageLabelPrinter();
-
 class CEtikettenDlg : public CBasicDlg {
 public:
     CEtikettenDlg();

@@ -21,8 +21,6 @@
 
 namespace {
 
-ListPageLabelPrinter g_listPagePrinter = nullptr;
-
 const UINT kIdsPrintLabels = 150;        // "Etiketten drucken"
 const UINT kIdsDeleteContacts = 156;     // "Wollen Sie wirklich %d Kontakt(e) löschen?"
 const UINT kIdsColumnFirst = 1088;       // "Nummer" .. "Land"
@@ -70,16 +68,6 @@ CString LinkText(UINT id)
 }
 
 }  // namespace
-
-void SetListPageLabelPrinter(ListPageLabelPrinter printer)
-{
-    g_listPagePrinter = printer;
-}
-
-ListPageLabelPrinter GetListPageLabelPrinter()
-{
-    return g_listPagePrinter;
-}
 
 BEGIN_MESSAGE_MAP(CEtikettenDlg, CBasicDlg)
     ON_COMMAND(ID_PRINT_NORMAL, OnPrint)

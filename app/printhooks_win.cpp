@@ -4,7 +4,6 @@
 #include "app/optionhooks.h"
 #include "base/language.h"
 #include "contacts/adress.h"
-#include "app/etikettendlg.h"
 #include "contacts/adressendlg.h"
 #include "contacts/carddlg.h"
 #include "contacts/listendlg.h"
@@ -166,7 +165,6 @@ void InstallPrintHooks()
     contacts.printLabel = &PrintLabelOfContact;
     SetContactsPageServices(contacts);
     SetCardLabelPrinter(&PrintLabelFromCard);
-    SetListPageLabelPrinter(&PrintLabelOfContact);
     SetListPrintHook(&PrintContactList);
     SetOptionTileHandler(ID_PRINT_OPTIONS, [](CWnd* parent) { return RunPrintOptionsDialog(parent) ? 1 : 0; });
 }
