@@ -6,15 +6,14 @@
 // printed from the preview to the test's CUPS queues.
 #include "tools/e2e/driver.h"
 #include "tools/e2e/printdialog.h"
+#include "tools/e2e/printjobs.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -89,74 +88,6 @@ BOOL CALLBACK FindMenuWindow(HWND wnd, LPARAM lp)
         return FALSE;
     }
     return TRUE;
-}
-
-// The PDFs cups-pdf writes and the readers' findings beside each.
-std::string PrintOut()
-{
-    const char* out = std::getenv("TABULO_PRINT_OUT");
-    return out ? std::string("Z:") + out : std::string();
-}
-
-std::set<std::string> Checks()
-{
-    std::set<std::string> names;
-    WIN32_FIND_DATAA data;
-    HANDLE find = FindFirstFileA((PrintOut() + "\\*.check").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE)
-        return names;
-    do {
-        names.insert(data.cFileName);
-    } while (FindNextFileA(find, &data));
-    FindClose(find);
-    return names;
-}
-
-struct Job {
-    int pages = -1;
-    std::vector<std::pair<int, int>> sizes;  // points, as shown
-    std::vector<std::string> words;
-    std::vector<std::vector<double>> wordBoxes;  // page, xMin, yMin
-};
-
-Job WaitForJob(const std::set<std::string>& before, DWORD timeoutMs = 60000)
-{
-    Job job;
-    WaitFor([&] {
-        for (const std::string& name : Checks()) {
-            if (before.count(name))
-                continue;
-            std::ifstream in(PrintOut() + "\\" + name);
-            std::string line;
-            bool done = false;
-            while (std::getline(in, line)) {
-                std::istringstream s(line);
-                std::string key;
-                s >> key;
-                if (key == "pages") {
-                    s >> job.pages;
-                } else if (key == "page") {
-                    int index;
-                    double w, h;
-                    s >> index >> w >> h;
-                    job.sizes.emplace_back(static_cast<int>(w + 0.5), static_cast<int>(h + 0.5));
-                } else if (key == "word") {
-                    double page, x, y;
-                    std::string text;
-                    s >> page >> x >> y >> text;
-                    job.words.push_back(text);
-                    job.wordBoxes.push_back({ page, x, y });
-                } else if (key == "done") {
-                    done = true;
-                }
-            }
-            if (done)
-                return true;
-            job = Job();
-        }
-        return false;
-    }, timeoutMs);
-    return job;
 }
 
 struct LabelsProgram {
@@ -331,21 +262,21 @@ class LabelsPrinting : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (PrintOut().empty())
+        if (e2e::PrintOut().empty())
             GTEST_SKIP() << "no test printer: run through tools/run-tests.sh, which starts CUPS";
     }
     // Prints the preview on the queue; the job's findings.
-    static Job PrintPreview(LabelsProgram& p, const std::string& queue)
+    static e2e::PrintJob PrintPreview(LabelsProgram& p, const std::string& queue)
     {
-        const std::set<std::string> before = Checks();
+        const std::set<std::string> before = e2e::PrintChecks();
         e2e::PostCommand(p.main, kPrint);
         HWND dialog = e2e::WaitForPrintDialog(p.prog);
         EXPECT_NE(dialog, nullptr);
         if (!dialog)
-            return Job();
+            return e2e::PrintJob();
         EXPECT_TRUE(e2e::ChoosePrinter(dialog, queue));
         EXPECT_TRUE(e2e::ClosePrintDialog(dialog, true));
-        return WaitForJob(before);
+        return e2e::WaitForPrintJob(before);
     }
 };
 
@@ -358,7 +289,7 @@ TEST_F(LabelsPrinting, DymoLabelsOnePageEachOfTheLabelsSizeInLandscape)
     p.ToggleFirstRows(3);
     e2e::PostCommand(p.main, kOutput);
     ASSERT_TRUE(p.WaitForPreview("<h1>Seite 1 von 3")) << p.PageBar();
-    const Job job = PrintPreview(p, "DYMO");
+    const e2e::PrintJob job = PrintPreview(p, "DYMO");
     ASSERT_EQ(3, job.pages);
     // 89 x 36 mm: the queue's label paper, which the landscape job turns.
     ASSERT_EQ(3u, job.sizes.size());
@@ -380,10 +311,10 @@ TEST_F(LabelsPrinting, EnvelopesOnePageEachFedNormally)
     EXPECT_TRUE(e2e::Screenshot(dialog, e2e::OutPath("labels_envelope_dialog.png")));
     e2e::PostCommand(dialog, kEnvelopeNormalLink);
     ASSERT_TRUE(p.WaitForPreview("<h1>Seite 1 von 2")) << p.PageBar();
-    const Job job = PrintPreview(p, "PDF");
+    const e2e::PrintJob job = PrintPreview(p, "PDF");
     ASSERT_EQ(2, job.pages);
     EXPECT_EQ(job.sizes, (std::vector<std::pair<int, int>>(2, { 595, 842 })));
-    EXPECT_NE(std::find(job.words.begin(), job.words.end(), "50000"), job.words.end()) << "the first address";
+    EXPECT_TRUE(job.HasWord("50000")) << "the first address";
     EXPECT_TRUE(p.prog.CloseCleanly(p.main));
 }
 

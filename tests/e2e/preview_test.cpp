@@ -5,6 +5,7 @@
 // test's CUPS queues, a page range and Cancel included.
 #include "tools/e2e/driver.h"
 #include "tools/e2e/printdialog.h"
+#include "tools/e2e/printjobs.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -167,90 +168,11 @@ TEST(PreviewPage, PdfFileIsSavedThroughTheSaveDialog)
     EXPECT_TRUE(host.prog.CloseCleanly(main)) << "no message after the save";
 }
 
-// The PDFs cups-pdf writes for the test queues and the readers' findings
-// beside each (tools/cups-pdf-check.py).
-std::string PrintOut()
-{
-    const char* out = std::getenv("TABULO_PRINT_OUT");
-    return out ? std::string("Z:") + out : std::string();
-}
-
-std::set<std::string> Checks()
-{
-    std::set<std::string> names;
-    WIN32_FIND_DATAA data;
-    HANDLE find = FindFirstFileA((PrintOut() + "\\*.check").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE)
-        return names;
-    do {
-        names.insert(data.cFileName);
-    } while (FindNextFileA(find, &data));
-    FindClose(find);
-    return names;
-}
-
-struct Job {
-    int pages = -1;
-    std::vector<std::pair<int, int>> sizes;   // points, as shown
-    std::vector<std::pair<int, std::string>> words;
-    std::string stderrText;
-    bool Has(int page, const std::string& word) const
-    {
-        for (const auto& w : words)
-            if (w.first == page && w.second == word)
-                return true;
-        return false;
-    }
-};
-
-// The next job's findings, waiting for cups-pdf; pages -1 when none came.
-Job WaitForJob(const std::set<std::string>& before, DWORD timeoutMs = 60000)
-{
-    Job job;
-    WaitFor([&] {
-        for (const std::string& name : Checks()) {
-            if (before.count(name))
-                continue;
-            std::ifstream in(PrintOut() + "\\" + name);
-            std::string line;
-            bool done = false;
-            while (std::getline(in, line)) {
-                std::istringstream s(line);
-                std::string key;
-                s >> key;
-                if (key == "pages") {
-                    s >> job.pages;
-                } else if (key == "page") {
-                    int index;
-                    double w, h;
-                    s >> index >> w >> h;
-                    job.sizes.emplace_back(static_cast<int>(w + 0.5), static_cast<int>(h + 0.5));
-                } else if (key == "word") {
-                    int page;
-                    double x, y;
-                    std::string text;
-                    s >> page >> x >> y >> text;
-                    job.words.emplace_back(page, text);
-                } else if (key == "stderr") {
-                    job.stderrText = line;
-                } else if (key == "done") {
-                    done = true;
-                }
-            }
-            if (done)
-                return true;
-            job = Job();
-        }
-        return false;
-    }, timeoutMs);
-    return job;
-}
-
 class PreviewPrinting : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (PrintOut().empty())
+        if (e2e::PrintOut().empty())
             GTEST_SKIP() << "no test printer: run through tools/run-tests.sh, which starts CUPS";
     }
 };
@@ -260,7 +182,7 @@ TEST_F(PreviewPrinting, PrintsAPageRangeOnTheQueueWithMarginsThroughTheRealPrint
     PreviewHost host;
     HWND main = host.Start("preview_print");
     ASSERT_NE(main, nullptr);
-    const std::set<std::string> before = Checks();
+    const std::set<std::string> before = e2e::PrintChecks();
     e2e::PostCommand(main, kPrint);
     HWND dialog = e2e::WaitForPrintDialog(host.prog);
     ASSERT_NE(dialog, nullptr);
@@ -271,7 +193,7 @@ TEST_F(PreviewPrinting, PrintsAPageRangeOnTheQueueWithMarginsThroughTheRealPrint
     ASSERT_TRUE(e2e::ChoosePrinter(dialog, "PDFRAND")) << "the queue with unprintable margins";
     ASSERT_TRUE(e2e::ChoosePageRange(dialog, 2, 3)) << "a printout of three pages offers a range";
     ASSERT_TRUE(e2e::ClosePrintDialog(dialog, true));
-    const Job job = WaitForJob(before);
+    const e2e::PrintJob job = e2e::WaitForPrintJob(before);
     ASSERT_EQ(job.pages, 2);
     EXPECT_EQ(job.sizes, (std::vector<std::pair<int, int>>{ { 595, 842 }, { 595, 842 } }));
     EXPECT_TRUE(job.Has(1, "2:")) << "page 2 of the printout first";
@@ -289,7 +211,7 @@ TEST_F(PreviewPrinting, PrintsTheLandscapePrintoutAndCancelPrintsNothing)
     e2e::PostCommand(main, kLandscape);
     ASSERT_TRUE(host.WaitForPageText(main, "<h1>Seite 1 von 1"));
 
-    std::set<std::string> before = Checks();
+    std::set<std::string> before = e2e::PrintChecks();
     e2e::PostCommand(main, kPrint);
     HWND dialog = e2e::WaitForPrintDialog(host.prog);
     ASSERT_NE(dialog, nullptr);
@@ -305,13 +227,13 @@ TEST_F(PreviewPrinting, PrintsTheLandscapePrintoutAndCancelPrintsNothing)
     // orientation too), so the landscape job goes to the default queue.
     EXPECT_EQ(e2e::ChosenPrinter(dialog), "PDF");
     ASSERT_TRUE(e2e::ClosePrintDialog(dialog, true));
-    const Job job = WaitForJob(before);
+    const e2e::PrintJob job = e2e::WaitForPrintJob(before);
     ASSERT_EQ(job.pages, 1) << "one job: the cancelled one printed nothing";
     ASSERT_EQ(job.sizes.size(), 1u);
     EXPECT_EQ(job.sizes[0], std::make_pair(842, 595)) << "landscape A4";
     EXPECT_TRUE(job.Has(1, "Querformat"));
     EXPECT_EQ(job.stderrText, "");
-    EXPECT_EQ(Checks().size(), before.size() + 1);
+    EXPECT_EQ(e2e::PrintChecks().size(), before.size() + 1);
     EXPECT_TRUE(host.prog.CloseCleanly(main));
 }
 

@@ -1,0 +1,95 @@
+#include "tools/e2e/printjobs.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace e2e {
+
+std::string PrintOut()
+{
+    const char* out = std::getenv("TABULO_PRINT_OUT");
+    return out ? std::string("Z:") + out : std::string();
+}
+
+std::set<std::string> PrintChecks()
+{
+    std::set<std::string> names;
+    WIN32_FIND_DATAA data;
+    HANDLE find = FindFirstFileA((PrintOut() + "\\*.check").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        names.insert(data.cFileName);
+    } while (FindNextFileA(find, &data));
+    FindClose(find);
+    return names;
+}
+
+bool PrintJob::Has(int page, const std::string& word) const
+{
+    for (const PrintWord& w : words)
+        if (w.page == page && w.text == word)
+            return true;
+    return false;
+}
+
+bool PrintJob::HasWord(const std::string& word) const
+{
+    for (const PrintWord& w : words)
+        if (w.text == word)
+            return true;
+    return false;
+}
+
+namespace {
+
+// A check file's findings; false while the reader has not finished it.
+bool ReadCheck(const std::string& path, PrintJob& job)
+{
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream s(line);
+        std::string key;
+        s >> key;
+        if (key == "pages") {
+            s >> job.pages;
+        } else if (key == "page") {
+            int index;
+            double w, h;
+            s >> index >> w >> h;
+            job.sizes.emplace_back(static_cast<int>(w + 0.5), static_cast<int>(h + 0.5));
+        } else if (key == "word") {
+            PrintWord word;
+            s >> word.page >> word.x >> word.y >> word.text;
+            job.words.push_back(word);
+        } else if (key == "stderr") {
+            job.stderrText = line;
+        } else if (key == "done") {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+PrintJob WaitForPrintJob(const std::set<std::string>& before, DWORD timeoutMs)
+{
+    const DWORD start = GetTickCount();
+    for (;;) {
+        for (const std::string& name : PrintChecks()) {
+            if (before.count(name))
+                continue;
+            PrintJob job;
+            if (ReadCheck(PrintOut() + "\\" + name, job))
+                return job;
+        }
+        if (GetTickCount() - start > timeoutMs)
+            return PrintJob();
+        Sleep(25);
+    }
+}
+
+}  // namespace e2e

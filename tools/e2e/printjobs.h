@@ -1,0 +1,39 @@
+#pragma once
+// The PDFs cups-pdf writes for the test queues and the findings the
+// readers leave beside each (tools/cups-pdf-check.py): one ".check" file a
+// job with its page count, page sizes, words and the reader's errors.
+#include <windows.h>
+
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace e2e {
+
+// The queues' output folder as a Wine path; empty without a test printer.
+std::string PrintOut();
+// The names of the ".check" files there now.
+std::set<std::string> PrintChecks();
+
+struct PrintWord {
+    int page = 0;
+    double x = 0;  // xMin, yMin in points
+    double y = 0;
+    std::string text;
+};
+
+struct PrintJob {
+    int pages = -1;
+    std::vector<std::pair<int, int>> sizes;  // points, rounded
+    std::vector<PrintWord> words;
+    std::string stderrText;
+    bool Has(int page, const std::string& word) const;
+    bool HasWord(const std::string& word) const;
+};
+
+// The findings of the next job not among before, once complete; pages -1
+// when none came within the wait.
+PrintJob WaitForPrintJob(const std::set<std::string>& before, DWORD timeoutMs = 60000);
+
+}  // namespace e2e
