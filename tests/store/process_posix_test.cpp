@@ -163,12 +163,21 @@ TEST_F(StoreProcessTest, WriterKilledAtRandomPointsLosesNoCompletedRecord) {
         waitpid(pid, &status, 0);
         EXPECT_TRUE(WIFSIGNALED(status)) << "writer stopped by itself: " << WEXITSTATUS(status);
         std::map<DWORD, int> last;  // id -> number of the last completed write
+        std::vector<DWORD> order;   // ids of the completed writes, in order
         Done done;
-        while (read(fds[0], &done, sizeof done) == static_cast<ssize_t>(sizeof done)) last[done.id] = done.number;
+        while (read(fds[0], &done, sizeof done) == static_cast<ssize_t>(sizeof done)) {
+            last[done.id] = done.number;
+            order.push_back(done.id);
+        }
         close(fds[0]);
+        // The update in flight when the writer died: its key follows the
+        // last completed step (the first 20 reports name the keys' ids).
+        const DWORD inFlight = order.size() >= 20 ? order[order.size() % 20] : 0;
 
         // A record reads as its last completed version, or as the one in
-        // flight when the writer died.
+        // flight when the writer died. A kill inside the write call itself
+        // can leave that one record mixed of both versions (the system may
+        // end a write between pages); every other record reads whole.
         auto acceptable = [&](DWORD id, const TestContact& c) {
             auto it = last.find(id);
             const int completed = it == last.end() ? -1 : it->second;
@@ -176,6 +185,7 @@ TEST_F(StoreProcessTest, WriterKilledAtRandomPointsLosesNoCompletedRecord) {
                 !(completed < 0 && c.m_nNumber % 1000 == 0)) {
                 return false;
             }
+            if (id == inFlight) return true;
             const int step = (c.m_nNumber % 1000) * 20 + c.m_nNumber / 1000;
             TestContact expected;
             Fill(expected, c.m_nNumber, NoteLength(step));
