@@ -195,7 +195,7 @@ int main() {
     std::string work = TABULO_BINARY "/cloudserver";
     Server server(work);
     SetHttpTrustedCaFile(server.Value("ca").c_str());
-    GetLoginUrl().Format("https://localhost:%s/sqlphp/sqlphplogin.php", server.Value("port").c_str());
+    GetLoginUrl().Format("https://127.0.0.1:%s/sqlphp/sqlphplogin.php", server.Value("port").c_str());
     const std::string account =
         server.Control("create", {{"name", "bench"}, {"password", "geheim"}, {"maxdb", "10240000"}}, "id");
     const std::string db = "acc" + account;

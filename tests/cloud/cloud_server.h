@@ -44,7 +44,7 @@ public:
     }
     CString Url(const char* portName, const char* path) const {
         CString url;
-        url.Format("https://localhost:%d%s", Port(portName), path);
+        url.Format("https://127.0.0.1:%d%s", Port(portName), path);
         return url;
     }
     CString LoginUrl() const { return Url("port", "/sqlphp/sqlphplogin.php"); }

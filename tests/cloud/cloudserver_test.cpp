@@ -289,7 +289,7 @@ TEST_F(CloudServerTest, OfflineLoginFromTheStoredReplyWhenTheServerIsUnreachable
     account = Create();
     ASSERT_TRUE(sql.Login(user.c_str(), GetMD5Hex("geheim")));
     sql.Reset();
-    GetLoginUrl() = "https://localhost:" + CString(std::to_string(s_server.Port("refused_port")).c_str()) +
+    GetLoginUrl() = "https://127.0.0.1:" + CString(std::to_string(s_server.Port("refused_port")).c_str()) +
                     "/sqlphp/sqlphplogin.php";
     ASSERT_TRUE(sql.Login(user.c_str(), GetMD5Hex("geheim")));
     EXPECT_TRUE(sql.IsOffline());

@@ -36,7 +36,7 @@ protected:
     void Fetch(const char* name) {
         file = JoinDownloadPath(folder, name);
         CString base;
-        base.Format("https://localhost:%d/", s_server.Port("port"));
+        base.Format("https://127.0.0.1:%d/", s_server.Port("port"));
         ASSERT_TRUE(HttpDownloadFile(base, CString("download/") + name, file, nullptr, 0, nullptr)) << name;
     }
     static bool WaitForFile(const CString& path) {

@@ -151,7 +151,7 @@ protected:
     }
     static CString Base(const char* portName, bool https = true) {
         CString base;
-        base.Format("%s://localhost:%d/", https ? "https" : "http", s_server.Port(portName));
+        base.Format("%s://127.0.0.1:%d/", https ? "https" : "http", s_server.Port(portName));
         return base;
     }
 

@@ -93,7 +93,7 @@ protected:
     }
     void SetUp() override {
         ASSERT_TRUE(s_ready) << s_why;
-        g_base.Format("https://localhost:%d/", s_server.Port("port"));
+        g_base.Format("https://127.0.0.1:%d/", s_server.Port("port"));
         UpdateService service;
         service.baseUrl = &TestBase;
         service.program = 3;

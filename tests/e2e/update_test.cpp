@@ -194,7 +194,7 @@ protected:
             return nullptr;
         CUniStammdaten settings = SettingsOf(prog);
         CString base;
-        base.Format("https://localhost:%d/", s_server.Port("port"));
+        base.Format("https://127.0.0.1:%d/", s_server.Port("port"));
         settings.SetGlobal("MakerBaseUrl", base);
         settings.SetGlobal("UpdatePublisher", kPublisher);
         if (set)

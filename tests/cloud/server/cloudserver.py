@@ -4,9 +4,9 @@ backed by a private MariaDB (one database and one user per account), with a
 plain-HTTP control port for the tests.
 
 Ports (all on 127.0.0.1, chosen free at start, written to the state file):
-  port            the store, certificate for localhost from the test CA
+  port            the store, certificate for 127.0.0.1 from the test CA
   wronghost_port  a certificate for other.example from the test CA
-  untrusted_port  a certificate for localhost from a CA nobody trusts
+  untrusted_port  a certificate for 127.0.0.1 from a CA nobody trusts
   refused_port    nothing listens there
   control_port    plain HTTP, tests only
 
@@ -787,7 +787,7 @@ class StoreHandler(http.server.BaseHTTPRequestHandler):
         elif cert == "refused":
             port = store.ports["refused_port"]
         item.pop("cert", None)
-        item["dburl"] = "https://localhost:%d/sqlphp/a%d/sqlphp.php" % (port, acc.id)
+        item["dburl"] = "https://127.0.0.1:%d/sqlphp/a%d/sqlphp.php" % (port, acc.id)
         text = "\t".join("%s:=%s" % (k, encode_value(v)) for k, v in sorted(item.items()))
         return "result==1\nitem==" + text + "\n" + now
 

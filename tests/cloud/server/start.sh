@@ -29,8 +29,11 @@ sock="$work/mysql.sock"
   --sql-mode=NO_ENGINE_SUBSTITUTION --character-set-server=utf8mb3 --collation-server=utf8mb3_unicode_ci \
   --default-time-zone=+00:00 </dev/null >/dev/null 2>&1 &
 echo $! > "$work/mariadbd.launch"
-# Test CA, a certificate for localhost and one for another host from it, and
-# a rogue CA with its own localhost certificate.
+# Test CA, a certificate for the loopback address and one for another host
+# from it, and a rogue CA with its own loopback certificate. Clients connect
+# to 127.0.0.1, never by the name localhost: a machine's hosts file need not
+# name it, and Wine then asks the (closed) network. Wine matches only dNSName
+# entries, so the address is given as a DNS name as well.
 certs="$work/certs"
 rm -rf "$certs"
 mkdir -p "$certs"
@@ -42,18 +45,19 @@ mkdir -p "$certs"
     openssl req -x509 -new -key "$1.key" -out "$1.crt" -days 30 -subj "/CN=$2" \
       -addext "basicConstraints=critical,CA:TRUE" -addext "keyUsage=critical,keyCertSign,cRLSign" 2>/dev/null
   }
-  leaf() {  # name host ca
+  leaf() {  # name subject ca names
     key "$1.key"
     openssl req -new -key "$1.key" -out "$1.csr" -subj "/CN=$2" 2>/dev/null
-    printf 'basicConstraints=CA:FALSE\nkeyUsage=critical,digitalSignature,keyEncipherment\nextendedKeyUsage=serverAuth\nsubjectAltName=DNS:%s\n' "$2" > "$1.ext"
+    printf 'basicConstraints=CA:FALSE\nkeyUsage=critical,digitalSignature,keyEncipherment\nextendedKeyUsage=serverAuth\nsubjectAltName=%s\n' "$4" > "$1.ext"
     openssl x509 -req -in "$1.csr" -CA "$3.crt" -CAkey "$3.key" -CAcreateserial -out "$1.crt" -days 30 \
       -sha256 -extfile "$1.ext" 2>/dev/null
   }
   ca ca "Tabulon3 Test CA"
   ca rogue "Tabulon3 Rogue CA"
-  leaf server localhost ca
-  leaf other other.example ca
-  leaf rogue-server localhost rogue
+  loopback="DNS:127.0.0.1,IP:127.0.0.1,DNS:localhost"
+  leaf server 127.0.0.1 ca "$loopback"
+  leaf other other.example ca DNS:other.example
+  leaf rogue-server 127.0.0.1 rogue "$loopback"
   openssl x509 -in ca.crt -outform DER -out ca.der
 )
 
