@@ -80,8 +80,10 @@ void SendKey(WORD vk, bool shift = false, bool ctrl = false);
 void SendClick(HWND wnd, int x, int y);             // client coordinates
 
 // Processes the program's pending messages: waits until a sent no-op message
-// returns, so posted input before it has been handled.
-bool Sync(HWND wnd, DWORD timeoutMs = 5000);
+// returns, so posted input before it has been handled. The wait is long: a
+// slow machine may spend seconds on a step (a large photo, say); only a hung
+// program reaches the end of it.
+bool Sync(HWND wnd, DWORD timeoutMs = 30000);
 
 // Screenshot of the window (its screen rectangle, frame included, cut to the
 // screen) or, for a
@@ -95,6 +97,6 @@ int CountColours(HWND wnd);
 // Waits until the window shows more than minColours distinct colours: a
 // window that is created but not yet painted is one plain box. A screenshot
 // proves what it shows only after this. False on timeout.
-bool WaitForPaint(HWND wnd, int minColours = 4, DWORD timeoutMs = 5000);
+bool WaitForPaint(HWND wnd, int minColours = 4, DWORD timeoutMs = 20000);
 
 } // namespace e2e
