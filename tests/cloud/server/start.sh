@@ -79,7 +79,9 @@ done
 
 if [ -n "$trust" ]; then
   source "$here/../../../tools/wine-env.sh"
-  wine "$trust" "$(winepath -w "$certs/ca.der" 2>/dev/null)" </dev/null >"$work/trust.log" 2>&1 \
-    || { echo "trusting the test CA failed"; cat "$work/trust.log"; exit 1; }
+  port="$(sed -n 's/^port=//p' "$state")"
+  wine "$trust" "$(winepath -w "$certs/ca.der" 2>/dev/null)" "$port" </dev/null >"$work/trust.log" 2>&1 \
+    || { echo "trusting the test CA or reaching the server from Wine failed"; cat "$work/trust.log";
+         echo "-- server log"; tail -n 40 "$work/cloudserver.log"; exit 1; }
 fi
 echo "cloud server up: $(tr '\n' ' ' < "$state")"
