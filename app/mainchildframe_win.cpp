@@ -95,7 +95,8 @@ void CMainChildFrame::FillCommandBar(CMainChildDlg* page)
     CMetroBar& bar = m_pFrame->m_CommandBar;
     if (!bar.m_hWnd)
         return;
-    bool wasHidden = !bar.IsWindowVisible();
+    // The bar's own style: the frame may not be shown yet.
+    bool wasHidden = !bar.IsVisible();
     if (page->m_Commands.GetSize() == 0) {
         m_pFrame->ShowControlBar(&bar, FALSE, FALSE);
         return;
