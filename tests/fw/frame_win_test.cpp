@@ -243,4 +243,18 @@ TEST(FrameCreation, AFailedLoadLeavesTheObjectToTheCaller)
     EXPECT_EQ(g_frameDestructions, 1);
 }
 
+// The resource's menu becomes the frame's menu bar unless the frame asks
+// for none.
+TEST(FrameCreation, TheMenuBarOnlyWhenWanted)
+{
+    for (BOOL wanted : { TRUE, FALSE }) {
+        TestFrame* frame = new TestFrame;
+        frame->m_bMenuBar = wanted;
+        ASSERT_TRUE(frame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW));
+        EXPECT_EQ(::GetMenu(frame->m_hWnd) != nullptr, wanted != FALSE) << "menu bar wanted: " << wanted;
+        EXPECT_NE(frame->m_hAccelTable, nullptr) << "the accelerators come with the frame either way";
+        frame->DestroyWindow();  // the frame deletes itself
+    }
+}
+
 } // namespace
