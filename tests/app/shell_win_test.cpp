@@ -346,8 +346,8 @@ public:
 
 // Start-up puts the first page into the hidden, maximised frame: the page is
 // laid out there once, below the command bar, and showing the frame moves
-// nothing. The status bar is made only when asked for: hidden, with its
-// five panes, and taking no room.
+// nothing. The hidden window commands are not set up; the status bar is
+// made only when asked for: hidden, with its five panes, taking no room.
 TEST(StartupFrame, TheFirstPageIsLaidOutOnceBeforeTheFrameShows)
 {
     ResetThemeTables();
@@ -376,6 +376,10 @@ TEST(StartupFrame, TheFirstPageIsLaidOutOnceBeforeTheFrameShows)
     EXPECT_TRUE(::EqualRect(&before, &after)) << "the page keeps its place";
     EXPECT_EQ(g_pageSizes, sizes) << "the page is not laid out again";
 
+    EXPECT_EQ(frame->m_CommandBar.m_windowBar.m_hWnd, nullptr) << "the hidden window commands are not set up";
+    HWND windowCommands = ::GetDlgItem(frame->m_CommandBar.m_hWnd, IDC_COMMAND_BAR_WINDOW);
+    ASSERT_NE(windowCommands, nullptr);
+    EXPECT_FALSE(::IsWindowVisible(windowCommands));
     EXPECT_EQ(frame->m_StatusBar.m_hWnd, nullptr) << "no status bar on the way to the first page";
     CStatusBar* status = frame->GetStatusBar();
     ASSERT_NE(status, nullptr);
