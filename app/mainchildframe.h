@@ -36,6 +36,8 @@ public:
 
     void MeasureMenuItem(LPMEASUREITEMSTRUCT mis);
     void DrawMenuItem(LPDRAWITEMSTRUCT dis);
+    // The command pictures and the check mark of drawn menu items (once).
+    void LoadMenuImages();
 
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, FwHandlerInfo* pHandlerInfo) override;
 
@@ -50,6 +52,7 @@ protected:
     void SizePage();
     void FillCommandBar(CMainChildDlg* page);
     CNewFrame* m_pFrame = nullptr;
+    BOOL m_bMenuImagesLoaded = FALSE;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -64,7 +64,16 @@ BOOL CMainChildFrame::Create(CNewFrame* frame)
     m_bAutoDelete = true;
     ModifyStyle(WS_BORDER, 0);
     ModifyStyleEx(WS_EX_CLIENTEDGE, 0, SWP_FRAMECHANGED);
+    return TRUE;
+}
 
+// The menu pictures are loaded when a menu item is first drawn, not on the
+// way to the first page.
+void CMainChildFrame::LoadMenuImages()
+{
+    if (m_bMenuImagesLoaded)
+        return;
+    m_bMenuImagesLoaded = TRUE;
     CBitmap icons;
     if (m_MenuImages.Create(16, 16, ILC_COLOR24 | ILC_MASK, 96, 32) && icons.LoadBitmap(GetThemeBitmap(THEME_BMP_COMMANDS_16)))
         m_MenuImages.Add(&icons, kMenuMask);
@@ -76,7 +85,6 @@ BOOL CMainChildFrame::Create(CNewFrame* frame)
         if (m_CheckImages.Create(16, 16, depth | ILC_MASK, 2, 2))
             m_CheckImages.Add(&checks, kMenuMask);
     }
-    return TRUE;
 }
 
 void CMainChildFrame::SizePage()
@@ -95,7 +103,8 @@ void CMainChildFrame::FillCommandBar(CMainChildDlg* page)
     CMetroBar& bar = m_pFrame->m_CommandBar;
     if (!bar.m_hWnd)
         return;
-    bool wasHidden = !bar.IsWindowVisible();
+    // The bar's own style: the frame may not be shown yet.
+    bool wasHidden = !bar.IsVisible();
     if (page->m_Commands.GetSize() == 0) {
         m_pFrame->ShowControlBar(&bar, FALSE, FALSE);
         return;
@@ -267,6 +276,7 @@ void CMainChildFrame::DrawMenuItem(LPDRAWITEMSTRUCT dis)
     RECT where = top ? RECT{ r.left + 8, r.top, r.right, r.bottom } : text;
     ::DrawTextA(dc, caption, caption.GetLength(), &where, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
     if (!top) {
+        LoadMenuImages();
         int y = r.top + (r.bottom - r.top - 16) / 2;
         if (checked && m_CheckImages.GetSafeHandle())
             ImageList_Draw(m_CheckImages, 0, dc, r.left + 4, y, ILD_TRANSPARENT);
@@ -315,6 +325,7 @@ void CMainChildFrame::OnDestroy()
     Default();
     m_MenuImages.DeleteImageList();
     m_CheckImages.DeleteImageList();
+    m_bMenuImagesLoaded = FALSE;
 }
 
 BOOL CMainChildFrame::OnEraseBkgnd(CDC*)

@@ -1,9 +1,9 @@
 #pragma once
 // The main frame: CNewFrame is the library's frame with the page host, the
-// command bar and the hidden status bar; CMainFrame is the program's frame
-// with its page kinds, the back history and the program-wide commands
-// (page switching, back, language, exit, restart, the about box, the close
-// request of the maker's other programs).
+// command bar and the hidden status bar (made when first asked for);
+// CMainFrame is the program's frame with its page kinds, the back history
+// and the program-wide commands (page switching, back, language, exit,
+// restart, the about box, the close request of the maker's other programs).
 
 #include "app/mainchildframe.h"
 #include "app/pagelogic.h"
@@ -29,6 +29,10 @@ public:
     CMetroBar m_CommandBar;
     CStatusBar m_StatusBar;
 
+    // The hidden status bar with its five panes, made at the first call
+    // (nothing on the way to the first page needs it); NULL when it cannot
+    // be made.
+    CStatusBar* GetStatusBar();
     virtual BOOL ShowPage(int kind, BOOL fromHistory);
     virtual CMainChildDlg* CreatePage(int kind);
     // The command bar takes the palette's bar colour again, with new icons.

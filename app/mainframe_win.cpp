@@ -90,8 +90,7 @@ int CNewFrame::OnCreate(LPCREATESTRUCT)
 {
     if (Default() == -1)
         return -1;
-    if (!m_StatusBar.Create(this) || !m_StatusBar.SetIndicators(kStatusPanes, 5))
-        return -1;
+    // The status bar stays hidden: it is made on first use (GetStatusBar).
     m_pHost = new CMainChildFrame;
     if (!m_pHost->Create(this)) {
         delete m_pHost;
@@ -101,8 +100,20 @@ int CNewFrame::OnCreate(LPCREATESTRUCT)
     SetActiveChild(m_pHost);
     if (m_bCommandBar && GetThemeStyle(THEME_STYLE_LOOK) > 0)
         m_CommandBar.Create(this, IDD_COMMAND_BAR, CBRS_TOP | WS_VISIBLE, IDW_METROBAR);
-    ShowControlBar(&m_StatusBar, FALSE, FALSE);
     return 0;
+}
+
+CStatusBar* CNewFrame::GetStatusBar()
+{
+    if (!m_StatusBar.m_hWnd) {
+        if (!m_StatusBar.Create(this, WS_CHILD | CBRS_ALIGN_BOTTOM))
+            return nullptr;
+        if (!m_StatusBar.SetIndicators(kStatusPanes, 5)) {
+            m_StatusBar.DestroyWindow();
+            return nullptr;
+        }
+    }
+    return &m_StatusBar;
 }
 
 void CNewFrame::OnDestroy()

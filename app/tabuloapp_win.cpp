@@ -332,15 +332,12 @@ CMainFrame* Ctabulo2App::CreateMainFrame()
 {
     CMainFrame* frame = new CMainFrame;
     m_pMainWnd = frame;
+    frame->m_bMenuBar = FALSE;
     if (!frame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | WS_MAXIMIZE | FWS_ADDTOTITLE)) {
         m_pMainWnd = nullptr;
         delete frame;
         return nullptr;
     }
-    HMENU menu = ::GetMenu(frame->m_hWnd);
-    ::SetMenu(frame->m_hWnd, nullptr);
-    if (menu)
-        ::DestroyMenu(menu);
     SetSmallFrameIcon(frame);
     SetClipboardOwnerWindow(frame->m_hWnd);
     return frame;

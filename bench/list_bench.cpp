@@ -2,6 +2,10 @@
 // 100,000 rows, so that the growth from one size to the other shows.
 #include <benchmark/benchmark.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "ui/lists/listexport.h"
 #include "ui/lists/listmodel.h"
 #include "ui/lists/listsort.h"
@@ -69,34 +73,51 @@ BENCHMARK(BM_ListSort)
     ->ArgNames({ "kind", "rows" })
     ->Unit(benchmark::kMillisecond);
 
-void BM_ListExportCsv(benchmark::State& state)
+// Each export starts on memory fresh from the system, as a single export in
+// the program does (the Windows heap maps every large block anew). Without
+// this, glibc hands a text under its 32 MB mapping limit the block freed by
+// the run before, already paged in, while a larger one (the HTML text of
+// 100,000 rows, 127 MB) is always mapped and paged in afresh: the two sizes
+// would not be measured alike.
+void ReturnFreedMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
+template <class Export>
+void RunExport(benchmark::State& state, const Export& build)
 {
     CListModel model;
     model.m_bMarkup = TRUE;
     Fill(model, static_cast<int>(state.range(0)));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(BuildListCsv(model).GetLength());
+    for (auto _ : state) {
+        state.PauseTiming();
+        ReturnFreedMemory();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(build(model));
+    }
+}
+
+void BM_ListExportCsv(benchmark::State& state)
+{
+    RunExport(state, [](const CListModel& model) { return BuildListCsv(model).GetLength(); });
 }
 BENCHMARK(BM_ListExportCsv)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_ListExportHtml(benchmark::State& state)
 {
-    CListModel model;
-    model.m_bMarkup = TRUE;
-    Fill(model, static_cast<int>(state.range(0)));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(BuildListHtml(model, nullptr).GetLength());
+    RunExport(state, [](const CListModel& model) { return BuildListHtml(model, nullptr).GetLength(); });
 }
 BENCHMARK(BM_ListExportHtml)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The file export writes in pieces and never holds the whole text.
 void BM_ListExportHtmlFile(benchmark::State& state)
 {
-    CListModel model;
-    model.m_bMarkup = TRUE;
-    Fill(model, static_cast<int>(state.range(0)));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(ExportListHtml(model, nullptr, "/tmp/list_bench_export.html"));
+    RunExport(state, [](const CListModel& model) {
+        return ExportListHtml(model, nullptr, "/tmp/list_bench_export.html");
+    });
 }
 BENCHMARK(BM_ListExportHtmlFile)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 

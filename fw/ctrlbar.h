@@ -49,7 +49,10 @@ public:
 
     CFrameWnd* GetDockingFrame() const;
     DWORD GetBarAlign() const { return m_dwStyle & CBRS_ALIGN_ANY; }
-    BOOL IsVisible() const { return m_hWnd && IsWindowVisible(); }
+    // Whether the bar itself is shown (its own WS_VISIBLE), also while its
+    // frame is still hidden: a frame laid out before it first shows keeps
+    // that layout when it appears.
+    BOOL IsVisible() const { return m_hWnd && (GetStyle() & WS_VISIBLE) != 0; }
 
     LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
     void OnDestroy();

@@ -40,6 +40,9 @@ public:
     HACCEL m_hAccelTable = nullptr;
     HMENU m_hMenuDefault = nullptr;
     UINT m_nIDResource = 0;
+    // FALSE: LoadFrame gives the frame no menu bar (the resource's menu is
+    // not loaded), so it is laid out once, without a bar that goes again.
+    BOOL m_bMenuBar = TRUE;
 
     // Window class of the frame, registered by LoadFrame.
     CString m_strClassName = "FwFrame";

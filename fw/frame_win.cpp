@@ -49,7 +49,7 @@ BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent)
     int newline = title.Find('\n');
     if (newline >= 0)
         title = title.Left(newline);
-    m_hMenuDefault = ::LoadMenuA(module, MAKEINTRESOURCEA(resourceId));
+    m_hMenuDefault = m_bMenuBar ? ::LoadMenuA(module, MAKEINTRESOURCEA(resourceId)) : nullptr;
     LoadAccelTable(resourceId);
 
     FwHookWindowCreate(this);

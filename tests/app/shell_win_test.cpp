@@ -17,6 +17,8 @@
 #include "tests/fw/dlgtemplate.h"
 #include "ui/core/theme.h"
 
+#include <commctrl.h>
+
 #include <string>
 #include <vector>
 
@@ -321,6 +323,77 @@ TEST(StartupFrame, OwnsTheClipboardAndCarriesTheProgramIcon)
     app.m_pMainWnd = nullptr;
     ASSERT_TRUE(CopyTextToClipboard("danach"));
     EXPECT_NE(::GetClipboardOwner(), main) << "a closed frame is no longer named as owner";
+    ResetThemeTables();
+}
+
+int g_pageSizes = 0;
+
+class SizeCountingPage : public CountingPage {
+public:
+    using CountingPage::CountingPage;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_SIZE)
+            ++g_pageSizes;
+        return CountingPage::WindowProc(message, wParam, lParam);
+    }
+};
+
+class HiddenStartFrame : public CMainFrame {
+public:
+    CMainChildDlg* CreatePage(int kind) override { return new SizeCountingPage(kind); }
+};
+
+// Start-up puts the first page into the hidden, maximised frame: the page is
+// laid out there once, below the command bar, and showing the frame moves
+// nothing. The hidden window commands are not set up; the status bar is
+// made only when asked for: hidden, with its five panes, taking no room.
+TEST(StartupFrame, TheFirstPageIsLaidOutOnceBeforeTheFrameShows)
+{
+    ResetThemeTables();
+    ApplyApplicationTheme(0);
+    CUniApp app;
+    HiddenStartFrame* frame = new HiddenStartFrame;
+    frame->m_bMenuBar = FALSE;
+    ASSERT_TRUE(frame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | WS_MAXIMIZE | FWS_ADDTOTITLE));
+    app.m_pMainWnd = frame;
+    HWND main = frame->m_hWnd;
+    EXPECT_EQ(::GetMenu(main), nullptr);
+    ASSERT_FALSE(frame->IsWindowVisible());
+    ASSERT_TRUE(frame->ShowPage(VIEW_KONTAKTE, FALSE));
+    HWND page = frame->m_pHost->m_pPage->m_hWnd;
+    const RECT bar = RectIn(main, frame->m_CommandBar.m_hWnd);
+    const RECT before = RectIn(main, page);
+    EXPECT_GT(bar.bottom, 0);
+    EXPECT_EQ(RectIn(main, frame->m_pHost->m_hWnd).top, bar.bottom) << "the host lies below the bar already";
+    const int sizes = g_pageSizes;
+
+    frame->ShowWindow(SW_SHOWMAXIMIZED);
+    frame->UpdateWindow();
+    Pump();
+    EXPECT_TRUE(::IsZoomed(main));
+    const RECT after = RectIn(main, page);
+    EXPECT_TRUE(::EqualRect(&before, &after)) << "the page keeps its place";
+    EXPECT_EQ(g_pageSizes, sizes) << "the page is not laid out again";
+
+    EXPECT_EQ(frame->m_CommandBar.m_windowBar.m_hWnd, nullptr) << "the hidden window commands are not set up";
+    HWND windowCommands = ::GetDlgItem(frame->m_CommandBar.m_hWnd, IDC_COMMAND_BAR_WINDOW);
+    ASSERT_NE(windowCommands, nullptr);
+    EXPECT_FALSE(::IsWindowVisible(windowCommands));
+    EXPECT_EQ(frame->m_StatusBar.m_hWnd, nullptr) << "no status bar on the way to the first page";
+    CStatusBar* status = frame->GetStatusBar();
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->GetDlgCtrlID(), (int)AFX_IDW_STATUS_BAR);
+    EXPECT_FALSE(status->IsWindowVisible());
+    EXPECT_EQ(status->SendMessage(SB_GETPARTS, 0, 0), 5);
+    EXPECT_EQ(frame->GetStatusBar(), status) << "made once";
+    frame->RecalcLayout();
+    const RECT withStatus = RectIn(main, page);
+    EXPECT_TRUE(::EqualRect(&after, &withStatus)) << "the hidden status bar takes no room";
+
+    ::DestroyWindow(main);
+    Pump();
+    app.m_pMainWnd = nullptr;
     ResetThemeTables();
 }
 

@@ -116,6 +116,33 @@ TEST_F(FrameFixture, BarsDockAroundThePane)
     EXPECT_EQ(frame->GetControlBars().size(), 1u) << "a destroyed bar leaves the frame's list";
 }
 
+// Start-up lays the frame out while it is hidden; showing it must not move
+// the pane again.
+TEST_F(FrameFixture, AHiddenFrameDocksItsShownBarsAsWhenVisible)
+{
+    frame->ShowWindow(SW_HIDE);
+    CDialogBar top;
+    ASSERT_TRUE(top.Create(frame, IDD_COMMAND_BAR, CBRS_TOP | WS_VISIBLE, 0xE800));
+    CStatusBar status;
+    ASSERT_TRUE(status.Create(frame, WS_CHILD | CBRS_ALIGN_BOTTOM));
+    frame->RecalcLayout();
+    const int barHeight = top.m_sizeDefault.cy;
+    ASSERT_GT(barHeight, 0);
+    RECT client;
+    frame->GetClientRect(&client);
+    RECT hidden = ClientRectOf(pane.m_hWnd);
+    EXPECT_EQ(hidden.top, barHeight) << "the shown bar takes its room in a hidden frame";
+    EXPECT_EQ(hidden.bottom, client.bottom) << "the status bar without WS_VISIBLE takes none";
+
+    frame->ShowWindow(SW_SHOW);
+    frame->RecalcLayout();
+    RECT shown = ClientRectOf(pane.m_hWnd);
+    EXPECT_EQ(shown.top, hidden.top);
+    EXPECT_EQ(shown.bottom, hidden.bottom);
+    top.DestroyWindow();
+    status.DestroyWindow();
+}
+
 TEST_F(FrameFixture, CommandsGoToTheActiveChildThenTheFrameThenTheApplication)
 {
     Child child;
@@ -214,6 +241,20 @@ TEST(FrameCreation, AFailedLoadLeavesTheObjectToTheCaller)
     EXPECT_EQ(frame->m_hWnd, nullptr);
     delete frame;
     EXPECT_EQ(g_frameDestructions, 1);
+}
+
+// The resource's menu becomes the frame's menu bar unless the frame asks
+// for none.
+TEST(FrameCreation, TheMenuBarOnlyWhenWanted)
+{
+    for (BOOL wanted : { TRUE, FALSE }) {
+        TestFrame* frame = new TestFrame;
+        frame->m_bMenuBar = wanted;
+        ASSERT_TRUE(frame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW));
+        EXPECT_EQ(::GetMenu(frame->m_hWnd) != nullptr, wanted != FALSE) << "menu bar wanted: " << wanted;
+        EXPECT_NE(frame->m_hAccelTable, nullptr) << "the accelerators come with the frame either way";
+        frame->DestroyWindow();  // the frame deletes itself
+    }
 }
 
 } // namespace

@@ -668,9 +668,11 @@ BOOL CMetroBar::OnInitDialog()
     m_sizeDefault = CSize(parent.right - parent.left, height + 1);
     SetWindowPos(nullptr, 0, 0, parent.right - parent.left, height + 1, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 
+    // The window commands' control stays a plain hidden button, without
+    // font, tooltip window or layout, unless the bar shows them.
     m_windowBar.m_metrics.showCaptions = false;
     m_windowBar.m_metrics.iconWidth = m_windowBar.m_metrics.iconHeight = 16;
-    if (m_windowBar.Attach(IDC_METROBAR_WINDOW, this)) {
+    if (m_bShowWindowCommands && m_windowBar.Attach(IDC_METROBAR_WINDOW, this)) {
         CMetroBarMetrics& w = m_windowBar.m_metrics;
         w.inset = 2;
         w.vSpacing = (height - 18) / 2;
@@ -680,8 +682,8 @@ BOOL CMetroBar::OnInitDialog()
         for (UINT command : { 53327u, 53325u, 53329u })
             m_windowBar.AddItem(command, 0, TRUE);
         m_windowBarSize = m_windowBar.Layout();
-        if (!m_bShowWindowCommands)
-            m_windowBar.ShowWindow(SW_HIDE);
+    } else if (HWND plain = ::GetDlgItem(m_hWnd, IDC_METROBAR_WINDOW)) {
+        ::ShowWindow(plain, SW_HIDE);
     }
     m_mainBar.Attach(IDC_METROBAR_MAIN, this);
     PlaceBars(parent.right - parent.left, height);
