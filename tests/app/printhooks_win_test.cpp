@@ -9,6 +9,7 @@
 #include <atomic>
 #include <functional>
 #include <thread>
+#include <vector>
 
 #include "app/optionhooks.h"
 #include "app/printhooks.h"
@@ -189,18 +190,30 @@ TEST_F(PrintHooksTest, ASheetLabelOfOneContactAsksTheCountAndGoesToThePreview)
 
 
 // The print dialog of a label printed from the card: the labels of the
-// document it was asked for are counted, and the job is cancelled there.
+// document it was asked for are counted, and the job goes to the default
+// printer (the test run's queue), or is cancelled there without one.
 std::atomic<int> g_printDialogs{0};
 std::atomic<int> g_labelsAtPrint{0};
+std::vector<CString> g_printMessages;
 
-BOOL WINAPI CountLabelsAndCancel(LPPRINTDLGA)
+BOOL WINAPI CountLabelsAndPrint(LPPRINTDLGA pd)
 {
     int labels = 0;
     for (int i = 0; i < g_PrintDocPortrait.GetItemCount(); ++i)
         labels += g_PrintDocPortrait.GetItem(i).m_strText.Find("Kerkstraat 7") >= 0;
     g_labelsAtPrint = labels;
     ++g_printDialogs;
-    return FALSE;
+    char printer[256] = "";
+    DWORD size = sizeof printer;
+    if (!::GetDefaultPrinterA(printer, &size))
+        return FALSE;
+    pd->hDC = ::CreateDCA("WINSPOOL", printer, nullptr, nullptr);
+    return pd->hDC != nullptr;
+}
+
+void RecordPrintMessage(const CString& text)
+{
+    g_printMessages.push_back(text);
 }
 
 // A visible top-level window of the thread that answers the test, polled.
@@ -248,7 +261,9 @@ TEST_F(PrintHooksTest, TheCardsLabelCommandIsOnAndPrintsTheLabelsAtOnce)
     InstallKitMarkup();
     INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_WIN95_CLASSES};
     InitCommonControlsEx(&icc);
-    SetPrintDialogFunctionForTest(CountLabelsAndCancel);
+    SetPrintDialogFunctionForTest(CountLabelsAndPrint);
+    SetPrintMessageFunctionForTest(RecordPrintMessage);
+    g_printMessages.clear();
     g_printDialogs = 0;
     g_labelsAtPrint = 0;
     CAdress record;
@@ -294,6 +309,7 @@ TEST_F(PrintHooksTest, TheCardsLabelCommandIsOnAndPrintsTheLabelsAtOnce)
     EXPECT_EQ(card.DoModal(), IDCANCEL);
     user.join();
     SetPrintDialogFunctionForTest(nullptr);
+    SetPrintMessageFunctionForTest(nullptr);
 
     ASSERT_TRUE(menuShown) << "the card's menu";
     EXPECT_NE(labelState, (UINT)-1) << "the menu has the label command";
@@ -301,6 +317,7 @@ TEST_F(PrintHooksTest, TheCardsLabelCommandIsOnAndPrintsTheLabelsAtOnce)
     ASSERT_TRUE(labelDialogShown) << "the single label dialog";
     EXPECT_EQ(g_printDialogs, 1) << "printed at once, through the print dialog";
     EXPECT_EQ(g_labelsAtPrint, 2);
+    EXPECT_TRUE(g_printMessages.empty()) << "no failure reported";
     EXPECT_FALSE(PreviewAsked()) << "not the preview page";
 }
 

@@ -145,7 +145,11 @@ BOOL CNewPropertySheet::OnInitDialog()
     }
     // The resize above erased the sheet before the strip existed.
     Invalidate(TRUE);
+    // Shown now that it is laid out; the focus a page chose is kept.
+    HWND focus = ::GetFocus();
     ShowWindow(SW_SHOW);
+    if (focus && ::IsChild(m_hWnd, focus) && ::GetFocus() != focus)
+        ::SetFocus(focus);
     return result;
 }
 
