@@ -121,31 +121,59 @@ SortIndex GetUIntSortIndex(const DWORD* keys, int count) {
     return SortNumeric(keys, count, [keys](int x, int y) { return keys[x] < keys[y]; });
 }
 
+namespace {
+
+// The texts side by side in packed (each with its terminator) and their
+// prefixed forms in keys; false when memory runs out. Each text is read
+// once, by its stored length.
+template <typename Text>
+bool PackTexts(int count, Text text, std::vector<PrefixedText>& keys, std::vector<char>& packed) {
+    size_t bytes = 0;
+    for (int i = 0; i < count; ++i) bytes += static_cast<size_t>(text(i).GetLength()) + 1;
+    try {
+        keys.resize(static_cast<size_t>(count));
+        packed.resize(bytes);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    char* next = packed.data();
+    for (int i = 0; i < count; ++i) {
+        const CString& t = text(i);
+        const size_t size = static_cast<size_t>(t.GetLength());
+        std::memcpy(next, t.GetString(), size);
+        next[size] = 0;
+        keys[i] = Prefixed(next);
+        next += size + 1;
+    }
+    return true;
+}
+
+template <typename Text>
+SortIndex SortTexts(int count, Text text);
+
+}  // namespace
+
 SortIndex GetStringSortIndex(const CStringArray& texts) {
-    const int count = static_cast<int>(texts.GetSize());
+    return SortTexts(static_cast<int>(texts.GetSize()), [&texts](int i) -> const CString& { return texts[i]; });
+}
+
+SortIndex GetStringSortIndex(const CString* const* texts, int count) {
+    if (!texts) return nullptr;
+    return SortTexts(count, [texts](int i) -> const CString& { return *texts[i]; });
+}
+
+namespace {
+
+template <typename Text>
+SortIndex SortTexts(int count, Text text) {
     if (count < 2) return nullptr;
     SortIndex order = NewIdentity(count);
     if (!order) return nullptr;
     // The texts are copied side by side, so the comparisons that read past
     // the prefixes stay within one block of memory.
-    size_t bytes = 0;
-    for (int i = 0; i < count; ++i) bytes += std::strlen(texts[i].GetString()) + 1;
     std::vector<PrefixedText> keys;
     std::vector<char> packed;
-    try {
-        keys.resize(static_cast<size_t>(count));
-        packed.resize(bytes);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-    char* next = packed.data();
-    for (int i = 0; i < count; ++i) {
-        const char* text = texts[i].GetString();
-        const size_t size = std::strlen(text) + 1;
-        std::memcpy(next, text, size);
-        keys[i] = Prefixed(next);
-        next += size;
-    }
+    if (!PackTexts(count, text, keys, packed)) return nullptr;
     const PrefixedText* k = keys.data();
     auto less = [k](int x, int y) { return ComparePrefixed(k[x], k[y]) < 0; };
     if (count < kPartitionThreshold) {
@@ -154,7 +182,7 @@ SortIndex GetStringSortIndex(const CStringArray& texts) {
     }
     int digitLed = 0;
     for (int i = 0; i < count; ++i) {
-        if (IsDigit(texts[i].IsEmpty() ? '\0' : texts[i][0])) ++digitLed;
+        if (IsDigit(keys[i].text[0])) ++digitLed;
     }
     const bool digits = digitLed > count - digitLed;
     const CString a = digits ? "5" : "N";
@@ -174,6 +202,8 @@ SortIndex GetStringSortIndex(const CStringArray& texts) {
     SortRuns(p, count, s1, s2, s3, less);
     return order;
 }
+
+}  // namespace
 
 SortIndex GetNumberTextSortIndex(const CStringArray& texts) {
     const int count = static_cast<int>(texts.GetSize());

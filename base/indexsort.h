@@ -22,6 +22,8 @@ typedef std::unique_ptr<int[]> SortIndex;
 SortIndex GetIntSortIndex(const int* keys, int count);
 SortIndex GetUIntSortIndex(const DWORD* keys, int count);
 SortIndex GetStringSortIndex(const CStringArray& texts);
+// As above, over count texts that texts points to.
+SortIndex GetStringSortIndex(const CString* const* texts, int count);
 // By the trailing number of each text (GetTrailingNumber), equal numbers by
 // text.
 SortIndex GetNumberTextSortIndex(const CStringArray& texts);

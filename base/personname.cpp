@@ -4,34 +4,26 @@
 
 #include "base/basetexts.h"
 #include "base/folders.h"
-#include "base/tokenizer.h"
 #include "fw/array.h"
 #include "fw/stdiofile.h"
 
 namespace {
 
-bool IsNameParticle(const CString& word, int language)
+bool IsNameParticle(const char* word, int length, int language)
 {
+    // Particles are two or three letters: other words need no copy.
+    if (length < 2 || length > 3)
+        return false;
+    const CString text(word, length);
     switch (language) {
     case 0:
-        return word.CompareNoCase("von") == 0;
+        return text.CompareNoCase("von") == 0;
     case 1:
     case 3:
-        return word.CompareNoCase("van") == 0 || word.CompareNoCase("de") == 0;
+        return text.CompareNoCase("van") == 0 || text.CompareNoCase("de") == 0;
     default:
         return false;
     }
-}
-
-CString JoinWords(const CTokenizer& words, int first, int end)
-{
-    CString text;
-    for (int i = first; i < end; ++i) {
-        if (i > first)
-            text += ' ';
-        text += words.GetItem(i);
-    }
-    return text;
 }
 
 struct FirstNameLists {
@@ -84,22 +76,30 @@ void SplitPersonName(const CString& fullName, CString& firstName, CString& lastN
         firstName = fullName.Mid(comma + 1);
         return;
     }
-    CTokenizer words(fullName, " ");
-    const int count = words.m_nCount;
-    if (count == 1) {
+    // The words are what single blanks separate (two blanks leave an empty
+    // word). The last name starts at the first particle before the last
+    // word, else at the last word; both parts are the text's own spans.
+    const char* text = fullName.GetString();
+    const int length = fullName.GetLength();
+    const int language = GetLanguageIndex();
+    int lastStart = -1;
+    int wordStart = 0;
+    for (int i = 0; i < length; ++i) {
+        if (text[i] != ' ')
+            continue;
+        if (lastStart < 0 && IsNameParticle(text + wordStart, i - wordStart, language))
+            lastStart = wordStart;
+        wordStart = i + 1;
+    }
+    if (wordStart == 0) {
         lastName = fullName;
         return;
     }
-    const int language = GetLanguageIndex();
-    int start = count - 1;
-    for (int i = 0; i < count - 1; ++i) {
-        if (IsNameParticle(words.GetItem(i), language)) {
-            start = i;
-            break;
-        }
-    }
-    lastName = JoinWords(words, start, count);
-    firstName = JoinWords(words, 0, start);
+    if (lastStart < 0)
+        lastStart = wordStart;
+    lastName = fullName.Mid(lastStart);
+    if (lastStart > 0)
+        firstName = fullName.Left(lastStart - 1);
 }
 
 CString FormatPersonName(const CString& fullName, int order)
@@ -117,8 +117,16 @@ CString FormatPersonName(const CString& fullName, int order)
         return last;
     case nameOrderFirstLast:
         return !first.IsEmpty() && !last.IsEmpty() ? first + " " + last : first + last;
-    default:
-        return !first.IsEmpty() && !last.IsEmpty() ? last + ", " + first : last + first;
+    default: {
+        // One allocation: the gallery formats every card's name.
+        CString joined;
+        joined.Preallocate(last.GetLength() + 2 + first.GetLength());
+        joined += last;
+        if (!first.IsEmpty() && !last.IsEmpty())
+            joined += ", ";
+        joined += first;
+        return joined;
+    }
     }
 }
 

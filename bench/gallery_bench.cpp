@@ -6,6 +6,7 @@
 // tags). Targets: 10,000 under 0.3 s, 100,000 at most 12 times 10,000 and
 // at most 3 times SQLite.
 #include <sqlite3.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -57,11 +58,31 @@ double Seconds(const std::function<void()>& body)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+double ThreadSeconds()
+{
+    timespec t = {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return (double)t.tv_sec + (double)t.tv_nsec / 1e9;
+}
+
 double Best(int runs, const std::function<void()>& body)
 {
     double best = 1e9;
     for (int i = 0; i < runs; ++i)
         best = std::min(best, Seconds(body));
+    return best;
+}
+
+// The least processor time of the runs: on a loaded machine the wall time
+// holds the waits for a processor too.
+double BestCpu(int runs, const std::function<void()>& body)
+{
+    double best = 1e9;
+    for (int i = 0; i < runs; ++i) {
+        const double start = ThreadSeconds();
+        body();
+        best = std::min(best, ThreadSeconds() - start);
+    }
     return best;
 }
 
@@ -138,6 +159,7 @@ struct Row {
     double fill;
     double sqlite;
     double sort;
+    double fillCpu;
 };
 
 Row Measure(const std::string& dir, int count, const CCardLabels& labels, CCardGallery& gallery)
@@ -159,8 +181,10 @@ Row Measure(const std::string& dir, int count, const CCardLabels& labels, CCardG
     }
     sql.Exec("COMMIT");
     const int runs = count >= 100000 ? 3 : 5;
-    Row row = { count, 0, 0, 0 };
+    Row row = { count, 0, 0, 0, 0 };
     row.fill = Best(runs, [&] { Check(FillGallery(gallery, fields, labels, -1, "") == count, "fill gallery"); });
+    row.fillCpu =
+        BestCpu(runs, [&] { Check(FillGallery(gallery, fields, labels, -1, "") == count, "fill gallery"); });
     row.sqlite = Best(runs, [&] { Check(sql.ReadOrdered() == count, "sqlite read"); });
     row.sort = Best(runs, [&] { gallery.SortCards(); });
     return row;
@@ -177,17 +201,18 @@ int main()
     gallery.m_bFlat = 1;
     gallery.m_bShowPhotos = 1;
 
-    std::printf("%-44s %10s %10s %8s %10s\n", "fill (read, filter, lines, sort)", "ours ms", "SQLite ms", "ratio",
-                "sort ms");
+    std::printf("%-44s %10s %10s %8s %10s %10s\n", "fill (read, filter, lines, sort)", "ours ms", "SQLite ms", "ratio",
+                "sort ms", "ours cpu");
     Row rows[3];
     const int counts[3] = { 1000, 10000, 100000 };
     for (int i = 0; i < 3; ++i) {
         rows[i] = Measure(dir, counts[i], labels, gallery);
-        std::printf("%-44d %10.1f %10.1f %8.2f %10.1f\n", counts[i], rows[i].fill * 1000, rows[i].sqlite * 1000,
-                    rows[i].fill / rows[i].sqlite, rows[i].sort * 1000);
+        std::printf("%-44d %10.1f %10.1f %8.2f %10.1f %10.1f\n", counts[i], rows[i].fill * 1000,
+                    rows[i].sqlite * 1000, rows[i].fill / rows[i].sqlite, rows[i].sort * 1000, rows[i].fillCpu * 1000);
     }
-    std::printf("100,000 / 10,000: %.1f (target at most 12); 10,000: %.0f ms (target under 300)\n",
-                rows[2].fill / rows[1].fill, rows[1].fill * 1000);
+    std::printf("100,000 / 10,000: %.1f (target at most 12), in processor time %.1f; 10,000: %.0f ms (target under "
+                "300)\n",
+                rows[2].fill / rows[1].fill, rows[2].fillCpu / rows[1].fillCpu, rows[1].fill * 1000);
 
     // One repaint's work on the 100,000 cards: all marks set, as after a
     // size change, then the cards of three visible columns in the middle.

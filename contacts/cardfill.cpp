@@ -1,5 +1,7 @@
 #include "contacts/cardfill.h"
 
+#include <cstring>
+
 #include "base/language.h"
 #include "base/textconv.h"
 #include "contacts/adress.h"
@@ -12,10 +14,28 @@ void AddIfSet(CStringArray& lines, CString text)
         lines.Add(std::move(text));
 }
 
+// FormatCardLabel(label, EscapeMarkupText(value)) built in one allocation:
+// the gallery makes several of these for every card.
 void AddLabelled(CStringArray& lines, const CString& label, const CString& value)
 {
-    if (!value.IsEmpty())
-        lines.Add(FormatCardLabel(label, EscapeMarkupText(value)));
+    if (value.IsEmpty())
+        return;
+    const int at = label.Find("%s");
+    if (at < 0) {
+        lines.Add(label);
+        return;
+    }
+    const int rest = label.GetLength() - at - 2;
+    CString line;
+    char* out = line.GetBufferSetLength(at + value.GetLength() + rest);
+    std::memcpy(out, label.GetString(), (size_t)at);
+    out += at;
+    const char* text = value.GetString();
+    for (int i = 0; i < value.GetLength(); ++i)
+        *out++ = text[i] == '<' ? '\x8B' : text[i] == '>' ? '\x9B' : text[i];
+    std::memcpy(out, label.GetString() + at + 2, (size_t)rest);
+    line.ReleaseBuffer(at + value.GetLength() + rest);
+    lines.Add(std::move(line));
 }
 
 }  // namespace

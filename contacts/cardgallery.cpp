@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <new>
 
 #include "base/indexsort.h"
@@ -33,14 +34,26 @@ bool StartsWithNoCase(const CString& text, const char* prefix)
 
 CString MakeCardSortKey(const CString& heading)
 {
-    // One pass: lower case and spelling, into a buffer of the final size.
+    CString key;
+    MakeCardSortKey(heading, key);
+    return key;
+}
+
+void MakeCardSortKey(const CString& heading, CString& key)
+{
+    if (&heading == &key) {
+        const CString copy = heading;
+        MakeCardSortKey(copy, key);
+        return;
+    }
+    // One pass: lower case and spelling, into the key's storage at its
+    // final size.
     const int length = heading.GetLength();
     const char* text = heading.GetString();
     int size = length;
     for (int i = 0; i < length; ++i)
         if (SpelledOut((char)Cp1252ToLower((unsigned char)text[i])))
             ++size;
-    CString key;
     char* out = key.GetBufferSetLength(size);
     for (int i = 0; i < length; ++i) {
         const char lower = (char)Cp1252ToLower((unsigned char)text[i]);
@@ -53,14 +66,15 @@ CString MakeCardSortKey(const CString& heading)
     }
     key.ReleaseBuffer(size);
     key.Trim();
-    return key;
 }
 
 void CAdressCard::MakeSortKey()
 {
-    // Assigned, not moved, so the key keeps its storage.
-    const CString key = m_Lines.GetSize() > 0 ? MakeCardSortKey(m_Lines[0]) : CString();
-    m_strSortKey = key;
+    // Written into the key's storage: a refilled card allocates nothing.
+    if (m_Lines.GetSize() > 0)
+        MakeCardSortKey(m_Lines[0], m_strSortKey);
+    else
+        m_strSortKey.Empty();
 }
 
 CCardLineParts ParseCardLine(const CString& line, int imageCount)
@@ -219,8 +233,16 @@ bool CCardGallery::RemoveCard(int index)
 
 void CCardGallery::RemoveAllForRefill()
 {
-    if (m_Spare.empty())
+    if (m_Spare.empty()) {
         m_Spare.swap(m_Cards);
+        // Taken from the back in ascending memory order: the sorted cards
+        // lie scattered, and a refill that wrote them in that order would
+        // miss the cache on nearly every card of a large store.
+        std::sort(m_Spare.begin(), m_Spare.end(),
+                  [](const std::unique_ptr<CAdressCard>& a, const std::unique_ptr<CAdressCard>& b) {
+                      return std::less<const CAdressCard*>()(b.get(), a.get());
+                  });
+    }
     RemoveAll();
 }
 
@@ -244,14 +266,16 @@ void CCardGallery::SortCards()
         return;
     const DWORD selectedId = GetSelectedId();
     const bool hadSelection = GetCard(m_nSelected) != nullptr;
-    // The keys move out for the sort and back after it.
-    CStringArray keys;
-    keys.SetSize(GetCount());
-    for (int i = 0; i < GetCount(); ++i)
-        keys[i] = std::move(m_Cards[(size_t)i]->m_strSortKey);
-    SortIndex order = GetStringSortIndex(keys);
-    for (int i = 0; i < GetCount(); ++i)
-        m_Cards[(size_t)i]->m_strSortKey = std::move(keys[i]);
+    // The sort reads each card's key once, in place.
+    std::vector<const CString*> keys;
+    try {
+        keys.reserve(m_Cards.size());
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    for (const auto& card : m_Cards)
+        keys.push_back(&card->m_strSortKey);
+    SortIndex order = GetStringSortIndex(keys.data(), GetCount());
     if (!order)
         return;
     std::vector<std::unique_ptr<CAdressCard>> sorted;

@@ -62,6 +62,8 @@ public:
 };
 
 CString MakeCardSortKey(const CString& heading);
+// As above, into key (its storage kept where it suffices).
+void MakeCardSortKey(const CString& heading, CString& key);
 
 // What a key does: the card to select (CARD_NO_CHANGE for none), the
 // command to post (0 for none), and whether the key was taken.

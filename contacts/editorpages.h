@@ -87,6 +87,10 @@ public:
     DWORD m_dwDuplicate = 0;
     int m_bAskDuplicate = 1;
     int m_bAskBirthYear = 1;
+    // The opening walk's findings, kept for the lists until they are filled.
+    CEditorScan m_Scan;
+    int m_bScanned = 0;
+    int m_bListsFilled = 0;
 
     CString m_strNumber;
     CString m_strCompany;
@@ -102,6 +106,9 @@ public:
     CString m_strNumberAtOpening;
 
 protected:
+    // The store's cities and countries into their lists, once: called when
+    // either list is first needed.
+    void FillStoreLists();
     void OnShowLine2();
     void OnHideLine2();
     void ShowLine2(BOOL show);

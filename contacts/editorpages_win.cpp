@@ -161,27 +161,18 @@ BOOL CAdressNamePage::OnInitDialog()
             m_CountryCombo.AddUniqueString(GetTranslatedString(kCountryFirstId + i));
     }
 
-    // The store's cities and countries, repeats dropped before the lists
-    // see them, filled with the lists' drawing off.
-    CEditorScan scan;
-    ScanContactsForEditor(scan, m_bNewRecord);
-    RemoveRepeatsNoCase(scan.cities);
-    RemoveRepeatsNoCase(scan.countries);
-    const struct {
-        CAutoComboBox& combo;
-        const CMyStringArray& texts;
-    } kLists[] = { { m_CityCombo, scan.cities }, { m_CountryCombo, scan.countries } };
-    for (const auto& list : kLists) {
-        if (!list.combo.m_hWnd)
-            continue;
-        ::SendMessageA(list.combo.m_hWnd, WM_SETREDRAW, FALSE, 0);
-        ::SendMessageA(list.combo.m_hWnd, CB_INITSTORAGE, (WPARAM)list.texts.GetSize(), 32 * list.texts.GetSize());
-        for (int i = 0; i < list.texts.GetSize(); ++i)
-            list.combo.AddUniqueString(list.texts[i]);
-        ::SendMessageA(list.combo.m_hWnd, WM_SETREDRAW, TRUE, 0);
+    // A new contact's number needs the walk over the store now; the lists
+    // of its cities and countries wait until one of them is needed.
+    if (m_bNewRecord) {
+        ScanContactsForEditor(m_Scan, TRUE);
+        m_bScanned = 1;
+        if (m_strNumber.IsEmpty())
+            m_strNumber.Format("%d", m_Scan.nextNumber);
     }
-    if (m_bNewRecord && m_strNumber.IsEmpty())
-        m_strNumber.Format("%d", scan.nextNumber);
+    for (CAutoComboBox* combo : {&m_CityCombo, &m_CountryCombo}) {
+        if (combo->m_hWnd)
+            combo->SetDeferredFill([this] { FillStoreLists(); });
+    }
 
     const struct {
         int id;
@@ -203,6 +194,35 @@ BOOL CAdressNamePage::OnInitDialog()
         return FALSE;
     }
     return TRUE;
+}
+
+void CAdressNamePage::FillStoreLists()
+{
+    if (m_bListsFilled)
+        return;
+    m_bListsFilled = 1;
+    if (!m_bScanned) {
+        ScanContactsForEditor(m_Scan, FALSE);
+        m_bScanned = 1;
+    }
+    // Repeats dropped before the lists see them, filled with the lists'
+    // drawing off.
+    RemoveRepeatsNoCase(m_Scan.cities);
+    RemoveRepeatsNoCase(m_Scan.countries);
+    const struct {
+        CAutoComboBox& combo;
+        CMyStringArray& texts;
+    } kLists[] = { { m_CityCombo, m_Scan.cities }, { m_CountryCombo, m_Scan.countries } };
+    for (const auto& list : kLists) {
+        if (!list.combo.m_hWnd)
+            continue;
+        ::SendMessageA(list.combo.m_hWnd, WM_SETREDRAW, FALSE, 0);
+        ::SendMessageA(list.combo.m_hWnd, CB_INITSTORAGE, (WPARAM)list.texts.GetSize(), 32 * list.texts.GetSize());
+        for (int i = 0; i < list.texts.GetSize(); ++i)
+            list.combo.AddUniqueString(list.texts[i]);
+        ::SendMessageA(list.combo.m_hWnd, WM_SETREDRAW, TRUE, 0);
+        list.texts.RemoveAll();
+    }
 }
 
 void CAdressNamePage::ShowLine2(BOOL show)

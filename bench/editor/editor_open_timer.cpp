@@ -1,10 +1,12 @@
 // Opening the contact editor under Wine with 10,000 contacts in the store:
 // from the call to the sheet's window being shown, for a new contact (the
-// walk also proposes the next number) and for an existing one. Prints each
-// run and the median against the target of 300 ms.
+// walk also proposes the next number) and for an existing one. Prints the
+// median against the target of 300 ms, and what the city list's fill costs
+// when the box is first needed.
 #include <windows.h>
 
 #include <commctrl.h>
+#include <objbase.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -45,11 +47,20 @@ double Now()
     return 1000.0 * static_cast<double>(c.QuadPart) / static_cast<double>(f.QuadPart);
 }
 
-// Waits on another thread for the visible sheet, notes the time, cancels.
-double TimeOpen(CAdress& record)
+const int kCityList = 1027;
+
+struct OpenTimes {
+    double shown = -1;     // the call to the visible sheet
+    double cityList = -1;  // the city list's first need (its fill)
+};
+
+// Waits on another thread for the visible sheet, notes the time, gives the
+// city box the focus notice (its list is filled then), cancels.
+OpenTimes TimeOpen(CAdress& record)
 {
     const DWORD uiThread = ::GetCurrentThreadId();
     double shown = 0;
+    double cityList = -1;
     const double start = Now();
     std::thread watcher([&] {
         for (int i = 0; i < 20000; ++i) {
@@ -68,6 +79,13 @@ double TimeOpen(CAdress& record)
                 (LPARAM)&found);
             if (found) {
                 shown = Now();
+                HWND page = (HWND)::SendMessageA(found, PSM_GETCURRENTPAGEHWND, 0, 0);
+                HWND city = ::GetDlgItem(page, kCityList);
+                if (city) {
+                    const double before = Now();
+                    ::SendMessageA(page, WM_COMMAND, MAKEWPARAM(kCityList, CBN_SETFOCUS), (LPARAM)city);
+                    cityList = Now() - before;
+                }
                 ::PostMessageA(found, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
                 return;
             }
@@ -77,13 +95,25 @@ double TimeOpen(CAdress& record)
     ContactSheetValues values;
     RunContactEditorSheet(record, values, 0, nullptr);
     watcher.join();
-    return shown > 0 ? shown - start : -1;
+    OpenTimes times;
+    times.shown = shown > 0 ? shown - start : -1;
+    times.cityList = cityList;
+    return times;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
 }  // namespace
 
 int main()
 {
+    // COM as the program starts it (CUniApp::StartCom): the sheet's
+    // controls would otherwise set it up and tear it down on every opening.
+    const bool com = SUCCEEDED(::CoInitialize(nullptr));
     INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_WIN95_CLASSES};
     InitCommonControlsEx(&icc);
     ApplyApplicationTheme(0);
@@ -109,20 +139,25 @@ int main()
 
     int failed = 0;
     for (int kind = 0; kind < 2; ++kind) {
-        std::vector<double> times;
+        std::vector<double> times, lists;
         for (int run = 0; run < kRuns; ++run) {
             CAdress record;
             if (kind == 1)
                 record.Read(existing);
-            times.push_back(TimeOpen(record));
+            const OpenTimes t = TimeOpen(record);
+            times.push_back(t.shown);
+            lists.push_back(t.cityList);
         }
-        std::sort(times.begin(), times.end());
-        const double median = times[times.size() / 2];
-        std::printf("editor open, %s contact, %d contacts: median %.1f ms, min %.1f, max %.1f (target %.0f ms)\n",
-                    kind == 0 ? "new" : "existing", kContacts, median, times.front(), times.back(), kTargetMs);
+        const double median = Median(times);
+        std::printf("editor open, %s contact, %d contacts: median %.1f ms, min %.1f, max %.1f (target %.0f ms); "
+                    "city list on its first need: median %.1f ms\n",
+                    kind == 0 ? "new" : "existing", kContacts, median, *std::min_element(times.begin(), times.end()),
+                    *std::max_element(times.begin(), times.end()), kTargetMs, Median(lists));
         failed += median < 0 || median > kTargetMs;
     }
     GetVarBase().RemoveFile();
+    if (com)
+        ::CoUninitialize();
     std::fflush(stdout);
     return failed ? 2 : 0;
 }

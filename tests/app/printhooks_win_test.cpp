@@ -6,15 +6,24 @@
 
 #include <windows.h>
 
+#include <atomic>
+#include <functional>
+#include <thread>
+#include <vector>
+
 #include "app/optionhooks.h"
 #include "app/printhooks.h"
 #include "fw/winapp.h"
 #include "contacts/adress.h"
 #include "contacts/adressendlg.h"
+#include "contacts/carddlg.h"
 #include "print/druckenoptiondlg.h"
 #include "print/einzeletikettdlg.h"
+#include "print/printdialog.h"
 #include "print/printdoc.h"
 #include "res/resource.h"
+#include "ui/core/theme.h"
+#include "ui/markup/dlgmarkup.h"
 
 namespace {
 
@@ -177,6 +186,139 @@ TEST_F(PrintHooksTest, ASheetLabelOfOneContactAsksTheCountAndGoesToThePreview)
     for (int i = 0; i < g_PrintDocPortrait.GetItemCount(); ++i)
         labels += g_PrintDocPortrait.GetItem(i).m_strText.Find("Kerkstraat 7") >= 0;
     EXPECT_EQ(labels, 2);
+}
+
+
+// The print dialog of a label printed from the card: the labels of the
+// document it was asked for are counted, and the job goes to the default
+// printer (the test run's queue), or is cancelled there without one.
+std::atomic<int> g_printDialogs{0};
+std::atomic<int> g_labelsAtPrint{0};
+std::vector<CString> g_printMessages;
+
+BOOL WINAPI CountLabelsAndPrint(LPPRINTDLGA pd)
+{
+    int labels = 0;
+    for (int i = 0; i < g_PrintDocPortrait.GetItemCount(); ++i)
+        labels += g_PrintDocPortrait.GetItem(i).m_strText.Find("Kerkstraat 7") >= 0;
+    g_labelsAtPrint = labels;
+    ++g_printDialogs;
+    char printer[256] = "";
+    DWORD size = sizeof printer;
+    if (!::GetDefaultPrinterA(printer, &size))
+        return FALSE;
+    pd->hDC = ::CreateDCA("WINSPOOL", printer, nullptr, nullptr);
+    return pd->hDC != nullptr;
+}
+
+void RecordPrintMessage(const CString& text)
+{
+    g_printMessages.push_back(text);
+}
+
+// A visible top-level window of the thread that answers the test, polled.
+HWND WaitForThreadWindow(DWORD thread, const std::function<bool(HWND)>& wanted, DWORD timeoutMs)
+{
+    struct Search {
+        const std::function<bool(HWND)>* wanted;
+        HWND found;
+    } search = {&wanted, nullptr};
+    const DWORD start = ::GetTickCount();
+    do {
+        ::EnumThreadWindows(
+            thread,
+            [](HWND wnd, LPARAM lp) -> BOOL {
+                Search* s = reinterpret_cast<Search*>(lp);
+                if (!::IsWindowVisible(wnd) || !(*s->wanted)(wnd))
+                    return TRUE;
+                s->found = wnd;
+                return FALSE;
+            },
+            (LPARAM)&search);
+        if (search.found)
+            return search.found;
+        ::Sleep(20);
+    } while (::GetTickCount() - start < timeoutMs);
+    return nullptr;
+}
+
+bool IsClass(HWND wnd, const char* name)
+{
+    char text[64] = "";
+    ::GetClassNameA(wnd, text, sizeof text);
+    return lstrcmpA(text, name) == 0;
+}
+
+void PostKey(HWND wnd, UINT vk)
+{
+    ::PostMessageA(wnd, WM_KEYDOWN, vk, 1);
+    ::PostMessageA(wnd, WM_KEYUP, vk, 0xC0000001);
+}
+
+TEST_F(PrintHooksTest, TheCardsLabelCommandIsOnAndPrintsTheLabelsAtOnce)
+{
+    ApplyApplicationTheme(0);
+    InstallKitMarkup();
+    INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&icc);
+    SetPrintDialogFunctionForTest(CountLabelsAndPrint);
+    SetPrintMessageFunctionForTest(RecordPrintMessage);
+    g_printMessages.clear();
+    g_printDialogs = 0;
+    g_labelsAtPrint = 0;
+    CAdress record;
+    record.feld[3] = "Anna de Vries";
+    record.feld[4] = "Kerkstraat 7";
+    CAdressShowDlg card(record, &m_main);
+
+    // As the user: "Bearbeiten", the menu's last item "Etikett drucken",
+    // two labels in the single label dialog.
+    const DWORD uiThread = ::GetCurrentThreadId();
+    UINT labelState = MF_GRAYED;
+    bool menuShown = false, labelDialogShown = false;
+    std::thread user([&] {
+        HWND shown = WaitForThreadWindow(
+            uiThread, [](HWND wnd) { return ::GetDlgItem(wnd, IDC_CARD_EDIT) && ::GetDlgItem(wnd, IDC_CARD_TABS); },
+            10000);
+        if (!shown)
+            return;
+        ::PostMessageA(shown, WM_COMMAND, MAKEWPARAM(IDC_CARD_EDIT, BN_CLICKED),
+                       (LPARAM)::GetDlgItem(shown, IDC_CARD_EDIT));
+        HWND menu = WaitForThreadWindow(uiThread, [](HWND wnd) { return IsClass(wnd, "#32768"); }, 5000);
+        menuShown = menu != nullptr;
+        if (menu) {
+            HMENU items = (HMENU)::SendMessageA(menu, MN_GETHMENU, 0, 0);
+            labelState = ::GetMenuState(items, ID_CARD_LABEL, MF_BYCOMMAND);
+            PostKey(menu, VK_UP);
+            PostKey(menu, VK_RETURN);
+        }
+        HWND dialog = WaitForThreadWindow(
+            uiThread, [](HWND wnd) { return ::GetDlgItem(wnd, IDC_LABEL_COUNT) && ::GetDlgItem(wnd, IDC_LABEL_PREVIEW); },
+            5000);
+        labelDialogShown = dialog != nullptr;
+        if (dialog) {
+            ::SendMessageA(::GetDlgItem(dialog, IDC_LABEL_COUNT), WM_SETTEXT, 0, (LPARAM) "2");
+            ::PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+            for (int i = 0; i < 250 && g_printDialogs == 0; ++i)
+                ::Sleep(20);
+        }
+        // The card stays after the label; closed here.
+        ::SendMessageTimeoutA(shown, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, nullptr);
+        ::PostMessageA(shown, WM_COMMAND, IDCANCEL, 0);
+    });
+    EXPECT_EQ(card.DoModal(), IDCANCEL);
+    user.join();
+    SetPrintDialogFunctionForTest(nullptr);
+    SetPrintMessageFunctionForTest(nullptr);
+
+    ASSERT_TRUE(menuShown) << "the card's menu";
+    EXPECT_NE(labelState, (UINT)-1) << "the menu has the label command";
+    EXPECT_EQ(labelState & (MF_GRAYED | MF_DISABLED), 0u) << "the label command is on";
+    ASSERT_TRUE(labelDialogShown) << "the single label dialog";
+    EXPECT_EQ(g_printDialogs, 1) << "printed at once, through the print dialog";
+    EXPECT_EQ(g_labelsAtPrint, 2);
+    EXPECT_TRUE(g_printMessages.empty()) << "no failure reported";
+    EXPECT_FALSE(PreviewAsked()) << "not the preview page";
 }
 
 }  // namespace

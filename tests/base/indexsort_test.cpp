@@ -118,9 +118,14 @@ TEST(IndexSortPropertyTest, OutputNeverDecreases) {
             SortIndex io = GetIntSortIndex(keys.data(), n);
             SortIndex uo = GetUIntSortIndex(ukeys.data(), n);
             SortIndex so = GetStringSortIndex(texts);
+            std::vector<const CString*> pointed;
+            for (int i = 0; i < n; ++i) pointed.push_back(&texts[i]);
+            SortIndex po = GetStringSortIndex(pointed.data(), n);
             SortIndex no = GetNumberTextSortIndex(texts);
             SortIndex dord = dates.GetSortIndex();
-            ASSERT_TRUE(io && uo && so && no && dord);
+            ASSERT_TRUE(io && uo && so && po && no && dord);
+            // The texts reached through pointers come out exactly as the array.
+            ASSERT_TRUE(std::equal(so.get(), so.get() + n, po.get())) << n << " round " << round;
             ASSERT_TRUE(IsPermutation(io, n) && IsPermutation(uo, n) && IsPermutation(so, n) && IsPermutation(no, n) &&
                         IsPermutation(dord, n));
             for (int i = 1; i < n; ++i) {

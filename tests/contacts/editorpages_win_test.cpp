@@ -126,11 +126,16 @@ TEST_F(EditorSheetTest, ANewContactGetsTheNextNumberTheCitiesAndAGuessedSalutati
     CAdress record;
     record.anrede = ANREDE_NONE;
     std::string number, focusClass;
-    int cities = 0, numberLimit = 0, salutation = -1;
+    int citiesAtOpening = -1, cities = 0, numberLimit = 0, salutation = -1;
     ASSERT_TRUE(Run(record, [&](HWND sheet) {
         HWND page = Page(sheet);
         number = Text(page, IDC_NAME_NUMBER);
-        cities = (int)::SendMessageA(::GetDlgItem(page, IDC_NAME_CITY), CB_GETCOUNT, 0, 0);
+        // The city list is filled when the box is first reached.
+        HWND city = ::GetDlgItem(page, IDC_NAME_CITY);
+        citiesAtOpening = (int)::SendMessageA(city, CB_GETCOUNT, 0, 0);
+        ::PostMessageA(page, WM_NEXTDLGCTL, (WPARAM)city, TRUE);
+        ModalDriver::Sync(sheet);
+        cities = (int)::SendMessageA(city, CB_GETCOUNT, 0, 0);
         numberLimit = (int)::SendMessageA(::GetDlgItem(page, IDC_NAME_NUMBER), EM_GETLIMITTEXT, 0, 0);
         SetText(page, IDC_NAME_NAME, "J\xFCrgen M\xFCller");
         Notify(page, IDC_NAME_NAME, EN_KILLFOCUS);
@@ -139,6 +144,7 @@ TEST_F(EditorSheetTest, ANewContactGetsTheNextNumberTheCitiesAndAGuessedSalutati
         PressOk(sheet);
     }));
     EXPECT_EQ("13", number);
+    EXPECT_EQ(0, citiesAtOpening);
     EXPECT_EQ(2, cities);
     EXPECT_EQ(30, numberLimit);
     EXPECT_EQ(0, salutation);

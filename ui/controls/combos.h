@@ -13,6 +13,8 @@
 // destroyed; made by the mark-up engine they delete themselves afterwards
 // (m_bAutoDelete).
 
+#include <functional>
+
 #include "base/arrays.h"
 #include "fw/ctrls.h"
 #include "fw/imagelist.h"
@@ -23,14 +25,22 @@ public:
     // -1 for an empty text or one the list already holds (ignoring case);
     // else the text's list index.
     int AddUniqueString(const CString& text);
+    // A fill run once, when the list is first needed: the box takes the
+    // focus, drops down or has its text typed. A long list (a large store's
+    // cities) then costs nothing while its dialog opens.
+    void SetDeferredFill(std::function<void()> fill);
+    // Runs the pending fill now, if there is one.
+    void RunDeferredFill();
 
 protected:
     BOOL OnEditChange();
+    BOOL OnListNeeded();
     HBRUSH OnCtlColor(CDC* dc, CWnd* control, UINT ctlType);
 
     int m_nTypedLength = -1;      // edit text length after the last change
     BOOL m_bEditPrepared = FALSE;
     CMyStringArray m_Buckets[kAutoComboBucketCount];
+    std::function<void()> m_DeferredFill;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -39,6 +39,8 @@ bool BuildImageList(CImageList& list, CNewBitmapX& strip, int size, UINT depth)
 
 BEGIN_MESSAGE_MAP(CAutoComboBox, CComboBox)
     ON_CONTROL_REFLECT_EX(CBN_EDITCHANGE, OnEditChange)
+    ON_CONTROL_REFLECT_EX(CBN_SETFOCUS, OnListNeeded)
+    ON_CONTROL_REFLECT_EX(CBN_DROPDOWN, OnListNeeded)
     ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
@@ -53,8 +55,30 @@ int CAutoComboBox::AddUniqueString(const CString& text)
     return AddString(text);
 }
 
+void CAutoComboBox::SetDeferredFill(std::function<void()> fill)
+{
+    m_DeferredFill = std::move(fill);
+}
+
+void CAutoComboBox::RunDeferredFill()
+{
+    if (!m_DeferredFill)
+        return;
+    // Taken first: the fill may ask for the list again.
+    std::function<void()> fill = std::move(m_DeferredFill);
+    m_DeferredFill = nullptr;
+    fill();
+}
+
+BOOL CAutoComboBox::OnListNeeded()
+{
+    RunDeferredFill();
+    return FALSE;
+}
+
 BOOL CAutoComboBox::OnEditChange()
 {
+    RunDeferredFill();
     const int len = GetWindowTextLength();
     if (m_nTypedLength != -1 && len <= m_nTypedLength) {
         m_nTypedLength = len;

@@ -177,6 +177,17 @@ std::vector<BYTE> SetDialogTemplateFont(const BYTE* data, size_t size, const cha
     return out;
 }
 
+bool ClearDialogTemplateStyle(BYTE* data, size_t size, DWORD bits)
+{
+    Parts parts;
+    if (!data || !Parse(data, size, &parts))
+        return false;
+    const DWORD style = parts.style & ~bits;
+    for (int i = 0; i < 4; ++i)
+        data[parts.styleAt + i] = (BYTE)(style >> (8 * i));
+    return true;
+}
+
 bool GetDialogTemplateFont(const BYTE* data, size_t size, WORD* points, char* face, size_t faceSize)
 {
     Parts parts;

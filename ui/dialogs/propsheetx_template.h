@@ -32,6 +32,10 @@ size_t GetDialogTemplateSize(const BYTE* data, size_t maxSize);
 // when the template is malformed.
 std::vector<BYTE> SetDialogTemplateFont(const BYTE* data, size_t size, const char* face, WORD points);
 
+// Clears bits of the template's window style in place; false (the template
+// untouched) when it is malformed within size.
+bool ClearDialogTemplateStyle(BYTE* data, size_t size, DWORD bits);
+
 // The template's font: points and face; false when it has none or is
 // malformed.
 bool GetDialogTemplateFont(const BYTE* data, size_t size, WORD* points, char* face, size_t faceSize);

@@ -30,6 +30,9 @@ int CALLBACK SheetCallback(HWND, UINT message, LPARAM lParam)
     std::vector<BYTE> rewritten = SetDialogTemplateFont(data, size, GetUIFontName(), 9);
     if (!rewritten.empty() && rewritten.size() <= 2 * size)
         memcpy(data, rewritten.data(), rewritten.size());
+    // Made hidden: the sheet is shown once it is laid out (OnInitDialog),
+    // so the window is not drawn and moved on the screen in between.
+    ClearDialogTemplateStyle(data, 2 * size, WS_VISIBLE);
     return 0;
 }
 
@@ -142,6 +145,11 @@ BOOL CNewPropertySheet::OnInitDialog()
     }
     // The resize above erased the sheet before the strip existed.
     Invalidate(TRUE);
+    // Shown now that it is laid out; the focus a page chose is kept.
+    HWND focus = ::GetFocus();
+    ShowWindow(SW_SHOW);
+    if (focus && ::IsChild(m_hWnd, focus) && ::GetFocus() != focus)
+        ::SetFocus(focus);
     return result;
 }
 

@@ -3,6 +3,8 @@
 // and the mark-up engine's converters.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "base/xfont.h"
 #include "fw/dialog.h"
 #include "tests/fw/dlgtemplate.h"
@@ -96,6 +98,53 @@ TEST_F(ComboTest, TypingCompletesFromTheListAndBackspaceKeepsTheTypedText)
         combo.SendMessage(CB_GETEDITSEL, (WPARAM)&start, (LPARAM)&end);
         EXPECT_EQ(s.selStart, (int)start) << s.text;
         EXPECT_EQ(s.selEnd, (int)end) << s.text;
+    }
+}
+
+TEST_F(ComboTest, ADeferredFillRunsOnceWhenTheListIsFirstNeeded)
+{
+    // How the list is first needed: the focus, the drop-down, a typed letter.
+    const struct {
+        const char* need;
+        std::function<void(CAutoComboBox&)> act;
+        const char* text;  // the box's text afterwards
+    } cases[] = {
+        {"focus",
+         [this](CAutoComboBox& c) {
+             ::SetFocus(Item(IDC_BITMAPLIST));  // the dialog gave the box the focus at its start
+             ::SetFocus(::GetWindow(c.m_hWnd, GW_CHILD));
+         },
+         ""},
+        {"drop-down", [](CAutoComboBox& c) { c.SendMessage(CB_SHOWDROPDOWN, TRUE); }, ""},
+        {"typing", [](CAutoComboBox& c) { ::SendMessageA(::GetWindow(c.m_hWnd, GW_CHILD), WM_CHAR, 'h', 1); },
+         "Hamburg"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.need);
+        CAutoComboBox combo;
+        ASSERT_TRUE(combo.SubclassDlgItem(IDC_AUTO, &m_dlg));
+        int fills = 0;
+        combo.SetDeferredFill([&] {
+            ++fills;
+            for (const char* t : {"Bernau", "Hamburg", "hamburg"})
+                combo.AddUniqueString(t);
+        });
+        EXPECT_EQ(0, combo.GetCount()) << "nothing before the list is needed";
+        c.act(combo);
+        EXPECT_EQ(1, fills);
+        EXPECT_EQ(2, combo.GetCount());
+        EXPECT_EQ(CString(c.text), combo.GetWindowText()) << "completed from the filled list";
+        combo.SendMessage(CB_SHOWDROPDOWN, FALSE);
+        ::SetFocus(m_dlg.m_hWnd);
+        ::SetFocus(::GetWindow(combo.m_hWnd, GW_CHILD));
+        combo.SendMessage(CB_SHOWDROPDOWN, TRUE);
+        combo.SendMessage(CB_SHOWDROPDOWN, FALSE);
+        combo.RunDeferredFill();
+        EXPECT_EQ(1, fills) << "filled once";
+        EXPECT_EQ(2, combo.GetCount());
+        combo.SetWindowText("");
+        combo.UnsubclassWindow();
+        ::SendMessageA(Item(IDC_AUTO), CB_RESETCONTENT, 0, 0);
     }
 }
 

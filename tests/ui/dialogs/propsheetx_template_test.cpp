@@ -114,6 +114,34 @@ TEST(SheetTemplate, ExtendedFontKeepsWeightAndCharset)
     EXPECT_NE(it, out.end());
 }
 
+TEST(SheetTemplate, StyleBitsAreClearedInPlace)
+{
+    const DWORD visible = 0x10000000;
+    for (bool extended : {false, true}) {
+        SCOPED_TRACE(extended);
+        std::vector<BYTE> t = extended ? Extended(true, 2, 1) : Classic(true, "Arial", 2);
+        const size_t styleAt = extended ? 12 : 0;
+        const DWORD style = (kStyle | visible | 0x40);
+        for (int i = 0; i < 4; ++i)
+            t[styleAt + i] = (BYTE)(style >> (8 * i));
+        std::vector<BYTE> expected = t;
+        const DWORD cleared = style & ~visible;
+        for (int i = 0; i < 4; ++i)
+            expected[styleAt + i] = (BYTE)(cleared >> (8 * i));
+        ASSERT_TRUE(ClearDialogTemplateStyle(t.data(), t.size(), visible));
+        EXPECT_EQ(t, expected);
+        // The font block is still found: the rest of the style is kept.
+        WORD points = 0;
+        char face[64] = {};
+        EXPECT_TRUE(GetDialogTemplateFont(t.data(), t.size(), &points, face, sizeof(face)));
+    }
+    std::vector<BYTE> t = Classic(true, "Arial", 2);
+    const std::vector<BYTE> before = t;
+    EXPECT_FALSE(ClearDialogTemplateStyle(t.data(), 17, visible)) << "cut short";
+    EXPECT_EQ(t, before);
+    EXPECT_FALSE(ClearDialogTemplateStyle(nullptr, 100, visible));
+}
+
 TEST(SheetTemplate, MalformedTemplatesAreRefused)
 {
     std::vector<BYTE> t = Classic(true, "Arial", 2);

@@ -183,6 +183,41 @@ TEST_F(SheetTest, ButtonsSitInTheBandBelowThePages)
     EXPECT_GE(seen.page.top, seen.strip.bottom);  // the page sits under the strip
 }
 
+// Records whether the sheet was on the screen before and after its own
+// initialisation (where it is laid out).
+class ShownSheet : public TestSheet {
+public:
+    BOOL OnInitDialog() override
+    {
+        visibleBefore = ::IsWindowVisible(m_hWnd) != FALSE;
+        const BOOL result = TestSheet::OnInitDialog();
+        visibleAfter = ::IsWindowVisible(m_hWnd) != FALSE;
+        ::GetWindowRect(m_hWnd, &laidOut);
+        return result;
+    }
+    bool visibleBefore = true;
+    bool visibleAfter = false;
+    RECT laidOut = {};
+};
+
+TEST_F(SheetTest, TheSheetIsShownOnlyOnceItIsLaidOut)
+{
+    TestPage a(first.Get(), false);
+    ShownSheet sheet;
+    sheet.AddPage(&a);
+    RECT seen = {};
+    ModalDriver driver(kSheetCaption, [&](HWND wnd) {
+        ::GetWindowRect(wnd, &seen);
+        ModalDriver::PressKey(wnd, VK_ESCAPE);
+    });
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+    driver.Join();
+    ASSERT_TRUE(driver.Found());
+    EXPECT_FALSE(sheet.visibleBefore) << "drawn and moved on the screen before its layout";
+    EXPECT_TRUE(sheet.visibleAfter);
+    EXPECT_TRUE(::EqualRect(&seen, &sheet.laidOut)) << "first seen where it was laid out";
+}
+
 class OptionSheet : public TestSheet {
 public:
     OptionSheet()
