@@ -22,14 +22,17 @@ bool WritePhotos(const CString& folder)
 {
     ::CreateDirectoryA(folder, nullptr);
     for (int i = 0; i < kTiles; ++i) {
+        CString name;
+        name.Format("%s\\foto%03d.jpg", folder.GetString(), i);
+        // Pixel by pixel under Wine takes seconds a photo: made once.
+        if (::GetFileAttributesA(name) != INVALID_FILE_ATTRIBUTES)
+            continue;
         CImage image;
         if (!image.Create(240, 320, 24))
             return false;
         for (int y = 0; y < 320; ++y)
             for (int x = 0; x < 240; ++x)
                 image.SetPixel(x, y, RGB((x * 3 + i * 7) & 255, (y + i * 11) & 255, (x ^ y) & 255));
-        CString name;
-        name.Format("%s\\foto%03d.jpg", folder.GetString(), i);
         if (FAILED(image.Save(name)))
             return false;
     }

@@ -128,10 +128,14 @@ TEST_F(HomeDialogs, DragStepPaintsEqualWholePaints)
     const CHomeGrid& grid = steps.GetGrid();
     const RECT from = HomeCellRect(grid, 1, 0);
     const RECT corner = HomeCellRect(grid, 4, 2);
+    const RECT taken = HomeCellRect(grid, 2, 1);
     // Near a cell's bottom-right corner the tile reaches past the drop
-    // frame; the jump back leaves that part to be restored.
+    // frame; the jump back leaves that part to be restored. From one taken
+    // cell to another the drop frame stays behind at the tile's own cell:
+    // only the old place's own box restores the tile it covered.
     const POINT path[] = { { from.left + 10, from.top + 10 }, { from.left + 40, from.top + 30 },
                            { from.left + 95, from.top + 60 }, { from.left - 80, from.top + 110 },
+                           { taken.left + 30, taken.top + 40 },
                            { corner.right - 3, corner.bottom - 3 }, { 5, 5 },
                            { from.left + 300, from.top + 200 }, { width - 5, height - 5 },
                            { from.left + 12, from.top + 11 } };

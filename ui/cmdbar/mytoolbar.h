@@ -23,8 +23,9 @@ public:
     BOOL CreateBar(CWnd* parent, const CDWordArray& commands, UINT bitmap);
     // The command's button gets a drop-down arrow; menu is its menu resource.
     void SetDropDownMenu(UINT command, UINT menu);
-    // Shows the command's drop-down menu below its button for owner; FALSE
-    // for a command without a registered menu or button.
+    // Shows the command's drop-down menu below its button for owner; FALSE,
+    // showing nothing, for a command without a button or a registered
+    // menu, or registered with menu id 0.
     BOOL ShowDropDownMenu(UINT command, CWnd* owner);
 
     BOOL GetToolTipText(UINT command, CString& text) override;

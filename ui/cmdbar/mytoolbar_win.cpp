@@ -4,7 +4,6 @@
 
 #include "base/basetexts.h"
 #include "base/language.h"
-#include "fw/msgbox.h"
 #include "ui/cmdbar/metromenu.h"
 #include "ui/cmdbar/mytoolbar_logic.h"
 #include "ui/core/bitmapx.h"
@@ -145,14 +144,13 @@ BOOL CMyToolbar::ShowDropDownMenu(UINT command, CWnd* owner)
     const int index = CommandToIndex(command);
     if (found == m_dropDownCommands.end() || index < 0)
         return FALSE;
+    // A drop-down registered without a menu opens nothing.
+    const UINT menuId = m_dropDownMenus[static_cast<size_t>(found - m_dropDownCommands.begin())];
+    if (menuId == 0)
+        return FALSE;
     RECT button = {};
     GetItemRect(index, &button);
     ClientToScreen(&button);
-    const UINT menuId = m_dropDownMenus[static_cast<size_t>(found - m_dropDownCommands.begin())];
-    if (menuId == 0) {
-        AfxMessageBox("no menu id (mytoolbar)", MB_OK);
-        return FALSE;
-    }
     CMetroMenu menu;
     if (!menu.Attach(LoadDropDownMenu(menuId)))
         return FALSE;
