@@ -47,6 +47,8 @@ public:
     int m_nFrameMode = 0;
     // Drag steps redraw only what changed; off, every paint is whole.
     bool m_bPaintDragSteps = true;
+    // Paints that were drag steps (tests and the bench read it).
+    int m_nPartPaints = 0;
     UINT m_nMenuId = 0;
 
     void SetBackground(UINT bitmapId, const CString& picturePath, COLORREF color);

@@ -296,6 +296,8 @@ void CHomeCtrl::Paint(CDC* target, const RECT& client)
         for (const RECT* r : { (const RECT*)&m_rcPaintedTile, &tileRect, (const RECT*)&m_rcPaintedFrame, &frameRect })
             AddDirty(dirty, *r, client);
     }
+    if (part)
+        ++m_nPartPaints;
     if (!part || !dirty.empty()) {
         const int saved = dc.SaveDC();
         if (part) {

@@ -125,6 +125,10 @@ TEST_F(HomeDialogs, DragStepPaintsEqualWholePaints)
         ::SelectObject(dcs[k].m_hDC, bitmaps[k].m_hObject);
     }
     ::ReleaseDC(nullptr, screen->m_hDC);
+    // The grid is known once the tiles are placed; before, the path would
+    // miss every tile and no drag would start.
+    steps.PlaceNewTiles();
+    whole.PlaceNewTiles();
     const CHomeGrid& grid = steps.GetGrid();
     const RECT from = HomeCellRect(grid, 1, 0);
     const RECT corner = HomeCellRect(grid, 4, 2);
@@ -157,8 +161,12 @@ TEST_F(HomeDialogs, DragStepPaintsEqualWholePaints)
     for (int step = 1; step <= last; ++step) {
         for (int k = 0; k < 2; ++k)
             canvases[k]->OnMouseMove(0, CPoint(path[step].x, path[step].y));
+        ASSERT_TRUE(steps.IsDragging());
         paintBoth("step", step);
     }
+    // The steps were drawn as drag steps, not whole.
+    EXPECT_GE(steps.m_nPartPaints, last - 1);
+    EXPECT_EQ(whole.m_nPartPaints, 0);
     for (int k = 0; k < 2; ++k)
         canvases[k]->OnLButtonUp(0, CPoint(path[last].x, path[last].y));
     paintBoth("dropped", 0);

@@ -150,7 +150,7 @@ TEST(KitBars, OwnerDataListSortsChecksFindsAndAsksForItsMenu)
     EXPECT_EQ(r["count"], "2000");
     EXPECT_EQ(r["sort"], "-1");
     EXPECT_EQ(r["row0"], "Schneider 0000");
-    EXPECT_EQ(r["row1"], "Zimmermann 0001");
+    EXPECT_EQ(r["row1"], "\xD6zt\xFCrk 0001");
     ASSERT_TRUE(e2e::Screenshot(host.frame, e2e::OutPath("kitbars.png")));
 
     // A header click sorts the store's order; the list view keeps its count.

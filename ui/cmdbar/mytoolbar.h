@@ -39,6 +39,9 @@ protected:
     // The menu resource (a test may build one in memory).
     virtual HMENU LoadDropDownMenu(UINT menu);
     void OnDestroy();
+    // A transparent toolbar asks its parent for the background, and the
+    // frame paints none under its bars: the bar fills it itself.
+    BOOL OnEraseBkgnd(CDC* dc);
 
     DECLARE_MESSAGE_MAP()
 

@@ -32,7 +32,17 @@ int ScreenWidth()
 BEGIN_MESSAGE_MAP(CMyToolbar, CToolBar)
     // void OnDestroy()
     ON_WM_DESTROY()
+    // BOOL OnEraseBkgnd(CDC*)
+    ON_WM_ERASEBKGND()
 END_MESSAGE_MAP()
+
+BOOL CMyToolbar::OnEraseBkgnd(CDC* dc)
+{
+    RECT client = {};
+    GetClientRect(&client);
+    dc->FillSolidRect(&client, ::GetSysColor(COLOR_BTNFACE));
+    return TRUE;
+}
 
 BOOL CMyToolbar::BuildPageImages(UINT bitmap, int buttons)
 {
