@@ -187,8 +187,19 @@ bool CHomeCtrl::PlaceNewTiles()
 
 void CHomeCtrl::Redraw()
 {
-    if (m_hWnd)
-        Invalidate(FALSE);
+    if (!m_hWnd)
+        return;
+    // A drag step: only where the tile and the drop frame were painted and
+    // are now (the paint then copies no more than that to the screen).
+    if (m_bDragging && m_bPaintDragSteps && m_bBufferComplete) {
+        const RECT tile = DraggedTileRect();
+        const RECT frame = DropFrameRect();
+        for (const RECT* r : { (const RECT*)&m_rcPaintedTile, &tile, (const RECT*)&m_rcPaintedFrame, &frame })
+            if (!::IsRectEmpty(r))
+                InvalidateRect(r, FALSE);
+        return;
+    }
+    Invalidate(FALSE);
 }
 
 void CHomeCtrl::ClearPhotoCache()
@@ -263,7 +274,14 @@ void CHomeCtrl::DrawItem(LPDRAWITEMSTRUCT dis)
     RECT client;
     GetClientRect(&client);
     CDC* target = CDC::FromHandle(dis->hDC);
+    const int partPaints = m_nPartPaints;
     Paint(target, client);
+    // Something else changed during a drag, so the paint was whole, but only
+    // the drag's rectangles were invalid: the rest follows at the next paint.
+    RECT box = {};
+    if (m_bDragging && m_nPartPaints == partPaints && ::GetClipBox(dis->hDC, &box) != ERROR &&
+        (box.left > client.left || box.top > client.top || box.right < client.right || box.bottom < client.bottom))
+        Invalidate(FALSE);
 }
 
 void CHomeCtrl::Paint(CDC* target, const RECT& client)
