@@ -17,6 +17,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "app/hometile.h"
 #include "fw/ctrls.h"
@@ -46,6 +47,8 @@ public:
     int m_nFrameMode = 0;
     // Drag steps redraw only what changed; off, every paint is whole.
     bool m_bPaintDragSteps = true;
+    // Paints that were drag steps (tests and the bench read it).
+    int m_nPartPaints = 0;
     UINT m_nMenuId = 0;
 
     void SetBackground(UINT bitmapId, const CString& picturePath, COLORREF color);
@@ -75,8 +78,8 @@ protected:
     void MeasureBackground(CDC* dc, const RECT& r);
     void DrawClock(CDC* dc, const RECT& r);
     void DrawOptionsButton(CDC* dc, const RECT& r);
-    // Tiles outside only (when given) are skipped.
-    void DrawTiles(CDC* dc, const RECT* only = nullptr);
+    // Tiles touching none of only's rectangles (when given) are skipped.
+    void DrawTiles(CDC* dc, const std::vector<RECT>* only = nullptr);
     // A digest of what a paint shows other than the dragged tile's place
     // and the drop frame; the clock's texts included.
     unsigned long long PaintedState();
@@ -129,6 +132,9 @@ protected:
     CXFont m_DateFont;
     // The paint buffer, kept while the size stays.
     CBitmapDC m_Buffer;
+    // The tiles' face (fill and border) for m_clrTileFace.
+    CBitmapDC m_TileFace;
+    COLORREF m_clrTileFace = 0xFFFFFFFF;
     // Photos are copied from here, each selected in turn.
     CDC m_PhotoDC;
     SIZE m_szBuffer = { 0, 0 };

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <vector>
+
 #include "base/date.h"
 #include "base/folders.h"
 #include "base/syshelpers.h"
@@ -82,14 +84,25 @@ private:
     unsigned long long m_hash = 0xCBF29CE484222325ull;
 };
 
-void AddToBounds(RECT& bounds, const RECT& r)
+// Adds r, cut to the client, unless it is empty or already there.
+void AddDirty(std::vector<RECT>& dirty, const RECT& r, const RECT& client)
 {
-    if (::IsRectEmpty(&r))
+    RECT cut;
+    if (!::IntersectRect(&cut, &r, &client))
         return;
-    if (::IsRectEmpty(&bounds))
-        bounds = r;
-    else
-        ::UnionRect(&bounds, &bounds, &r);
+    for (const RECT& d : dirty)
+        if (::EqualRect(&d, &cut))
+            return;
+    dirty.push_back(cut);
+}
+
+bool Touches(const RECT& r, const std::vector<RECT>& areas)
+{
+    RECT common;
+    for (const RECT& a : areas)
+        if (::IntersectRect(&common, &r, &a))
+            return true;
+    return false;
 }
 
 }  // namespace
@@ -174,8 +187,19 @@ bool CHomeCtrl::PlaceNewTiles()
 
 void CHomeCtrl::Redraw()
 {
-    if (m_hWnd)
-        Invalidate(FALSE);
+    if (!m_hWnd)
+        return;
+    // A drag step: only where the tile and the drop frame were painted and
+    // are now (the paint then copies no more than that to the screen).
+    if (m_bDragging && m_bPaintDragSteps && m_bBufferComplete) {
+        const RECT tile = DraggedTileRect();
+        const RECT frame = DropFrameRect();
+        for (const RECT* r : { (const RECT*)&m_rcPaintedTile, &tile, (const RECT*)&m_rcPaintedFrame, &frame })
+            if (!::IsRectEmpty(r))
+                InvalidateRect(r, FALSE);
+        return;
+    }
+    Invalidate(FALSE);
 }
 
 void CHomeCtrl::ClearPhotoCache()
@@ -250,7 +274,14 @@ void CHomeCtrl::DrawItem(LPDRAWITEMSTRUCT dis)
     RECT client;
     GetClientRect(&client);
     CDC* target = CDC::FromHandle(dis->hDC);
+    const int partPaints = m_nPartPaints;
     Paint(target, client);
+    // Something else changed during a drag, so the paint was whole, but only
+    // the drag's rectangles were invalid: the rest follows at the next paint.
+    RECT box = {};
+    if (m_bDragging && m_nPartPaints == partPaints && ::GetClipBox(dis->hDC, &box) != ERROR &&
+        (box.left > client.left || box.top > client.top || box.right < client.right || box.bottom < client.bottom))
+        Invalidate(FALSE);
 }
 
 void CHomeCtrl::Paint(CDC* target, const RECT& client)
@@ -270,24 +301,33 @@ void CHomeCtrl::Paint(CDC* target, const RECT& client)
         ComputeGrid();
     const RECT tileRect = DraggedTileRect();
     const RECT frameRect = DropFrameRect();
-    // A step of a drag: only what the tile and the frame left and entered.
+    // A step of a drag: only what the tile and the frame left and entered,
+    // each rectangle on its own (their bounds could span most tiles).
     // Measuring reads pixels, so it needs a whole paint.
+    const unsigned long long state = PaintedState();
     bool part = m_bPaintDragSteps && m_bBufferComplete && m_bDragging && m_clrText != kMeasureTextColor &&
-                PaintedState() == m_nPaintedState;
+                state == m_nPaintedState;
     for (int i = 0; part && i < m_Tiles.GetSize(); ++i)
         part = m_Tiles[i].textColor != kMeasureTextColor;
-    RECT dirty = { 0, 0, 0, 0 };
-    if (part) {
-        AddToBounds(dirty, m_rcPaintedTile);
-        AddToBounds(dirty, tileRect);
-        AddToBounds(dirty, m_rcPaintedFrame);
-        AddToBounds(dirty, frameRect);
-        ::IntersectRect(&dirty, &dirty, &client);
+    std::vector<RECT> dirty;
+    if (part && !(::EqualRect(&tileRect, &m_rcPaintedTile) && ::EqualRect(&frameRect, &m_rcPaintedFrame))) {
+        for (const RECT* r : { (const RECT*)&m_rcPaintedTile, &tileRect, (const RECT*)&m_rcPaintedFrame, &frameRect })
+            AddDirty(dirty, *r, client);
     }
-    if (!part || !::IsRectEmpty(&dirty)) {
+    if (part)
+        ++m_nPartPaints;
+    if (!part || !dirty.empty()) {
         const int saved = dc.SaveDC();
-        if (part)
-            dc.IntersectClipRect(dirty.left, dirty.top, dirty.right, dirty.bottom);
+        if (part) {
+            CRgn clip;
+            clip.CreateRectRgnIndirect(&dirty[0]);
+            for (size_t i = 1; i < dirty.size(); ++i) {
+                CRgn more;
+                more.CreateRectRgnIndirect(&dirty[i]);
+                clip.CombineRgn(&clip, &more, RGN_OR);
+            }
+            ::ExtSelectClipRgn(dc.m_hDC, clip, RGN_AND);
+        }
         DrawBackground(&dc, client);
         if (m_clrText == kMeasureTextColor)
             MeasureBackground(&dc, client);
@@ -301,7 +341,8 @@ void CHomeCtrl::Paint(CDC* target, const RECT& client)
         dc.RestoreDC(saved);
     }
     m_bBufferComplete = true;
-    m_nPaintedState = PaintedState();
+    // A whole paint may have measured colours; a part one changed nothing.
+    m_nPaintedState = part ? state : PaintedState();
     m_rcPaintedTile = tileRect;
     m_rcPaintedFrame = frameRect;
     target->BitBlt(client.left, client.top, width, height, &dc, 0, 0, SRCCOPY);
@@ -451,16 +492,23 @@ COLORREF CHomeCtrl::TileFill() const
     return m_clrBack == 0xFFFFFF ? 0xB4643C : 0xFFFFFF;
 }
 
-void CHomeCtrl::DrawTiles(CDC* dc, const RECT* only)
+void CHomeCtrl::DrawTiles(CDC* dc, const std::vector<RECT>* only)
 {
     BuildSymbolStrips();
     if (!m_TileFont.GetSafeHandle())
         m_TileFont.CreatePointFont(90, GetUIFontName(), dc->m_hDC);
-    // One face for every tile: the fill and its border, blended per tile.
+    // One face for every tile: the fill and its border, blended per tile;
+    // made again only when the fill changes.
     const COLORREF fill = TileFill();
-    CBitmapDC face(dc, kTileWidth, kTileHeight);
-    face.FillSolidRect(0, 0, kTileWidth, kTileHeight, fill);
-    FrameColor(&face, RECT{ 0, 0, kTileWidth, kTileHeight }, ShiftColor(fill, -20));
+    if (!m_TileFace.GetSafeHdc() || m_clrTileFace != fill) {
+        m_TileFace.Close();
+        if (!m_TileFace.Create(dc, kTileWidth, kTileHeight))
+            return;
+        m_TileFace.FillSolidRect(0, 0, kTileWidth, kTileHeight, fill);
+        FrameColor(&m_TileFace, RECT{ 0, 0, kTileWidth, kTileHeight }, ShiftColor(fill, -20));
+        m_clrTileFace = fill;
+    }
+    CDC& face = m_TileFace;
     for (int i = 0; i < m_Tiles.GetSize(); ++i) {
         CTileItem& tile = m_Tiles[i];
         const bool selected = i == m_nSelection;
@@ -474,8 +522,7 @@ void CHomeCtrl::DrawTiles(CDC* dc, const RECT* only)
         } else {
             continue;
         }
-        RECT common;
-        if (only && !::IntersectRect(&common, &r, only))
+        if (only && !Touches(r, *only))
             continue;
         DrawTile(dc, tile, r, selected, &face, m_TileFont);
     }

@@ -125,13 +125,21 @@ TEST_F(HomeDialogs, DragStepPaintsEqualWholePaints)
         ::SelectObject(dcs[k].m_hDC, bitmaps[k].m_hObject);
     }
     ::ReleaseDC(nullptr, screen->m_hDC);
+    // The grid is known once the tiles are placed; before, the path would
+    // miss every tile and no drag would start.
+    steps.PlaceNewTiles();
+    whole.PlaceNewTiles();
     const CHomeGrid& grid = steps.GetGrid();
     const RECT from = HomeCellRect(grid, 1, 0);
     const RECT corner = HomeCellRect(grid, 4, 2);
+    const RECT taken = HomeCellRect(grid, 2, 1);
     // Near a cell's bottom-right corner the tile reaches past the drop
-    // frame; the jump back leaves that part to be restored.
+    // frame; the jump back leaves that part to be restored. From one taken
+    // cell to another the drop frame stays behind at the tile's own cell:
+    // only the old place's own box restores the tile it covered.
     const POINT path[] = { { from.left + 10, from.top + 10 }, { from.left + 40, from.top + 30 },
                            { from.left + 95, from.top + 60 }, { from.left - 80, from.top + 110 },
+                           { taken.left + 30, taken.top + 40 },
                            { corner.right - 3, corner.bottom - 3 }, { 5, 5 },
                            { from.left + 300, from.top + 200 }, { width - 5, height - 5 },
                            { from.left + 12, from.top + 11 } };
@@ -153,8 +161,12 @@ TEST_F(HomeDialogs, DragStepPaintsEqualWholePaints)
     for (int step = 1; step <= last; ++step) {
         for (int k = 0; k < 2; ++k)
             canvases[k]->OnMouseMove(0, CPoint(path[step].x, path[step].y));
+        ASSERT_TRUE(steps.IsDragging());
         paintBoth("step", step);
     }
+    // The steps were drawn as drag steps, not whole.
+    EXPECT_GE(steps.m_nPartPaints, last - 1);
+    EXPECT_EQ(whole.m_nPartPaints, 0);
     for (int k = 0; k < 2; ++k)
         canvases[k]->OnLButtonUp(0, CPoint(path[last].x, path[last].y));
     paintBoth("dropped", 0);

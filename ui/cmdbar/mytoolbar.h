@@ -23,8 +23,9 @@ public:
     BOOL CreateBar(CWnd* parent, const CDWordArray& commands, UINT bitmap);
     // The command's button gets a drop-down arrow; menu is its menu resource.
     void SetDropDownMenu(UINT command, UINT menu);
-    // Shows the command's drop-down menu below its button for owner; FALSE
-    // for a command without a registered menu or button.
+    // Shows the command's drop-down menu below its button for owner; FALSE,
+    // showing nothing, for a command without a button or a registered
+    // menu, or registered with menu id 0.
     BOOL ShowDropDownMenu(UINT command, CWnd* owner);
 
     BOOL GetToolTipText(UINT command, CString& text) override;
@@ -38,6 +39,9 @@ protected:
     // The menu resource (a test may build one in memory).
     virtual HMENU LoadDropDownMenu(UINT menu);
     void OnDestroy();
+    // A transparent toolbar asks its parent for the background, and the
+    // frame paints none under its bars: the bar fills it itself.
+    BOOL OnEraseBkgnd(CDC* dc);
 
     DECLARE_MESSAGE_MAP()
 

@@ -4,7 +4,6 @@
 
 #include "base/basetexts.h"
 #include "base/language.h"
-#include "fw/msgbox.h"
 #include "ui/cmdbar/metromenu.h"
 #include "ui/cmdbar/mytoolbar_logic.h"
 #include "ui/core/bitmapx.h"
@@ -33,7 +32,17 @@ int ScreenWidth()
 BEGIN_MESSAGE_MAP(CMyToolbar, CToolBar)
     // void OnDestroy()
     ON_WM_DESTROY()
+    // BOOL OnEraseBkgnd(CDC*)
+    ON_WM_ERASEBKGND()
 END_MESSAGE_MAP()
+
+BOOL CMyToolbar::OnEraseBkgnd(CDC* dc)
+{
+    RECT client = {};
+    GetClientRect(&client);
+    dc->FillSolidRect(&client, ::GetSysColor(COLOR_BTNFACE));
+    return TRUE;
+}
 
 BOOL CMyToolbar::BuildPageImages(UINT bitmap, int buttons)
 {
@@ -145,14 +154,13 @@ BOOL CMyToolbar::ShowDropDownMenu(UINT command, CWnd* owner)
     const int index = CommandToIndex(command);
     if (found == m_dropDownCommands.end() || index < 0)
         return FALSE;
+    // A drop-down registered without a menu opens nothing.
+    const UINT menuId = m_dropDownMenus[static_cast<size_t>(found - m_dropDownCommands.begin())];
+    if (menuId == 0)
+        return FALSE;
     RECT button = {};
     GetItemRect(index, &button);
     ClientToScreen(&button);
-    const UINT menuId = m_dropDownMenus[static_cast<size_t>(found - m_dropDownCommands.begin())];
-    if (menuId == 0) {
-        AfxMessageBox("no menu id (mytoolbar)", MB_OK);
-        return FALSE;
-    }
     CMetroMenu menu;
     if (!menu.Attach(LoadDropDownMenu(menuId)))
         return FALSE;

@@ -59,6 +59,9 @@ public:
     static BOOL OpenBannerLink(const CString& address);
 
 protected:
+    // Commands the bar does not handle (the group rows post theirs to the
+    // bar) go on to the frame, as a menu's would.
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     BOOL OnEraseBkgnd(CDC* dc);
     void OnSize(UINT type, int cx, int cy);
     void OnMouseMove(UINT flags, CPoint point);

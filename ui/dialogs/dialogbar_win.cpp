@@ -227,6 +227,17 @@ void CNewDialogBar::OnMouseMove(UINT, CPoint point)
     Default();
 }
 
+BOOL CNewDialogBar::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    if (CDialogBar::OnCommand(wParam, lParam))
+        return TRUE;
+    CWnd* frame = GetParent();
+    if (lParam != 0 || !frame || !frame->m_hWnd)
+        return FALSE;
+    frame->SendMessage(WM_COMMAND, wParam, 0);
+    return TRUE;
+}
+
 void CNewDialogBar::OnLButtonDown(UINT, CPoint point)
 {
     if (!Inside(m_rcBanner, point)) {

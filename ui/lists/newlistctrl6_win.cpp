@@ -286,11 +286,22 @@ void CNewListCtrl6::OnGetDispInfoW(NMHDR* header, LRESULT* result)
     *result = 0;
 }
 
+namespace {
+
+// A text search: the list view's own type-ahead may send LVFI_PARTIAL
+// without LVFI_STRING.
+bool IsTextSearch(UINT flags)
+{
+    return (flags & (LVFI_STRING | LVFI_PARTIAL)) != 0;
+}
+
+}  // namespace
+
 void CNewListCtrl6::OnFindItem(NMHDR* header, LRESULT* result)
 {
     NMLVFINDITEMA* find = reinterpret_cast<NMLVFINDITEMA*>(header);
     *result = -1;
-    if ((find->lvfi.flags & LVFI_STRING) && find->lvfi.psz && m_nSortColumn >= 0)
+    if (IsTextSearch(find->lvfi.flags) && find->lvfi.psz && m_nSortColumn >= 0)
         *result = FindText(find->lvfi.psz, m_nSortColumn, std::max(0, find->iStart));
 }
 
@@ -298,7 +309,7 @@ void CNewListCtrl6::OnFindItemW(NMHDR* header, LRESULT* result)
 {
     NMLVFINDITEMW* find = reinterpret_cast<NMLVFINDITEMW*>(header);
     *result = -1;
-    if (!(find->lvfi.flags & LVFI_STRING) || !find->lvfi.psz || m_nSortColumn < 0)
+    if (!IsTextSearch(find->lvfi.flags) || !find->lvfi.psz || m_nSortColumn < 0)
         return;
     char prefix[260] = "";
     if (::WideCharToMultiByte(CP_ACP, 0, find->lvfi.psz, -1, prefix, sizeof(prefix), nullptr, nullptr) > 0)

@@ -174,6 +174,10 @@ bool RunKitMode(const char* commandLine, int* exitCode)
         *exitCode = RunSheet();
         return true;
     }
+    if (StartsWith(commandLine, "/bars")) {
+        *exitCode = RunBarsMode();
+        return true;
+    }
     if (StartsWith(commandLine, "/combo")) {
         *exitCode = RunCombo();
         return true;

@@ -62,6 +62,22 @@ LRESULT CALLBACK WatchMenuOpening(int code, WPARAM wParam, LPARAM lParam)
     return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
+// Any dialog box the thread activates is noted and closed.
+HWND g_box = nullptr;
+
+LRESULT CALLBACK CloseAnyBox(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == HCBT_ACTIVATE) {
+        char cls[16] = "";
+        ::GetClassNameA(reinterpret_cast<HWND>(wParam), cls, sizeof(cls));
+        if (std::string(cls) == "#32770") {
+            g_box = reinterpret_cast<HWND>(wParam);
+            ::PostMessageA(g_box, WM_COMMAND, IDOK, 0);
+        }
+    }
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
 class PageToolbarTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -170,6 +186,18 @@ TEST_F(PageToolbarTest, DropDownButtons)
     EXPECT_EQ(bar.m_dropDownMenus[1], static_cast<UINT>(IDM_OPTIONS_PAGE));
     EXPECT_FALSE(bar.ShowDropDownMenu(ID_VIEW_KONTAKTE, &host)) << "not a drop-down command";
     EXPECT_FALSE(bar.ShowDropDownMenu(ID_SEARCH, &host)) << "no button";
+    // Registered without a menu: nothing opens, no box, the button stays up.
+    bar.SetDropDownMenu(kNoString, 0);
+    EXPECT_TRUE(bar.GetButtonStyle(3) & BTNS_DROPDOWN);
+    g_box = nullptr;
+    HHOOK hook = ::SetWindowsHookExA(WH_CBT, CloseAnyBox, nullptr, ::GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    EXPECT_FALSE(bar.ShowDropDownMenu(kNoString, &host));
+    ::UnhookWindowsHookEx(hook);
+    EXPECT_EQ(g_box, nullptr) << "a box was shown";
+    EXPECT_FALSE(bar.SendMessage(TB_ISBUTTONPRESSED, kNoString, 0));
+    MSG m;
+    EXPECT_FALSE(host.Take(WM_COMMAND, &m));
     bar.DestroyWindow();
     EXPECT_EQ(bar.m_images.GetSafeHandle(), nullptr);
 }

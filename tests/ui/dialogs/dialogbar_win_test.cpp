@@ -15,7 +15,8 @@ namespace {
 
 class SideFrame : public CFrameWnd {
 public:
-    void On42510() {}
+    int m_nNewContact = 0;
+    void On42510() { ++m_nNewContact; }
     void On42512() {}
     void OnUpdate42512(CCmdUI* ui) { ui->Enable(FALSE); }
     DECLARE_MESSAGE_MAP()
@@ -130,6 +131,9 @@ TEST_F(SideBarTest, RowClicksPostTheirCommandsUnlessDisabled)
     }
     bar.m_groupCtrl.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, entries[1].m_rect.top + 2));
     EXPECT_EQ(PostedCommands(bar.m_hWnd), (std::vector<UINT>{ 42510 }));
+    // A row's command goes on from the bar to the frame's handler.
+    bar.SendMessage(WM_COMMAND, 42510, 0);
+    EXPECT_EQ(frame->m_nNewContact, 1);
     // The control draws itself whole: the hovered row in its medium colour.
     bar.m_groupCtrl.SendMessage(WM_MOUSEMOVE, 0, CentreOf(entries[1].m_rect));
     EXPECT_EQ(bar.m_groupCtrl.m_nHover, 1);

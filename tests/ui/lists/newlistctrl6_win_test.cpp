@@ -83,10 +83,10 @@ protected:
             out.push_back(list.GetItemText(i, column).GetString());
         return out;
     }
-    int FindItem(const char* text)
+    int FindItem(const char* text, UINT flags = LVFI_STRING | LVFI_PARTIAL)
     {
         LVFINDINFOA find = {};
-        find.flags = LVFI_STRING | LVFI_PARTIAL;
+        find.flags = flags;
         find.psz = text;
         return static_cast<int>(list.SendMessage(LVM_FINDITEMA, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find)));
     }
@@ -134,6 +134,9 @@ TEST_F(OwnerDataListTest, TypeAheadFindsNothingBeforeTheFirstSort)
     ClickHeader(0);
     EXPECT_EQ(FindItem("b"), 1);
     EXPECT_EQ(FindItem("x"), -1);
+    // The list view's own type-ahead asks with LVFI_PARTIAL alone.
+    EXPECT_EQ(FindItem("b", LVFI_PARTIAL | LVFI_WRAP), 1);
+    EXPECT_EQ(FindItem("b", LVFI_PARAM), -1);
 }
 
 TEST_F(OwnerDataListTest, ChecksCycleThroughThreeStatesAndShowAsChecked)
