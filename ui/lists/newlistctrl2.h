@@ -14,8 +14,9 @@
 //
 // Messages to the parent (posted): WM_COMMAND (command, 0) for keys;
 // WM_USER+102 (item or -1, id) on a selection change, WM_USER+103 (item,
-// id) on any state change of an item. The list posts WM_USER+104 (cx, cy)
-// to itself after a size change to refit its columns.
+// id) on any state change of an item. A size change fits the columns at
+// once, so the next paint shows them fitted, and the list posts
+// WM_USER+104 (cx, cy) to itself to refit them once more.
 
 #include <vector>
 

@@ -774,6 +774,12 @@ void CNewListCtrl2::OnSize(UINT, int cx, int cy)
     GetWindowRect(&window);
     if (!::EqualRect(&window, &m_rcLastWindow)) {
         m_rcLastWindow = window;
+        // Fitted at once: a paint before the posted refit (the page host
+        // paints a new page right after sizing it) would show the columns
+        // of the old size, and moving them afterwards leaves cells of that
+        // layout on the screen.
+        if (m_nColumns > 0 && m_pWidths)
+            FitColumnsToWidth(cx, cy);
         PostMessage(WM_LIST_REFIT, static_cast<WPARAM>(cx), static_cast<LPARAM>(cy));
     }
 }
