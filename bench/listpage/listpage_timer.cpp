@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "fw/winapp.h"
@@ -19,6 +20,7 @@
 #include "store/stammdaten.h"
 #include "store/varbase.h"
 #include "ui/core/theme.h"
+#include "ui/lists/newlistctrl3.h"
 #include "ui/markup/dlgmarkup.h"
 
 namespace {
@@ -69,6 +71,7 @@ void Report(const char* what, const std::vector<double>& times)
 
 bool MakeStore(const CString& path, int count)
 {
+    GetVarBase().Close();
     ::DeleteFileA(path);
     GetVarBase().SetPath(path);
     CAdress a;
@@ -91,7 +94,46 @@ bool MakeStore(const CString& path, int count)
 
 struct Figures {
     std::vector<double> open, openCpu, refill, refillCpu, model, modelCpu, leave;
+    std::vector<double> insert, fit, sort, clear;
 };
+
+// The steps of a fill on a bare list of the kit, CPU ms each: the rows
+// inserted with their cells, the columns sized to the texts, the sort by
+// Name, all rows deleted.
+bool MeasureSteps(CWnd& main, const CListModel& model, int nameColumn, Figures& f)
+{
+    CNewListCtrl3 list;
+    RECT r = { 0, 0, 1200, 800 };
+    if (!list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_OWNERDRAWFIXED | LVS_SHOWSELALWAYS, r, &main, 77))
+        return false;
+    list.SetCellMarkup(FALSE);
+    const int columns = model.GetColumnCount();
+    list.SetColumnCount(columns);
+    for (int i = 0; i < columns; ++i)
+        list.DefineColumn(i, model.GetColumn(i).m_strTitle, LVCFMT_LEFT, model.GetColumn(i).m_nSortKind);
+    list.SetRedraw(FALSE);
+    double cpu = CpuNow();
+    for (int row = 0; row < model.GetItemCount(); ++row) {
+        const int item = list.AddItem(model.GetCellRef(row, 0), model.GetItemImage(row));
+        for (int i = 1; i < columns; ++i)
+            list.SetCellText(item, i, model.GetCellRef(row, i));
+        list.SetItemData(item, static_cast<DWORD_PTR>(model.GetItemData(row)));
+    }
+    f.insert.push_back(CpuNow() - cpu);
+    cpu = CpuNow();
+    list.AutoSizeColumns(-1);
+    f.fit.push_back(CpuNow() - cpu);
+    cpu = CpuNow();
+    list.SortByColumn(nameColumn);
+    f.sort.push_back(CpuNow() - cpu);
+    cpu = CpuNow();
+    list.DeleteAllItems();
+    f.clear.push_back(CpuNow() - cpu);
+    list.SetRedraw(TRUE);
+    list.DestroyWindow();
+    Pump();
+    return true;
+}
 
 bool Measure(CWnd& main, int count, Figures& f)
 {
@@ -142,13 +184,18 @@ bool Measure(CWnd& main, int count, Figures& f)
         }
         f.model.push_back(Now() - start);
         f.modelCpu.push_back(CpuNow() - cpu);
+
+        CListModel model;
+        FillListModel(model, columns, titles, FALSE, -1);
+        if (!MeasureSteps(main, model, ListColumnOfContactColumn(columns, 4), f))
+            return false;
     }
     return true;
 }
 
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
     INITCOMMONCONTROLSEX icc = { sizeof(icc), ICC_WIN95_CLASSES };
     InitCommonControlsEx(&icc);
@@ -168,7 +215,10 @@ int main()
     char folder[MAX_PATH] = "";
     ::GetTempPathA(MAX_PATH, folder);
     const CString path = CString(folder) + "listpage_bench.vdt";
-    const int sizes[] = { 10000, 100000 };
+    // Two sizes, 10,000 and 100,000 unless given.
+    int sizes[] = { 10000, 100000 };
+    for (int i = 1; i < argc && i <= 2; ++i)
+        sizes[i - 1] = std::max(1, std::atoi(argv[i]));
     double medians[2][3] = {};
     for (int s = 0; s < 2; ++s) {
         if (!MakeStore(path, sizes[s])) {
@@ -185,12 +235,16 @@ int main()
         Report("fill again (CPU)", f.refillCpu);
         Report("the model alone, filled and sorted (CPU)", f.modelCpu);
         Report("leave the page (wall)", f.leave);
+        Report("bare list: rows inserted (CPU)", f.insert);
+        Report("bare list: columns sized (CPU)", f.fit);
+        Report("bare list: sorted by Name (CPU)", f.sort);
+        Report("bare list: rows deleted (CPU)", f.clear);
         medians[s][0] = Median(f.refillCpu);
         medians[s][1] = Median(f.modelCpu);
         medians[s][2] = Median(f.refillCpu) - Median(f.modelCpu);
     }
-    std::printf("growth 10,000 -> 100,000 rows (CPU): fill again %.1fx, model %.1fx, window's insertion %.1fx\n",
-                medians[1][0] / medians[0][0], medians[1][1] / medians[0][1], medians[1][2] / std::max(medians[0][2], 0.1));
+    std::printf("growth %d -> %d rows (CPU): fill again %.1fx, model %.1fx, window's insertion %.1fx\n",
+                sizes[0], sizes[1], medians[1][0] / medians[0][0], medians[1][1] / medians[0][1], medians[1][2] / std::max(medians[0][2], 0.1));
     main.DestroyWindow();
     GetVarBase().Close();
     ::DeleteFileA(path);

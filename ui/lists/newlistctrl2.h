@@ -111,6 +111,11 @@ public:
     // m_nSortColumn = column, then the sort of a header click.
     void SortByColumn(int column);
 
+    // Whether cells carry the kit's row and cell mark-up (the owner-drawn
+    // lists' default) or are plain texts, such as the user's own data.
+    void SetCellMarkup(BOOL on) { m_model.m_bMarkup = on; }
+    BOOL HasCellMarkup() const { return m_model.m_bMarkup; }
+
     const CListModel& GetModel() const { return m_model; }
     // The model with column titles and formats read back from the header.
     const CListModel& GetSyncedModel();

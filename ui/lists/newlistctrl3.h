@@ -4,7 +4,8 @@
 // "<group>", "<subgroup>" or "<line>" makes a heading or a rule; cell
 // prefixes make the text bold, indented, coloured, a row of icons or a
 // progress bar. Display text (sorting, sizing, export, printing) is the text
-// without its mark-up. Check boxes (LVS_EX_CHECKBOXES) are drawn from the
+// without its mark-up. With SetCellMarkup(FALSE) no mark-up is read at all:
+// every cell is drawn, sized, sorted and printed as the plain text it is. Check boxes (LVS_EX_CHECKBOXES) are drawn from the
 // kit's check images; a click on one toggles it without selecting the row.
 
 #include <vector>

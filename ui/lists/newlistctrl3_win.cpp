@@ -78,20 +78,21 @@ void CNewListCtrl3::EnsureFonts()
 
 void CNewListCtrl3::GetDisplayText(CString& out, int item, int subItem)
 {
-    out = GetListDisplayText(m_model.GetCellRef(item, subItem));
+    out = m_model.GetDisplayText(item, subItem);
 }
 
 int CNewListCtrl3::GetDisplayTextWidth(int item, int subItem)
 {
     const CString& raw = m_model.GetCellRef(item, subItem);
-    if (HasListTag(raw, "<group>") || HasListTag(raw, "<subgroup>") || HasListTag(raw, "<line>"))
+    const bool markup = m_model.m_bMarkup != FALSE;
+    if (markup && (HasListTag(raw, "<group>") || HasListTag(raw, "<subgroup>") || HasListTag(raw, "<line>")))
         return 1;
     EnsureFonts();
-    CString text = GetListDisplayText(raw);
+    const CString text = markup ? GetListDisplayText(raw) : raw;
     HDC dc = m_hMeasureDC ? m_hMeasureDC : ::GetDC(m_hWnd);
     // Measured in the font the cell is drawn with.
-    HFONT font = HasListTag(raw, "<b>") && m_boldFont.GetSafeHandle() ? m_boldFont.GetSafeHandle()
-                                                                       : m_font.GetSafeHandle();
+    HFONT font = markup && HasListTag(raw, "<b>") && m_boldFont.GetSafeHandle() ? m_boldFont.GetSafeHandle()
+                                                                                 : m_font.GetSafeHandle();
     HGDIOBJ old = font ? ::SelectObject(dc, font) : nullptr;
     SIZE size = {};
     ::GetTextExtentPoint32A(dc, text, text.GetLength(), &size);
@@ -223,8 +224,9 @@ void CNewListCtrl3::DrawReportRow(CDC* dc, LPDRAWITEMSTRUCT dis)
     span.right = rects.right;
     const int image = GetItemImage(item);
 
+    const bool markup = m_model.m_bMarkup != FALSE;
     CString rest;
-    const ListRowKind kind = GetListRowKind(m_model.GetCellRef(item, 0), &rest);
+    const ListRowKind kind = markup ? GetListRowKind(m_model.GetCellRef(item, 0), &rest) : kListRowNormal;
     if (kind == kListRowGroup || kind == kListRowSubgroup) {
         const bool group = kind == kListRowGroup;
         const COLORREF fill = selected ? m_crSelectBack : (group ? m_crGroupBack : back);
@@ -255,7 +257,8 @@ void CNewListCtrl3::DrawReportRow(CDC* dc, LPDRAWITEMSTRUCT dis)
     const int columns = std::max(1, m_nColumns);
     for (int i = 0; i < columns; ++i) {
         const UINT align = ListColumnAlignFlags(GetColumnFormat(i));
-        CListCellMarkup cell = ParseReportCellMarkup(m_model.GetCellRef(item, i));
+        CListCellMarkup cell = markup ? ParseReportCellMarkup(m_model.GetCellRef(item, i))
+                                      : PlainListCell(m_model.GetCellRef(item, i));
         CString shown = " " + cell.m_strText + " ";
         RECT rc = {};
         POINT checkAt = { 0, 0 };
@@ -343,7 +346,7 @@ void CNewListCtrl3::OnLButtonDown(UINT, CPoint point)
         const int item = HitTest(&hit);
         if (item >= 0 && item < GetItemCount()) {
             RowRects rects = GetRowRects(item);
-            const bool indent = m_model.GetCellRef(item, 0).Find("<tab>") >= 0;
+            const bool indent = m_model.m_bMarkup && m_model.GetCellRef(item, 0).Find("<tab>") >= 0;
             const POINT box = CheckBoxOrigin(rects, indent);
             const int left = box.x;
             const int top = box.y;
