@@ -139,8 +139,10 @@ protected:
     // = old item order[i]) and the model with them.
     void ApplyItemOrder(const std::vector<int>& order);
     void SortModelColumn(int column);
-    // Measuring device context of a sizing pass (null outside one).
+    // Measuring device context of a sizing pass (null outside one), and the
+    // number of that pass (measurements kept for one pass stay in it).
     HDC m_hMeasureDC = nullptr;
+    int m_nMeasurePass = 0;
     CListModel m_model;
     // Moving items: their change notifications are not passed on.
     BOOL m_bReordering = FALSE;

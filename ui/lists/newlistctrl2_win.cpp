@@ -546,6 +546,7 @@ void CNewListCtrl2::AutoSizeColumns(int stretchColumn)
     if (bar)
         sum = bar->GetSumLine();
     m_hMeasureDC = ::GetDC(m_hWnd);
+    ++m_nMeasurePass;
     std::vector<int> natural = ComputeNaturalColumnWidths(
         GetSyncedModel(), [this](const CString& text) { return MeasureString(text); },
         [this](int item, int subItem) { return GetDisplayTextWidth(item, subItem); }, bar ? &sum : nullptr,

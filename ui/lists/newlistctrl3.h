@@ -59,6 +59,18 @@ public:
 
 protected:
     void EnsureFonts();
+    // Advance widths of the 256 characters in one of the list's fonts, read
+    // once per sizing pass. Used only when they add up to what the font
+    // measures for a sample text (no kerning, no overhang).
+    struct CharWidths {
+        HFONT font = nullptr;
+        int pass = -1;
+        bool exact = false;
+        int widths[256] = {};
+    };
+    CharWidths m_charWidths[2];  // normal, bold
+    // Width of text in font on dc; by the character widths within a pass.
+    int MeasureCellText(HDC dc, HFONT font, bool bold, const CString& text);
     // Background of an unselected row.
     COLORREF GetRowBackground(int item);
     // The linked column window's line, or an empty one.

@@ -93,14 +93,45 @@ int CNewListCtrl3::GetDisplayTextWidth(int item, int subItem)
     // Measured in the font the cell is drawn with.
     HFONT font = markup && HasListTag(raw, "<b>") && m_boldFont.GetSafeHandle() ? m_boldFont.GetSafeHandle()
                                                                                  : m_font.GetSafeHandle();
+    const bool bold = font && font == m_boldFont.GetSafeHandle();
+    const int width = MeasureCellText(dc, font, bold, text);
+    if (!m_hMeasureDC)
+        ::ReleaseDC(m_hWnd, dc);
+    return width + 1;
+}
+
+int CNewListCtrl3::MeasureCellText(HDC dc, HFONT font, bool bold, const CString& text)
+{
+    CharWidths& table = m_charWidths[bold ? 1 : 0];
+    if (m_hMeasureDC && font && (table.font != font || table.pass != m_nMeasurePass)) {
+        table.font = font;
+        table.pass = m_nMeasurePass;
+        HGDIOBJ old = ::SelectObject(dc, font);
+        table.exact = ::GetCharWidth32A(dc, 0, 255, table.widths) != FALSE;
+        // The sum must be what the font measures: a sample with pairs that
+        // kern in many faces and every letter group.
+        static const char kSample[] = "AVATAR To Wa yo LT 0123456789 \xC4\xD6\xDC\xE4\xF6\xFC\xDF \x80 @&%";
+        SIZE size = {};
+        ::GetTextExtentPoint32A(dc, kSample, static_cast<int>(sizeof kSample - 1), &size);
+        int sum = 0;
+        for (const char* p = kSample; *p; ++p)
+            sum += table.widths[static_cast<unsigned char>(*p)];
+        table.exact = table.exact && sum == size.cx;
+        ::SelectObject(dc, old);
+    }
+    if (m_hMeasureDC && font && table.exact) {
+        int sum = 0;
+        const char* p = text.GetString();
+        for (int i = 0, n = text.GetLength(); i < n; ++i)
+            sum += table.widths[static_cast<unsigned char>(p[i])];
+        return sum;
+    }
     HGDIOBJ old = font ? ::SelectObject(dc, font) : nullptr;
     SIZE size = {};
     ::GetTextExtentPoint32A(dc, text, text.GetLength(), &size);
     if (old)
         ::SelectObject(dc, old);
-    if (!m_hMeasureDC)
-        ::ReleaseDC(m_hWnd, dc);
-    return size.cx + 1;
+    return size.cx;
 }
 
 int CNewListCtrl3::GetRowColorIndex(int data) const

@@ -313,6 +313,25 @@ TEST_F(ReportListTest, ShotOfRowMarkup)
     EXPECT_TRUE(SaveWindowShot(host.m_hWnd, "reportlist.png"));
 }
 
+// Sizing measures each cell by the font's character widths within the
+// pass; every width is the one the font measures for the whole text, in
+// the normal and in the bold face.
+TEST_F(ReportListTest, SizingMeasuresCellsAsTheFontDoes)
+{
+    const char* const texts[] = { "Erika Mustermann-12345", "<b>M\xFCller & S\xF6hne GmbH", "AVATAR Wa To",
+                                  "<b>WWW iii 0123456789", "+49 69 0000001", "Hauptstra\xDF" "e 12 \x80" };
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        list.SetColumnCount(1);
+        list.DefineColumn(0, "", LVCFMT_LEFT, 0);
+        list.DeleteAllItems();
+        list.AddItem(text, -1);
+        list.AutoSizeColumns(-1);
+        const int alone = list.GetDisplayTextWidth(0, 0);
+        EXPECT_EQ(list.m_pWidths[0], alone + 20);
+    }
+}
+
 // A list of plain cells (the user's own data) reads no mark-up: a name
 // "<group>Freunde" is no heading band, "<b>x" is shown, sized and sorted
 // with its tag as text, and both are drawn like the plain row beside them.
