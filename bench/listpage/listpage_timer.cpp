@@ -2,8 +2,10 @@
 // opening the page (its columns built, the list filled, sized and sorted),
 // filling it again, and leaving it; beside it the fill of the list's model
 // alone (the store read and the cells made), so that the rest is the
-// window's own insertion. Prints each run, the medians, and the growth
-// from 10,000 to 100,000 rows (linear: about 10).
+// window's own insertion; the steps of that insertion on a bare list of the
+// kit, and the same rows put into the system's list view without the kit.
+// Prints each run, the medians, and the growth from 10,000 to 100,000 rows
+// (linear: about 10). Two other sizes may be given on the command line.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -94,8 +96,46 @@ bool MakeStore(const CString& path, int count)
 
 struct Figures {
     std::vector<double> open, openCpu, refill, refillCpu, model, modelCpu, leave;
-    std::vector<double> insert, fit, sort, clear;
+    std::vector<double> insert, fit, sort, clear, raw;
 };
+
+// Wine's own list view without the kit: the same rows inserted, their
+// texts as callbacks, CPU ms. What grows faster than the rows here is the
+// list view's, not ours.
+double MeasureRawInsert(HWND parent, int rows, int columns)
+{
+    HWND list = ::CreateWindowExA(0, WC_LISTVIEWA, "", WS_CHILD | LVS_REPORT | LVS_OWNERDRAWFIXED, 0, 0, 1200, 800,
+                                  parent, nullptr, nullptr, nullptr);
+    if (!list)
+        return -1;
+    for (int i = 0; i < columns; ++i) {
+        LVCOLUMNA column = {};
+        column.mask = LVCF_WIDTH;
+        column.cx = 100;
+        ::SendMessageA(list, LVM_INSERTCOLUMNA, i, reinterpret_cast<LPARAM>(&column));
+    }
+    ::SendMessageA(list, WM_SETREDRAW, FALSE, 0);
+    const double cpu = CpuNow();
+    for (int row = 0; row < rows; ++row) {
+        LVITEMA item = {};
+        item.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM;
+        item.iItem = row;
+        item.pszText = LPSTR_TEXTCALLBACKA;
+        item.lParam = row + 1;
+        const int index = static_cast<int>(::SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
+        for (int i = 1; i < columns; ++i) {
+            LVITEMA sub = {};
+            sub.mask = LVIF_TEXT;
+            sub.iItem = index;
+            sub.iSubItem = i;
+            sub.pszText = LPSTR_TEXTCALLBACKA;
+            ::SendMessageA(list, LVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&sub));
+        }
+    }
+    const double spent = CpuNow() - cpu;
+    ::DestroyWindow(list);
+    return spent;
+}
 
 // The steps of a fill on a bare list of the kit, CPU ms each: the rows
 // inserted with their cells, the columns sized to the texts, the sort by
@@ -189,6 +229,7 @@ bool Measure(CWnd& main, int count, Figures& f)
         FillListModel(model, columns, titles, FALSE, -1);
         if (!MeasureSteps(main, model, ListColumnOfContactColumn(columns, 4), f))
             return false;
+        f.raw.push_back(MeasureRawInsert(main.m_hWnd, model.GetItemCount(), model.GetColumnCount()));
     }
     return true;
 }
@@ -239,6 +280,7 @@ int main(int argc, char** argv)
         Report("bare list: columns sized (CPU)", f.fit);
         Report("bare list: sorted by Name (CPU)", f.sort);
         Report("bare list: rows deleted (CPU)", f.clear);
+        Report("the system's list view: rows inserted (CPU)", f.raw);
         medians[s][0] = Median(f.refillCpu);
         medians[s][1] = Median(f.modelCpu);
         medians[s][2] = Median(f.refillCpu) - Median(f.modelCpu);
