@@ -598,13 +598,20 @@ void CNewListCtrl2::FitColumnsToWidth(int cx, int cy)
     CColumnWnd* bar = GetColumnWnd();
     if (bar)
         bar->m_nOffset = 0;
+    bool changed = false;
     for (int i = 0; i < m_nColumns; ++i) {
         const int w = std::min(std::max(fit.m_widths[static_cast<size_t>(i)], 0), 0x7FFF);
-        if (GetColumnWidth(i) != w)
+        if (GetColumnWidth(i) != w) {
             SetColumnWidth(i, w);
+            changed = true;
+        }
         if (bar && i < kColumnWndCells)
             bar->m_nCellWidth[i] = w;
     }
+    // The list view moves the pixels right of a changed column aside; rows
+    // drawn by their owner are drawn again whole.
+    if (changed)
+        ::InvalidateRect(m_hWnd, nullptr, TRUE);
     if (fit.m_bStretched && bar && bar->m_hWnd)
         bar->RedrawWindow();
 }
