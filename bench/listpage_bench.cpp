@@ -1,7 +1,8 @@
 // The list page's fill at 10,000 and 100,000 contacts: every contact read
 // from the store, its eight default columns made into a row of the list
 // model, then the rows sorted by the default sort column (Name, text) and,
-// apart, by Geburtstag (date). The window's own work under Wine is not
+// apart, by Geburtstag (date); the fill without sorting and the sort by Name
+// alone. Linear growth is the aim: 100,000 rows about ten times 10,000. The window's own work under Wine is not
 // part of it.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -35,6 +36,8 @@ void Fill(CAdress& a, int n)
 
 // The scratch folder of the run, removed at its end.
 struct ScratchStore {
+    // The store is made first, so that it outlives this folder at exit.
+    ScratchStore() { GetVarBase(); }
     std::string dir = "/tmp/listpage_bench_" + std::to_string(getpid());
     ~ScratchStore()
     {
@@ -113,6 +116,34 @@ void BM_ListPageSortByBirthday(benchmark::State& state)
 }
 BENCHMARK(BM_ListPageSortByBirthday)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// The fill without its sort, and the sort by Name alone.
+void BM_ListPageFillUnsorted(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    UseStore(count);
+    const std::vector<CString> titles(DefaultColumns().size(), CString("Spalte"));
+    for (auto _ : state) {
+        CListModel model;
+        model.Reserve(count);
+        FillListModel(model, DefaultColumns(), titles, FALSE, -1);
+        benchmark::DoNotOptimize(model.GetItemCount());
+    }
+}
+BENCHMARK(BM_ListPageFillUnsorted)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_ListPageSortByName(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    UseStore(count);
+    const std::vector<CString> titles(DefaultColumns().size(), CString("Spalte"));
+    CListModel filled;
+    FillListModel(filled, DefaultColumns(), titles, FALSE, -1);
+    const int name = ListColumnOfContactColumn(DefaultColumns(), 4);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(filled.ComputeSortOrder(name).size());
+}
+BENCHMARK(BM_ListPageSortByName)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 void BM_ListPageCsv(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
@@ -126,3 +157,4 @@ void BM_ListPageCsv(benchmark::State& state)
 BENCHMARK(BM_ListPageCsv)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+

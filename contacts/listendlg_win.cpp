@@ -181,6 +181,8 @@ BOOL CListenDlg::OnInitDialog()
     m_nPrintMedium = settings.GetPrintMedium();
     settings.GetListOptions(m_Options, FALSE);
     if (CNewListCtrl3* list = GetList()) {
+        // Contact data is shown as it is: a name such as "<b>x" is no mark-up.
+        list->SetCellMarkup(FALSE);
         list->m_pMenuOwner = this;
         list->m_nContextMenu = IDM_LIST_CONTEXT;
         list->ModifyStyle(WS_BORDER, 0, SWP_FRAMECHANGED);

@@ -6,7 +6,10 @@
 #include <atomic>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "base/fileerror.h"
 #include "base/folders.h"
 #include "contacts/adress.h"
 #include "contacts/csvimportdlg.h"
@@ -134,6 +137,67 @@ TEST_F(CsvImportDialogTest, TenThousandRowsWithProgressAndCancel)
     EXPECT_EQ(n, dlg.m_Import.m_Counts.imported);
     EXPECT_GT(n, 0);
     EXPECT_LE(n, 10000);
+}
+
+// The boxes the file error path shows, with the thread that showed them.
+std::vector<std::pair<std::string, DWORD>> g_fileBoxes;
+int RecordFileBox(const CString& text, UINT)
+{
+    g_fileBoxes.emplace_back(std::string(text.GetString()), ::GetCurrentThreadId());
+    return IDOK;
+}
+
+// The file goes away after its header was read: the worker cannot open it,
+// and its failure is told once, on the dialog's own thread, naming the
+// file; nothing is stored and the dialog ends as cancelled.
+TEST_F(CsvImportDialogTest, AFileThatCannotBeReadIsToldOnTheDialogsThread)
+{
+    const CString file = dir.Path("weg.csv");
+    {
+        std::ofstream out(file.GetString(), std::ios::binary);
+        out << "Kontakt;Ort\r\nErika Muster;Bonn\r\n";
+    }
+    g_fileBoxes.clear();
+    const MessageBoxHook previous = GetMessageBoxHook();
+    SetMessageBoxHook(&RecordFileBox);
+    std::atomic<bool> read{false}, assigned{false};
+    ModalDriver driver("CSV-Import", [&](HWND dlg) {
+        const DWORD thread = ::GetWindowThreadProcessId(dlg, nullptr);
+        HWND list = ::GetDlgItem(dlg, IDC_IMPORT_LIST);
+        Click(dlg, IDC_IMPORT_READ);
+        read = WaitFor([&] { return ::SendMessageA(list, LVM_GETITEMCOUNT, 0, 0) == 2; });
+        if (!read)
+            return;
+        LVITEMA sel = {};
+        sel.stateMask = sel.state = LVIS_SELECTED | LVIS_FOCUSED;
+        ::SendMessageA(list, LVM_SETITEMSTATE, 0, (LPARAM)&sel);
+        Click(dlg, IDC_IMPORT_ASSIGN);
+        HWND field = ModalDriver::WaitForWindow(thread, "Feld zuordnen", 10000);
+        if (!field)
+            return;
+        ::SendDlgItemMessageA(field, IDC_IMPORT_FIELD_TARGET, CB_SETCURSEL, IMPORT_NAME, 0);
+        Click(field, IDOK);
+        assigned = WaitFor([&] { return CellText(list, 0, 1) == "Vorname und Nachname"; });
+        if (!assigned)
+            return;
+        ::DeleteFileA(file);
+        Click(dlg, IDOK);
+    }, 60000);
+    CImportDlg dlg(nullptr);
+    dlg.m_strPath = file;
+    const INT_PTR result = dlg.DoModal();
+    driver.Join();
+    SetMessageBoxHook(previous);
+    ASSERT_TRUE(driver.Found());
+    ASSERT_TRUE(read);
+    ASSERT_TRUE(assigned);
+    EXPECT_EQ(result, IDCANCEL);
+    ASSERT_EQ(g_fileBoxes.size(), 1u) << "told once";
+    EXPECT_NE(g_fileBoxes[0].first.find("weg.csv"), std::string::npos) << g_fileBoxes[0].first;
+    EXPECT_EQ(g_fileBoxes[0].second, ::GetCurrentThreadId()) << "shown by the dialog's thread, not the worker";
+    EXPECT_FALSE(IsCsvImportRunning());
+    CAdress a;
+    EXPECT_FALSE(a.ReadNext()) << "nothing stored";
 }
 
 }  // namespace

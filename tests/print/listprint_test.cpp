@@ -145,6 +145,30 @@ TEST_F(ListPrintTest, GroupRowsAndSumLine)
     EXPECT_GT(Text("Meier")->m_rect.left, Text("Summe")->m_rect.left);  // indented by "<tab>"
 }
 
+// A model of plain cells (the user's own data) prints each text as it is:
+// no heading, rule, bold, colour or bar from what looks like mark-up, and
+// every row takes the height of a row.
+TEST_F(ListPrintTest, PlainCellsPrintAsTheyAre)
+{
+    m_model.m_bMarkup = FALSE;
+    const char* const names[] = { "<group>Kunden", "<line>", "<b>fett", "<red><proz>50", "<tab>Meier" };
+    for (const char* name : names)
+        Row(name, "<b>1");
+    ASSERT_EQ(PrintList(m_doc, m_model, m_options), 1);
+    for (const char* name : names) {
+        const CPrintItem* text = Text(name);
+        ASSERT_TRUE(text) << name;
+        EXPECT_FALSE(text->m_bBold) << name;
+        EXPECT_EQ(text->m_color, 0u) << name;
+    }
+    EXPECT_FALSE(Text("Kunden"));
+    EXPECT_FALSE(Text("fett"));
+    // The grey band of the column titles only; one separator per row.
+    EXPECT_EQ(Items(kItemFilledRect).size(), 1u);
+    EXPECT_EQ(Items(kItemLine).size(), 5u);
+    EXPECT_EQ(Text("<tab>Meier")->m_rect.left, Text("<group>Kunden")->m_rect.left) << "not indented";
+}
+
 TEST_F(ListPrintTest, WideColumnsLowerTheFontThenScale)
 {
     CString wide('W', 60);

@@ -161,3 +161,10 @@ int GetCheckListProgressBarLength(int value, int width)
     int length = magnitude * width / 100;
     return length < 5 ? 5 : length;
 }
+
+CListCellMarkup PlainListCell(const CString& raw)
+{
+    CListCellMarkup cell;
+    cell.m_strText = raw;
+    return cell;
+}

@@ -47,6 +47,8 @@ struct CListCellMarkup {
     CString m_strText;         // what is left to draw
 };
 
+// A cell of plain text: no mark-up read, the whole text drawn.
+CListCellMarkup PlainListCell(const CString& raw);
 // The report list's drawing: "<b>", "<tab>", one of "<green>", "<red>",
 // "<blue>", "<icon>", then "<proz>".
 CListCellMarkup ParseReportCellMarkup(const CString& raw);

@@ -1,7 +1,10 @@
 #include "ui/lists/listmodel.h"
 
 #include <algorithm>
+#include <cstring>
+#include <string>
 
+#include "fw/casemap.h"
 #include "ui/lists/listmarkup.h"
 #include "ui/lists/listsort.h"
 
@@ -155,6 +158,41 @@ void CListModel::SortByColumn(int column, BOOL tieByPosition)
         ApplyOrder(order);
 }
 
+namespace {
+
+// A text key of the sort: the folded text in one buffer shared by all rows,
+// its first eight bytes as a number. The entries themselves are sorted, so
+// a comparison reads only them and, on equal first bytes, the buffer.
+struct TextSortEntry {
+    unsigned long long m_nHead;
+    unsigned m_nOffset;
+    unsigned m_nLength;
+    int m_nRow;
+};
+
+// Folded as CString::CompareNoCase compares: up to the first NUL, each byte
+// lowered.
+void AppendFoldedText(std::string& buffer, const CString& text)
+{
+    for (const char* p = text.GetString(); *p; ++p)
+        buffer += static_cast<char>(Cp1252ToLower(static_cast<unsigned char>(*p)));
+}
+
+unsigned long long TextHead(const char* text, unsigned length)
+{
+    unsigned long long head = 0;
+    for (unsigned i = 0; i < 8; ++i)
+        head = (head << 8) | (i < length ? static_cast<unsigned char>(text[i]) : 0);
+    return head;
+}
+
+struct NumberSortEntry {
+    LONGLONG m_nKey;
+    int m_nRow;
+};
+
+}  // namespace
+
 std::vector<int> CListModel::ComputeSortOrder(int column, BOOL tieByPosition) const
 {
     const int rows = GetItemCount();
@@ -174,15 +212,70 @@ std::vector<int> CListModel::ComputeSortOrder(int column, BOOL tieByPosition) co
     const int kind = m_columns[static_cast<size_t>(column)].m_nSortKind;
     if (kind < 0 || kind >= kListSortKindCount)
         return order;
+    const int tie = tieByPosition ? GetListTieDirection(kind) : 0;
+    auto tieLess = [tie](int a, int b) { return tie > 0 ? a < b : (tie < 0 ? a > b : false); };
+
+    if (kind == 0) {
+        // Text: the folded keys compared byte by byte (unsigned), as
+        // CompareListSortKeys compares them case-insensitively.
+        std::string buffer;
+        std::vector<TextSortEntry> entries(static_cast<size_t>(rows));
+        for (int i = 0; i < rows; ++i) {
+            const CListSortKey key = MakeListSortKey(kind, GetDisplayText(i, column));
+            TextSortEntry& e = entries[static_cast<size_t>(i)];
+            e.m_nOffset = static_cast<unsigned>(buffer.size());
+            AppendFoldedText(buffer, key.m_strText);
+            e.m_nLength = static_cast<unsigned>(buffer.size()) - e.m_nOffset;
+            e.m_nRow = i;
+        }
+        const char* base = buffer.data();
+        for (TextSortEntry& e : entries)
+            e.m_nHead = TextHead(base + e.m_nOffset, e.m_nLength);
+        std::stable_sort(entries.begin(), entries.end(), [&](const TextSortEntry& a, const TextSortEntry& b) {
+            if (a.m_nHead != b.m_nHead)
+                return a.m_nHead < b.m_nHead;
+            const unsigned shorter = std::min(a.m_nLength, b.m_nLength);
+            if (shorter > 8) {
+                const int result = std::memcmp(base + a.m_nOffset + 8, base + b.m_nOffset + 8, shorter - 8);
+                if (result != 0)
+                    return result < 0;
+            }
+            if (a.m_nLength != b.m_nLength)
+                return a.m_nLength < b.m_nLength;
+            return tieLess(a.m_nRow, b.m_nRow);
+        });
+        for (int i = 0; i < rows; ++i)
+            order[static_cast<size_t>(i)] = entries[static_cast<size_t>(i)].m_nRow;
+        return order;
+    }
+    if (kind != 7 && kind != 8) {
+        // A number per row: the entries carry it, compared by the kind.
+        std::vector<NumberSortEntry> entries(static_cast<size_t>(rows));
+        CListSortKey a;
+        CListSortKey b;
+        for (int i = 0; i < rows; ++i)
+            entries[static_cast<size_t>(i)] = { MakeListSortKey(kind, GetDisplayText(i, column)).m_nKey, i };
+        std::stable_sort(entries.begin(), entries.end(), [&](const NumberSortEntry& x, const NumberSortEntry& y) {
+            a.m_nKey = x.m_nKey;
+            b.m_nKey = y.m_nKey;
+            const int result = CompareListSortKeys(kind, a, b);
+            if (result != 0)
+                return result < 0;
+            return tieLess(x.m_nRow, y.m_nRow);
+        });
+        for (int i = 0; i < rows; ++i)
+            order[static_cast<size_t>(i)] = entries[static_cast<size_t>(i)].m_nRow;
+        return order;
+    }
+
     std::vector<CListSortKey> keys(static_cast<size_t>(rows));
     for (int i = 0; i < rows; ++i)
         keys[static_cast<size_t>(i)] = MakeListSortKey(kind, GetDisplayText(i, column));
-    const int tie = tieByPosition ? GetListTieDirection(kind) : 0;
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
         int result = CompareListSortKeys(kind, keys[static_cast<size_t>(a)], keys[static_cast<size_t>(b)]);
         if (result != 0)
             return result < 0;
-        return tie > 0 ? a < b : (tie < 0 ? a > b : false);
+        return tieLess(a, b);
     });
     return order;
 }

@@ -103,7 +103,8 @@ public:
     // permutation of the row indexes, else nothing moves.
     BOOL ApplyOrder(const std::vector<int>& order);
 
-    // Cells carry the row and cell mark-up of the owner-drawn lists.
+    // Cells carry the row and cell mark-up of the owner-drawn lists; off,
+    // every cell is plain text (shown, sorted, sized and printed as it is).
     BOOL m_bMarkup = FALSE;
 
 private:

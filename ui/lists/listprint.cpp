@@ -27,6 +27,10 @@ void MeasureWidths(const CListModel& model, const CListPrintOptions& options, co
         int width = MeasureListPrintWidth(face, s, TRUE, model.GetColumn(i).m_strTitle);
         for (int j = 0; j < model.GetItemCount(); ++j) {
             const CString& raw = model.GetCellRef(j, i);
+            if (!model.m_bMarkup) {
+                width = std::max(width, MeasureListPrintWidth(face, s, TRUE, raw));
+                continue;
+            }
             if (HasListTag(raw, "<group>"))
                 continue;
             CString shown = HasListTag(raw, "<proz>") ? CString("XXXXXXXXXX") : GetListDisplayText(raw);
@@ -93,7 +97,7 @@ void ComputeListPrintHeights(const CListModel& model, const CListPrintOptions& o
     long long totalCompact = 0;
     long long rows = 0;
     for (int j = 0; j < model.GetItemCount(); ++j) {
-        if (GetListRowKind(model.GetCellRef(j, 0)) == kListRowLine) {
+        if (model.m_bMarkup && GetListRowKind(model.GetCellRef(j, 0)) == kListRowLine) {
             totalNormal += L;
             totalCompact += L;
         } else {

@@ -1,7 +1,8 @@
 #pragma once
 // Printout of a report list onto a page display list: a page head on every
 // page (title, page number, column titles on a grey band), rows with thin
-// grey separators, the row and cell mark-up in a print form of its own, the
+// grey separators, the row and cell mark-up in a print form of its own (a
+// model of plain cells prints every cell as it is), the
 // font lowered to fit the columns (down to g_nListPrintFontSize, then the
 // widths scaled), and the shorter of two row heights when it saves a page.
 // Lengths in tenths of a millimetre, text sizes in points.
@@ -125,11 +126,11 @@ inline COLORREF PrintTextColor(int color, COLORREF blue)
 }
 
 template <class Doc>
-void AddCell(Doc& doc, const CString& raw, int listFormat, const CListPrintOptions& options,
+void AddCell(Doc& doc, const CString& raw, bool markup, int listFormat, const CListPrintOptions& options,
              const CListPrintLayout& l, int x, int y, int width)
 {
     const int P = l.m_nPadding;
-    CListCellMarkup cell = ParsePrintCellMarkup(raw);
+    CListCellMarkup cell = markup ? ParsePrintCellMarkup(raw) : PlainListCell(raw);
     RECT r{ x, y, x + width, y + l.m_nRowHeight };
     if (cell.m_bIndent)
         r.left += 3 * P;
@@ -205,8 +206,11 @@ int PrintList(Doc& doc, const CListModel& model, const CListPrintOptions& option
                 return column == 0 ? lineRow : empty;
             return sum->GetText(column);
         };
+        // The rows of a list of plain cells are plain; the rule above the
+        // sum line is the printout's own.
+        const bool markup = model.m_bMarkup || row >= items;
         CString rest;
-        const ListRowKind kind = GetListRowKind(cellAt(0), &rest);
+        const ListRowKind kind = markup ? GetListRowKind(cellAt(0), &rest) : kListRowNormal;
         const int need = kind == kListRowLine ? l.m_nRuleHeight : R;
         if (row == 0) {
             y = AddPageHead(doc, model, options, l, page);
@@ -232,7 +236,7 @@ int PrintList(Doc& doc, const CListModel& model, const CListPrintOptions& option
             int x = c.left;
             for (int i = 0; i < columns; ++i) {
                 const int w = l.m_widths[static_cast<size_t>(i)];
-                AddCell(doc, cellAt(i), model.GetColumn(i).m_nFormat, options, l, x, y, w);
+                AddCell(doc, cellAt(i), markup, model.GetColumn(i).m_nFormat, options, l, x, y, w);
                 x += w;
             }
             y += R;

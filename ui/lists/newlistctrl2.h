@@ -14,8 +14,9 @@
 //
 // Messages to the parent (posted): WM_COMMAND (command, 0) for keys;
 // WM_USER+102 (item or -1, id) on a selection change, WM_USER+103 (item,
-// id) on any state change of an item. The list posts WM_USER+104 (cx, cy)
-// to itself after a size change to refit its columns.
+// id) on any state change of an item. A size change fits the columns at
+// once, so the next paint shows them fitted, and the list posts
+// WM_USER+104 (cx, cy) to itself to refit them once more.
 
 #include <vector>
 
@@ -110,6 +111,11 @@ public:
     // m_nSortColumn = column, then the sort of a header click.
     void SortByColumn(int column);
 
+    // Whether cells carry the kit's row and cell mark-up (the owner-drawn
+    // lists' default) or are plain texts, such as the user's own data.
+    void SetCellMarkup(BOOL on) { m_model.m_bMarkup = on; }
+    BOOL HasCellMarkup() const { return m_model.m_bMarkup; }
+
     const CListModel& GetModel() const { return m_model; }
     // The model with column titles and formats read back from the header.
     const CListModel& GetSyncedModel();
@@ -133,8 +139,10 @@ protected:
     // = old item order[i]) and the model with them.
     void ApplyItemOrder(const std::vector<int>& order);
     void SortModelColumn(int column);
-    // Measuring device context of a sizing pass (null outside one).
+    // Measuring device context of a sizing pass (null outside one), and the
+    // number of that pass (measurements kept for one pass stay in it).
     HDC m_hMeasureDC = nullptr;
+    int m_nMeasurePass = 0;
     CListModel m_model;
     // Moving items: their change notifications are not passed on.
     BOOL m_bReordering = FALSE;

@@ -546,6 +546,7 @@ void CNewListCtrl2::AutoSizeColumns(int stretchColumn)
     if (bar)
         sum = bar->GetSumLine();
     m_hMeasureDC = ::GetDC(m_hWnd);
+    ++m_nMeasurePass;
     std::vector<int> natural = ComputeNaturalColumnWidths(
         GetSyncedModel(), [this](const CString& text) { return MeasureString(text); },
         [this](int item, int subItem) { return GetDisplayTextWidth(item, subItem); }, bar ? &sum : nullptr,
@@ -597,13 +598,20 @@ void CNewListCtrl2::FitColumnsToWidth(int cx, int cy)
     CColumnWnd* bar = GetColumnWnd();
     if (bar)
         bar->m_nOffset = 0;
+    bool changed = false;
     for (int i = 0; i < m_nColumns; ++i) {
         const int w = std::min(std::max(fit.m_widths[static_cast<size_t>(i)], 0), 0x7FFF);
-        if (GetColumnWidth(i) != w)
+        if (GetColumnWidth(i) != w) {
             SetColumnWidth(i, w);
+            changed = true;
+        }
         if (bar && i < kColumnWndCells)
             bar->m_nCellWidth[i] = w;
     }
+    // The list view moves the pixels right of a changed column aside; rows
+    // drawn by their owner are drawn again whole.
+    if (changed)
+        ::InvalidateRect(m_hWnd, nullptr, TRUE);
     if (fit.m_bStretched && bar && bar->m_hWnd)
         bar->RedrawWindow();
 }
@@ -774,6 +782,12 @@ void CNewListCtrl2::OnSize(UINT, int cx, int cy)
     GetWindowRect(&window);
     if (!::EqualRect(&window, &m_rcLastWindow)) {
         m_rcLastWindow = window;
+        // Fitted at once: a paint before the posted refit (the page host
+        // paints a new page right after sizing it) would show the columns
+        // of the old size, and moving them afterwards leaves cells of that
+        // layout on the screen.
+        if (m_nColumns > 0 && m_pWidths)
+            FitColumnsToWidth(cx, cy);
         PostMessage(WM_LIST_REFIT, static_cast<WPARAM>(cx), static_cast<LPARAM>(cy));
     }
 }

@@ -4,7 +4,8 @@
 // "<group>", "<subgroup>" or "<line>" makes a heading or a rule; cell
 // prefixes make the text bold, indented, coloured, a row of icons or a
 // progress bar. Display text (sorting, sizing, export, printing) is the text
-// without its mark-up. Check boxes (LVS_EX_CHECKBOXES) are drawn from the
+// without its mark-up. With SetCellMarkup(FALSE) no mark-up is read at all:
+// every cell is drawn, sized, sorted and printed as the plain text it is. Check boxes (LVS_EX_CHECKBOXES) are drawn from the
 // kit's check images; a click on one toggles it without selecting the row.
 
 #include <vector>
@@ -58,6 +59,18 @@ public:
 
 protected:
     void EnsureFonts();
+    // Advance widths of the 256 characters in one of the list's fonts, read
+    // once per sizing pass. Used only when they add up to what the font
+    // measures for a sample text (no kerning, no overhang).
+    struct CharWidths {
+        HFONT font = nullptr;
+        int pass = -1;
+        bool exact = false;
+        int widths[256] = {};
+    };
+    CharWidths m_charWidths[2];  // normal, bold
+    // Width of text in font on dc; by the character widths within a pass.
+    int MeasureCellText(HDC dc, HFONT font, bool bold, const CString& text);
     // Background of an unselected row.
     COLORREF GetRowBackground(int item);
     // The linked column window's line, or an empty one.

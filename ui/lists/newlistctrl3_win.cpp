@@ -78,28 +78,60 @@ void CNewListCtrl3::EnsureFonts()
 
 void CNewListCtrl3::GetDisplayText(CString& out, int item, int subItem)
 {
-    out = GetListDisplayText(m_model.GetCellRef(item, subItem));
+    out = m_model.GetDisplayText(item, subItem);
 }
 
 int CNewListCtrl3::GetDisplayTextWidth(int item, int subItem)
 {
     const CString& raw = m_model.GetCellRef(item, subItem);
-    if (HasListTag(raw, "<group>") || HasListTag(raw, "<subgroup>") || HasListTag(raw, "<line>"))
+    const bool markup = m_model.m_bMarkup != FALSE;
+    if (markup && (HasListTag(raw, "<group>") || HasListTag(raw, "<subgroup>") || HasListTag(raw, "<line>")))
         return 1;
     EnsureFonts();
-    CString text = GetListDisplayText(raw);
+    const CString text = markup ? GetListDisplayText(raw) : raw;
     HDC dc = m_hMeasureDC ? m_hMeasureDC : ::GetDC(m_hWnd);
     // Measured in the font the cell is drawn with.
-    HFONT font = HasListTag(raw, "<b>") && m_boldFont.GetSafeHandle() ? m_boldFont.GetSafeHandle()
-                                                                       : m_font.GetSafeHandle();
+    HFONT font = markup && HasListTag(raw, "<b>") && m_boldFont.GetSafeHandle() ? m_boldFont.GetSafeHandle()
+                                                                                 : m_font.GetSafeHandle();
+    const bool bold = font && font == m_boldFont.GetSafeHandle();
+    const int width = MeasureCellText(dc, font, bold, text);
+    if (!m_hMeasureDC)
+        ::ReleaseDC(m_hWnd, dc);
+    return width + 1;
+}
+
+int CNewListCtrl3::MeasureCellText(HDC dc, HFONT font, bool bold, const CString& text)
+{
+    CharWidths& table = m_charWidths[bold ? 1 : 0];
+    if (m_hMeasureDC && font && (table.font != font || table.pass != m_nMeasurePass)) {
+        table.font = font;
+        table.pass = m_nMeasurePass;
+        HGDIOBJ old = ::SelectObject(dc, font);
+        table.exact = ::GetCharWidth32A(dc, 0, 255, table.widths) != FALSE;
+        // The sum must be what the font measures: a sample with pairs that
+        // kern in many faces and every letter group.
+        static const char kSample[] = "AVATAR To Wa yo LT 0123456789 \xC4\xD6\xDC\xE4\xF6\xFC\xDF \x80 @&%";
+        SIZE size = {};
+        ::GetTextExtentPoint32A(dc, kSample, static_cast<int>(sizeof kSample - 1), &size);
+        int sum = 0;
+        for (const char* p = kSample; *p; ++p)
+            sum += table.widths[static_cast<unsigned char>(*p)];
+        table.exact = table.exact && sum == size.cx;
+        ::SelectObject(dc, old);
+    }
+    if (m_hMeasureDC && font && table.exact) {
+        int sum = 0;
+        const char* p = text.GetString();
+        for (int i = 0, n = text.GetLength(); i < n; ++i)
+            sum += table.widths[static_cast<unsigned char>(p[i])];
+        return sum;
+    }
     HGDIOBJ old = font ? ::SelectObject(dc, font) : nullptr;
     SIZE size = {};
     ::GetTextExtentPoint32A(dc, text, text.GetLength(), &size);
     if (old)
         ::SelectObject(dc, old);
-    if (!m_hMeasureDC)
-        ::ReleaseDC(m_hWnd, dc);
-    return size.cx + 1;
+    return size.cx;
 }
 
 int CNewListCtrl3::GetRowColorIndex(int data) const
@@ -223,8 +255,9 @@ void CNewListCtrl3::DrawReportRow(CDC* dc, LPDRAWITEMSTRUCT dis)
     span.right = rects.right;
     const int image = GetItemImage(item);
 
+    const bool markup = m_model.m_bMarkup != FALSE;
     CString rest;
-    const ListRowKind kind = GetListRowKind(m_model.GetCellRef(item, 0), &rest);
+    const ListRowKind kind = markup ? GetListRowKind(m_model.GetCellRef(item, 0), &rest) : kListRowNormal;
     if (kind == kListRowGroup || kind == kListRowSubgroup) {
         const bool group = kind == kListRowGroup;
         const COLORREF fill = selected ? m_crSelectBack : (group ? m_crGroupBack : back);
@@ -255,7 +288,8 @@ void CNewListCtrl3::DrawReportRow(CDC* dc, LPDRAWITEMSTRUCT dis)
     const int columns = std::max(1, m_nColumns);
     for (int i = 0; i < columns; ++i) {
         const UINT align = ListColumnAlignFlags(GetColumnFormat(i));
-        CListCellMarkup cell = ParseReportCellMarkup(m_model.GetCellRef(item, i));
+        CListCellMarkup cell = markup ? ParseReportCellMarkup(m_model.GetCellRef(item, i))
+                                      : PlainListCell(m_model.GetCellRef(item, i));
         CString shown = " " + cell.m_strText + " ";
         RECT rc = {};
         POINT checkAt = { 0, 0 };
@@ -343,7 +377,7 @@ void CNewListCtrl3::OnLButtonDown(UINT, CPoint point)
         const int item = HitTest(&hit);
         if (item >= 0 && item < GetItemCount()) {
             RowRects rects = GetRowRects(item);
-            const bool indent = m_model.GetCellRef(item, 0).Find("<tab>") >= 0;
+            const bool indent = m_model.m_bMarkup && m_model.GetCellRef(item, 0).Find("<tab>") >= 0;
             const POINT box = CheckBoxOrigin(rects, indent);
             const int left = box.x;
             const int top = box.y;

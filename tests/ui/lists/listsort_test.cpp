@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "ui/lists/listmodel.h"
@@ -176,6 +177,41 @@ TEST(ListModelSort, PropertyRandomRowsSortConsistently)
         for (int i = 1; i < model.GetItemCount(); ++i)
             ASSERT_LE(CompareListTexts(kind, model.GetCellText(i - 1, 1), model.GetCellText(i, 1), 0, 0, FALSE), 0)
                 << "at " << i;
+    }
+}
+
+// The model's sort gives the order of a plain stable sort by the kind's
+// comparison and the position tie-break, for every kind: long texts sharing
+// their first bytes, case and umlauts, equal texts, texts shorter than eight
+// bytes that begin another.
+TEST(ListModelSort, OrderIsThatOfTheKindsComparison)
+{
+    const char* pool[] = { "", "a", "A", "ab", "abcdefgh", "ABCDEFGH", "abcdefghi", "abcdefgh ", "Erika Mustermann-12",
+                           "erika mustermann-12", "Erika Mustermann-120", "Erika Mustermann-2", "\xC4rger", "Aerger",
+                           "\xE4rger", "12.03.2014", "12.03.2014 08:15", "01.01.1999", "9:30", "10:00", "Raum 9",
+                           "Raum 10", "1.234", "-7", "10", "zz 0", "Zz 0" };
+    const int poolSize = static_cast<int>(sizeof(pool) / sizeof(pool[0]));
+    std::mt19937 random(777);
+    for (int kind = 0; kind < kListSortKindCount; ++kind) {
+        for (BOOL tieByPosition : { TRUE, FALSE }) {
+            SCOPED_TRACE(testing::Message() << "kind " << kind << " tie " << tieByPosition);
+            CListModel model;
+            model.SetColumnCount(2);
+            model.DefineColumn(1, "Wert", kListFormatLeft, kind);
+            std::vector<CString> texts;
+            for (int i = 0; i < 200; ++i) {
+                texts.push_back(pool[random() % poolSize]);
+                model.SetCellText(model.AddItem("row"), 1, texts.back());
+            }
+            std::vector<int> expected(texts.size());
+            for (size_t i = 0; i < expected.size(); ++i)
+                expected[i] = static_cast<int>(i);
+            std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
+                return CompareListTexts(kind, texts[static_cast<size_t>(a)], texts[static_cast<size_t>(b)], a, b,
+                                        tieByPosition) < 0;
+            });
+            EXPECT_EQ(model.ComputeSortOrder(1, tieByPosition), expected);
+        }
     }
 }
 

@@ -313,6 +313,73 @@ TEST_F(ReportListTest, ShotOfRowMarkup)
     EXPECT_TRUE(SaveWindowShot(host.m_hWnd, "reportlist.png"));
 }
 
+// Sizing measures each cell by the font's character widths within the
+// pass; every width is the one the font measures for the whole text, in
+// the normal and in the bold face.
+TEST_F(ReportListTest, SizingMeasuresCellsAsTheFontDoes)
+{
+    const char* const texts[] = { "Erika Mustermann-12345", "<b>M\xFCller & S\xF6hne GmbH", "AVATAR Wa To",
+                                  "<b>WWW iii 0123456789", "+49 69 0000001", "Hauptstra\xDF" "e 12 \x80" };
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        list.SetColumnCount(1);
+        list.DefineColumn(0, "", LVCFMT_LEFT, 0);
+        list.DeleteAllItems();
+        list.AddItem(text, -1);
+        list.AutoSizeColumns(-1);
+        const int alone = list.GetDisplayTextWidth(0, 0);
+        EXPECT_EQ(list.m_pWidths[0], alone + 20);
+    }
+}
+
+// A list of plain cells (the user's own data) reads no mark-up: a name
+// "<group>Freunde" is no heading band, "<b>x" is shown, sized and sorted
+// with its tag as text, and both are drawn like the plain row beside them.
+TEST_F(ReportListTest, PlainCellsShowWhatLooksLikeMarkupAsText)
+{
+    list.SetCellMarkup(FALSE);
+    Fill(0, { "<group>Freunde", "<b>x", "x" });
+    list.SetColumnWidth(0, 150);
+    list.SetColumnWidth(1, 80);
+    CString shown;
+    list.GetDisplayText(shown, 1, 0);
+    EXPECT_EQ(shown, "<b>x");
+    EXPECT_GT(list.GetDisplayTextWidth(1, 0), 2 * list.GetDisplayTextWidth(2, 0)) << "the tag is measured as text";
+    list.SetCellMarkup(TRUE);
+    EXPECT_LT(list.GetDisplayTextWidth(1, 0), 2 * list.GetDisplayTextWidth(2, 0)) << "as mark-up: only the bold x";
+    list.SetCellMarkup(FALSE);
+
+    RECT client;
+    list.GetClientRect(&client);
+    const COLORREF groupBack = list.m_crGroupBack;
+    for (int item = 0; item < 2; ++item) {
+        SCOPED_TRACE(item);
+        RECT bounds;
+        list.GetItemRect(item, &bounds, LVIR_BOUNDS);
+        Canvas drawn(client.right, client.bottom, 0x00FF00);
+        DRAWITEMSTRUCT dis = {};
+        dis.CtlType = ODT_LISTVIEW;
+        dis.itemID = item;
+        dis.itemAction = ODA_DRAWENTIRE;
+        dis.hwndItem = list.m_hWnd;
+        dis.hDC = drawn.hdc();
+        dis.rcItem = bounds;
+        list.DrawItem(&dis);
+        EXPECT_EQ(drawn.Count(bounds.left, bounds.top, bounds.right, bounds.bottom,
+                              [&](COLORREF c) { return c == groupBack; }), 0)
+            << "no heading band";
+        // The text starts with the tag's "<": ink in the cell's first pixels
+        // after the padding, as for any text.
+        RECT label;
+        list.GetItemRect(item, &label, LVIR_LABEL);
+        const int ink = drawn.Count(label.left, bounds.top, label.right, bounds.bottom,
+                                    [](COLORREF c) { return GetRValue(c) < 0x80 && GetGValue(c) < 0x80; });
+        EXPECT_GT(ink, 0) << "the text is drawn";
+    }
+    list.SortByColumn(0);
+    EXPECT_EQ(Column(0), (std::vector<std::string>{ "<b>x", "<group>Freunde", "x" })) << "sorted by the whole text";
+}
+
 // The check box of a row is drawn whole: neither the image nor the label
 // area of the first column is filled over it, and it stands where a click
 // toggles it.
