@@ -18,8 +18,10 @@
 
 #include "app/etikettendlg.h"
 #include "app/uniapp.h"
+#include "base/folders.h"
 #include "contacts/adress.h"
 #include "contacts/listendlg.h"
+#include "fw/osenv.h"
 #include "print/einzeletikettdlg.h"
 #include "print/printdoc.h"
 #include "store/stammdaten.h"
@@ -55,32 +57,39 @@ double Median(std::vector<double> times)
     return times[times.size() / 2];
 }
 
-void SetMedium(int medium)
+bool SetMedium(int medium)
 {
     CString value;
     value.Format("%d", medium);
-    CStammDaten().SetGlobal("PrintMedium", value);
+    return CStammDaten().SetGlobal("PrintMedium", value) && CStammDaten().GetPrintMedium() == medium;
 }
 
-// Presses OK in the sheet labels' dialog as soon as it is up.
+// Presses OK in the sheet labels' dialog as soon as it is up, again every
+// 100 ms until it is gone: a press that arrives while the dialog is still
+// being set up may go unseen.
 std::thread AnswerLabelDialog(DWORD uiThread, std::atomic<bool>& stop)
 {
     return std::thread([uiThread, &stop] {
+        HWND found = nullptr;
+        DWORD pressed = 0;
         while (!stop) {
-            HWND found = nullptr;
-            ::EnumThreadWindows(
-                uiThread,
-                [](HWND wnd, LPARAM out) -> BOOL {
-                    if (::IsWindowVisible(wnd) && ::GetDlgItem(wnd, IDC_LABEL_PREVIEW)) {
-                        *reinterpret_cast<HWND*>(out) = wnd;
-                        return FALSE;
-                    }
-                    return TRUE;
-                },
-                (LPARAM)&found);
-            if (found) {
+            if (!found || !::IsWindow(found)) {
+                found = nullptr;
+                ::EnumThreadWindows(
+                    uiThread,
+                    [](HWND wnd, LPARAM out) -> BOOL {
+                        if (::IsWindowVisible(wnd) && ::GetDlgItem(wnd, IDC_LABEL_PREVIEW)) {
+                            *reinterpret_cast<HWND*>(out) = wnd;
+                            return FALSE;
+                        }
+                        return TRUE;
+                    },
+                    (LPARAM)&found);
+                pressed = 0;
+            }
+            if (found && (pressed == 0 || ::GetTickCount() - pressed >= 100)) {
                 ::PostMessageA(found, WM_COMMAND, IDOK, 0);
-                return;
+                pressed = ::GetTickCount();
             }
             ::Sleep(1);
         }
@@ -111,6 +120,11 @@ int main()
     ApplyApplicationTheme(0);
     InstallKitMarkup();
 
+    // The settings file's folder: without it the medium is not stored and
+    // the page would start on sheet labels, whose dialog nobody answers.
+    const CString data = GetBasePath("daten");
+    if (!fw::DirExists(data))
+        fw::CreateDir(data);
     char folder[MAX_PATH] = "";
     ::GetTempPathA(MAX_PATH, folder);
     CString path = CString(folder) + "labelspage_bench.vdt";
@@ -157,7 +171,10 @@ int main()
         Pump();
 
         RememberedLabelChecks().clear();
-        SetMedium(2);
+        if (!SetMedium(2)) {
+            std::fprintf(stderr, "the print medium cannot be stored in %s\n", data.GetString());
+            return 1;
+        }
         CEtikettenDlg* page = new CEtikettenDlg;
         double start = Now();
         if (!page->Create(IDD_LABELS_PAGE, &main))
@@ -174,6 +191,10 @@ int main()
         refill.push_back(Now() - start);
         Pump();
 
+        if (page->m_Medium.m_nType != CDruckMedium::kDymo) {
+            std::fprintf(stderr, "the page did not start on Dymo labels\n");
+            return 1;
+        }
         start = Now();
         page->SendMessage(WM_COMMAND, ID_PRINT_NORMAL, 0);
         dymo.push_back(Now() - start);
