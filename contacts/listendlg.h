@@ -59,13 +59,6 @@ protected:
     // list is filled again instead.
     virtual void RemoveContactRows(const std::vector<DWORD>& deleted, bool refill) = 0;
 
-    // The toolbar's first part both pages share: the page switches, New,
-    // Paste and the Edit drop-down, each followed by a separator.
-    void AddContactCommands();
-    // The right part: the group drop-down, a separator, the output command
-    // (with its label), options and about.
-    void AddGroupAndOutputCommands(UINT output);
-
     bool HasSelection();
     // The first selected row's contact; FALSE without one, for record id 0
     // or when it cannot be read.

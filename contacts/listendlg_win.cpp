@@ -83,25 +83,6 @@ void CListenBasicDlg::Refresh()
     UpdateCountText();
 }
 
-void CListenBasicDlg::AddContactCommands()
-{
-    AddPageSwitchCommands();
-    AddCommand(ID_NEW_CONTACT, 0, 0);
-    AddCommand(0, 0, 0);
-    AddCommand(ID_PASTE_CONTACT, METRO_NO_IMAGE, 0);
-    AddCommand(0, 0, 0);
-    AddCommand(CMD_EDIT_MENU, METRO_NO_IMAGE, 0);
-    AddCommand(0, 0, 0);
-}
-
-void CListenBasicDlg::AddGroupAndOutputCommands(UINT output)
-{
-    AddCommand(CMD_GROUP_BUTTON, METRO_NO_IMAGE | METRO_DROPDOWN | METRO_KIND_RIGHT, 0);
-    AddCommand(0, METRO_KIND_RIGHT, 0);
-    AddCommand(output, METRO_KIND_RIGHT, 1);
-    AddOptionsAndAboutCommands();
-}
-
 bool CListenBasicDlg::HasSelection()
 {
     return m_hWnd && GetFirstSelectedRow() >= 0;
