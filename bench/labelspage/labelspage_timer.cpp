@@ -120,14 +120,20 @@ int main()
     ApplyApplicationTheme(0);
     InstallKitMarkup();
 
-    // The settings file's folder: without it the medium is not stored and
-    // the page would start on sheet labels, whose dialog nobody answers.
+    // A work folder of its own (the program's base folder is the current
+    // one) with the settings file's folder: without that the medium is not
+    // stored and the page would start on sheet labels, whose dialog nobody
+    // answers.
+    char temp[MAX_PATH] = "";
+    ::GetTempPathA(MAX_PATH, temp);
+    const CString work = CString(temp) + "tabulo-labelspage-timer";
+    if (!fw::DirExists(work))
+        fw::CreateDir(work);
+    ::SetCurrentDirectoryA(work);
     const CString data = GetBasePath("daten");
     if (!fw::DirExists(data))
         fw::CreateDir(data);
-    char folder[MAX_PATH] = "";
-    ::GetTempPathA(MAX_PATH, folder);
-    CString path = CString(folder) + "labelspage_bench.vdt";
+    CString path = work + "\\labelspage_bench.vdt";
     ::DeleteFileA(path);
     GetVarBase().SetPath(path);
     CAdress contact;
