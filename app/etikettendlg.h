@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/etikettenlogic.h"
-#include "contacts/basicdlg.h"
+#include "contacts/listendlg.h"
 #include "print/druckmedium.h"
 #include "print/newdcpreview.h"
 #include "print/printdoc.h"
@@ -39,16 +39,15 @@ enum : UINT {
     CMD_LABELS_MEDIUM_FIRST = 45000,
 };
 
-class CEtikettenDlg : public CBasicDlg {
+class CEtikettenDlg : public CListenBasicDlg {
 public:
     CEtikettenDlg();
 
     BOOL OnInitDialog() override;
-    void Refresh() override;
     void DrawBackground(CDC* dc, RECT clip) override;
 
     // All rows again from the store, checked by the remembered list.
-    void FillList();
+    void FillList() override;
     // Appends a row (row -1) or rewrites one; returns the row's position.
     int SetContactRow(const CAdress& contact, int row);
     void UpdateTexts();
@@ -74,6 +73,14 @@ public:
     int m_nMedium = 0;
 
 protected:
+    std::vector<DWORD> GetSelectedIds() override;
+    int GetFirstSelectedRow() override;
+    DWORD GetRowRecordId(int row) override;
+    void ShowContactRow(int row, const CAdress& record) override;
+    void AddContactRow(const CAdress& record) override;
+    // The rows left keep their checks through the refill.
+    void RemoveContactRows(const std::vector<DWORD>& deleted, bool refill) override;
+
     void OnPrint();
     void OnSettings();
     void OnMediumLink();
@@ -82,30 +89,21 @@ protected:
     void OnUncheckSelected();
     void OnCheckAll();
     void OnUncheckAll();
-    void OnNewContact();
-    void OnPasteContact();
     void OnEditContact();
-    void OnShowDetails();
-    void OnCopyContact();
-    void OnCall();
-    void OnAppointment();
-    void OnWordProcessor();
-    void OnDeleteContact();
     void OnListDblClk(NMHDR* header, LRESULT* result);
     void OnListKeyDown(NMHDR* header, LRESULT* result);
-    void OnListReturn(NMHDR* header, LRESULT* result);
     LRESULT OnListContextMenu(WPARAM wParam, LPARAM lParam);
     void OnDestroy();
 
-    void OnUpdateNeedsSelection(CCmdUI* ui);
-    void OnUpdateAlways(CCmdUI* ui);
     void OnUpdateSettings(CCmdUI* ui);
     void OnUpdatePrintLabel(CCmdUI* ui);
 
+    // The rows: all from the store under the group filter, checked by the
+    // set (all when all is set).
+    void FillRows(const CLabelIdSet& checked, bool all);
+    std::vector<CLabelRowCheck> GetRowChecks() const;
     void SetChecks(const std::vector<int>& rows, int state);
     void SetAllChecks(int state);
-    bool ReadFirstSelected(CAdress& record, int* row) const;
-    void AddNewContact(CAdress& record);
     void RedrawList();
     void ApplySortColumn();
 

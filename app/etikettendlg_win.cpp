@@ -22,7 +22,6 @@
 namespace {
 
 const UINT kIdsPrintLabels = 150;        // "Etiketten drucken"
-const UINT kIdsDeleteContacts = 156;     // "Wollen Sie wirklich %d Kontakt(e) löschen?"
 const UINT kIdsColumnFirst = 1088;       // "Nummer" .. "Land"
 const UINT kIdsMediumFirst = 1228;       // "Etiketten (A4 Bogen)", "Briefumschläge", "Etiketten (Dymo-Endlos)"
 const UINT kIdsSettingsTitle = 223;      // "<h1>Etiketten einstellen"
@@ -69,7 +68,7 @@ CString LinkText(UINT id)
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CEtikettenDlg, CBasicDlg)
+BEGIN_MESSAGE_MAP(CEtikettenDlg, CListenBasicDlg)
     ON_COMMAND(ID_PRINT_NORMAL, OnPrint)
     ON_BN_CLICKED(IDC_LABELS_PRINT, OnPrint)
     ON_COMMAND(ID_LABEL_SETTINGS, OnSettings)
@@ -81,18 +80,9 @@ BEGIN_MESSAGE_MAP(CEtikettenDlg, CBasicDlg)
     ON_COMMAND(CMD_UNCHECK_SELECTED, OnUncheckSelected)
     ON_COMMAND(CMD_CHECK_ALL, OnCheckAll)
     ON_COMMAND(CMD_UNCHECK_ALL, OnUncheckAll)
-    ON_COMMAND(ID_NEW_CONTACT, OnNewContact)
-    ON_COMMAND(ID_PASTE_CONTACT, OnPasteContact)
     ON_COMMAND(ID_EDIT_CONTACT, OnEditContact)
-    ON_COMMAND(ID_SHOW_DETAILS, OnShowDetails)
-    ON_COMMAND(ID_COPY_CONTACT, OnCopyContact)
-    ON_COMMAND(ID_CALL_CONTACT, OnCall)
-    ON_COMMAND(ID_ADD_APPOINTMENT, OnAppointment)
-    ON_COMMAND(ID_WORD_PROCESSOR, OnWordProcessor)
-    ON_COMMAND(ID_DELETE_CONTACT, OnDeleteContact)
     ON_NOTIFY(NM_DBLCLK, IDC_LABELS_LIST, OnListDblClk)
     ON_NOTIFY(LVN_KEYDOWN, IDC_LABELS_LIST, OnListKeyDown)
-    ON_NOTIFY(NM_RETURN, IDC_LABELS_LIST, OnListReturn)
     ON_MESSAGE(WM_LIST6_CONTEXTMENU, OnListContextMenu)
     // void OnDestroy()
     ON_WM_DESTROY()
@@ -103,35 +93,16 @@ BEGIN_MESSAGE_MAP(CEtikettenDlg, CBasicDlg)
     ON_UPDATE_COMMAND_UI(CMD_UNCHECK_SELECTED, OnUpdateNeedsSelection)
     ON_UPDATE_COMMAND_UI(CMD_CHECK_ALL, OnUpdateAlways)
     ON_UPDATE_COMMAND_UI(CMD_UNCHECK_ALL, OnUpdateAlways)
-    ON_UPDATE_COMMAND_UI(ID_NEW_CONTACT, OnUpdateAlways)
-    ON_UPDATE_COMMAND_UI(ID_PASTE_CONTACT, OnUpdateAlways)
-    ON_UPDATE_COMMAND_UI(ID_EDIT_CONTACT, OnUpdateNeedsSelection)
-    ON_UPDATE_COMMAND_UI(ID_SHOW_DETAILS, OnUpdateNeedsSelection)
-    ON_UPDATE_COMMAND_UI(ID_COPY_CONTACT, OnUpdateNeedsSelection)
-    ON_UPDATE_COMMAND_UI(ID_CALL_CONTACT, OnUpdateNeedsSelection)
-    ON_UPDATE_COMMAND_UI(ID_ADD_APPOINTMENT, OnUpdateNeedsSelection)
-    ON_UPDATE_COMMAND_UI(ID_WORD_PROCESSOR, OnUpdateNeedsSelection)
-    ON_UPDATE_COMMAND_UI(ID_DELETE_CONTACT, OnUpdateNeedsSelection)
-    ON_UPDATE_COMMAND_UI(CMD_EDIT_MENU, OnUpdateNeedsSelection)
 END_MESSAGE_MAP()
 
-CEtikettenDlg::CEtikettenDlg() : CBasicDlg(IDD_LABELS_PAGE)
+CEtikettenDlg::CEtikettenDlg() : CListenBasicDlg(IDD_LABELS_PAGE)
 {
     m_nMenuId = PAGE_NO_MENU;
     // The page makes its list itself: an owner-data list with check boxes.
     m_bConvertLists = FALSE;
-    AddPageSwitchCommands();
-    AddCommand(ID_NEW_CONTACT, 0, 0);
-    AddCommand(0, 0, 0);
-    AddCommand(ID_PASTE_CONTACT, METRO_NO_IMAGE, 0);
-    AddCommand(0, 0, 0);
-    AddCommand(CMD_EDIT_MENU, METRO_NO_IMAGE, 0);
-    AddCommand(0, 0, 0);
+    AddContactCommands();
     AddCommand(ID_LABEL_SETTINGS, METRO_NO_IMAGE, 0);
-    AddCommand(CMD_GROUP_BUTTON, METRO_NO_IMAGE | METRO_DROPDOWN | METRO_KIND_RIGHT, 0);
-    AddCommand(0, METRO_KIND_RIGHT, 0);
-    AddCommand(ID_PRINT_NORMAL, METRO_KIND_RIGHT, 1);
-    AddOptionsAndAboutCommands();
+    AddGroupAndOutputCommands(ID_PRINT_NORMAL);
     CStammDaten settings;
     m_nMedium = settings.GetPrintMedium();
     g_nPrintMedium = m_nMedium;
@@ -144,7 +115,7 @@ CEtikettenDlg::CEtikettenDlg() : CBasicDlg(IDD_LABELS_PAGE)
 
 BOOL CEtikettenDlg::OnInitDialog()
 {
-    CBasicDlg::OnInitDialog();
+    CListenBasicDlg::OnInitDialog();
     SetToolbarDropDown(ID_OPTIONS_MENU, IDM_LABELS_OPTIONS);
     if (m_Preview.SubclassDlgItem(IDC_LABELS_PREVIEW, this)) {
         m_Preview.ModifyStyle(0, WS_VSCROLL);
@@ -161,17 +132,16 @@ BOOL CEtikettenDlg::OnInitDialog()
         m_List.m_nCopyCommand = ID_COPY_CONTACT;
         m_List.m_nPasteCommand = ID_PASTE_CONTACT;
         m_List.m_bOnPage = 1;
+        // Delete and Enter are taken before the dialog manager turns Enter
+        // into the default button.
+        m_List.m_keyCommands.SetAt(VK_DELETE, ID_DELETE_CONTACT);
+        m_List.m_keyCommands.SetAt(VK_RETURN, ID_EDIT_CONTACT);
         m_List.SetColumns(kColumnCount);
         for (int i = 0; i < kColumnCount; ++i)
             m_List.DefineColumn(i, GetTranslatedString(kIdsColumnFirst + (UINT)i), LVCFMT_LEFT, 0, 80);
     }
     FillList();
     return TRUE;
-}
-
-void CEtikettenDlg::Refresh()
-{
-    FillList();
 }
 
 int CEtikettenDlg::SetContactRow(const CAdress& contact, int row)
@@ -196,12 +166,16 @@ int CEtikettenDlg::SetContactRow(const CAdress& contact, int row)
 
 void CEtikettenDlg::FillList()
 {
+    const std::vector<DWORD>& remembered = RememberedLabelChecks();
+    const CLabelIdSet checked(remembered);
+    FillRows(checked, checked.IsEmpty());
+}
+
+void CEtikettenDlg::FillRows(const CLabelIdSet& checked, bool all)
+{
     if (!m_List.m_hWnd)
         return;
     m_List.ClearRows();
-    const std::vector<DWORD>& remembered = RememberedLabelChecks();
-    const CLabelIdSet checked(remembered);
-    const bool all = checked.IsEmpty();
     const int filter = GetGroupFilter();
     int longest[kColumnCount] = {0};
     CAdress record;
@@ -270,6 +244,70 @@ std::vector<int> CEtikettenDlg::GetSelectedRows() const
         return rows;
     for (int p = m_List.GetNextItem(-1, LVNI_SELECTED); p >= 0; p = m_List.GetNextItem(p, LVNI_SELECTED))
         rows.push_back(p);
+    return rows;
+}
+
+std::vector<DWORD> CEtikettenDlg::GetSelectedIds()
+{
+    std::vector<DWORD> ids;
+    for (int p : GetSelectedRows()) {
+        if (const DWORD id = GetRowId(p))
+            ids.push_back(id);
+    }
+    return ids;
+}
+
+int CEtikettenDlg::GetFirstSelectedRow()
+{
+    return m_List.m_hWnd ? m_List.GetNextItem(-1, LVNI_SELECTED) : -1;
+}
+
+DWORD CEtikettenDlg::GetRowRecordId(int row)
+{
+    return GetRowId(row);
+}
+
+void CEtikettenDlg::ShowContactRow(int row, const CAdress& record)
+{
+    SetContactRow(record, m_List.m_store.RowAt(row));
+    m_List.RedrawItems(row, row);
+}
+
+void CEtikettenDlg::AddContactRow(const CAdress& record)
+{
+    const int row = SetContactRow(record, -1);
+    if (row < 0)
+        return;
+    m_List.m_store.SetState(row, List6WithCheck(m_List.m_store.GetState(row), 1));
+    RedrawList();
+    const int position = FindRow(record.GetRecordId());
+    if (position >= 0) {
+        m_List.SetItemState(-1, 0, LVIS_SELECTED);
+        m_List.SetItemState(position, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        m_List.EnsureVisible(position, FALSE);
+    }
+}
+
+void CEtikettenDlg::RemoveContactRows(const std::vector<DWORD>& deleted, bool)
+{
+    // The list keeps no rows apart from its store: always filled again,
+    // with the checks the remaining rows had.
+    const CLabelIdSet gone(deleted);
+    std::vector<DWORD> keep;
+    for (const CLabelRowCheck& row : GetRowChecks()) {
+        if (row.checked && !gone.Contains(row.id))
+            keep.push_back(row.id);
+    }
+    FillRows(CLabelIdSet(std::move(keep)), false);
+}
+
+std::vector<CLabelRowCheck> CEtikettenDlg::GetRowChecks() const
+{
+    std::vector<CLabelRowCheck> rows;
+    const int count = m_List.m_store.GetShownCount();
+    rows.reserve(static_cast<size_t>(count));
+    for (int p = 0; p < count; ++p)
+        rows.push_back({ GetRowId(p), m_List.GetCheck(p) != 0 });
     return rows;
 }
 
@@ -421,7 +459,7 @@ void CEtikettenDlg::OnMediumLink()
 void CEtikettenDlg::OnPrintLabel()
 {
     CAdress record;
-    if (!ReadFirstSelected(record, nullptr))
+    if (!ReadSelected(record))
         return;
     // Sheet labels go to the preview, envelope and Dymo print at once;
     // changed settings are stored there.
@@ -476,137 +514,9 @@ void CEtikettenDlg::OnUncheckAll()
 
 // ---- contact commands
 
-bool CEtikettenDlg::ReadFirstSelected(CAdress& record, int* row) const
-{
-    const std::vector<int> rows = GetSelectedRows();
-    if (rows.empty())
-        return false;
-    const DWORD id = GetRowId(rows[0]);
-    if (id == 0 || !record.Read(id))
-        return false;
-    if (row)
-        *row = rows[0];
-    return true;
-}
-
-void CEtikettenDlg::AddNewContact(CAdress& record)
-{
-    if (!record.Edit(this, 0) || record.GetRecordId() == 0)
-        return;
-    const int row = SetContactRow(record, -1);
-    if (row < 0)
-        return;
-    m_List.m_store.SetState(row, List6WithCheck(m_List.m_store.GetState(row), 1));
-    RedrawList();
-    const int position = FindRow(record.GetRecordId());
-    if (position >= 0) {
-        m_List.SetItemState(-1, 0, LVIS_SELECTED);
-        m_List.SetItemState(position, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-        m_List.EnsureVisible(position, FALSE);
-    }
-}
-
-void CEtikettenDlg::OnNewContact()
-{
-    CAdress record;
-    record.Reset();
-    AddNewContact(record);
-}
-
-void CEtikettenDlg::OnPasteContact()
-{
-    CAdress record;
-    record.Reset();
-    if (record.PasteFromClipboard())
-        AddNewContact(record);
-}
-
 void CEtikettenDlg::OnEditContact()
 {
-    CAdress record;
-    int row = -1;
-    if (ReadFirstSelected(record, &row) && record.Edit(this, 0)) {
-        SetContactRow(record, m_List.m_store.RowAt(row));
-        m_List.RedrawItems(row, row);
-    }
-}
-
-void CEtikettenDlg::OnShowDetails()
-{
-    CAdress record;
-    int row = -1;
-    if (ReadFirstSelected(record, &row) && record.ShowDetails(this)) {
-        // The card may have run the editor: show what is stored now.
-        if (record.Read(record.GetRecordId()))
-            SetContactRow(record, m_List.m_store.RowAt(row));
-        m_List.RedrawItems(row, row);
-    }
-}
-
-void CEtikettenDlg::OnCopyContact()
-{
-    CAdress record;
-    if (ReadFirstSelected(record, nullptr))
-        record.CopyToClipboard();
-}
-
-void CEtikettenDlg::OnCall()
-{
-    CAdress record;
-    if (ReadFirstSelected(record, nullptr))
-        record.Call(CString(), this);
-}
-
-void CEtikettenDlg::OnAppointment()
-{
-    CAdress record;
-    if (ReadFirstSelected(record, nullptr))
-        record.InsertAppointment();
-}
-
-void CEtikettenDlg::OnWordProcessor()
-{
-    CAdress record;
-    if (ReadFirstSelected(record, nullptr))
-        record.OpenInWordProcessor();
-}
-
-void CEtikettenDlg::OnDeleteContact()
-{
-    const std::vector<int> rows = GetSelectedRows();
-    std::vector<DWORD> ids;
-    for (int p : rows) {
-        if (const DWORD id = GetRowId(p))
-            ids.push_back(id);
-    }
-    if (ids.empty())
-        return;
-    CString question;
-    if (ids.size() == 1)
-        question = GetTranslatedString(IDS_DELETE_CONTACT);
-    else
-        FormatTranslatedString(question, kIdsDeleteContacts, (int)ids.size());
-    if (GetContactOs().ShowMessage(question, DELETE_CONTACT_STYLE) != 1)
-        return;
-    // The other rows keep their checks through the refill.
-    std::vector<CLabelRowCheck> checks;
-    const int count = m_List.m_store.GetShownCount();
-    for (int p = 0; p < count; ++p)
-        checks.push_back({ GetRowId(p), m_List.GetCheck(p) != 0 });
-    for (DWORD id : ids) {
-        CAdress record;
-        if (record.Read(id) && !record.DeleteWithPhoto()) {
-            ShowLastCloudError();
-            break;
-        }
-    }
-    const std::vector<DWORD> remembered = RememberedLabelChecks();
-    RememberedLabelChecks() = RememberLabelChecks(checks);
-    const bool none = std::none_of(checks.begin(), checks.end(), [](const CLabelRowCheck& c) { return c.checked; });
-    FillList();
-    if (none)
-        SetAllChecks(0);
-    RememberedLabelChecks() = remembered;
+    EditSelected();
 }
 
 // ---- list notifications
@@ -617,32 +527,17 @@ void CEtikettenDlg::OnListDblClk(NMHDR*, LRESULT* result)
     OnShowDetails();
 }
 
+// Space toggles the checks of the selected rows; Delete, Enter, copy and
+// paste are the list's key commands.
 void CEtikettenDlg::OnListKeyDown(NMHDR* header, LRESULT* result)
 {
     *result = 0;
     const NMLVKEYDOWN* key = reinterpret_cast<const NMLVKEYDOWN*>(header);
-    const bool control = (::GetKeyState(VK_CONTROL) & 0x8000) != 0;
-    UINT command = 0;
-    if (key->wVKey == VK_DELETE)
-        command = ID_DELETE_CONTACT;
-    else if (control && key->wVKey == 'C')
-        command = ID_COPY_CONTACT;
-    else if (control && key->wVKey == 'V')
-        command = ID_PASTE_CONTACT;
-    else if (key->wVKey == VK_SPACE) {
-        const std::vector<int> rows = GetSelectedRows();
-        for (int p : rows)
-            m_List.ToggleCheck(p);
-        m_List.Invalidate();
-    }
-    if (command)
-        PostMessage(WM_COMMAND, command, 0);
-}
-
-void CEtikettenDlg::OnListReturn(NMHDR*, LRESULT* result)
-{
-    *result = 0;
-    PostMessage(WM_COMMAND, ID_EDIT_CONTACT, 0);
+    if (key->wVKey != VK_SPACE)
+        return;
+    for (int p : GetSelectedRows())
+        m_List.ToggleCheck(p);
+    m_List.Invalidate();
 }
 
 LRESULT CEtikettenDlg::OnListContextMenu(WPARAM, LPARAM lParam)
@@ -683,27 +578,12 @@ void CEtikettenDlg::OnDestroy()
     }
     if (m_List.m_hWnd) {
         ApplySortColumn();
-        std::vector<CLabelRowCheck> rows;
-        const int count = m_List.m_store.GetShownCount();
-        rows.reserve(static_cast<size_t>(count));
-        for (int p = 0; p < count; ++p)
-            rows.push_back({ GetRowId(p), m_List.GetCheck(p) != 0 });
-        RememberedLabelChecks() = RememberLabelChecks(rows);
+        RememberedLabelChecks() = RememberLabelChecks(GetRowChecks());
     }
-    CBasicDlg::OnDestroy();
+    CListenBasicDlg::OnDestroy();
 }
 
 // ---- command states
-
-void CEtikettenDlg::OnUpdateNeedsSelection(CCmdUI* ui)
-{
-    ui->Enable(m_List.m_hWnd && m_List.GetSelectedCount() > 0);
-}
-
-void CEtikettenDlg::OnUpdateAlways(CCmdUI* ui)
-{
-    ui->Enable(TRUE);
-}
 
 void CEtikettenDlg::OnUpdateSettings(CCmdUI* ui)
 {

@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "app/etikettenlogic.h"
@@ -25,6 +26,7 @@ const std::vector<DWORD>& StoreIds()
     if (!ids.empty())
         return ids;
     std::remove(kStore);
+    std::atexit([] { std::remove(kStore); });
     GetVarBase().SetPath(kStore);
     CAdress a;
     for (int n = 0; n < kContacts; ++n) {

@@ -87,18 +87,9 @@ CAdressenDlg::CAdressenDlg() : CBasicDlg(IDD_CONTACTS_PAGE)
     m_nMenuId = PAGE_NO_MENU;
     m_Fields = CCtrlFields();
     m_Fields.m_nColumns = GetDefaultCardColumns();
-    AddPageSwitchCommands();
-    AddCommand(ID_NEW_CONTACT, 0, 0);
-    AddCommand(0, 0, 0);
-    AddCommand(ID_PASTE_CONTACT, METRO_NO_IMAGE, 0);
-    AddCommand(0, 0, 0);
-    AddCommand(CMD_EDIT_MENU, METRO_NO_IMAGE, 0);
-    AddCommand(0, 0, 0);
+    AddContactCommands();
     AddCommand(ID_SEARCH, 0, 0);
-    AddCommand(CMD_GROUP_BUTTON, METRO_NO_IMAGE | METRO_DROPDOWN | METRO_KIND_RIGHT, 0);
-    AddCommand(0, METRO_KIND_RIGHT, 0);
-    AddCommand(ID_OUTPUT_MENU, METRO_KIND_RIGHT, 1);
-    AddOptionsAndAboutCommands();
+    AddGroupAndOutputCommands(ID_OUTPUT_MENU);
     CStammDaten settings;
     m_bBiggerFont = settings.GetSchriftGroesser() ? 1 : 0;
 }

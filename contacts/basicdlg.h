@@ -27,5 +27,13 @@ public:
     // Empty: built again from the filter at the next update.
     CString m_strGroupCaption;
 
+protected:
+    // The toolbar's first part the contact pages share: the page switches,
+    // New, Paste and the Edit drop-down, each followed by a separator.
+    void AddContactCommands();
+    // The right part: the group drop-down, a separator, the output command
+    // (with its label), options and about.
+    void AddGroupAndOutputCommands(UINT output);
+
     DECLARE_MESSAGE_MAP()
 };

@@ -2,6 +2,7 @@
 
 #include "contacts/gruppen.h"
 #include "contacts/pagestate.h"
+#include "res/resource.h"
 #include "ui/cmdbar/metrobar_logic.h"
 
 BEGIN_MESSAGE_MAP(CBasicDlg, CMainChildDlg)
@@ -39,4 +40,23 @@ void CBasicDlg::OnUpdateGroupButton(CCmdUI* ui)
         m_strGroupCaption = MakeGroupCaption(GetGroupFilter());
     ui->Enable(TRUE);
     SetCmdUIText(ui, m_strGroupCaption);
+}
+
+void CBasicDlg::AddContactCommands()
+{
+    AddPageSwitchCommands();
+    AddCommand(ID_NEW_CONTACT, 0, 0);
+    AddCommand(0, 0, 0);
+    AddCommand(ID_PASTE_CONTACT, METRO_NO_IMAGE, 0);
+    AddCommand(0, 0, 0);
+    AddCommand(CMD_EDIT_MENU, METRO_NO_IMAGE, 0);
+    AddCommand(0, 0, 0);
+}
+
+void CBasicDlg::AddGroupAndOutputCommands(UINT output)
+{
+    AddCommand(CMD_GROUP_BUTTON, METRO_NO_IMAGE | METRO_DROPDOWN | METRO_KIND_RIGHT, 0);
+    AddCommand(0, METRO_KIND_RIGHT, 0);
+    AddCommand(output, METRO_KIND_RIGHT, 1);
+    AddOptionsAndAboutCommands();
 }

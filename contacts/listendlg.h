@@ -3,7 +3,8 @@
 // sortable report list of the columns the list options choose, with the
 // contact commands, the list options, printing and the CSV and HTML
 // export. CListenBasicDlg carries what it shares with the labels page: the
-// deletion of the selected contacts.
+// contact commands on the selected row and the deletion of the selected
+// contacts, over rows each page keeps in its own list.
 
 #include <vector>
 
@@ -41,13 +42,41 @@ public:
     virtual void UpdateCountText() {}
 
 protected:
-    // The page's list, once the dialog mark-up made it.
-    virtual CNewListCtrl3* GetList() = 0;
+    // The page's rows, whichever list shows them. A row is the page's own
+    // index of it (an item of the list page, a shown position of the
+    // labels page).
     // Record ids of the selected rows, in list order.
-    std::vector<DWORD> GetSelectedIds();
+    virtual std::vector<DWORD> GetSelectedIds() = 0;
+    // The first selected row, -1 for none.
+    virtual int GetFirstSelectedRow() = 0;
+    virtual DWORD GetRowRecordId(int row) = 0;
+    // Rewrites a row with the contact.
+    virtual void ShowContactRow(int row, const CAdress& record) = 0;
+    // A contact just stored (new or pasted): its row added, selected and
+    // shown.
+    virtual void AddContactRow(const CAdress& record) = 0;
+    // After a deletion the rows of the deleted ids go; with refill the
+    // list is filled again instead.
+    virtual void RemoveContactRows(const std::vector<DWORD>& deleted, bool refill) = 0;
+
     bool HasSelection();
+    // The first selected row's contact; FALSE without one, for record id 0
+    // or when it cannot be read.
+    BOOL ReadSelected(CAdress& record, int* row = nullptr);
+    // The contact editor on the first selected row; on OK the row shows
+    // the stored contact.
+    void EditSelected();
 
     void OnDeleteSelected();
+    void OnNewContact();
+    void OnPasteContact();
+    void OnShowDetails();
+    void OnCopyContact();
+    void OnCall();
+    void OnAppointment();
+    void OnWordProcessor();
+    void OnUpdateNeedsSelection(CCmdUI* ui);
+    void OnUpdateAlways(CCmdUI* ui);
 
     DECLARE_MESSAGE_MAP()
 };
@@ -66,23 +95,17 @@ public:
     std::vector<int> m_Columns;  // contact column of each list column
 
 protected:
-    CNewListCtrl3* GetList() override;
+    // The page's list, once the dialog mark-up made it.
+    CNewListCtrl3* GetList();
+    std::vector<DWORD> GetSelectedIds() override;
+    int GetFirstSelectedRow() override;
+    DWORD GetRowRecordId(int row) override;
+    void ShowContactRow(int row, const CAdress& record) override;
+    void AddContactRow(const CAdress& record) override;
+    void RemoveContactRows(const std::vector<DWORD>& deleted, bool refill) override;
     void BuildColumns();
-    // The first selected row's contact; FALSE without one or when it
-    // cannot be read.
-    BOOL ReadSelected(CAdress& record, int* row = nullptr);
-    int AddRow(const CAdress& record);
-    void SetRow(int row, const CAdress& record);
-    void AddStoredContact(CAdress& record);
 
-    void OnNewContact();
-    void OnPasteContact();
     void OnEditContact();
-    void OnShowDetails();
-    void OnCopyContact();
-    void OnCall();
-    void OnAppointment();
-    void OnWordProcessor();
     void OnPrintLabel();
     void OnListOptions();
     void OnPrint();
@@ -90,10 +113,8 @@ protected:
     void OnExportHtml();
     void OnDoubleClick(NMHDR* header, LRESULT* result);
     void OnDestroy();
-    void OnUpdateNeedsSelection(CCmdUI* ui);
     void OnUpdatePrintLabel(CCmdUI* ui);
     void OnUpdatePrint(CCmdUI* ui);
-    void OnUpdateAlways(CCmdUI* ui);
 
     int m_nPrintMedium = 0;
     COLORREF m_crPage = 0xFFFFFF;

@@ -56,6 +56,23 @@ ListPrintHook GetListPrintHook()
 
 BEGIN_MESSAGE_MAP(CListenBasicDlg, CBasicDlg)
     ON_COMMAND(ID_DELETE_CONTACT, OnDeleteSelected)
+    ON_COMMAND(ID_NEW_CONTACT, OnNewContact)
+    ON_COMMAND(ID_PASTE_CONTACT, OnPasteContact)
+    ON_COMMAND(ID_SHOW_DETAILS, OnShowDetails)
+    ON_COMMAND(ID_COPY_CONTACT, OnCopyContact)
+    ON_COMMAND(ID_CALL_CONTACT, OnCall)
+    ON_COMMAND(ID_ADD_APPOINTMENT, OnAppointment)
+    ON_COMMAND(ID_WORD_PROCESSOR, OnWordProcessor)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_CONTACT, OnUpdateNeedsSelection)
+    ON_UPDATE_COMMAND_UI(ID_DELETE_CONTACT, OnUpdateNeedsSelection)
+    ON_UPDATE_COMMAND_UI(ID_COPY_CONTACT, OnUpdateNeedsSelection)
+    ON_UPDATE_COMMAND_UI(ID_SHOW_DETAILS, OnUpdateNeedsSelection)
+    ON_UPDATE_COMMAND_UI(ID_CALL_CONTACT, OnUpdateNeedsSelection)
+    ON_UPDATE_COMMAND_UI(ID_ADD_APPOINTMENT, OnUpdateNeedsSelection)
+    ON_UPDATE_COMMAND_UI(ID_WORD_PROCESSOR, OnUpdateNeedsSelection)
+    ON_UPDATE_COMMAND_UI(CMD_EDIT_MENU, OnUpdateNeedsSelection)
+    ON_UPDATE_COMMAND_UI(ID_NEW_CONTACT, OnUpdateAlways)
+    ON_UPDATE_COMMAND_UI(ID_PASTE_CONTACT, OnUpdateAlways)
 END_MESSAGE_MAP()
 
 CListenBasicDlg::CListenBasicDlg(UINT templateId, CWnd* parent) : CBasicDlg(templateId, parent) {}
@@ -66,29 +83,38 @@ void CListenBasicDlg::Refresh()
     UpdateCountText();
 }
 
-std::vector<DWORD> CListenBasicDlg::GetSelectedIds()
-{
-    std::vector<DWORD> ids;
-    CNewListCtrl3* list = GetList();
-    if (!list)
-        return ids;
-    int position = -1;
-    for (int row = list->GetNextSelected(&position); row >= 0; row = list->GetNextSelected(&position))
-        ids.push_back(static_cast<DWORD>(list->GetItemData(row)));
-    return ids;
-}
-
 bool CListenBasicDlg::HasSelection()
 {
-    CNewListCtrl3* list = GetList();
-    return list && list->GetNextItem(-1, LVNI_SELECTED) >= 0;
+    return m_hWnd && GetFirstSelectedRow() >= 0;
+}
+
+BOOL CListenBasicDlg::ReadSelected(CAdress& record, int* row)
+{
+    if (!m_hWnd)
+        return FALSE;
+    const int selected = GetFirstSelectedRow();
+    if (selected < 0)
+        return FALSE;
+    const DWORD id = GetRowRecordId(selected);
+    if (id == 0 || !record.Read(id))
+        return FALSE;
+    if (row)
+        *row = selected;
+    return TRUE;
+}
+
+void CListenBasicDlg::EditSelected()
+{
+    CAdress record;
+    int row = -1;
+    if (ReadSelected(record, &row) && record.Edit(this, 0))
+        ShowContactRow(row, record);
 }
 
 void CListenBasicDlg::OnDeleteSelected()
 {
-    CNewListCtrl3* list = GetList();
     const std::vector<DWORD> ids = GetSelectedIds();
-    if (!list || ids.empty())
+    if (ids.empty())
         return;
     const int n = static_cast<int>(ids.size());
     CString question;
@@ -97,37 +123,89 @@ void CListenBasicDlg::OnDeleteSelected()
         return;
     const CListDeleteResult result = DeleteContactList(ids);
     // Rows go only for what the store really deleted, after the batch.
-    if (n >= LIST_REFILL_FROM || !result.ok) {
-        FillList();
-    } else {
-        list->SetRedraw(FALSE);
-        for (DWORD id : result.deleted) {
-            LVFINDINFOA find = {};
-            find.flags = LVFI_PARAM;
-            find.lParam = static_cast<LPARAM>(id);
-            const int row = static_cast<int>(list->SendMessage(LVM_FINDITEMA, static_cast<WPARAM>(-1), (LPARAM)&find));
-            if (row >= 0)
-                list->DeleteItem(row);
-        }
-        list->SetRedraw(TRUE);
-        list->Invalidate();
-    }
+    RemoveContactRows(result.deleted, n >= LIST_REFILL_FROM || !result.ok);
     UpdateCountText();
     if (!result.ok)
         ShowLastCloudError();
 }
 
+void CListenBasicDlg::OnNewContact()
+{
+    CAdress record;
+    record.Reset();
+    // Edit stores the record (an insert for a new one) and reports failures.
+    if (record.Edit(this, 0) && record.GetRecordId() != 0)
+        AddContactRow(record);
+}
+
+void CListenBasicDlg::OnPasteContact()
+{
+    CAdress record;
+    record.Reset();
+    if (record.PasteFromClipboard() && record.Edit(this, 0) && record.GetRecordId() != 0)
+        AddContactRow(record);
+}
+
+void CListenBasicDlg::OnShowDetails()
+{
+    CAdress record;
+    int row = -1;
+    if (!ReadSelected(record, &row))
+        return;
+    const CContactsPageServices& services = GetContactsPageServices();
+    const BOOL changed = services.showDetails ? services.showDetails(record, this) : record.ShowDetails(this);
+    // The card may have run the editor: the row shows what is stored now.
+    if (changed && record.Read(record.GetRecordId()))
+        ShowContactRow(row, record);
+}
+
+void CListenBasicDlg::OnCopyContact()
+{
+    CAdress record;
+    if (ReadSelected(record))
+        record.CopyToClipboard();
+}
+
+void CListenBasicDlg::OnCall()
+{
+    CAdress record;
+    if (!ReadSelected(record))
+        return;
+    const CContactsPageServices& services = GetContactsPageServices();
+    if (services.call)
+        services.call(record);
+    else
+        record.Call(CString(), this);
+}
+
+void CListenBasicDlg::OnAppointment()
+{
+    CAdress record;
+    if (ReadSelected(record))
+        record.InsertAppointment();
+}
+
+void CListenBasicDlg::OnWordProcessor()
+{
+    CAdress record;
+    if (ReadSelected(record))
+        record.OpenInWordProcessor();
+}
+
+void CListenBasicDlg::OnUpdateNeedsSelection(CCmdUI* ui)
+{
+    ui->Enable(HasSelection());
+}
+
+void CListenBasicDlg::OnUpdateAlways(CCmdUI* ui)
+{
+    ui->Enable(TRUE);
+}
+
 // ---- CListenDlg
 
 BEGIN_MESSAGE_MAP(CListenDlg, CListenBasicDlg)
-    ON_COMMAND(ID_NEW_CONTACT, OnNewContact)
-    ON_COMMAND(ID_PASTE_CONTACT, OnPasteContact)
     ON_COMMAND(ID_EDIT_CONTACT, OnEditContact)
-    ON_COMMAND(ID_SHOW_DETAILS, OnShowDetails)
-    ON_COMMAND(ID_COPY_CONTACT, OnCopyContact)
-    ON_COMMAND(ID_CALL_CONTACT, OnCall)
-    ON_COMMAND(ID_ADD_APPOINTMENT, OnAppointment)
-    ON_COMMAND(ID_WORD_PROCESSOR, OnWordProcessor)
     ON_COMMAND(ID_PRINT_LABEL, OnPrintLabel)
     ON_COMMAND(ID_LIST_OPTIONS, OnListOptions)
     ON_COMMAND(ID_PRINT_NORMAL, OnPrint)
@@ -135,40 +213,22 @@ BEGIN_MESSAGE_MAP(CListenDlg, CListenBasicDlg)
     ON_COMMAND(ID_EXPORT_HTML, OnExportHtml)
     ON_NOTIFY(NM_DBLCLK, IDC_CONTACT_LIST, OnDoubleClick)
     ON_WM_DESTROY()
-    ON_UPDATE_COMMAND_UI(ID_EDIT_CONTACT, OnUpdateNeedsSelection)
-    ON_UPDATE_COMMAND_UI(ID_DELETE_CONTACT, OnUpdateNeedsSelection)
-    ON_UPDATE_COMMAND_UI(ID_COPY_CONTACT, OnUpdateNeedsSelection)
-    ON_UPDATE_COMMAND_UI(ID_SHOW_DETAILS, OnUpdateNeedsSelection)
-    ON_UPDATE_COMMAND_UI(ID_CALL_CONTACT, OnUpdateNeedsSelection)
-    ON_UPDATE_COMMAND_UI(ID_ADD_APPOINTMENT, OnUpdateNeedsSelection)
-    ON_UPDATE_COMMAND_UI(ID_WORD_PROCESSOR, OnUpdateNeedsSelection)
-    ON_UPDATE_COMMAND_UI(CMD_EDIT_MENU, OnUpdateNeedsSelection)
     ON_UPDATE_COMMAND_UI(ID_PRINT_LABEL, OnUpdatePrintLabel)
     ON_UPDATE_COMMAND_UI(ID_PRINT_NORMAL, OnUpdatePrint)
     ON_UPDATE_COMMAND_UI(ID_OUTPUT_MENU, OnUpdateAlways)
     ON_UPDATE_COMMAND_UI(ID_EXPORT_CSV, OnUpdateAlways)
     ON_UPDATE_COMMAND_UI(ID_EXPORT_HTML, OnUpdateAlways)
     ON_UPDATE_COMMAND_UI(ID_LIST_OPTIONS, OnUpdateAlways)
-    ON_UPDATE_COMMAND_UI(ID_NEW_CONTACT, OnUpdateAlways)
 END_MESSAGE_MAP()
 
 CListenDlg::CListenDlg() : CListenBasicDlg(IDD_LIST_PAGE)
 {
     m_nMenuId = PAGE_NO_MENU;
-    AddPageSwitchCommands();
-    AddCommand(ID_NEW_CONTACT, 0, 0);
-    AddCommand(0, 0, 0);
-    AddCommand(ID_PASTE_CONTACT, METRO_NO_IMAGE, 0);
-    AddCommand(0, 0, 0);
-    AddCommand(CMD_EDIT_MENU, METRO_NO_IMAGE, 0);
-    AddCommand(0, 0, 0);
+    AddContactCommands();
     AddCommand(ID_SEARCH, 0, 0);
     AddCommand(0, 0, 0);
     AddCommand(ID_LIST_OPTIONS, METRO_NO_IMAGE, 0);
-    AddCommand(CMD_GROUP_BUTTON, METRO_NO_IMAGE | METRO_DROPDOWN | METRO_KIND_RIGHT, 0);
-    AddCommand(0, METRO_KIND_RIGHT, 0);
-    AddCommand(ID_OUTPUT_MENU, METRO_KIND_RIGHT, 1);
-    AddOptionsAndAboutCommands();
+    AddGroupAndOutputCommands(ID_OUTPUT_MENU);
 }
 
 BOOL CListenDlg::OnInitDialog()
@@ -224,9 +284,35 @@ void CListenDlg::BuildColumns()
     list->m_nSortColumn = m_nSortColumn;
 }
 
-void CListenDlg::SetRow(int row, const CAdress& record)
+std::vector<DWORD> CListenDlg::GetSelectedIds()
+{
+    std::vector<DWORD> ids;
+    CNewListCtrl3* list = GetList();
+    if (!list)
+        return ids;
+    int position = -1;
+    for (int row = list->GetNextSelected(&position); row >= 0; row = list->GetNextSelected(&position))
+        ids.push_back(static_cast<DWORD>(list->GetItemData(row)));
+    return ids;
+}
+
+int CListenDlg::GetFirstSelectedRow()
 {
     CNewListCtrl3* list = GetList();
+    return list ? list->GetNextItem(-1, LVNI_SELECTED) : -1;
+}
+
+DWORD CListenDlg::GetRowRecordId(int row)
+{
+    CNewListCtrl3* list = GetList();
+    return list ? static_cast<DWORD>(list->GetItemData(row)) : 0;
+}
+
+void CListenDlg::ShowContactRow(int row, const CAdress& record)
+{
+    CNewListCtrl3* list = GetList();
+    if (!list)
+        return;
     std::vector<CString> cells;
     GetListCells(record, m_Columns, m_Options.m_bNameOrder, cells);
     for (size_t i = 0; i < cells.size(); ++i)
@@ -239,13 +325,39 @@ void CListenDlg::SetRow(int row, const CAdress& record)
     list->SetItemData(row, static_cast<DWORD_PTR>(record.GetRecordId()));
 }
 
-int CListenDlg::AddRow(const CAdress& record)
+void CListenDlg::AddContactRow(const CAdress& record)
 {
     CNewListCtrl3* list = GetList();
+    if (!list)
+        return;
     const int row = list->AddItem("", record.GetListSymbol());
-    if (row >= 0)
-        SetRow(row, record);
-    return row;
+    if (row >= 0) {
+        ShowContactRow(row, record);
+        list->SelectAndShow(row);
+    }
+    UpdateCountText();
+}
+
+void CListenDlg::RemoveContactRows(const std::vector<DWORD>& deleted, bool refill)
+{
+    CNewListCtrl3* list = GetList();
+    if (!list)
+        return;
+    if (refill) {
+        FillList();
+        return;
+    }
+    list->SetRedraw(FALSE);
+    for (DWORD id : deleted) {
+        LVFINDINFOA find = {};
+        find.flags = LVFI_PARAM;
+        find.lParam = static_cast<LPARAM>(id);
+        const int row = static_cast<int>(list->SendMessage(LVM_FINDITEMA, static_cast<WPARAM>(-1), (LPARAM)&find));
+        if (row >= 0)
+            list->DeleteItem(row);
+    }
+    list->SetRedraw(TRUE);
+    list->Invalidate();
 }
 
 void CListenDlg::FillList()
@@ -312,48 +424,6 @@ void CListenDlg::DrawBackground(CDC* dc, RECT)
     }
 }
 
-BOOL CListenDlg::ReadSelected(CAdress& record, int* row)
-{
-    CNewListCtrl3* list = GetList();
-    if (!list)
-        return FALSE;
-    const int selected = list->GetNextItem(-1, LVNI_SELECTED);
-    if (selected < 0)
-        return FALSE;
-    const DWORD id = static_cast<DWORD>(list->GetItemData(selected));
-    if (id == 0 || !record.Read(id))
-        return FALSE;
-    if (row)
-        *row = selected;
-    return TRUE;
-}
-
-void CListenDlg::AddStoredContact(CAdress& record)
-{
-    // Edit stores the record (an insert for a new one) and reports failures.
-    if (!record.Edit(this, 0) || record.GetRecordId() == 0)
-        return;
-    const int row = AddRow(record);
-    if (row >= 0)
-        GetList()->SelectAndShow(row);
-    UpdateCountText();
-}
-
-void CListenDlg::OnNewContact()
-{
-    CAdress record;
-    record.Reset();
-    AddStoredContact(record);
-}
-
-void CListenDlg::OnPasteContact()
-{
-    CAdress record;
-    record.Reset();
-    if (record.PasteFromClipboard())
-        AddStoredContact(record);
-}
-
 void CListenDlg::OnEditContact()
 {
     const std::vector<DWORD> ids = GetSelectedIds();
@@ -367,55 +437,7 @@ void CListenDlg::OnEditContact()
         }
         return;
     }
-    CAdress record;
-    int row = -1;
-    if (ReadSelected(record, &row) && record.Edit(this, 0))
-        SetRow(row, record);
-}
-
-void CListenDlg::OnShowDetails()
-{
-    CAdress record;
-    int row = -1;
-    if (!ReadSelected(record, &row))
-        return;
-    const CContactsPageServices& services = GetContactsPageServices();
-    const BOOL changed = services.showDetails ? services.showDetails(record, this) : record.ShowDetails(this);
-    if (changed)
-        SetRow(row, record);
-}
-
-void CListenDlg::OnCopyContact()
-{
-    CAdress record;
-    if (ReadSelected(record))
-        record.CopyToClipboard();
-}
-
-void CListenDlg::OnCall()
-{
-    CAdress record;
-    if (!ReadSelected(record))
-        return;
-    const CContactsPageServices& services = GetContactsPageServices();
-    if (services.call)
-        services.call(record);
-    else
-        record.Call(CString(), this);
-}
-
-void CListenDlg::OnAppointment()
-{
-    CAdress record;
-    if (ReadSelected(record))
-        record.InsertAppointment();
-}
-
-void CListenDlg::OnWordProcessor()
-{
-    CAdress record;
-    if (ReadSelected(record))
-        record.OpenInWordProcessor();
+    EditSelected();
 }
 
 void CListenDlg::OnPrintLabel()
@@ -501,11 +523,6 @@ void CListenDlg::OnDestroy()
     CListenBasicDlg::OnDestroy();
 }
 
-void CListenDlg::OnUpdateNeedsSelection(CCmdUI* ui)
-{
-    ui->Enable(HasSelection());
-}
-
 void CListenDlg::OnUpdatePrintLabel(CCmdUI* ui)
 {
     ui->Enable(HasSelection() && GetContactsPageServices().printLabel != nullptr);
@@ -515,9 +532,4 @@ void CListenDlg::OnUpdatePrintLabel(CCmdUI* ui)
 void CListenDlg::OnUpdatePrint(CCmdUI* ui)
 {
     ui->Enable(g_listPrintHook != nullptr);
-}
-
-void CListenDlg::OnUpdateAlways(CCmdUI* ui)
-{
-    ui->Enable(TRUE);
 }

@@ -75,6 +75,39 @@ void PrepareDevMode(PRINTDLGA& pd, BOOL landscape)
     pd.hDevNames = defaults.hDevNames;
 }
 
+// The device name of a print dialog's printer; empty without one.
+CString DeviceName(HGLOBAL devNames)
+{
+    CString name;
+    if (!devNames)
+        return name;
+    if (const DEVNAMES* names = static_cast<const DEVNAMES*>(::GlobalLock(devNames))) {
+        name = reinterpret_cast<const char*>(names) + names->wDeviceOffset;
+        ::GlobalUnlock(devNames);
+    }
+    return name;
+}
+
+// The dialog starts another printer from that printer's own defaults, which
+// drops the document's orientation: a landscape label would come out
+// shrunk onto upright paper. The chosen printer's settings get the
+// document's orientation back before the job starts.
+void KeepOrientation(HDC dc, HGLOBAL devMode, BOOL landscape)
+{
+    if (!dc || !devMode)
+        return;
+    DEVMODEA* mode = static_cast<DEVMODEA*>(::GlobalLock(devMode));
+    if (!mode)
+        return;
+    const short wanted = static_cast<short>(landscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT);
+    if (!(mode->dmFields & DM_ORIENTATION) || mode->dmOrientation != wanted) {
+        mode->dmFields |= DM_ORIENTATION;
+        mode->dmOrientation = wanted;
+        ::ResetDCA(dc, mode);
+    }
+    ::GlobalUnlock(devMode);
+}
+
 } // namespace
 
 void SetPrintDialogFunctionForTest(PrintDialogFunction function)
@@ -209,8 +242,14 @@ bool CPrintDocument::Print(BOOL landscape, HWND parent)
         pd.Flags |= PD_NOPAGENUMS;
     }
     PrepareDevMode(pd, landscape);
+    const CString prepared = DeviceName(pd.hDevNames);
     const BOOL chosen = (s_printDialog ? s_printDialog : ::PrintDlgA)(&pd);
     const DWORD dialogError = chosen ? 0 : ::CommDlgExtendedError();
+    if (chosen && pd.hDC) {
+        const CString device = DeviceName(pd.hDevNames);
+        if (!prepared.IsEmpty() && !device.IsEmpty() && device != prepared)
+            KeepOrientation(pd.hDC, pd.hDevMode, landscape);
+    }
     if (pd.hDevMode)
         ::GlobalFree(pd.hDevMode);
     if (pd.hDevNames)

@@ -38,7 +38,12 @@ if [ "${TABULO_BENCH_WINE:-1}" = 1 ]; then
     tools/wine-run.sh "$win/bench/editor_open_timer.exe"
     echo "== labels page (Wine)"
     cmake --build "$win" -j3 --target labelspage_timer >/dev/null
-    timeout 600 tools/wine-run.sh "$win/bench/labelspage_timer.exe" || echo "labels page above its target or not finished"
+    # Straight into a file, shown also when the time runs out.
+    log="$win/bench-out/labelspage_timer.txt"
+    rc=0
+    timeout 600 wine "$win/bench/labelspage_timer.exe" </dev/null >"$log" 2>&1 || rc=$?
+    cat "$log"
+    [ "$rc" = 0 ] || echo "labels page above its target or not finished (exit $rc)"
     echo "== list page (Wine)"
     cmake --build "$win" -j3 --target listpage_timer >/dev/null
     timeout 900 tools/wine-run.sh "$win/bench/listpage_timer.exe" || echo "list page timer failed or not finished"

@@ -2,8 +2,10 @@
 // the page (its list filled and checked), filling it again, leaving it
 // (the checks remembered), and printing 10,000 checked contacts into the
 // preview's documents as Dymo labels and as sheet labels (the sheet's
-// dialog answered at once). Prints each run and the medians against the
-// targets: leaving under 50 ms, the preview under 500 ms.
+// dialog answered at once); beside it the list page created and filled
+// again over the same store. Prints each run and the medians against the
+// targets: the labels page's fill at most 1.1 times the list page's,
+// leaving under 50 ms, the preview under 500 ms.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -16,7 +18,10 @@
 
 #include "app/etikettendlg.h"
 #include "app/uniapp.h"
+#include "base/folders.h"
 #include "contacts/adress.h"
+#include "contacts/listendlg.h"
+#include "fw/osenv.h"
 #include "print/einzeletikettdlg.h"
 #include "print/printdoc.h"
 #include "store/stammdaten.h"
@@ -52,32 +57,39 @@ double Median(std::vector<double> times)
     return times[times.size() / 2];
 }
 
-void SetMedium(int medium)
+bool SetMedium(int medium)
 {
     CString value;
     value.Format("%d", medium);
-    CStammDaten().SetGlobal("PrintMedium", value);
+    return CStammDaten().SetGlobal("PrintMedium", value) && CStammDaten().GetPrintMedium() == medium;
 }
 
-// Presses OK in the sheet labels' dialog as soon as it is up.
+// Presses OK in the sheet labels' dialog as soon as it is up, again every
+// 100 ms until it is gone: a press that arrives while the dialog is still
+// being set up may go unseen.
 std::thread AnswerLabelDialog(DWORD uiThread, std::atomic<bool>& stop)
 {
     return std::thread([uiThread, &stop] {
+        HWND found = nullptr;
+        DWORD pressed = 0;
         while (!stop) {
-            HWND found = nullptr;
-            ::EnumThreadWindows(
-                uiThread,
-                [](HWND wnd, LPARAM out) -> BOOL {
-                    if (::IsWindowVisible(wnd) && ::GetDlgItem(wnd, IDC_LABEL_PREVIEW)) {
-                        *reinterpret_cast<HWND*>(out) = wnd;
-                        return FALSE;
-                    }
-                    return TRUE;
-                },
-                (LPARAM)&found);
-            if (found) {
+            if (!found || !::IsWindow(found)) {
+                found = nullptr;
+                ::EnumThreadWindows(
+                    uiThread,
+                    [](HWND wnd, LPARAM out) -> BOOL {
+                        if (::IsWindowVisible(wnd) && ::GetDlgItem(wnd, IDC_LABEL_PREVIEW)) {
+                            *reinterpret_cast<HWND*>(out) = wnd;
+                            return FALSE;
+                        }
+                        return TRUE;
+                    },
+                    (LPARAM)&found);
+                pressed = 0;
+            }
+            if (found && (pressed == 0 || ::GetTickCount() - pressed >= 100)) {
                 ::PostMessageA(found, WM_COMMAND, IDOK, 0);
-                return;
+                pressed = ::GetTickCount();
             }
             ::Sleep(1);
         }
@@ -100,18 +112,32 @@ void Report(const char* what, const std::vector<double>& times, double target)
 
 int main()
 {
+    // Each step shows at once, also when a run is stopped.
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
     INITCOMMONCONTROLSEX icc = { sizeof(icc), ICC_WIN95_CLASSES };
     InitCommonControlsEx(&icc);
     CUniApp app;
     ApplyApplicationTheme(0);
     InstallKitMarkup();
 
-    char folder[MAX_PATH] = "";
-    ::GetTempPathA(MAX_PATH, folder);
-    CString path = CString(folder) + "labelspage_bench.vdt";
+    // A work folder of its own (the program's base folder is the current
+    // one) with the settings file's folder: without that the medium is not
+    // stored and the page would start on sheet labels, whose dialog nobody
+    // answers.
+    char temp[MAX_PATH] = "";
+    ::GetTempPathA(MAX_PATH, temp);
+    const CString work = CString(temp) + "tabulo-labelspage-timer";
+    if (!fw::DirExists(work))
+        fw::CreateDir(work);
+    ::SetCurrentDirectoryA(work);
+    const CString data = GetBasePath("daten");
+    if (!fw::DirExists(data))
+        fw::CreateDir(data);
+    CString path = work + "\\labelspage_bench.vdt";
     ::DeleteFileA(path);
     GetVarBase().SetPath(path);
     CAdress contact;
+    const double storeStart = Now();
     for (int n = 0; n < kContacts; ++n) {
         contact.Reset();
         contact.feld[0].Format("%d", 1000 + n);
@@ -126,16 +152,35 @@ int main()
             return 1;
         }
     }
+    std::printf("store of %d contacts written in %.0f ms\n", kContacts, Now() - storeStart);
     CWnd main;
     RECT r = { 0, 0, 1200, 800 };
     if (!main.CreateEx(0, nullptr, "labels bench", WS_POPUP | WS_VISIBLE, r, nullptr, 0))
         return 1;
     app.m_pMainWnd = &main;
 
-    std::vector<double> create, refill, leave, dymo, sheet;
+    std::vector<double> create, refill, leave, dymo, sheet, listCreate, listRefill;
     for (int run = 0; run < kRuns; ++run) {
+        CListenDlg* list = new CListenDlg;
+        double listStart = Now();
+        if (!list->Create(IDD_LIST_PAGE, &main))
+            return 1;
+        listCreate.push_back(Now() - listStart);
+        list->SetWindowPos(nullptr, 0, 0, 1200, 800, SWP_NOZORDER | SWP_SHOWWINDOW);
+        Pump();
+        listStart = Now();
+        list->Refresh();
+        listRefill.push_back(Now() - listStart);
+        Pump();
+        list->DestroyWindow();
+        delete list;
+        Pump();
+
         RememberedLabelChecks().clear();
-        SetMedium(2);
+        if (!SetMedium(2)) {
+            std::fprintf(stderr, "the print medium cannot be stored in %s\n", data.GetString());
+            return 1;
+        }
         CEtikettenDlg* page = new CEtikettenDlg;
         double start = Now();
         if (!page->Create(IDD_LABELS_PAGE, &main))
@@ -152,6 +197,10 @@ int main()
         refill.push_back(Now() - start);
         Pump();
 
+        if (page->m_Medium.m_nType != CDruckMedium::kDymo) {
+            std::fprintf(stderr, "the page did not start on Dymo labels\n");
+            return 1;
+        }
         start = Now();
         page->SendMessage(WM_COMMAND, ID_PRINT_NORMAL, 0);
         dymo.push_back(Now() - start);
@@ -178,6 +227,9 @@ int main()
         if (RememberedLabelChecks().size() != kContacts - 1)
             std::fprintf(stderr, "remembered: %u\n", (unsigned)RememberedLabelChecks().size());
         Pump();
+        std::printf("run %d: list %.0f / %.0f, labels %.0f / %.0f, Dymo %.0f, sheet %.0f, leave %.1f ms\n", run + 1,
+                    listCreate.back(), listRefill.back(), create.back(), refill.back(), dymo.back(), sheet.back(),
+                    leave.back());
     }
     std::printf("labels page, %d contacts, %d runs (ms)\n", kContacts, kRuns);
     Report("create and fill the page", create, 0);
@@ -185,9 +237,15 @@ int main()
     Report("10,000 checked into the preview (Dymo)", dymo, 500);
     Report("10,000 checked into the preview (sheet)", sheet, 500);
     Report("leave the page (10,000 rows)", leave, 50);
+    Report("list page: create and fill", listCreate, 0);
+    Report("list page: fill again", listRefill, 0);
+    const double createRatio = Median(create) / Median(listCreate);
+    const double refillRatio = Median(refill) / Median(listRefill);
+    std::printf("labels page fill / list page fill: create %.2f, again %.2f (target <= 1.10)%s\n", createRatio,
+                refillRatio, refillRatio <= 1.1 ? "" : "  ABOVE");
     main.DestroyWindow();
     ::DeleteFileA(path);
     SetMedium(0);
-    const bool ok = Median(leave) < 50 && Median(dymo) < 500 && Median(sheet) < 500;
+    const bool ok = Median(leave) < 50 && Median(dymo) < 500 && Median(sheet) < 500 && refillRatio <= 1.1;
     return ok ? 0 : 2;
 }

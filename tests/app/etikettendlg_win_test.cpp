@@ -20,6 +20,7 @@
 #include "store/stammdaten.h"
 #include "store/varbase.h"
 #include "tests/common/scratch_dir.h"
+#include "tests/contacts/fake_contactos.h"
 #include "ui/core/theme.h"
 
 namespace {
@@ -283,6 +284,46 @@ TEST_F(LabelsPage, CheckAllWithSeveralSelectedChecksOnlyTheSelection)
     Select(page, { 7 });
     Command(page, CMD_CHECK_ALL);
     EXPECT_EQ(12u, page.GetCheckedIds().size());
+}
+
+// The Delete key on the list asks once for the selected rows; on OK those
+// contacts leave the store and their rows go, and the rows left keep their
+// checks; Cancel changes nothing.
+TEST_F(LabelsPage, DeleteKeyRemovesTheSelectedContactsAndKeepsTheOtherChecks)
+{
+    struct Case {
+        int answer;
+        int rowsLeft;
+    } cases[] = { { IDCANCEL, 12 }, { IDOK, 10 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        FakeContactOs os;
+        os.answers = { c.answer };
+        CEtikettenDlg page;
+        Open(page);
+        ASSERT_EQ(12, Rows(page));
+        Select(page, { 3 });
+        Command(page, CMD_UNCHECK_SELECTED);
+        const DWORD unchecked = page.GetRowId(3);
+        const std::vector<DWORD> doomed = { page.GetRowId(0), page.GetRowId(1) };
+        Select(page, { 0, 1 });
+        MSG key = { page.m_List.m_hWnd, WM_KEYDOWN, VK_DELETE, 0 };
+        ASSERT_TRUE(page.m_List.PreTranslateMessage(&key));
+        Pump();
+        ASSERT_EQ(1u, os.messages.size()) << "one question for both rows";
+        EXPECT_EQ(c.rowsLeft, Rows(page));
+        for (DWORD id : doomed) {
+            CAdress record;
+            EXPECT_EQ(c.answer != IDOK, record.Read(id) != FALSE) << id;
+            EXPECT_EQ(c.answer != IDOK, page.FindRow(id) >= 0) << id;
+        }
+        EXPECT_EQ(static_cast<size_t>(c.rowsLeft - 1), page.GetCheckedIds().size());
+        const int row = page.FindRow(unchecked);
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(0, page.m_List.GetCheck(row)) << "the unchecked row stays unchecked";
+        page.DestroyWindow();
+        RememberedLabelChecks().clear();
+    }
 }
 
 }  // namespace

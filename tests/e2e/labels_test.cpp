@@ -12,7 +12,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -49,6 +51,29 @@ bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = 10000)
         Sleep(25);
     }
     return true;
+}
+
+std::string ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A screenshot once the window has settled: two shots in a row alike. The
+// page's toolbar and its list's columns repaint after the page is shown.
+bool SettledScreenshot(HWND wnd, const std::string& path)
+{
+    std::string last;
+    return WaitFor([&] {
+        if (!e2e::Screenshot(wnd, path))
+            return false;
+        const std::string now = ReadBytes(path);
+        const bool same = !now.empty() && now == last;
+        last = now;
+        if (!same)
+            Sleep(300);
+        return same;
+    }, 20000);
 }
 
 // Contact n; the even ones in group 0 ("Private Adressen"), the odd ones
@@ -193,7 +218,7 @@ TEST(LabelsPage, ChecksAndTheGroupFilterDecideTheSheetLabelsInThePreview)
     ASSERT_TRUE(p.Start("labels_sheet", 0));
     EXPECT_EQ(kCount, p.Rows());
     ASSERT_TRUE(e2e::WaitForPaint(p.list));
-    EXPECT_TRUE(e2e::Screenshot(p.main, e2e::OutPath("labels_page.png")));
+    EXPECT_TRUE(SettledScreenshot(p.main, e2e::OutPath("labels_page.png")));
 
     // All 200 checked: 200 / 24 labels a sheet -> 9 sheets.
     e2e::PostCommand(p.main, kOutput);
@@ -258,6 +283,66 @@ TEST(LabelsPage, OneCheckedContactOpensTheSingleLabelDialogWhoseSheetPicksTheSta
     EXPECT_TRUE(p.prog.CloseCleanly(p.main));
 }
 
+struct Margins {
+    double left, top, right, bottom;  // mm
+};
+
+// Whether the ink box (pixels at 300 dpi) lies inside the margins of a
+// label width x height mm, shown as it is or, on a portrait page, turned
+// a quarter either way.
+bool InkInsideLabelMargins(const e2e::PrintInk& ink, bool portrait, Margins m, double width, double height)
+{
+    const double px = 300 / 25.4;
+    const double slack = 1;
+    auto inside = [&](double x0, double y0, double x1, double y1) {
+        return ink.x0 >= x0 * px - slack && ink.y0 >= y0 * px - slack && ink.x1 <= x1 * px + slack &&
+               ink.y1 <= y1 * px + slack;
+    };
+    if (!portrait)
+        return inside(m.left, m.top, width - m.right, height - m.bottom);
+    // Turned clockwise the label's top is the page's right edge; turned
+    // the other way its bottom.
+    return inside(m.bottom, m.left, height - m.top, width - m.right) ||
+           inside(m.top, m.right, height - m.bottom, width - m.left);
+}
+
+// The contact editor's sheet: a dialog of the program with a current page.
+HWND FindEditorSheet(const e2e::Program& prog)
+{
+    HWND dialog = prog.WaitForWindow("#32770", nullptr, 200);
+    return dialog && SendMessageA(dialog, PSM_GETCURRENTPAGEHWND, 0, 0) ? dialog : nullptr;
+}
+
+TEST(LabelsPage, EnterOnTheListEditsTheSelectedContact)
+{
+    LabelsProgram p;
+    ASSERT_TRUE(p.Start("labels_enter", 0));
+    ASSERT_TRUE(e2e::WaitForPaint(p.list));
+    // The second row selected with the keyboard, then Enter.
+    e2e::PostKey(p.list, VK_HOME);
+    e2e::PostKey(p.list, VK_DOWN);
+    ASSERT_TRUE(e2e::Sync(p.main));
+    EXPECT_TRUE(WaitFor([&] { return SendMessageA(p.list, LVM_GETNEXTITEM, (WPARAM)-1, LVNI_SELECTED) == 1; }))
+        << "the second row selected";
+    e2e::PostKey(p.list, VK_RETURN);
+    HWND sheet = nullptr;
+    EXPECT_TRUE(WaitFor([&] { return (sheet = FindEditorSheet(p.prog)) != nullptr; }, 20000))
+        << "no contact editor after Enter";
+    if (sheet) {
+        HWND page = (HWND)SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0);
+        const int kNameField = 1003;
+        HWND name = e2e::WaitForControl(page, kNameField);
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ("Erika Muster001", e2e::GetText(name)) << "the selected contact";
+        EXPECT_TRUE(SettledScreenshot(sheet, e2e::OutPath("labels_enter_editor.png")));
+        PostMessageA(sheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+        EXPECT_TRUE(WaitFor([&] { return !IsWindow(sheet) || !IsWindowVisible(sheet); }, 15000));
+    }
+    // The page stays, with its rows.
+    EXPECT_EQ(kCount, p.Rows());
+    EXPECT_TRUE(p.prog.CloseCleanly(p.main));
+}
+
 class LabelsPrinting : public ::testing::Test {
 protected:
     void SetUp() override
@@ -284,7 +369,8 @@ TEST_F(LabelsPrinting, DymoLabelsOnePageEachOfTheLabelsSizeInLandscape)
 {
     LabelsProgram p;
     ASSERT_TRUE(p.Start("labels_dymo", 2));
-    EXPECT_TRUE(e2e::Screenshot(p.main, e2e::OutPath("labels_page_dymo.png")));
+    ASSERT_TRUE(e2e::WaitForPaint(p.list));
+    EXPECT_TRUE(SettledScreenshot(p.main, e2e::OutPath("labels_page_dymo.png")));
     e2e::PostCommand(p.main, kUncheckAll);
     p.ToggleFirstRows(3);
     e2e::PostCommand(p.main, kOutput);
@@ -296,6 +382,18 @@ TEST_F(LabelsPrinting, DymoLabelsOnePageEachOfTheLabelsSizeInLandscape)
     for (const std::pair<int, int>& size : job.sizes)
         EXPECT_TRUE(size == std::make_pair(102, 252) || size == std::make_pair(252, 102)) << size.first;
     EXPECT_FALSE(job.words.empty()) << "the addresses are printed";
+    // The text inside the label's margins (99012: 6 mm left and right, 5 mm
+    // top and bottom of 89 x 36 mm). The queue's paper stands upright, so
+    // a page shown portrait carries the label turned by a quarter.
+    ASSERT_EQ(3u, job.inks.size());
+    for (size_t i = 0; i < job.inks.size(); ++i) {
+        const e2e::PrintInk& ink = job.inks[i];
+        SCOPED_TRACE("page " + std::to_string(ink.page));
+        ASSERT_FALSE(ink.none) << "an empty label";
+        const bool portrait = job.sizes[i].first < job.sizes[i].second;
+        EXPECT_TRUE(InkInsideLabelMargins(ink, portrait, { 6, 5, 6, 5 }, 89, 36))
+            << ink.x0 << "," << ink.y0 << " - " << ink.x1 << "," << ink.y1 << (portrait ? " portrait" : " landscape");
+    }
     EXPECT_TRUE(p.prog.CloseCleanly(p.main));
 }
 

@@ -64,6 +64,16 @@ bool ReadCheck(const std::string& path, PrintJob& job)
             PrintWord word;
             s >> word.page >> word.x >> word.y >> word.text;
             job.words.push_back(word);
+        } else if (key == "ink") {
+            PrintInk ink;
+            std::string first;
+            s >> ink.page >> first;
+            if (first != "none") {
+                ink.none = false;
+                ink.x0 = std::atoi(first.c_str());
+                s >> ink.y0 >> ink.x1 >> ink.y1;
+            }
+            job.inks.push_back(ink);
         } else if (key == "stderr") {
             job.stderrText = line;
         } else if (key == "done") {

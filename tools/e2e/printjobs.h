@@ -23,10 +23,18 @@ struct PrintWord {
     std::string text;
 };
 
+// The box of a page's dark pixels at 300 dpi, on the page as shown.
+struct PrintInk {
+    int page = 0;
+    bool none = true;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
 struct PrintJob {
     int pages = -1;
     std::vector<std::pair<int, int>> sizes;  // points, rounded
     std::vector<PrintWord> words;
+    std::vector<PrintInk> inks;
     std::string stderrText;
     bool Has(int page, const std::string& word) const;
     bool HasWord(const std::string& word) const;
