@@ -5,6 +5,7 @@
 // and the bigger font kept over a restart. The gallery's window text names
 // the selected card; geometry is checked from the windows, not from pixels.
 #include "tools/e2e/driver.h"
+#include "tools/e2e/popupmenu.h"
 
 #include <gtest/gtest.h>
 
@@ -311,54 +312,13 @@ TEST(ContactsPage, BiggerFontIsKeptOverARestart)
     EXPECT_EQ(std::string("1"), std::string(SettingsOf(page.prog).GetPerComputer("SchriftGroesser", "").GetString()));
 }
 
-struct MenuFind {
-    DWORD pid;
-    HWND found;
-};
-
-BOOL CALLBACK FindMenuWindow(HWND wnd, LPARAM lp)
-{
-    MenuFind* f = reinterpret_cast<MenuFind*>(lp);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(wnd, &pid);
-    if (pid == f->pid && IsWindowVisible(wnd) && e2e::ClassOf(wnd) == "#32768") {
-        f->found = wnd;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-HWND FindMenu(DWORD pid, DWORD timeoutMs)
-{
-    MenuFind f = { pid, nullptr };
-    WaitFor([&] {
-        EnumWindows(FindMenuWindow, reinterpret_cast<LPARAM>(&f));
-        return f.found != nullptr;
-    }, timeoutMs);
-    return f.found;
-}
-
 // Opens the group drop-down: the first drop-down of the bar left of the
 // print, options and info buttons. The menu window or null. (Wine keeps
 // menus per process, so the test cannot count the menu's items.)
 HWND OpenGroupMenu(e2e::Program& prog, HWND main)
 {
     HWND bar = e2e::WaitForControl(main, 49353);
-    if (!bar)
-        return nullptr;
-    RECT r;
-    GetClientRect(bar, &r);
-    e2e::BringToFront(main);
-    e2e::Sync(main);
-    for (int x = r.right - 130; x > r.right - 500; x -= 10) {
-        PostMessageA(bar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, r.bottom / 2));
-        HWND menu = FindMenu(prog.ProcessId(), 1500);
-        if (menu)
-            return menu;
-        PostMessageA(bar, WM_LBUTTONUP, 0, MAKELPARAM(x, r.bottom / 2));
-        e2e::Sync(main);
-    }
-    return nullptr;
+    return bar ? e2e::PressForPopupMenu(prog.ProcessId(), bar, 130, 500, 1500) : nullptr;
 }
 
 TEST(ContactsPage, GroupFilterShowsOnlyTheMembers)

@@ -5,6 +5,7 @@
 // sheet preview picks the start cell, and envelopes and Dymo labels
 // printed from the preview to the test's CUPS queues.
 #include "tools/e2e/driver.h"
+#include "tools/e2e/popupmenu.h"
 #include "tools/e2e/printdialog.h"
 #include "tools/e2e/printjobs.h"
 
@@ -71,23 +72,6 @@ void WriteContacts(const std::string& folder)
     }
     store.Close();
     store.SetPath("daten.vdt");
-}
-
-struct MenuFind {
-    DWORD pid;
-    HWND found;
-};
-
-BOOL CALLBACK FindMenuWindow(HWND wnd, LPARAM lp)
-{
-    MenuFind* f = reinterpret_cast<MenuFind*>(lp);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(wnd, &pid);
-    if (pid == f->pid && IsWindowVisible(wnd) && e2e::ClassOf(wnd) == "#32768") {
-        f->found = wnd;
-        return FALSE;
-    }
-    return TRUE;
 }
 
 struct LabelsProgram {
@@ -162,28 +146,14 @@ struct LabelsProgram {
         HWND bar = e2e::WaitForControl(main, 49353);
         if (!bar)
             return false;
-        RECT r;
-        GetClientRect(bar, &r);
-        e2e::BringToFront(main);
-        e2e::Sync(main);
-        for (int x = r.right - 130; x > r.right - 500; x -= 10) {
-            PostMessageA(bar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, r.bottom / 2));
-            MenuFind f = { prog.ProcessId(), nullptr };
-            WaitFor([&] {
-                EnumWindows(FindMenuWindow, reinterpret_cast<LPARAM>(&f));
-                return f.found != nullptr;
-            }, 1500);
-            if (f.found) {
-                e2e::PostKey(f.found, VK_DOWN);
-                e2e::PostKey(f.found, VK_DOWN);
-                e2e::PostKey(f.found, VK_RETURN);
-                WaitFor([&] { return !IsWindow(f.found) || !IsWindowVisible(f.found); }, 3000);
-                return e2e::Sync(main);
-            }
-            PostMessageA(bar, WM_LBUTTONUP, 0, MAKELPARAM(x, r.bottom / 2));
-            e2e::Sync(main);
-        }
-        return false;
+        HWND menu = e2e::PressForPopupMenu(prog.ProcessId(), bar, 130, 500, 1500);
+        if (!menu)
+            return false;
+        e2e::PostKey(menu, VK_DOWN);
+        e2e::PostKey(menu, VK_DOWN);
+        e2e::PostKey(menu, VK_RETURN);
+        WaitFor([&] { return !IsWindow(menu) || !IsWindowVisible(menu); }, 3000);
+        return e2e::Sync(main);
     }
 };
 

@@ -3,6 +3,7 @@
 // "LastChild" stored at the close, the close request of the maker's other
 // programs, and "/version".
 #include "tools/e2e/driver.h"
+#include "tools/e2e/popupmenu.h"
 #include "res/resource.h"
 #include "store/unistammdaten.h"
 #include <gtest/gtest.h>
@@ -264,23 +265,6 @@ TEST(Shell, ClickOnACommandBarButtonSwitchesThePage)
     EXPECT_TRUE(prog.CloseCleanly(main));
 }
 
-struct MenuFind {
-    DWORD pid;
-    HWND found;
-};
-
-BOOL CALLBACK FindMenuWindow(HWND wnd, LPARAM lp)
-{
-    MenuFind* f = reinterpret_cast<MenuFind*>(lp);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(wnd, &pid);
-    if (pid == f->pid && IsWindowVisible(wnd) && e2e::ClassOf(wnd) == "#32768") {
-        f->found = wnd;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 TEST(Shell, DropDownMenuOfTheBarShowsTheChosenPage)
 {
     e2e::Program prog;
@@ -289,33 +273,21 @@ TEST(Shell, DropDownMenuOfTheBarShowsTheChosenPage)
     ASSERT_TRUE(WaitForPage(main, "Kontakte"));
     HWND bar = e2e::WaitForControl(main, IDC_COMMAND_BAR_MAIN);
     ASSERT_NE(bar, nullptr);
-    RECT r;
-    GetClientRect(bar, &r);
     // The options button stands second from the right, before "Info". A
     // menu closes when another window takes the activation (tests run side
     // by side), so the whole choice is tried a few times.
     bool chosen = false;
     for (int attempt = 0; attempt < 3 && !chosen; ++attempt) {
-        e2e::BringToFront(main);
-        MenuFind f = { prog.ProcessId(), nullptr };
-        for (int x = r.right - 50; x > r.right - 200 && !f.found; x -= 10) {
-            PostMessageA(bar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, r.bottom / 2));
-            for (int i = 0; i < 20 && !f.found; ++i) {
-                Sleep(25);
-                EnumWindows(FindMenuWindow, reinterpret_cast<LPARAM>(&f));
-            }
-            if (!f.found)
-                PostMessageA(bar, WM_LBUTTONUP, 0, MAKELPARAM(x, r.bottom / 2));
-        }
-        ASSERT_NE(f.found, nullptr) << "no drop-down menu opened";
+        HWND menu = e2e::PressForPopupMenu(prog.ProcessId(), bar, 50, 200, 500);
+        ASSERT_NE(menu, nullptr) << "no drop-down menu opened";
         // The menu window exists before its items are drawn.
         if (attempt == 0) {
-            EXPECT_TRUE(e2e::WaitForPaint(f.found)) << "the drop-down is a blank box";
+            EXPECT_TRUE(e2e::WaitForPaint(menu)) << "the drop-down is a blank box";
             EXPECT_TRUE(e2e::Screenshot(nullptr, e2e::OutPath("shell_dropdown.png")));
-            EXPECT_TRUE(e2e::Screenshot(f.found, e2e::OutPath("shell_dropdown_menu.png")));
+            EXPECT_TRUE(e2e::Screenshot(menu, e2e::OutPath("shell_dropdown_menu.png")));
         }
-        e2e::PostKey(f.found, VK_DOWN);
-        e2e::PostKey(f.found, VK_RETURN);
+        e2e::PostKey(menu, VK_DOWN);
+        e2e::PostKey(menu, VK_RETURN);
         chosen = WaitForSettingsPage(main, 3000);
     }
     EXPECT_TRUE(chosen) << "the first item shows the settings page";
