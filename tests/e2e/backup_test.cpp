@@ -220,8 +220,7 @@ TEST(BackupE2e, BackupRestoredIntoAFreshFolderGivesBackEveryFile)
     WriteFile(source + "\\bilder\\fremd.jpg", "no contact names this");
     WriteFile(source + "\\daten\\gruppen.txt", "Familie;1\r\nFirma;2\r\n");
     WriteFile(source + "\\daten\\data.ini", "[GLOBAL]\r\nZusatz1=Kundennummer\r\n");
-    ASSERT_TRUE(prog.Launch());
-    HWND main = prog.WaitForWindow("Tabulon3Frame", nullptr);
+    HWND main = prog.LaunchMain();
     ASSERT_NE(main, nullptr);
     ASSERT_NE(OpenSettings(main), nullptr);
 
@@ -259,8 +258,7 @@ TEST(BackupE2e, BackupRestoredIntoAFreshFolderGivesBackEveryFile)
 
     ASSERT_TRUE(prog.Prepare("backup_target"));
     const std::string target = prog.Folder();
-    ASSERT_TRUE(prog.Launch());
-    main = prog.WaitForWindow("Tabulon3Frame", nullptr);
+    main = prog.LaunchMain();
     ASSERT_NE(main, nullptr);
     ASSERT_NE(OpenSettings(main), nullptr);
     e2e::PostCommand(main, ID_RESTORE);
@@ -289,8 +287,7 @@ TEST(BackupE2e, CutBackupRestoresNothingAndSaysSo)
     header[92] = 1;
     const std::string cut = e2e::OutPath("e2e_cut.bk4");
     WriteFile(cut, header + "kurz");
-    ASSERT_TRUE(prog.Launch());
-    HWND main = prog.WaitForWindow("Tabulon3Frame", nullptr);
+    HWND main = prog.LaunchMain();
     ASSERT_NE(main, nullptr);
     ASSERT_NE(OpenSettings(main), nullptr);
     e2e::PostCommand(main, ID_RESTORE);
@@ -318,8 +315,7 @@ TEST(BackupE2e, Version2InstallationIsTakenOverAndLeftAsItWas)
         {"groups", ReadFile(old + "\\daten\\gruppen.txt")},
         {"photo", ReadFile(old + "\\bilder\\anna.jpg")}};
 
-    ASSERT_TRUE(prog.Launch());
-    HWND main = prog.WaitForWindow("Tabulon3Frame", nullptr);
+    HWND main = prog.LaunchMain();
     ASSERT_NE(main, nullptr);
     ASSERT_NE(OpenSettings(main), nullptr);
     e2e::PostCommand(main, ID_TAKE_OVER_DATA);

@@ -177,14 +177,9 @@ struct ContactsPage {
 
     bool Start(const std::string& name, int count)
     {
-        if (!prog.Prepare(name))
-            return false;
-        WriteContacts(prog.Folder(), count);
         headings = ExpectedHeadings(count, -1);
         this->count = count;
-        if (!prog.Launch())
-            return false;
-        main = prog.WaitForWindow("Tabulon3Frame", nullptr, 30000);
+        main = prog.StartMain(name, [&](const std::string& folder) { WriteContacts(folder, count); });
         gallery = main ? e2e::WaitForControl(main, kGallery, 30000) : nullptr;
         return gallery != nullptr && WaitForFinalSize(main);
     }
@@ -304,8 +299,7 @@ TEST(ContactsPage, BiggerFontIsKeptOverARestart)
     EXPECT_TRUE(e2e::Screenshot(page.main, e2e::OutPath("contacts_bigger_font.png")));
     EXPECT_TRUE(page.prog.CloseCleanly(page.main));
     EXPECT_EQ(std::string("1"), std::string(SettingsOf(page.prog).GetPerComputer("SchriftGroesser", "").GetString()));
-    ASSERT_TRUE(page.prog.Launch());
-    HWND main = page.prog.WaitForWindow("Tabulon3Frame", nullptr, 30000);
+    HWND main = page.prog.LaunchMain();
     ASSERT_NE(main, nullptr);
     ASSERT_NE(e2e::WaitForControl(main, kGallery, 30000), nullptr);
     EXPECT_TRUE(page.prog.CloseCleanly(main));

@@ -82,18 +82,13 @@ struct LabelsProgram {
     // Starts the program on the labels page with the medium set.
     bool Start(const std::string& name, int medium)
     {
-        if (!prog.Prepare(name))
-            return false;
-        WriteContacts(prog.Folder());
-        CUniStammdaten settings;
-        settings.m_strPath = (prog.Folder() + "\\daten\\data.ini").c_str();
-        settings.SetGlobalInt("PrintMedium", medium);
-        if (!prog.Launch())
-            return false;
-        main = prog.WaitForWindow("Tabulon3Frame", nullptr, 30000);
-        if (!main)
-            return false;
-        return ShowPage();
+        main = prog.StartMain(name, [&](const std::string& folder) {
+            WriteContacts(folder);
+            CUniStammdaten settings;
+            settings.m_strPath = (folder + "\\daten\\data.ini").c_str();
+            settings.SetGlobalInt("PrintMedium", medium);
+        });
+        return main && ShowPage();
     }
     bool ShowPage()
     {

@@ -211,8 +211,7 @@ TEST(ListPage, SortsByCityAndBirthdayDeletes250AndExportsHtmlAsText)
         ASSERT_TRUE(settings.SetGlobalFlags("ListField", fields, 19));
         ASSERT_TRUE(settings.SetGlobal("ListSort", "6"));
     }
-    ASSERT_TRUE(prog.Launch());
-    HWND main = prog.WaitForWindow("Tabulon3Frame", nullptr, 30000);
+    HWND main = prog.LaunchMain();
     ASSERT_NE(main, nullptr);
     ASSERT_NE(e2e::WaitForControl(main, 1004, 30000), nullptr) << "the contacts page first";
     e2e::PostCommand(main, kViewList);

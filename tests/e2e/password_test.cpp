@@ -139,8 +139,7 @@ HWND WaitForPrompt(e2e::Program& prog)
 TEST(StartPassword, SetAskedForCheckedAndCancelled)
 {
     e2e::Program prog;
-    ASSERT_TRUE(prog.Start("password"));
-    HWND main = prog.WaitForWindow("Tabulon3Frame", nullptr);
+    HWND main = prog.StartMain("password");
     ASSERT_NE(main, nullptr);
 
     HWND dialog = OpenBasicSettings(prog, main);
@@ -266,8 +265,7 @@ TEST(StartPassword, PlaceholderKeepsAndClearedFieldsRemove)
     ASSERT_TRUE(prog.CloseCleanly(main));
 
     // And the next start asks for none.
-    ASSERT_TRUE(prog.Launch());
-    main = prog.WaitForWindow("Tabulon3Frame", nullptr);
+    main = prog.LaunchMain();
     ASSERT_NE(main, nullptr);
     ASSERT_TRUE(e2e::Sync(main));
     EXPECT_EQ(WaitForWindowWithControl(prog, IDC_PASSWORD_ENTRY, 1000), nullptr);
@@ -278,8 +276,7 @@ TEST(StartPassword, PlaceholderKeepsAndClearedFieldsRemove)
 TEST(AboutBox, ShowsVersionAndLink)
 {
     e2e::Program prog;
-    ASSERT_TRUE(prog.Start("about"));
-    HWND main = prog.WaitForWindow("Tabulon3Frame", nullptr);
+    HWND main = prog.StartMain("about");
     ASSERT_NE(main, nullptr);
     ASSERT_TRUE(e2e::Sync(main));
     e2e::PostCommand(main, kAbout);

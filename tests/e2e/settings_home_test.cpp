@@ -254,14 +254,11 @@ std::vector<std::string> TilesByMouse(e2e::Program& prog, HWND main)
 
 HWND StartProgram(e2e::Program& prog, const std::string& name, const std::function<void(CUniStammdaten&)>& set = {})
 {
-    if (!prog.Prepare(name))
-        return nullptr;
-    CUniStammdaten settings = SettingsOf(prog);
-    if (set)
-        set(settings);
-    if (!prog.Launch())
-        return nullptr;
-    return prog.WaitForWindow("Tabulon3Frame", nullptr);
+    return prog.StartMain(name, [&](const std::string&) {
+        CUniStammdaten settings = SettingsOf(prog);
+        if (set)
+            set(settings);
+    });
 }
 
 bool ShowSettings(HWND main)
@@ -472,8 +469,7 @@ TEST(HomePage, GroupTilesChosenInTheOptionsAndADragKeptOverARestart)
     EXPECT_EQ(dragged.posx, 4);
     EXPECT_EQ(dragged.posy, 2);
 
-    ASSERT_TRUE(prog.Launch());
-    main = prog.WaitForWindow("Tabulon3Frame", nullptr);
+    main = prog.LaunchMain();
     ASSERT_NE(main, nullptr);
     ASSERT_NE(e2e::WaitForControl(main, kCanvas), nullptr);
     ASSERT_TRUE(e2e::Sync(main));
@@ -489,8 +485,7 @@ TEST(HomePage, DoubleClickOnAGroupTileShowsTheContacts)
     ASSERT_TRUE(prog.Prepare("home_double"));
     SettingsOf(prog).SetPerComputer("HomeDisabled", "0");
     ASSERT_TRUE(WriteHomeRows(prog, { { -1, POINT{ 0, 0 } }, { 0, POINT{ 1, 0 } } }));
-    ASSERT_TRUE(prog.Launch());
-    HWND main = prog.WaitForWindow("Tabulon3Frame", nullptr);
+    HWND main = prog.LaunchMain();
     ASSERT_NE(main, nullptr);
     HWND canvas = e2e::WaitForControl(main, kCanvas);
     ASSERT_NE(canvas, nullptr);
@@ -536,8 +531,7 @@ TEST(HomePage, ANewContactMadeThereIsSelectedOnTheContactsPage)
     }
     store.Close();
     store.SetPath("daten.vdt");
-    ASSERT_TRUE(prog.Launch());
-    HWND main = prog.WaitForWindow("Tabulon3Frame", nullptr);
+    HWND main = prog.LaunchMain();
     ASSERT_NE(main, nullptr);
     ASSERT_NE(e2e::WaitForControl(main, kCanvas), nullptr);
     ASSERT_TRUE(e2e::Sync(main));

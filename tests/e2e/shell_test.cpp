@@ -94,17 +94,10 @@ void ExpectNoSwitch(HWND main, WORD command)
     EXPECT_EQ(PageWindow(main), before) << "command " << command << " changed the page";
 }
 
-HWND StartMain(e2e::Program& prog, const std::string& name)
-{
-    if (!prog.Start(name))
-        return nullptr;
-    return prog.WaitForWindow("Tabulon3Frame", nullptr);
-}
-
 TEST(Shell, MainFrameShowsTheCommandBarAndTheFirstPage)
 {
     e2e::Program prog;
-    HWND main = StartMain(prog, "shell_frame");
+    HWND main = prog.StartMain("shell_frame");
     ASSERT_NE(main, nullptr);
     EXPECT_TRUE(IsZoomed(main));
     EXPECT_EQ(e2e::GetText(main), "Tabulon3");
@@ -149,7 +142,7 @@ TEST(Shell, MainFrameShowsTheCommandBarAndTheFirstPage)
 TEST(Shell, FrameHasAMinimumSize)
 {
     e2e::Program prog;
-    HWND main = StartMain(prog, "shell_narrow");
+    HWND main = prog.StartMain("shell_narrow");
     ASSERT_NE(main, nullptr);
     ASSERT_TRUE(WaitForPage(main, "Kontakte"));
     ShowWindow(main, SW_RESTORE);
@@ -207,8 +200,7 @@ TEST(Shell, FirstPageFollowsTheSettings)
             settings.SetPerComputer("LastChild", c.lastChild);
         if (c.homeDisabled)
             settings.SetPerComputer("HomeDisabled", c.homeDisabled);
-        ASSERT_TRUE(prog.Launch());
-        HWND main = prog.WaitForWindow("Tabulon3Frame", nullptr);
+        HWND main = prog.LaunchMain();
         ASSERT_NE(main, nullptr);
         EXPECT_TRUE(WaitForPage(main, c.expected)) << c.expected << " expected, shown: " << PageTitle(main);
         // The first page has no page before it: back stays where it is.
@@ -221,7 +213,7 @@ TEST(Shell, FirstPageFollowsTheSettings)
 TEST(Shell, PageSwitchesAndBackFollowTheHistory)
 {
     e2e::Program prog;
-    HWND main = StartMain(prog, "shell_history");
+    HWND main = prog.StartMain("shell_history");
     ASSERT_NE(main, nullptr);
     ASSERT_TRUE(WaitForPage(main, "Kontakte"));
 
@@ -244,7 +236,7 @@ TEST(Shell, PageSwitchesAndBackFollowTheHistory)
 TEST(Shell, ClickOnACommandBarButtonSwitchesThePage)
 {
     e2e::Program prog;
-    HWND main = StartMain(prog, "shell_click");
+    HWND main = prog.StartMain("shell_click");
     ASSERT_NE(main, nullptr);
     ASSERT_TRUE(WaitForPage(main, "Kontakte"));
     HWND bar = e2e::WaitForControl(main, IDC_COMMAND_BAR_MAIN);
@@ -268,7 +260,7 @@ TEST(Shell, ClickOnACommandBarButtonSwitchesThePage)
 TEST(Shell, DropDownMenuOfTheBarShowsTheChosenPage)
 {
     e2e::Program prog;
-    HWND main = StartMain(prog, "shell_dropdown");
+    HWND main = prog.StartMain("shell_dropdown");
     ASSERT_NE(main, nullptr);
     ASSERT_TRUE(WaitForPage(main, "Kontakte"));
     HWND bar = e2e::WaitForControl(main, IDC_COMMAND_BAR_MAIN);
@@ -297,14 +289,13 @@ TEST(Shell, DropDownMenuOfTheBarShowsTheChosenPage)
 TEST(Shell, ClosingStoresTheLastPageButNotThePrintPreview)
 {
     e2e::Program prog;
-    HWND main = StartMain(prog, "shell_lastchild");
+    HWND main = prog.StartMain("shell_lastchild");
     ASSERT_NE(main, nullptr);
     ShowByCommand(main, kEtiketten, "Etiketten");
     EXPECT_TRUE(prog.CloseCleanly(main));
     EXPECT_EQ(std::string(SettingsOf(prog).GetPerComputer("LastChild", "").GetString()), "4");
 
-    ASSERT_TRUE(prog.Launch());
-    main = prog.WaitForWindow("Tabulon3Frame", nullptr);
+    main = prog.LaunchMain();
     ASSERT_NE(main, nullptr);
     EXPECT_TRUE(WaitForPage(main, "Etiketten")) << "the next start opens the stored page";
     e2e::PostCommand(main, kDrucken);
@@ -324,8 +315,7 @@ TEST(Shell, CloseRequestOfOtherProgramsEndsTheProgramCleanly)
     e2e::Program prog;
     ASSERT_TRUE(prog.Prepare("shell_brevanto"));
     SettingsOf(prog).SetPerComputer("HomeDisabled", "0");
-    ASSERT_TRUE(prog.Launch());
-    HWND main = prog.WaitForWindow("Tabulon3Frame", nullptr);
+    HWND main = prog.LaunchMain();
     ASSERT_NE(main, nullptr);
     ASSERT_TRUE(WaitForPage(main, "Home"));
     ShowByCommand(main, kListe, "Liste");
@@ -414,7 +404,7 @@ TEST(Shell, LanguageChoiceRebuildsThePage)
     const int kLanguageCombo = 20483;
     const int kEnglish = 2;
     e2e::Program prog;
-    HWND main = StartMain(prog, "shell_language");
+    HWND main = prog.StartMain("shell_language");
     ASSERT_NE(main, nullptr);
     ASSERT_TRUE(WaitForPage(main, "Kontakte"));
 
@@ -451,7 +441,7 @@ TEST(Shell, LanguageChoiceRebuildsThePage)
 TEST(Shell, SettingsPageTileOpensTheLanguagePicker)
 {
     e2e::Program prog;
-    HWND main = StartMain(prog, "shell_language_tile");
+    HWND main = prog.StartMain("shell_language_tile");
     ASSERT_NE(main, nullptr);
     ASSERT_TRUE(WaitForPage(main, "Kontakte"));
     e2e::PostCommand(main, kOptionen);

@@ -190,18 +190,15 @@ protected:
     // settings from set.
     HWND Start(e2e::Program& prog, const std::string& name, const std::function<void(CUniStammdaten&)>& set = {})
     {
-        if (!prog.Prepare(name))
-            return nullptr;
-        CUniStammdaten settings = SettingsOf(prog);
-        CString base;
-        base.Format("https://localhost:%d/", s_server.Port("port"));
-        settings.SetGlobal("MakerBaseUrl", base);
-        settings.SetGlobal("UpdatePublisher", kPublisher);
-        if (set)
-            set(settings);
-        if (!prog.Launch())
-            return nullptr;
-        return prog.WaitForWindow("Tabulon3Frame", nullptr, 30000);
+        return prog.StartMain(name, [&](const std::string&) {
+            CUniStammdaten settings = SettingsOf(prog);
+            CString base;
+            base.Format("https://localhost:%d/", s_server.Port("port"));
+            settings.SetGlobal("MakerBaseUrl", base);
+            settings.SetGlobal("UpdatePublisher", kPublisher);
+            if (set)
+                set(settings);
+        });
     }
 
     static std::vector<std::string> Requests()

@@ -135,6 +135,23 @@ bool Program::Launch(const std::string& args, const std::string& stdoutPath)
     return true;
 }
 
+HWND Program::StartMain(const std::string& name, const std::function<void(const std::string&)>& fill,
+                        DWORD timeoutMs)
+{
+    if (!Prepare(name))
+        return nullptr;
+    if (fill)
+        fill(folder_);
+    return LaunchMain("", timeoutMs);
+}
+
+HWND Program::LaunchMain(const std::string& args, DWORD timeoutMs)
+{
+    if (!Launch(args))
+        return nullptr;
+    return WaitForWindow("Tabulon3Frame", nullptr, timeoutMs);
+}
+
 bool Program::StartExe(const std::string& name, const std::string& exe, const std::string& args)
 {
     Kill();

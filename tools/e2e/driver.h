@@ -8,6 +8,7 @@
 // and TABULO_OUT (folder for program folders and screenshots); both may be
 // Unix paths, which are mapped to Wine's Z: drive.
 #include <windows.h>
+#include <functional>
 #include <string>
 
 namespace e2e {
@@ -40,6 +41,15 @@ public:
     // file.
     bool Prepare(const std::string& name);
     bool Launch(const std::string& args = "", const std::string& stdoutPath = "");
+    // The program's main frame (window class "Tabulon3Frame"): Prepare,
+    // fill with the fresh folder (contacts, settings; may be empty),
+    // Launch, then the frame once it shows. Null when a step fails or no
+    // frame came within the wait.
+    HWND StartMain(const std::string& name, const std::function<void(const std::string& folder)>& fill = {},
+                   DWORD timeoutMs = 30000);
+    // Launch in the folder laid out before (a restart keeps the data) and
+    // the frame once it shows; null as above.
+    HWND LaunchMain(const std::string& args = "", DWORD timeoutMs = 30000);
     // The program folder of the last Start.
     const std::string& Folder() const { return folder_; }
     DWORD ProcessId() const { return pi_.dwProcessId; }
