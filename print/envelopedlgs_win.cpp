@@ -28,7 +28,7 @@ const UINT kPositionFields[] = {IDC_MEDIUM_POSITION_PICTURE, IDC_MEDIUM_HINT, 12
 // ---- CDymoOptionDlg -------------------------------------------------------
 
 CDymoOptionDlg::CDymoOptionDlg(CDruckMedium& medium, CWnd* parent)
-    : CNewDialog(IDD_DYMO_OPTION, parent), m_Medium(medium)
+    : CMediumOptionDlg(IDD_DYMO_OPTION, medium, parent, kSixEdits, sizeof kSixEdits / sizeof kSixEdits[0])
 {
 }
 
@@ -85,36 +85,25 @@ void CDymoOptionDlg::DrawPreview()
     Repaint(m_Preview);
 }
 
-BOOL CDymoOptionDlg::OnCommand(WPARAM wParam, LPARAM lParam)
+void CDymoOptionDlg::OnFieldsChanged()
 {
-    if (IsEditLeft(wParam, kSixEdits, sizeof kSixEdits / sizeof kSixEdits[0])) {
-        UpdateData(TRUE);
-        UpdateData(FALSE);
-        UpdateTypeLink();
-        DrawPreview();
-        return TRUE;
-    }
-    if (HIWORD(wParam) == BN_CLICKED) {
-        switch (LOWORD(wParam)) {
-        case IDC_MEDIUM_DYMO_TYPE:
-            OnTypeLink();
-            return TRUE;
-        case IDC_MEDIUM_PREVIEW:
-        case IDC_MEDIUM_DESIGN:
-            OnDesign();
-            return TRUE;
-        default:
-            break;
-        }
-    }
-    return CNewDialog::OnCommand(wParam, lParam);
+    UpdateTypeLink();
+    DrawPreview();
 }
 
-void CDymoOptionDlg::OnOK()
+bool CDymoOptionDlg::OnClicked(UINT id)
 {
-    if (!UpdateData(TRUE))
-        return;
-    EndDialog(IDOK);
+    switch (id) {
+    case IDC_MEDIUM_DYMO_TYPE:
+        OnTypeLink();
+        return true;
+    case IDC_MEDIUM_PREVIEW:
+    case IDC_MEDIUM_DESIGN:
+        OnDesign();
+        return true;
+    default:
+        return false;
+    }
 }
 
 void CDymoOptionDlg::OnTypeLink()
@@ -146,7 +135,7 @@ void CDymoOptionDlg::OnDesign()
 // ---- CUmschlagOptionDlg ---------------------------------------------------
 
 CUmschlagOptionDlg::CUmschlagOptionDlg(CDruckMedium& medium, CWnd* parent)
-    : CNewDialog(IDD_UMSCHLAG_OPTION, parent), m_Medium(medium)
+    : CMediumOptionDlg(IDD_UMSCHLAG_OPTION, medium, parent, kBoxEdits, sizeof kBoxEdits / sizeof kBoxEdits[0])
 {
 }
 
@@ -218,38 +207,32 @@ void CUmschlagOptionDlg::UpdateAddressPreview()
 
 BOOL CUmschlagOptionDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    if (IsEditLeft(wParam, kBoxEdits, sizeof kBoxEdits / sizeof kBoxEdits[0])) {
-        UpdateData(TRUE);
-        UpdateData(FALSE);
-        UpdateEnvelopePreview();
-        UpdateAddressPreview();
-        return TRUE;
-    }
     if (LOWORD(wParam) == IDC_MEDIUM_SIZE_COMBO && HIWORD(wParam) == CBN_SELCHANGE) {
         OnPositionChanged();
         return TRUE;
     }
-    if (HIWORD(wParam) == BN_CLICKED) {
-        switch (LOWORD(wParam)) {
-        case IDC_MEDIUM_ENVELOPE_LINK:
-        case IDC_MEDIUM_PREVIEW:
-            OnChooseEnvelope();
-            return TRUE;
-        case IDC_MEDIUM_DESIGN:
-            OnDesign();
-            return TRUE;
-        default:
-            break;
-        }
-    }
-    return CNewDialog::OnCommand(wParam, lParam);
+    return CMediumOptionDlg::OnCommand(wParam, lParam);
 }
 
-void CUmschlagOptionDlg::OnOK()
+void CUmschlagOptionDlg::OnFieldsChanged()
 {
-    if (!UpdateData(TRUE))
-        return;
-    EndDialog(IDOK);
+    UpdateEnvelopePreview();
+    UpdateAddressPreview();
+}
+
+bool CUmschlagOptionDlg::OnClicked(UINT id)
+{
+    switch (id) {
+    case IDC_MEDIUM_ENVELOPE_LINK:
+    case IDC_MEDIUM_PREVIEW:
+        OnChooseEnvelope();
+        return true;
+    case IDC_MEDIUM_DESIGN:
+        OnDesign();
+        return true;
+    default:
+        return false;
+    }
 }
 
 void CUmschlagOptionDlg::OnPositionChanged()

@@ -143,6 +143,34 @@ bool IsEditLeft(WPARAM wParam, const UINT* ids, size_t count)
 
 using namespace mediumdlg;
 
+// ---- CMediumOptionDlg -----------------------------------------------------
+
+CMediumOptionDlg::CMediumOptionDlg(UINT templateId, CDruckMedium& medium, CWnd* parent, const UINT* edits,
+                                   size_t editCount)
+    : CNewDialog(templateId, parent), m_Medium(medium), m_pEdits(edits), m_nEdits(editCount)
+{
+}
+
+BOOL CMediumOptionDlg::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    if (IsEditLeft(wParam, m_pEdits, m_nEdits)) {
+        UpdateData(TRUE);
+        UpdateData(FALSE);
+        OnFieldsChanged();
+        return TRUE;
+    }
+    if (HIWORD(wParam) == BN_CLICKED && OnClicked(LOWORD(wParam)))
+        return TRUE;
+    return CNewDialog::OnCommand(wParam, lParam);
+}
+
+void CMediumOptionDlg::OnOK()
+{
+    if (!UpdateData(TRUE))
+        return;
+    EndDialog(IDOK);
+}
+
 // ---- CDruckMedium ---------------------------------------------------------
 
 // The dialogs work on a copy: Cancel leaves this medium as it was, even
@@ -430,7 +458,7 @@ void CEtikettDesignDlg::DrawBackground(CDC* dc, RECT clip)
 // ---- CEtikettenOptionDlg --------------------------------------------------
 
 CEtikettenOptionDlg::CEtikettenOptionDlg(CDruckMedium& medium, CWnd* parent)
-    : CNewDialog(IDD_ETIKETTEN_OPTION, parent), m_Medium(medium)
+    : CMediumOptionDlg(IDD_ETIKETTEN_OPTION, medium, parent, kSheetEdits, sizeof kSheetEdits / sizeof kSheetEdits[0])
 {
 }
 
@@ -488,35 +516,24 @@ void CEtikettenOptionDlg::DrawLabelPreview()
     Repaint(m_LabelPreview);
 }
 
-BOOL CEtikettenOptionDlg::OnCommand(WPARAM wParam, LPARAM lParam)
+void CEtikettenOptionDlg::OnFieldsChanged()
 {
-    if (IsEditLeft(wParam, kSheetEdits, sizeof kSheetEdits / sizeof kSheetEdits[0])) {
-        UpdateData(TRUE);
-        UpdateData(FALSE);
-        ShowSheet();
-        DrawLabelPreview();
-        return TRUE;
-    }
-    if (HIWORD(wParam) == BN_CLICKED) {
-        switch (LOWORD(wParam)) {
-        case IDC_MEDIUM_SHEET_TITLE:
-            OnTitleLink();
-            return TRUE;
-        case IDC_MEDIUM_DESIGN:
-            OnDesign();
-            return TRUE;
-        default:
-            break;
-        }
-    }
-    return CNewDialog::OnCommand(wParam, lParam);
+    ShowSheet();
+    DrawLabelPreview();
 }
 
-void CEtikettenOptionDlg::OnOK()
+bool CEtikettenOptionDlg::OnClicked(UINT id)
 {
-    if (!UpdateData(TRUE))
-        return;
-    EndDialog(IDOK);
+    switch (id) {
+    case IDC_MEDIUM_SHEET_TITLE:
+        OnTitleLink();
+        return true;
+    case IDC_MEDIUM_DESIGN:
+        OnDesign();
+        return true;
+    default:
+        return false;
+    }
 }
 
 void CEtikettenOptionDlg::OnTitleLink()
