@@ -28,15 +28,10 @@ const int kBoxButton = 49159;   // its first button (OK)
 const int kFileNameCombo = 1148;  // the file dialogs' name field
 const int kFileNameEdit = 1152;
 
+// The wait of these tests where they name none.
 bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = 10000)
 {
-    const DWORD start = GetTickCount();
-    while (!done()) {
-        if (GetTickCount() - start > timeoutMs)
-            return false;
-        Sleep(30);
-    }
-    return true;
+    return e2e::WaitFor(done, timeoutMs);
 }
 
 struct FindByControl {

@@ -33,15 +33,10 @@ enum {
     ID_CARD_COPY = 32794,
 };
 
+// The wait of these tests where they name none.
 bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = 8000)
 {
-    const DWORD start = GetTickCount();
-    while (!done()) {
-        if (GetTickCount() - start > timeoutMs)
-            return false;
-        Sleep(20);
-    }
-    return true;
+    return e2e::WaitFor(done, timeoutMs);
 }
 
 std::string ReadFile(const std::string& path)

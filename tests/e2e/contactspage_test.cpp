@@ -99,15 +99,10 @@ std::vector<std::string> ExpectedHeadings(int count, int group)
     return headings;
 }
 
+// The wait of these tests where they name none.
 bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = 8000)
 {
-    const DWORD start = GetTickCount();
-    while (!done()) {
-        if (GetTickCount() - start > timeoutMs)
-            return false;
-        Sleep(25);
-    }
-    return true;
+    return e2e::WaitFor(done, timeoutMs);
 }
 
 CUniStammdaten SettingsOf(const e2e::Program& prog)

@@ -41,15 +41,10 @@ const int kSheetPreview = 1147;
 const int kEnvelopeNormalLink = 1242;
 const int kCount = 200;
 
+// The wait of these tests where they name none.
 bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = 10000)
 {
-    const DWORD start = GetTickCount();
-    while (!done()) {
-        if (GetTickCount() - start > timeoutMs)
-            return false;
-        Sleep(25);
-    }
-    return true;
+    return e2e::WaitFor(done, timeoutMs);
 }
 
 // Contact n; the even ones in group 0 ("Private Adressen"), the odd ones

@@ -35,15 +35,10 @@ const char kScript[] = "<script>alert(1)</script>";
 const char* const kCities[] = {"80331 M\xFCnchen", "10115 Berlin", "50667 K\xF6ln", "20095 Hamburg",
                                "01067 Dresden", "70173 Stuttgart", "04109 Leipzig"};
 
+// The wait of these tests where they name none.
 bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = 15000)
 {
-    const DWORD start = GetTickCount();
-    while (!done()) {
-        if (GetTickCount() - start > timeoutMs)
-            return false;
-        Sleep(25);
-    }
-    return true;
+    return e2e::WaitFor(done, timeoutMs);
 }
 
 void WriteContacts(const std::string& folder)

@@ -25,15 +25,10 @@ const int kBoxButton = 49159;  // its first button (OK)
 const char kPassword[] = "Kennw\xF6rt";
 const char kPasswordOtherCase[] = "KENNW\xD6RT";
 
+// The wait of these tests where they name none.
 bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = 8000)
 {
-    const DWORD start = GetTickCount();
-    while (!done()) {
-        if (GetTickCount() - start > timeoutMs)
-            return false;
-        Sleep(30);
-    }
-    return true;
+    return e2e::WaitFor(done, timeoutMs);
 }
 
 struct FindByControl {

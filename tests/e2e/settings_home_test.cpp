@@ -57,15 +57,10 @@ bool Settle(HWND main)
     return true;
 }
 
+// The wait of these tests where they name none.
 bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = 5000)
 {
-    const DWORD start = GetTickCount();
-    do {
-        if (done())
-            return true;
-        Sleep(30);
-    } while (GetTickCount() - start < timeoutMs);
-    return false;
+    return e2e::WaitFor(done, timeoutMs);
 }
 
 const int kManualViewer = 1171;

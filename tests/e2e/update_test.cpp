@@ -28,15 +28,10 @@ const int kProgress = 49175;    // the download dialog's progress bar
 const int kCheckNow = 49360;    // "Jetzt pruefen..." of the update settings
 const char kPublisher[] = "Tabulon3 Test Publisher";
 
+// The wait of these tests where they name none.
 bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = 10000)
 {
-    const DWORD start = GetTickCount();
-    do {
-        if (done())
-            return true;
-        Sleep(30);
-    } while (GetTickCount() - start < timeoutMs);
-    return false;
+    return e2e::WaitFor(done, timeoutMs);
 }
 
 std::string Lower(std::string s)

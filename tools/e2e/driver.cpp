@@ -212,6 +212,17 @@ BOOL CALLBACK FindTop(HWND wnd, LPARAM lp)
 }
 } // namespace
 
+bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs)
+{
+    const DWORD start = GetTickCount();
+    while (!done()) {
+        if (GetTickCount() - start > timeoutMs)
+            return false;
+        Sleep(25);
+    }
+    return true;
+}
+
 HWND Program::WaitForWindow(const char* cls, const char* title, DWORD timeoutMs) const
 {
     DWORD start = GetTickCount();

@@ -69,6 +69,10 @@ private:
     PROCESS_INFORMATION pi_ = {};
 };
 
+// Polls done every 25 ms until it holds; false when timeoutMs passed
+// first.
+bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs);
+
 // A descendant control by id, polled until timeout (the program may still
 // be creating its children when its window appears).
 HWND WaitForControl(HWND parent, int id, DWORD timeoutMs = 5000);
