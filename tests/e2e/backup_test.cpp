@@ -34,35 +34,6 @@ bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = 10000)
     return e2e::WaitFor(done, timeoutMs);
 }
 
-struct FindByControl {
-    DWORD pid;
-    int control;
-    HWND found;
-};
-
-BOOL CALLBACK FindTopWithControl(HWND wnd, LPARAM param)
-{
-    FindByControl* find = reinterpret_cast<FindByControl*>(param);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(wnd, &pid);
-    if (pid != find->pid || !IsWindowVisible(wnd) || !GetDlgItem(wnd, find->control))
-        return TRUE;
-    find->found = wnd;
-    return FALSE;
-}
-
-HWND WaitForWindowWithControl(const e2e::Program& prog, int control, DWORD timeoutMs = 10000)
-{
-    HWND found = nullptr;
-    WaitFor([&] {
-        FindByControl find = {prog.ProcessId(), control, nullptr};
-        EnumWindows(FindTopWithControl, reinterpret_cast<LPARAM>(&find));
-        found = find.found;
-        return found != nullptr || !prog.IsRunning();
-    }, timeoutMs);
-    return found;
-}
-
 std::string ReadFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -119,7 +90,7 @@ bool ChooseFile(const e2e::Program& prog, const std::string& path)
     HWND name = nullptr;
     WaitFor([&] {
         for (int id : {kFileNameCombo, kFileNameEdit}) {
-            dialog = WaitForWindowWithControl(prog, id, 100);
+            dialog = prog.WaitForWindowWithControl(id, 100);
             if (dialog) {
                 name = GetDlgItem(dialog, id);
                 return true;
@@ -136,7 +107,7 @@ bool ChooseFile(const e2e::Program& prog, const std::string& path)
 // Confirms the next message box, whose text must hold expected.
 void ConfirmBox(const e2e::Program& prog, const std::string& expected, const std::string& screenshot = "")
 {
-    HWND box = WaitForWindowWithControl(prog, kBoxText);
+    HWND box = prog.WaitForWindowWithControl(kBoxText);
     ASSERT_NE(box, nullptr) << "no message: " << expected;
     const std::string text = e2e::GetText(GetDlgItem(box, kBoxText));
     EXPECT_NE(text.find(expected), std::string::npos) << text;
@@ -220,7 +191,7 @@ TEST(BackupE2e, BackupRestoredIntoAFreshFolderGivesBackEveryFile)
     ASSERT_NE(OpenSettings(main), nullptr);
 
     e2e::PostCommand(main, ID_BACKUP_OR_RESTORE);
-    HWND choice = WaitForWindowWithControl(prog, IDC_BACKUP_NOW);
+    HWND choice = prog.WaitForWindowWithControl(IDC_BACKUP_NOW);
     ASSERT_NE(choice, nullptr) << "no backup dialog";
     EXPECT_EQ(e2e::GetText(choice), "Datensicherung");
     ASSERT_TRUE(e2e::WaitForPaint(choice));
@@ -228,7 +199,7 @@ TEST(BackupE2e, BackupRestoredIntoAFreshFolderGivesBackEveryFile)
 
     // The schedule opens over the choice, which stays.
     e2e::PostCommand(choice, IDC_BACKUP_SCHEDULE);
-    HWND schedule = WaitForWindowWithControl(prog, IDC_AUTOBACKUP_INTERVAL);
+    HWND schedule = prog.WaitForWindowWithControl(IDC_AUTOBACKUP_INTERVAL);
     ASSERT_NE(schedule, nullptr) << "no schedule dialog";
     EXPECT_EQ(e2e::GetText(schedule), "Automatische Sicherung");
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(schedule, IDC_AUTOBACKUP_FOLDER))) << "off: the folder is disabled";
@@ -314,7 +285,7 @@ TEST(BackupE2e, Version2InstallationIsTakenOverAndLeftAsItWas)
     ASSERT_NE(main, nullptr);
     ASSERT_NE(OpenSettings(main), nullptr);
     e2e::PostCommand(main, ID_TAKE_OVER_DATA);
-    HWND dialog = WaitForWindowWithControl(prog, IDC_TAKEOVER_START);
+    HWND dialog = prog.WaitForWindowWithControl(IDC_TAKEOVER_START);
     ASSERT_NE(dialog, nullptr) << "no take-over dialog";
     EXPECT_EQ(e2e::GetText(dialog), "Daten \xFC" "bernehmen");
     ASSERT_TRUE(e2e::SetText(GetDlgItem(dialog, IDC_AUTOBACKUP_FOLDER), old));

@@ -121,19 +121,6 @@ std::string AfterKey(HWND main, HWND gallery, UINT vk, const std::string& expect
     return e2e::GetText(gallery);
 }
 
-// A visible dialog of the program that holds the control id.
-HWND WaitForDialogWith(const e2e::Program& prog, int id)
-{
-    HWND found = nullptr;
-    WaitFor([&] {
-        HWND dialog = prog.WaitForWindow("#32770", nullptr, 200);
-        if (dialog && GetDlgItem(dialog, id))
-            found = dialog;
-        return found != nullptr;
-    });
-    return found;
-}
-
 // A gallery window other than the one given (pages are built anew).
 HWND WaitForNewGallery(HWND main, HWND old)
 {
@@ -266,7 +253,7 @@ TEST(ContactsPage, SearchPopupFindsMemoTextIgnoringCaseAndUmlauts)
     ASSERT_TRUE(page.Start("contacts_search", 2000));
     HWND main = page.main;
     e2e::PostCommand(main, kSearch);
-    HWND popup = WaitForDialogWith(page.prog, kSearchEdit);
+    HWND popup = page.prog.WaitForWindowWithControl(kSearchEdit, 8000, "#32770");
     ASSERT_NE(popup, nullptr) << "no search popup";
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(popup, IDOK))) << "nothing typed, nothing to search";
     e2e::SetText(GetDlgItem(popup, kSearchEdit), "\xC4RZTEHAUS");

@@ -118,17 +118,7 @@ struct LabelsProgram {
         return WaitFor([&] { return PageBar() == text; }, 30000);
     }
     // A visible dialog of the program holding the control.
-    HWND WaitForDialogWith(int id)
-    {
-        HWND found = nullptr;
-        WaitFor([&] {
-            HWND dialog = prog.WaitForWindow("#32770", nullptr, 200);
-            if (dialog && GetDlgItem(dialog, id))
-                found = dialog;
-            return found != nullptr;
-        }, 15000);
-        return found;
-    }
+    HWND WaitForDialogWith(int id) { return prog.WaitForWindowWithControl(id, 15000, "#32770"); }
     // The group drop-down (the first drop-down left of the print, options
     // and info buttons) and its second entry below "Alle Kontakte".
     bool PickSecondGroup()

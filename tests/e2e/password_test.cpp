@@ -31,36 +31,6 @@ bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = 8000)
     return e2e::WaitFor(done, timeoutMs);
 }
 
-struct FindByControl {
-    DWORD pid;
-    int control;
-    HWND found;
-};
-
-BOOL CALLBACK FindTopWithControl(HWND wnd, LPARAM param)
-{
-    FindByControl* find = reinterpret_cast<FindByControl*>(param);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(wnd, &pid);
-    if (pid != find->pid || !IsWindowVisible(wnd) || !GetDlgItem(wnd, find->control))
-        return TRUE;
-    find->found = wnd;
-    return FALSE;
-}
-
-// A visible top-level window of the program holding that control.
-HWND WaitForWindowWithControl(const e2e::Program& prog, int control, DWORD timeoutMs = 8000)
-{
-    HWND found = nullptr;
-    WaitFor([&] {
-        FindByControl find = { prog.ProcessId(), control, nullptr };
-        EnumWindows(FindTopWithControl, reinterpret_cast<LPARAM>(&find));
-        found = find.found;
-        return found != nullptr || !prog.IsRunning();
-    }, timeoutMs);
-    return found;
-}
-
 CUniStammdaten SettingsOf(const e2e::Program& prog)
 {
     CUniStammdaten settings;
@@ -105,7 +75,7 @@ HWND OpenBasicSettings(e2e::Program& prog, HWND main)
     if (!e2e::Sync(main) || !WaitFor([&] { return PageTitle(main) == "Einstellungen"; }))
         return nullptr;
     e2e::PostCommand(main, ID_BASIC_SETTINGS);
-    return WaitForWindowWithControl(prog, IDC_PASSWORD_REPEAT);
+    return prog.WaitForWindowWithControl(IDC_PASSWORD_REPEAT);
 }
 
 void ConfirmAndWaitClosed(HWND dialog)
@@ -118,7 +88,7 @@ void ConfirmAndWaitClosed(HWND dialog)
 // page with contact data.
 HWND WaitForPrompt(e2e::Program& prog)
 {
-    HWND prompt = WaitForWindowWithControl(prog, IDC_PASSWORD_ENTRY, 15000);
+    HWND prompt = prog.WaitForWindowWithControl(IDC_PASSWORD_ENTRY, 15000);
     if (!prompt)
         return nullptr;
     HWND main = prog.WaitForWindow("Tabulon3Frame", nullptr, 2000);
@@ -150,7 +120,7 @@ TEST(StartPassword, SetAskedForCheckedAndCancelled)
     TypeInto(repetition, kPasswordOtherCase);
     ASSERT_TRUE(e2e::Sync(dialog));
     e2e::ClickButton(GetDlgItem(dialog, IDOK));
-    HWND box = WaitForWindowWithControl(prog, kBoxText);
+    HWND box = prog.WaitForWindowWithControl(kBoxText);
     ASSERT_NE(box, nullptr) << "no message for differing entries";
     EXPECT_NE(e2e::GetText(GetDlgItem(box, kBoxText)).find("Kennw\xF6rter nicht identisch"), std::string::npos);
     e2e::ClickButton(GetDlgItem(box, kBoxButton));
@@ -186,7 +156,7 @@ TEST(StartPassword, SetAskedForCheckedAndCancelled)
     TypeInto(entry, "Kennwort");
     ASSERT_TRUE(e2e::Sync(prompt));
     e2e::ClickButton(GetDlgItem(prompt, IDOK));
-    box = WaitForWindowWithControl(prog, kBoxText);
+    box = prog.WaitForWindowWithControl(kBoxText);
     ASSERT_NE(box, nullptr) << "no message for a wrong password";
     EXPECT_NE(e2e::GetText(GetDlgItem(box, kBoxText)).find("Kennwort falsch"), std::string::npos);
     ASSERT_TRUE(e2e::Sync(box));
@@ -263,7 +233,7 @@ TEST(StartPassword, PlaceholderKeepsAndClearedFieldsRemove)
     main = prog.LaunchMain();
     ASSERT_NE(main, nullptr);
     ASSERT_TRUE(e2e::Sync(main));
-    EXPECT_EQ(WaitForWindowWithControl(prog, IDC_PASSWORD_ENTRY, 1000), nullptr);
+    EXPECT_EQ(prog.WaitForWindowWithControl(IDC_PASSWORD_ENTRY, 1000), nullptr);
     EXPECT_TRUE(IsWindowEnabled(main));
     EXPECT_TRUE(prog.CloseCleanly(main));
 }
@@ -275,7 +245,7 @@ TEST(AboutBox, ShowsVersionAndLink)
     ASSERT_NE(main, nullptr);
     ASSERT_TRUE(e2e::Sync(main));
     e2e::PostCommand(main, kAbout);
-    HWND about = WaitForWindowWithControl(prog, IDC_ABOUT_LINK);
+    HWND about = prog.WaitForWindowWithControl(IDC_ABOUT_LINK);
     ASSERT_NE(about, nullptr) << "command 57664 shows no about box";
     EXPECT_EQ(e2e::GetText(about), "Info");
     const std::string text = e2e::GetText(GetDlgItem(about, IDC_ABOUT_TEXT));

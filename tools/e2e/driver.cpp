@@ -238,6 +238,40 @@ HWND Program::WaitForWindow(const char* cls, const char* title, DWORD timeoutMs)
     return nullptr;
 }
 
+namespace {
+struct ControlFind {
+    DWORD pid;
+    int control;
+    const char* cls;
+    HWND found;
+};
+
+BOOL CALLBACK FindTopWithControl(HWND wnd, LPARAM lp)
+{
+    ControlFind* find = reinterpret_cast<ControlFind*>(lp);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(wnd, &pid);
+    if (pid != find->pid || !IsWindowVisible(wnd) || !GetDlgItem(wnd, find->control))
+        return TRUE;
+    if (find->cls && ClassOf(wnd) != find->cls)
+        return TRUE;
+    find->found = wnd;
+    return FALSE;
+}
+} // namespace
+
+HWND Program::WaitForWindowWithControl(int control, DWORD timeoutMs, const char* cls) const
+{
+    HWND found = nullptr;
+    WaitFor([&] {
+        ControlFind find = { pi_.dwProcessId, control, cls, nullptr };
+        EnumWindows(FindTopWithControl, reinterpret_cast<LPARAM>(&find));
+        found = find.found;
+        return found != nullptr || !IsRunning();
+    }, timeoutMs);
+    return found;
+}
+
 bool Program::WaitForExit(DWORD timeoutMs, DWORD* exitCode)
 {
     if (!pi_.hProcess)

@@ -58,6 +58,10 @@ public:
     // A visible top-level window of the program with that class and/or title
     // (null = any), polled until timeout; null on timeout.
     HWND WaitForWindow(const char* cls, const char* title, DWORD timeoutMs = 15000) const;
+    // A visible top-level window of the program (of class cls unless null)
+    // with the control id as a child, polled until timeout or the
+    // program's end; null then.
+    HWND WaitForWindowWithControl(int control, DWORD timeoutMs = 10000, const char* cls = nullptr) const;
     // Waits for the process to end; false on timeout. exitCode may be null.
     bool WaitForExit(DWORD timeoutMs, DWORD* exitCode);
     // Posts WM_CLOSE to the window and waits for the process to end with 0.
