@@ -11,7 +11,6 @@
 #include <fstream>
 #include <functional>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,14 +31,6 @@ const int kFileNameEdit = 1152;
 bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = 10000)
 {
     return e2e::WaitFor(done, timeoutMs);
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 void WriteFile(const std::string& path, const std::string& bytes)
@@ -169,7 +160,7 @@ std::map<std::string, std::string> DataFiles(const std::string& folder)
 {
     std::map<std::string, std::string> files;
     for (const char* name : {"daten\\kontakte3.vdt", "daten\\gruppen.txt", "bilder\\anna.jpg", "bilder\\clara.png"})
-        files[name] = ReadFile(folder + "\\" + name);
+        files[name] = e2e::ReadBytes(folder + "\\" + name);
     return files;
 }
 
@@ -219,7 +210,7 @@ TEST(BackupE2e, BackupRestoredIntoAFreshFolderGivesBackEveryFile)
     ASSERT_EQ(CheckBackupFile(bk4.c_str(), entries), backupReadOk);
     ASSERT_EQ(entries.size(), 5u) << "three data files and the two photos the contacts name";
     const auto before = DataFiles(source);
-    const std::string settings = ReadFile(source + "\\daten\\data.ini");
+    const std::string settings = e2e::ReadBytes(source + "\\daten\\data.ini");
     ASSERT_TRUE(prog.CloseCleanly(main));
 
     ASSERT_TRUE(prog.Prepare("backup_target"));
@@ -233,9 +224,9 @@ TEST(BackupE2e, BackupRestoredIntoAFreshFolderGivesBackEveryFile)
     ConfirmBox(prog, "neu gestartet");
     EndRestartedInstance(prog);
     EXPECT_EQ(DataFiles(target), before);
-    EXPECT_NE(ReadFile(target + "\\daten\\data.ini").find("Zusatz1=Kundennummer"), std::string::npos)
+    EXPECT_NE(e2e::ReadBytes(target + "\\daten\\data.ini").find("Zusatz1=Kundennummer"), std::string::npos)
         << "the settings came along";
-    EXPECT_EQ(ReadFile(target + "\\bilder\\fremd.jpg"), "") << "a photo no contact names is not backed up";
+    EXPECT_EQ(e2e::ReadBytes(target + "\\bilder\\fremd.jpg"), "") << "a photo no contact names is not backed up";
     (void)settings;
 }
 
@@ -260,7 +251,7 @@ TEST(BackupE2e, CutBackupRestoresNothingAndSaysSo)
     ASSERT_TRUE(ChooseFile(prog, cut));
     ConfirmBox(prog, "Daten wiederherstellen");
     ConfirmBox(prog, "besch\xE4" "digt", "restore_cut.png");
-    EXPECT_EQ(ReadFile(prog.Folder() + "\\daten\\gruppen.txt"), "Eigene;1\r\n");
+    EXPECT_EQ(e2e::ReadBytes(prog.Folder() + "\\daten\\gruppen.txt"), "Eigene;1\r\n");
     ASSERT_TRUE(prog.CloseCleanly(main));
 }
 
@@ -277,9 +268,9 @@ TEST(BackupE2e, Version2InstallationIsTakenOverAndLeftAsItWas)
     WriteFile(old + "\\daten\\gruppen.txt", "Alt;3\r\n");
     WriteFile(old + "\\bilder\\anna.jpg", Pattern(5000, 3));
     const std::map<std::string, std::string> oldFiles = {
-        {"vdt", ReadFile(old + "\\daten\\kontakte.vdt")},
-        {"groups", ReadFile(old + "\\daten\\gruppen.txt")},
-        {"photo", ReadFile(old + "\\bilder\\anna.jpg")}};
+        {"vdt", e2e::ReadBytes(old + "\\daten\\kontakte.vdt")},
+        {"groups", e2e::ReadBytes(old + "\\daten\\gruppen.txt")},
+        {"photo", e2e::ReadBytes(old + "\\bilder\\anna.jpg")}};
 
     HWND main = prog.LaunchMain();
     ASSERT_NE(main, nullptr);
@@ -298,11 +289,11 @@ TEST(BackupE2e, Version2InstallationIsTakenOverAndLeftAsItWas)
     ConfirmBox(prog, "erfolgreich \xFC" "bernommen", "takeover_done.png");
     EndRestartedInstance(prog);
 
-    EXPECT_EQ(ReadFile(old + "\\daten\\kontakte.vdt"), oldFiles.at("vdt"));
-    EXPECT_EQ(ReadFile(old + "\\daten\\gruppen.txt"), oldFiles.at("groups"));
-    EXPECT_EQ(ReadFile(old + "\\bilder\\anna.jpg"), oldFiles.at("photo"));
-    EXPECT_EQ(ReadFile(prog.Folder() + "\\daten\\gruppen.txt"), "Alt;3\r\n");
-    EXPECT_EQ(ReadFile(prog.Folder() + "\\bilder\\anna.jpg"), oldFiles.at("photo"));
+    EXPECT_EQ(e2e::ReadBytes(old + "\\daten\\kontakte.vdt"), oldFiles.at("vdt"));
+    EXPECT_EQ(e2e::ReadBytes(old + "\\daten\\gruppen.txt"), oldFiles.at("groups"));
+    EXPECT_EQ(e2e::ReadBytes(old + "\\bilder\\anna.jpg"), oldFiles.at("photo"));
+    EXPECT_EQ(e2e::ReadBytes(prog.Folder() + "\\daten\\gruppen.txt"), "Alt;3\r\n");
+    EXPECT_EQ(e2e::ReadBytes(prog.Folder() + "\\bilder\\anna.jpg"), oldFiles.at("photo"));
     // The current data went into an automatic backup first.
     EXPECT_NE(GetFileAttributesA((prog.Folder() + "\\backup\\autobackup.bk4").c_str()), INVALID_FILE_ATTRIBUTES);
 

@@ -158,18 +158,6 @@ HWND FileNameEdit(HWND dialog)
     return GetDlgItem(dialog, 1152);
 }
 
-std::string ReadFile(const std::string& path)
-{
-    std::string text;
-    if (FILE* f = std::fopen(path.c_str(), "rb")) {
-        char buffer[4096];
-        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
-            text.append(buffer, n);
-        std::fclose(f);
-    }
-    return text;
-}
-
 // Wine hands an opened web page to a browser of the host; none is wanted
 // here, so its list names none while the test runs.
 class NoHostBrowser {
@@ -280,7 +268,7 @@ TEST(ListPage, SortsByCityAndBirthdayDeletes250AndExportsHtmlAsText)
     e2e::PostCommand(save, IDOK);
     std::string html;
     ASSERT_TRUE(WaitFor([&] {
-        html = ReadFile(htmlPath);
+        html = e2e::ReadBytes(htmlPath);
         return html.find("</html>") != std::string::npos;
     }, 20000)) << "no HTML file";
     EXPECT_EQ(std::string::npos, html.find("<script")) << html.substr(0, 400);

@@ -8,9 +8,7 @@
 #include "store/unistammdaten.h"
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -36,14 +34,6 @@ CUniStammdaten SettingsOf(const e2e::Program& prog)
     CUniStammdaten settings;
     settings.m_strPath = (prog.Folder() + "\\daten\\data.ini").c_str();
     return settings;
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 std::string StoredPassword(const e2e::Program& prog)
@@ -136,7 +126,7 @@ TEST(StartPassword, SetAskedForCheckedAndCancelled)
     EXPECT_TRUE(WaitFor([&] { return !StoredPassword(prog).empty(); }));
     const std::string hash = StoredPassword(prog);
     EXPECT_EQ(hash.rfind("pbkdf2-sha256$", 0), 0u) << hash;
-    const std::string ini = ReadFile(prog.Folder() + "\\daten\\data.ini");
+    const std::string ini = e2e::ReadBytes(prog.Folder() + "\\daten\\data.ini");
     const std::string scrambled = ShiftScrambleString("kennw\xF6rt", 1).GetString();
     for (const std::string& readable : { std::string(kPassword), std::string("kennw\xF6rt"), scrambled })
         EXPECT_EQ(ini.find(readable), std::string::npos) << "data.ini holds the password: " << ini;

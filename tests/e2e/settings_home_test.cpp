@@ -17,9 +17,7 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -37,14 +35,6 @@ CUniStammdaten SettingsOf(const e2e::Program& prog)
     CUniStammdaten settings;
     settings.m_strPath = (prog.Folder() + "\\daten\\data.ini").c_str();
     return settings;
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 // Input handlers post further commands (a link its tile's command, that
@@ -351,7 +341,7 @@ TEST(SettingsPage, GroupsTileWritesTheGroupsFile)
     ASSERT_TRUE(WaitFor([&] { return !IsWindow(groups); }));
     // The file is saved once the dialog has ended.
     EXPECT_TRUE(WaitFor([&] {
-        return ReadFile(prog.Folder() + "\\daten\\gruppen.txt").find("Golfclub;") != std::string::npos;
+        return e2e::ReadBytes(prog.Folder() + "\\daten\\gruppen.txt").find("Golfclub;") != std::string::npos;
     }));
     EXPECT_TRUE(prog.CloseCleanly(main));
 }
@@ -567,7 +557,7 @@ TEST(HomePage, ANewContactMadeThereIsSelectedOnTheContactsPage)
 std::string CanvasImage(HWND canvas, const std::string& name)
 {
     const std::string path = e2e::OutPath(name);
-    return e2e::Screenshot(canvas, path) ? ReadFile(path) : std::string();
+    return e2e::Screenshot(canvas, path) ? e2e::ReadBytes(path) : std::string();
 }
 
 TEST(HomePage, ClockFollowsTheMinute)

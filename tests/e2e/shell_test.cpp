@@ -8,8 +8,6 @@
 #include "store/unistammdaten.h"
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -30,14 +28,6 @@ CUniStammdaten SettingsOf(const e2e::Program& prog)
     CUniStammdaten settings;
     settings.m_strPath = (prog.Folder() + "\\daten\\data.ini").c_str();
     return settings;
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 // The title of the page shown, polled until it is expected (pages are
@@ -347,8 +337,8 @@ TEST(Shell, VersionSwitchWritesTheFileBesideTheProgramAndPrints)
         DWORD code = 1;
         ASSERT_TRUE(prog.WaitForExit(10000, &code)) << args;
         EXPECT_EQ(code, 0u) << args;
-        EXPECT_EQ(ReadFile(file), "314") << args;
-        EXPECT_EQ(ReadFile(out), "Version 314") << args;
+        EXPECT_EQ(e2e::ReadBytes(file), "314") << args;
+        EXPECT_EQ(e2e::ReadBytes(out), "Version 314") << args;
         EXPECT_EQ(prog.WaitForWindow("Tabulon3Frame", nullptr, 200), nullptr) << "no window";
     }
 }

@@ -1,6 +1,7 @@
 #include "tools/e2e/driver.h"
 
 #include <gdiplus.h>
+#include <cstdio>
 #include <set>
 #include <vector>
 
@@ -31,6 +32,18 @@ static std::string Join(const std::string& dir, const std::string& name)
     if (dir.empty() || dir.back() == '\\')
         return dir + name;
     return dir + "\\" + name;
+}
+
+std::string ReadBytes(const std::string& path)
+{
+    std::string bytes;
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+        char buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
+            bytes.append(buffer, n);
+        std::fclose(f);
+    }
+    return bytes;
 }
 
 std::string OutPath(const std::string& name)

@@ -17,6 +17,8 @@ namespace e2e {
 std::string ToWindowsPath(const std::string& path);
 // Value of an environment variable, mapped with ToWindowsPath; empty if unset.
 std::string EnvPath(const char* name);
+// The bytes of a file; empty when it cannot be read.
+std::string ReadBytes(const std::string& path);
 // TABULO_OUT joined with a relative name.
 std::string OutPath(const std::string& name);
 // A file in the folder of the running program (the test exe).
