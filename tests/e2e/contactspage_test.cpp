@@ -6,6 +6,7 @@
 // the selected card; geometry is checked from the windows, not from pixels.
 #include "tools/e2e/driver.h"
 #include "tools/e2e/popupmenu.h"
+#include "tools/e2e/programdata.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +18,6 @@
 #include "contacts/adress.h"
 #include "contacts/cardfill.h"
 #include "contacts/cardgallery.h"
-#include "store/unistammdaten.h"
-#include "store/varbase.h"
 
 namespace {
 
@@ -68,15 +67,12 @@ void GenerateOf(CAdress& a, int n, int count)
 
 void WriteContacts(const std::string& folder, int count)
 {
-    CVarBase& store = GetVarBase();
-    store.SetPath((folder + "\\daten\\kontakte3.vdt").c_str());
+    const e2e::ProgramRecords records(folder);
     for (int n = 0; n <= count; ++n) {
         CAdress a;
         GenerateOf(a, n, count);
         EXPECT_TRUE(a.Insert());
     }
-    store.Close();
-    store.SetPath("daten.vdt");
 }
 
 // The headings of the cards the gallery shows under a group filter, in
@@ -103,13 +99,6 @@ std::vector<std::string> ExpectedHeadings(int count, int group)
 bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = 8000)
 {
     return e2e::WaitFor(done, timeoutMs);
-}
-
-CUniStammdaten SettingsOf(const e2e::Program& prog)
-{
-    CUniStammdaten settings;
-    settings.m_strPath = (prog.Folder() + "\\daten\\data.ini").c_str();
-    return settings;
 }
 
 // The selected card's heading after a key, polled.
@@ -280,12 +269,12 @@ TEST(ContactsPage, BiggerFontIsKeptOverARestart)
     ASSERT_TRUE(e2e::Sync(page.main));
     EXPECT_TRUE(e2e::Screenshot(page.main, e2e::OutPath("contacts_bigger_font.png")));
     EXPECT_TRUE(page.prog.CloseCleanly(page.main));
-    EXPECT_EQ(std::string("1"), std::string(SettingsOf(page.prog).GetPerComputer("SchriftGroesser", "").GetString()));
+    EXPECT_EQ(std::string("1"), std::string(e2e::SettingsOf(page.prog).GetPerComputer("SchriftGroesser", "").GetString()));
     HWND main = page.prog.LaunchMain();
     ASSERT_NE(main, nullptr);
     ASSERT_NE(e2e::WaitForControl(main, kGallery, 30000), nullptr);
     EXPECT_TRUE(page.prog.CloseCleanly(main));
-    EXPECT_EQ(std::string("1"), std::string(SettingsOf(page.prog).GetPerComputer("SchriftGroesser", "").GetString()));
+    EXPECT_EQ(std::string("1"), std::string(e2e::SettingsOf(page.prog).GetPerComputer("SchriftGroesser", "").GetString()));
 }
 
 // Opens the group drop-down: the first drop-down of the bar left of the

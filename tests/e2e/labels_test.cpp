@@ -8,6 +8,7 @@
 #include "tools/e2e/popupmenu.h"
 #include "tools/e2e/printdialog.h"
 #include "tools/e2e/printjobs.h"
+#include "tools/e2e/programdata.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +22,6 @@
 #include <commctrl.h>
 
 #include "contacts/adress.h"
-#include "store/unistammdaten.h"
-#include "store/varbase.h"
 
 namespace {
 
@@ -51,8 +50,7 @@ bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = 10000)
 // in group 1 ("Gesch\xE4ftlich").
 void WriteContacts(const std::string& folder)
 {
-    CVarBase& store = GetVarBase();
-    store.SetPath((folder + "\\daten\\kontakte3.vdt").c_str());
+    const e2e::ProgramRecords records(folder);
     for (int n = 0; n < kCount; ++n) {
         CAdress a;
         a.Reset();
@@ -65,8 +63,6 @@ void WriteContacts(const std::string& folder)
         a.gruppen[n % 2] = 1;
         EXPECT_TRUE(a.Insert());
     }
-    store.Close();
-    store.SetPath("daten.vdt");
 }
 
 struct LabelsProgram {
@@ -79,9 +75,7 @@ struct LabelsProgram {
     {
         main = prog.StartMain(name, [&](const std::string& folder) {
             WriteContacts(folder);
-            CUniStammdaten settings;
-            settings.m_strPath = (folder + "\\daten\\data.ini").c_str();
-            settings.SetGlobalInt("PrintMedium", medium);
+            e2e::SettingsOf(prog).SetGlobalInt("PrintMedium", medium);
         });
         return main && ShowPage();
     }

@@ -5,6 +5,7 @@
 // the HTML export shows the "<script>" name as text. The list's texts are
 // read from the program's list view through its own memory.
 #include "tools/e2e/driver.h"
+#include "tools/e2e/programdata.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +19,6 @@
 #include <vector>
 
 #include "contacts/adress.h"
-#include "store/unistammdaten.h"
-#include "store/varbase.h"
 
 namespace {
 
@@ -43,8 +42,7 @@ bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = 15000)
 
 void WriteContacts(const std::string& folder)
 {
-    CVarBase& store = GetVarBase();
-    store.SetPath((folder + "\\daten\\kontakte3.vdt").c_str());
+    const e2e::ProgramRecords records(folder);
     for (int n = 0; n <= kCount; ++n) {
         CAdress a;
         a.Reset();
@@ -57,28 +55,16 @@ void WriteContacts(const std::string& folder)
         a.feld[5] = kCities[n % 7];
         EXPECT_TRUE(a.Insert());
     }
-    store.Close();
-    store.SetPath("daten.vdt");
 }
 
 int CountStored(const std::string& folder)
 {
-    CVarBase& store = GetVarBase();
-    store.SetPath((folder + "\\daten\\kontakte3.vdt").c_str());
+    const e2e::ProgramRecords records(folder);
     int n = 0;
     CAdress a;
     while (a.ReadNext())
         ++n;
-    store.Close();
-    store.SetPath("daten.vdt");
     return n;
-}
-
-CUniStammdaten SettingsOf(const e2e::Program& prog)
-{
-    CUniStammdaten settings;
-    settings.m_strPath = (prog.Folder() + "\\daten\\data.ini").c_str();
-    return settings;
 }
 
 // The program's list view, driven through a buffer in its process.
@@ -188,7 +174,7 @@ TEST(ListPage, SortsByCityAndBirthdayDeletes250AndExportsHtmlAsText)
     ASSERT_TRUE(prog.Prepare("list_page"));
     WriteContacts(prog.Folder());
     {
-        CUniStammdaten settings = SettingsOf(prog);
+        CUniStammdaten settings = e2e::SettingsOf(prog);
         int fields[19] = {};
         fields[4] = fields[6] = fields[8] = 1;  // Name, Stadt, Geburtstag
         ASSERT_TRUE(settings.SetGlobalFlags("ListField", fields, 19));
@@ -276,7 +262,7 @@ TEST(ListPage, SortsByCityAndBirthdayDeletes250AndExportsHtmlAsText)
 
     EXPECT_TRUE(prog.CloseCleanly(main, 20000));
     EXPECT_EQ(kCount + 1 - 250, CountStored(prog.Folder()));
-    EXPECT_EQ(std::string("8"), std::string(SettingsOf(prog).GetGlobal("ListSort", "").GetString()))
+    EXPECT_EQ(std::string("8"), std::string(e2e::SettingsOf(prog).GetGlobal("ListSort", "").GetString()))
         << "the sort column is remembered as Geburtstag";
 }
 

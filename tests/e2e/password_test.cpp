@@ -4,8 +4,8 @@
 // dialog's placeholder keeps or removes the stored password. And the about
 // box with its version text and link.
 #include "tools/e2e/driver.h"
+#include "tools/e2e/programdata.h"
 #include "res/resource.h"
-#include "store/unistammdaten.h"
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -29,16 +29,9 @@ bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = 8000)
     return e2e::WaitFor(done, timeoutMs);
 }
 
-CUniStammdaten SettingsOf(const e2e::Program& prog)
-{
-    CUniStammdaten settings;
-    settings.m_strPath = (prog.Folder() + "\\daten\\data.ini").c_str();
-    return settings;
-}
-
 std::string StoredPassword(const e2e::Program& prog)
 {
-    return SettingsOf(prog).GetGlobal("Eingabe", "").GetString();
+    return e2e::SettingsOf(prog).GetGlobal("Eingabe", "").GetString();
 }
 
 // The settings page shows its tile list instead of a title.
@@ -173,7 +166,7 @@ TEST(StartPassword, SetAskedForCheckedAndCancelled)
     DWORD code = 1;
     EXPECT_TRUE(prog.WaitForExit(10000, &code)) << "Cancel leaves the program running";
     EXPECT_EQ(code, 0u);
-    EXPECT_EQ(std::string(SettingsOf(prog).GetPerComputer("LastChild", "").GetString()), "1");
+    EXPECT_EQ(std::string(e2e::SettingsOf(prog).GetPerComputer("LastChild", "").GetString()), "1");
     EXPECT_EQ(StoredPassword(prog), hash);
 }
 
@@ -182,7 +175,7 @@ TEST(StartPassword, PlaceholderKeepsAndClearedFieldsRemove)
     e2e::Program prog;
     ASSERT_TRUE(prog.Prepare("password_keep"));
     {
-        CUniStammdaten settings = SettingsOf(prog);
+        CUniStammdaten settings = e2e::SettingsOf(prog);
         ASSERT_TRUE(settings.SetStoredPassword(kPassword));
     }
     const std::string hash = StoredPassword(prog);

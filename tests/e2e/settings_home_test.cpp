@@ -6,13 +6,12 @@
 // group tile, a new contact made from home selected on the contacts page and
 // the clock following the minute.
 #include "tools/e2e/driver.h"
+#include "tools/e2e/programdata.h"
 
 #include "contacts/adress.h"
 #include "contacts/editorpages.h"
 #include "contacts/homedata.h"
 #include "res/resource.h"
-#include "store/unistammdaten.h"
-#include "store/varbase.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -29,13 +28,6 @@ const WORD kCustomizeHome = 32895;
 const WORD kContactGroups = 32782;
 const int kTiles = 1005;
 const int kCanvas = 1197;
-
-CUniStammdaten SettingsOf(const e2e::Program& prog)
-{
-    CUniStammdaten settings;
-    settings.m_strPath = (prog.Folder() + "\\daten\\data.ini").c_str();
-    return settings;
-}
 
 // Input handlers post further commands (a link its tile's command, that
 // command a page switch): each Sync lets one more round of them run.
@@ -72,18 +64,17 @@ struct HomeRow {
 // The program's home rows, read from its record file after it closed.
 std::vector<HomeRow> HomeRows(const e2e::Program& prog)
 {
-    GetVarBase().SetPath((prog.Folder() + "\\daten\\kontakte3.vdt").c_str());
+    const e2e::ProgramRecords records(prog.Folder());
     std::vector<HomeRow> rows;
     CHomeData row;
     while (row.ReadNext())
         rows.push_back({ row.gruppe, row.posx, row.posy });
-    GetVarBase().SetPath("daten.vdt");
     return rows;
 }
 
 bool WriteHomeRows(const e2e::Program& prog, const std::vector<std::pair<int, POINT>>& rows)
 {
-    GetVarBase().SetPath((prog.Folder() + "\\daten\\kontakte3.vdt").c_str());
+    const e2e::ProgramRecords records(prog.Folder());
     bool ok = true;
     for (const auto& r : rows) {
         CHomeData row;
@@ -92,8 +83,6 @@ bool WriteHomeRows(const e2e::Program& prog, const std::vector<std::pair<int, PO
         row.posy = r.second.y;
         ok = ok && row.Insert();
     }
-    GetVarBase().CloseIdleFile();
-    GetVarBase().SetPath("daten.vdt");
     return ok;
 }
 
@@ -240,7 +229,7 @@ std::vector<std::string> TilesByMouse(e2e::Program& prog, HWND main)
 HWND StartProgram(e2e::Program& prog, const std::string& name, const std::function<void(CUniStammdaten&)>& set = {})
 {
     return prog.StartMain(name, [&](const std::string&) {
-        CUniStammdaten settings = SettingsOf(prog);
+        CUniStammdaten settings = e2e::SettingsOf(prog);
         if (set)
             set(settings);
     });
@@ -379,7 +368,7 @@ TEST(HomePage, SwitchedOffItLeavesTheBarAndTheHistory)
     }
     EXPECT_NE(e2e::WaitForControl(main, kTiles, 300), nullptr);
     EXPECT_TRUE(prog.CloseCleanly(main));
-    EXPECT_STREQ(SettingsOf(prog).GetPerComputer("HomeDisabled", "").GetString(), "1");
+    EXPECT_STREQ(e2e::SettingsOf(prog).GetPerComputer("HomeDisabled", "").GetString(), "1");
 }
 
 TEST(HomePage, FirstStartShowsTheAllContactsTile)
@@ -395,7 +384,7 @@ TEST(HomePage, FirstStartShowsTheAllContactsTile)
     ASSERT_TRUE(e2e::WaitForPaint(canvas));
     EXPECT_TRUE(e2e::Screenshot(main, e2e::OutPath("home_first.png")));
     EXPECT_TRUE(prog.CloseCleanly(main));
-    EXPECT_STREQ(SettingsOf(prog).GetGlobal("HomeAll", "").GetString(), "1");
+    EXPECT_STREQ(e2e::SettingsOf(prog).GetGlobal("HomeAll", "").GetString(), "1");
     const std::vector<HomeRow> rows = HomeRows(prog);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].gruppe, -1);
@@ -468,7 +457,7 @@ TEST(HomePage, DoubleClickOnAGroupTileShowsTheContacts)
 {
     e2e::Program prog;
     ASSERT_TRUE(prog.Prepare("home_double"));
-    SettingsOf(prog).SetPerComputer("HomeDisabled", "0");
+    e2e::SettingsOf(prog).SetPerComputer("HomeDisabled", "0");
     ASSERT_TRUE(WriteHomeRows(prog, { { -1, POINT{ 0, 0 } }, { 0, POINT{ 1, 0 } } }));
     HWND main = prog.LaunchMain();
     ASSERT_NE(main, nullptr);
@@ -505,17 +494,16 @@ TEST(HomePage, ANewContactMadeThereIsSelectedOnTheContactsPage)
 {
     e2e::Program prog;
     ASSERT_TRUE(prog.Prepare("home_new_contact"));
-    SettingsOf(prog).SetPerComputer("HomeDisabled", "0");
-    CVarBase& store = GetVarBase();
-    store.SetPath((prog.Folder() + "\\daten\\kontakte3.vdt").c_str());
-    for (const char* name : { "Anna Albers", "Bernd Brandt", "Yvonne Young", "Zeno Zander" }) {
-        CAdress a;
-        a.Reset();
-        a.feld[3] = name;
-        EXPECT_TRUE(a.Insert());
+    e2e::SettingsOf(prog).SetPerComputer("HomeDisabled", "0");
+    {
+        const e2e::ProgramRecords records(prog.Folder());
+        for (const char* name : { "Anna Albers", "Bernd Brandt", "Yvonne Young", "Zeno Zander" }) {
+            CAdress a;
+            a.Reset();
+            a.feld[3] = name;
+            EXPECT_TRUE(a.Insert());
+        }
     }
-    store.Close();
-    store.SetPath("daten.vdt");
     HWND main = prog.LaunchMain();
     ASSERT_NE(main, nullptr);
     ASSERT_NE(e2e::WaitForControl(main, kCanvas), nullptr);

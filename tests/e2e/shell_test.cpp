@@ -4,8 +4,8 @@
 // programs, and "/version".
 #include "tools/e2e/driver.h"
 #include "tools/e2e/popupmenu.h"
+#include "tools/e2e/programdata.h"
 #include "res/resource.h"
-#include "store/unistammdaten.h"
 #include <gtest/gtest.h>
 
 #include <string>
@@ -21,14 +21,6 @@ const WORD kEtiketten = 32830;
 const WORD kHome = 32893;
 const WORD kBack = 53262;
 const WORD kOptionen = 32775;
-
-// Settings of the program folder's "data.ini", as the program reads them.
-CUniStammdaten SettingsOf(const e2e::Program& prog)
-{
-    CUniStammdaten settings;
-    settings.m_strPath = (prog.Folder() + "\\daten\\data.ini").c_str();
-    return settings;
-}
 
 // The title of the page shown, polled until it is expected (pages are
 // replaced by new windows, so the control is looked up each time).
@@ -183,7 +175,7 @@ TEST(Shell, FirstPageFollowsTheSettings)
     for (const Case& c : cases) {
         e2e::Program prog;
         ASSERT_TRUE(prog.Prepare("shell_first" + std::to_string(n++)));
-        CUniStammdaten settings = SettingsOf(prog);
+        CUniStammdaten settings = e2e::SettingsOf(prog);
         if (c.startAtView)
             settings.SetPerComputer("StartAtView", c.startAtView);
         if (c.lastChild)
@@ -283,7 +275,7 @@ TEST(Shell, ClosingStoresTheLastPageButNotThePrintPreview)
     ASSERT_NE(main, nullptr);
     ShowByCommand(main, kEtiketten, "Etiketten");
     EXPECT_TRUE(prog.CloseCleanly(main));
-    EXPECT_EQ(std::string(SettingsOf(prog).GetPerComputer("LastChild", "").GetString()), "4");
+    EXPECT_EQ(std::string(e2e::SettingsOf(prog).GetPerComputer("LastChild", "").GetString()), "4");
 
     main = prog.LaunchMain();
     ASSERT_NE(main, nullptr);
@@ -296,7 +288,7 @@ TEST(Shell, ClosingStoresTheLastPageButNotThePrintPreview)
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(e2e::GetText(bar), "<h1>Seite 1 von 1");
     EXPECT_TRUE(prog.CloseCleanly(main));
-    EXPECT_EQ(std::string(SettingsOf(prog).GetPerComputer("LastChild", "").GetString()), "4")
+    EXPECT_EQ(std::string(e2e::SettingsOf(prog).GetPerComputer("LastChild", "").GetString()), "4")
         << "the print preview is never stored";
 }
 
@@ -304,7 +296,7 @@ TEST(Shell, CloseRequestOfOtherProgramsEndsTheProgramCleanly)
 {
     e2e::Program prog;
     ASSERT_TRUE(prog.Prepare("shell_brevanto"));
-    SettingsOf(prog).SetPerComputer("HomeDisabled", "0");
+    e2e::SettingsOf(prog).SetPerComputer("HomeDisabled", "0");
     HWND main = prog.LaunchMain();
     ASSERT_NE(main, nullptr);
     ASSERT_TRUE(WaitForPage(main, "Home"));
@@ -323,7 +315,7 @@ TEST(Shell, CloseRequestOfOtherProgramsEndsTheProgramCleanly)
     DWORD code = 1;
     ASSERT_TRUE(prog.WaitForExit(10000, &code));
     EXPECT_EQ(code, 0u);
-    EXPECT_EQ(std::string(SettingsOf(prog).GetPerComputer("LastChild", "").GetString()), "3");
+    EXPECT_EQ(std::string(e2e::SettingsOf(prog).GetPerComputer("LastChild", "").GetString()), "3");
 }
 
 TEST(Shell, VersionSwitchWritesTheFileBesideTheProgramAndPrints)

@@ -4,9 +4,9 @@
 // progress, a download cancelled half way, refused installers and the start
 // of a trusted one, which ends the program.
 #include "tools/e2e/driver.h"
+#include "tools/e2e/programdata.h"
 
 #include "base/date.h"
-#include "store/unistammdaten.h"
 #include "tests/cloud/cloud_server.h"
 
 #include <commctrl.h>
@@ -78,13 +78,6 @@ std::set<std::string> DownloadFolders()
     return found;
 }
 
-CUniStammdaten SettingsOf(const e2e::Program& prog)
-{
-    CUniStammdaten settings;
-    settings.m_strPath = (prog.Folder() + "\\daten\\data.ini").c_str();
-    return settings;
-}
-
 CString DayFromToday(int days)
 {
     CDate date;
@@ -95,7 +88,7 @@ CString DayFromToday(int days)
 
 CString StoredCheckDate(const e2e::Program& prog)
 {
-    CUniStammdaten settings = SettingsOf(prog);
+    CUniStammdaten settings = e2e::SettingsOf(prog);
     CDate date = settings.GetGlobalDate("updatecheck", CDate());
     return date.IsEmpty() ? CString() : date.FormatDMY();
 }
@@ -186,7 +179,7 @@ protected:
     HWND Start(e2e::Program& prog, const std::string& name, const std::function<void(CUniStammdaten&)>& set = {})
     {
         return prog.StartMain(name, [&](const std::string&) {
-            CUniStammdaten settings = SettingsOf(prog);
+            CUniStammdaten settings = e2e::SettingsOf(prog);
             CString base;
             base.Format("https://localhost:%d/", s_server.Port("port"));
             settings.SetGlobal("MakerBaseUrl", base);
