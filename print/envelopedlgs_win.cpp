@@ -13,7 +13,6 @@ namespace {
 const UINT kIdsUnitMm = 231;
 const UINT kIdsManual = 1252;           // then "Dymo 99010", "Dymo 99012", "Dymo 99014"
 const UINT kIdsFirstPosition = 1244;    // "Adresse links drucken" .. "Position manuell festlegen"
-const COLORREF kLabelFrameColor = 0xA0A0A0;
 const COLORREF kHintColor = 0x646464;
 
 const UINT kSixEdits[] = {IDC_MEDIUM_WIDTH, IDC_MEDIUM_HEIGHT, IDC_MEDIUM_BOX0,
@@ -76,13 +75,9 @@ void CDymoOptionDlg::DrawPreview()
     const int* n = m_Medium.m_nLayout;
     const int width = n[CDruckMedium::layoutColumns];
     const int height = n[CDruckMedium::layoutRows];
-    m_Document.Reset();
-    m_Document.m_rcPage = RECT{0, 0, width * 10, height * 10};
     const RECT area = {n[CDruckMedium::layoutLeft] * 10, n[CDruckMedium::layoutTop] * 10,
                        (width - n[CDruckMedium::layoutRight]) * 10, (height - n[CDruckMedium::layoutBottom]) * 10};
-    DrawSampleLabel(&m_Document, m_Medium, false, area);
-    m_Document.m_clrFrame = kLabelFrameColor;
-    Repaint(m_Preview);
+    ShowSampleLabel(m_Preview, m_Document, m_Medium, false, RECT{0, 0, width * 10, height * 10}, area);
 }
 
 void CDymoOptionDlg::OnFieldsChanged()
@@ -197,12 +192,8 @@ void CUmschlagOptionDlg::UpdateEnvelopePreview()
 
 void CUmschlagOptionDlg::UpdateAddressPreview()
 {
-    m_AddressDocument.Reset();
     const RECT page = {0, 0, m_Medium.m_nLayout[2] * 10, m_Medium.m_nLayout[3] * 10};
-    m_AddressDocument.m_rcPage = page;
-    DrawSampleLabel(&m_AddressDocument, m_Medium, true, page);
-    m_AddressDocument.m_clrFrame = kLabelFrameColor;
-    Repaint(m_AddressPreview);
+    ShowSampleLabel(m_AddressPreview, m_AddressDocument, m_Medium, true, page, page);
 }
 
 BOOL CUmschlagOptionDlg::OnCommand(WPARAM wParam, LPARAM lParam)

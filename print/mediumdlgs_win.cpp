@@ -27,7 +27,6 @@ const int kFirstExtraRow = 15;
 const COLORREF kTitleColor = 0x505050;
 const COLORREF kPreviewBack = 0xFAFAFA;
 const COLORREF kSeparatorColor = 0xDFDFDF;
-const COLORREF kLabelFrameColor = 0xA0A0A0;
 
 const UINT kSheetEdits[] = {IDC_MEDIUM_COLUMNS, IDC_MEDIUM_ROWS, IDC_MEDIUM_BOX0,
                             IDC_MEDIUM_BOX1, IDC_MEDIUM_BOX2, IDC_MEDIUM_BOX3};
@@ -393,12 +392,8 @@ void CEtikettDesignDlg::ReadFields()
 
 void CEtikettDesignDlg::DrawPreview()
 {
-    m_Document.Reset();
     const RECT page = {0, 0, m_Design.width, m_Design.height};
-    m_Document.m_rcPage = page;
-    DrawSampleLabel(&m_Document, m_Design, true, page);
-    m_Document.m_clrFrame = kLabelFrameColor;
-    Repaint(m_Preview);
+    ShowSampleLabel(m_Preview, m_Document, m_Design, true, page, page);
 }
 
 BOOL CEtikettDesignDlg::OnCommand(WPARAM wParam, LPARAM lParam)
@@ -508,12 +503,8 @@ void CEtikettenOptionDlg::UpdateSheetTitle()
 void CEtikettenOptionDlg::DrawLabelPreview()
 {
     const SIZE cell = GetSheetCellSize(m_Medium);
-    m_Document.Reset();
     const RECT page = {0, 0, cell.cx, cell.cy};
-    m_Document.m_rcPage = page;
-    DrawSampleLabel(&m_Document, m_Medium, true, page);
-    m_Document.m_clrFrame = kLabelFrameColor;
-    Repaint(m_LabelPreview);
+    ShowSampleLabel(m_LabelPreview, m_Document, m_Medium, true, page, page);
 }
 
 void CEtikettenOptionDlg::OnFieldsChanged()
