@@ -206,6 +206,7 @@ struct FindCtx {
     DWORD pid;
     const char* cls;
     const char* title;
+    int control;
     HWND found;
 };
 
@@ -220,10 +221,19 @@ BOOL CALLBACK FindTop(HWND wnd, LPARAM lp)
         return TRUE;
     if (ctx->title && GetText(wnd) != ctx->title)
         return TRUE;
+    if (ctx->control && !GetDlgItem(wnd, ctx->control))
+        return TRUE;
     ctx->found = wnd;
     return FALSE;
 }
 } // namespace
+
+HWND FindTopWindow(DWORD pid, const char* cls, const char* title, int control)
+{
+    FindCtx ctx = { pid, cls, title, control, nullptr };
+    EnumWindows(FindTop, reinterpret_cast<LPARAM>(&ctx));
+    return ctx.found;
+}
 
 bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs)
 {
@@ -240,10 +250,8 @@ HWND Program::WaitForWindow(const char* cls, const char* title, DWORD timeoutMs)
 {
     DWORD start = GetTickCount();
     do {
-        FindCtx ctx = { pi_.dwProcessId, cls, title, nullptr };
-        EnumWindows(FindTop, reinterpret_cast<LPARAM>(&ctx));
-        if (ctx.found)
-            return ctx.found;
+        if (HWND found = FindTopWindow(pi_.dwProcessId, cls, title))
+            return found;
         if (!IsRunning())
             return nullptr;
         Sleep(50);
@@ -251,35 +259,11 @@ HWND Program::WaitForWindow(const char* cls, const char* title, DWORD timeoutMs)
     return nullptr;
 }
 
-namespace {
-struct ControlFind {
-    DWORD pid;
-    int control;
-    const char* cls;
-    HWND found;
-};
-
-BOOL CALLBACK FindTopWithControl(HWND wnd, LPARAM lp)
-{
-    ControlFind* find = reinterpret_cast<ControlFind*>(lp);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(wnd, &pid);
-    if (pid != find->pid || !IsWindowVisible(wnd) || !GetDlgItem(wnd, find->control))
-        return TRUE;
-    if (find->cls && ClassOf(wnd) != find->cls)
-        return TRUE;
-    find->found = wnd;
-    return FALSE;
-}
-} // namespace
-
 HWND Program::WaitForWindowWithControl(int control, DWORD timeoutMs, const char* cls) const
 {
     HWND found = nullptr;
     WaitFor([&] {
-        ControlFind find = { pi_.dwProcessId, control, cls, nullptr };
-        EnumWindows(FindTopWithControl, reinterpret_cast<LPARAM>(&find));
-        found = find.found;
+        found = FindTopWindow(pi_.dwProcessId, cls, nullptr, control);
         return found != nullptr || !IsRunning();
     }, timeoutMs);
     return found;

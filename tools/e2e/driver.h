@@ -79,6 +79,11 @@ private:
 // first.
 bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs);
 
+// A visible top-level window of process pid with that class and/or title
+// (null = any) and, unless control is 0, that control as a child; null
+// when there is none now.
+HWND FindTopWindow(DWORD pid, const char* cls, const char* title = nullptr, int control = 0);
+
 // A descendant control by id, polled until timeout (the program may still
 // be creating its children when its window appears).
 HWND WaitForControl(HWND parent, int id, DWORD timeoutMs = 5000);

@@ -4,37 +4,11 @@
 
 namespace e2e {
 
-namespace {
-
-struct MenuFind {
-    DWORD pid;
-    HWND found;
-};
-
-BOOL CALLBACK FindMenuWindow(HWND wnd, LPARAM lp)
-{
-    MenuFind* f = reinterpret_cast<MenuFind*>(lp);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(wnd, &pid);
-    if (pid == f->pid && IsWindowVisible(wnd) && ClassOf(wnd) == "#32768") {
-        f->found = wnd;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-} // namespace
-
 HWND WaitForPopupMenu(DWORD pid, DWORD timeoutMs)
 {
-    MenuFind f = { pid, nullptr };
-    const DWORD start = GetTickCount();
-    for (;;) {
-        EnumWindows(FindMenuWindow, reinterpret_cast<LPARAM>(&f));
-        if (f.found || GetTickCount() - start > timeoutMs)
-            return f.found;
-        Sleep(25);
-    }
+    HWND menu = nullptr;
+    WaitFor([&] { return (menu = FindTopWindow(pid, "#32768")) != nullptr; }, timeoutMs);
+    return menu;
 }
 
 HWND PressForPopupMenu(DWORD pid, HWND bar, int fromRight, int toRight, DWORD waitMs)
