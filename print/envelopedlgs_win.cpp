@@ -13,7 +13,6 @@ namespace {
 const UINT kIdsUnitMm = 231;
 const UINT kIdsManual = 1252;           // then "Dymo 99010", "Dymo 99012", "Dymo 99014"
 const UINT kIdsFirstPosition = 1244;    // "Adresse links drucken" .. "Position manuell festlegen"
-const COLORREF kLabelFrameColor = 0xA0A0A0;
 const COLORREF kHintColor = 0x646464;
 
 const UINT kSixEdits[] = {IDC_MEDIUM_WIDTH, IDC_MEDIUM_HEIGHT, IDC_MEDIUM_BOX0,
@@ -28,7 +27,7 @@ const UINT kPositionFields[] = {IDC_MEDIUM_POSITION_PICTURE, IDC_MEDIUM_HINT, 12
 // ---- CDymoOptionDlg -------------------------------------------------------
 
 CDymoOptionDlg::CDymoOptionDlg(CDruckMedium& medium, CWnd* parent)
-    : CNewDialog(IDD_DYMO_OPTION, parent), m_Medium(medium)
+    : CMediumOptionDlg(IDD_DYMO_OPTION, medium, parent, kSixEdits, sizeof kSixEdits / sizeof kSixEdits[0])
 {
 }
 
@@ -76,45 +75,30 @@ void CDymoOptionDlg::DrawPreview()
     const int* n = m_Medium.m_nLayout;
     const int width = n[CDruckMedium::layoutColumns];
     const int height = n[CDruckMedium::layoutRows];
-    m_Document.Reset();
-    m_Document.m_rcPage = RECT{0, 0, width * 10, height * 10};
     const RECT area = {n[CDruckMedium::layoutLeft] * 10, n[CDruckMedium::layoutTop] * 10,
                        (width - n[CDruckMedium::layoutRight]) * 10, (height - n[CDruckMedium::layoutBottom]) * 10};
-    DrawSampleLabel(&m_Document, m_Medium, false, area);
-    m_Document.m_clrFrame = kLabelFrameColor;
-    Repaint(m_Preview);
+    ShowSampleLabel(m_Preview, m_Document, m_Medium, false, RECT{0, 0, width * 10, height * 10}, area);
 }
 
-BOOL CDymoOptionDlg::OnCommand(WPARAM wParam, LPARAM lParam)
+void CDymoOptionDlg::OnFieldsChanged()
 {
-    if (IsEditLeft(wParam, kSixEdits, sizeof kSixEdits / sizeof kSixEdits[0])) {
-        UpdateData(TRUE);
-        UpdateData(FALSE);
-        UpdateTypeLink();
-        DrawPreview();
-        return TRUE;
-    }
-    if (HIWORD(wParam) == BN_CLICKED) {
-        switch (LOWORD(wParam)) {
-        case IDC_MEDIUM_DYMO_TYPE:
-            OnTypeLink();
-            return TRUE;
-        case IDC_MEDIUM_PREVIEW:
-        case IDC_MEDIUM_DESIGN:
-            OnDesign();
-            return TRUE;
-        default:
-            break;
-        }
-    }
-    return CNewDialog::OnCommand(wParam, lParam);
+    UpdateTypeLink();
+    DrawPreview();
 }
 
-void CDymoOptionDlg::OnOK()
+bool CDymoOptionDlg::OnClicked(UINT id)
 {
-    if (!UpdateData(TRUE))
-        return;
-    EndDialog(IDOK);
+    switch (id) {
+    case IDC_MEDIUM_DYMO_TYPE:
+        OnTypeLink();
+        return true;
+    case IDC_MEDIUM_PREVIEW:
+    case IDC_MEDIUM_DESIGN:
+        OnDesign();
+        return true;
+    default:
+        return false;
+    }
 }
 
 void CDymoOptionDlg::OnTypeLink()
@@ -146,7 +130,7 @@ void CDymoOptionDlg::OnDesign()
 // ---- CUmschlagOptionDlg ---------------------------------------------------
 
 CUmschlagOptionDlg::CUmschlagOptionDlg(CDruckMedium& medium, CWnd* parent)
-    : CNewDialog(IDD_UMSCHLAG_OPTION, parent), m_Medium(medium)
+    : CMediumOptionDlg(IDD_UMSCHLAG_OPTION, medium, parent, kBoxEdits, sizeof kBoxEdits / sizeof kBoxEdits[0])
 {
 }
 
@@ -208,48 +192,38 @@ void CUmschlagOptionDlg::UpdateEnvelopePreview()
 
 void CUmschlagOptionDlg::UpdateAddressPreview()
 {
-    m_AddressDocument.Reset();
     const RECT page = {0, 0, m_Medium.m_nLayout[2] * 10, m_Medium.m_nLayout[3] * 10};
-    m_AddressDocument.m_rcPage = page;
-    DrawSampleLabel(&m_AddressDocument, m_Medium, true, page);
-    m_AddressDocument.m_clrFrame = kLabelFrameColor;
-    Repaint(m_AddressPreview);
+    ShowSampleLabel(m_AddressPreview, m_AddressDocument, m_Medium, true, page, page);
 }
 
 BOOL CUmschlagOptionDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    if (IsEditLeft(wParam, kBoxEdits, sizeof kBoxEdits / sizeof kBoxEdits[0])) {
-        UpdateData(TRUE);
-        UpdateData(FALSE);
-        UpdateEnvelopePreview();
-        UpdateAddressPreview();
-        return TRUE;
-    }
     if (LOWORD(wParam) == IDC_MEDIUM_SIZE_COMBO && HIWORD(wParam) == CBN_SELCHANGE) {
         OnPositionChanged();
         return TRUE;
     }
-    if (HIWORD(wParam) == BN_CLICKED) {
-        switch (LOWORD(wParam)) {
-        case IDC_MEDIUM_ENVELOPE_LINK:
-        case IDC_MEDIUM_PREVIEW:
-            OnChooseEnvelope();
-            return TRUE;
-        case IDC_MEDIUM_DESIGN:
-            OnDesign();
-            return TRUE;
-        default:
-            break;
-        }
-    }
-    return CNewDialog::OnCommand(wParam, lParam);
+    return CMediumOptionDlg::OnCommand(wParam, lParam);
 }
 
-void CUmschlagOptionDlg::OnOK()
+void CUmschlagOptionDlg::OnFieldsChanged()
 {
-    if (!UpdateData(TRUE))
-        return;
-    EndDialog(IDOK);
+    UpdateEnvelopePreview();
+    UpdateAddressPreview();
+}
+
+bool CUmschlagOptionDlg::OnClicked(UINT id)
+{
+    switch (id) {
+    case IDC_MEDIUM_ENVELOPE_LINK:
+    case IDC_MEDIUM_PREVIEW:
+        OnChooseEnvelope();
+        return true;
+    case IDC_MEDIUM_DESIGN:
+        OnDesign();
+        return true;
+    default:
+        return false;
+    }
 }
 
 void CUmschlagOptionDlg::OnPositionChanged()

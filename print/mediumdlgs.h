@@ -12,6 +12,8 @@
 #include "ui/controls/combos.h"
 #include "ui/dialogs/newdialog.h"
 
+#include <cstddef>
+
 class CMyPopupMenu;
 
 enum : UINT {
@@ -102,21 +104,46 @@ private:
     void ReadFields();
 };
 
-class CEtikettenOptionDlg : public CNewDialog {
+// The option dialogs of a medium (sheet, Dymo, envelope) on the medium
+// they edit in place. Their shared command dispatch: one of the edits
+// losing the focus reads the fields and shows them again as taken (the
+// medium clamped by DoDataExchange), then OnFieldsChanged redraws; a
+// button's click goes to OnClicked; OK closes only with valid fields.
+class CMediumOptionDlg : public CNewDialog {
+public:
+    CDruckMedium& m_Medium;
+
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    void OnOK() override;
+
+protected:
+    // edits: the ids of the edits whose leaving redraws; static storage.
+    CMediumOptionDlg(UINT templateId, CDruckMedium& medium, CWnd* parent, const UINT* edits, size_t editCount);
+    virtual void OnFieldsChanged() = 0;
+    // A click on the button id; false when it is none of the dialog's own.
+    virtual bool OnClicked(UINT id) = 0;
+
+private:
+    const UINT* m_pEdits;
+    size_t m_nEdits;
+};
+
+class CEtikettenOptionDlg : public CMediumOptionDlg {
 public:
     CEtikettenOptionDlg(CDruckMedium& medium, CWnd* parent);
 
-    CDruckMedium& m_Medium;
     CEtikettVorschau m_SheetPreview;
     CNewDCPreview m_LabelPreview;
     CPrintDocument m_Document;
 
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* dx) override;
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-    void OnOK() override;
     void UpdateSheetTitle();
     void DrawLabelPreview();
+
+protected:
+    void OnFieldsChanged() override;
+    bool OnClicked(UINT id) override;
 
 private:
     void ShowSheet();
@@ -145,20 +172,21 @@ private:
     void ShowPresetSheet();
 };
 
-class CDymoOptionDlg : public CNewDialog {
+class CDymoOptionDlg : public CMediumOptionDlg {
 public:
     CDymoOptionDlg(CDruckMedium& medium, CWnd* parent);
 
-    CDruckMedium& m_Medium;
     CNewDCPreview m_Preview;
     CPrintDocument m_Document;
 
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* dx) override;
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-    void OnOK() override;
     void UpdateTypeLink();
     void DrawPreview();
+
+protected:
+    void OnFieldsChanged() override;
+    bool OnClicked(UINT id) override;
 
 private:
     void EnableEdits();
@@ -166,11 +194,10 @@ private:
     void OnDesign();
 };
 
-class CUmschlagOptionDlg : public CNewDialog {
+class CUmschlagOptionDlg : public CMediumOptionDlg {
 public:
     CUmschlagOptionDlg(CDruckMedium& medium, CWnd* parent);
 
-    CDruckMedium& m_Medium;
     int m_nPosition = kAddressRight;
     CNewDCPreview m_EnvelopePreview;
     CNewDCPreview m_AddressPreview;
@@ -179,10 +206,14 @@ public:
 
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* dx) override;
+    // The address position's choice, then the shared dispatch.
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-    void OnOK() override;
     void UpdateEnvelopePreview();
     void UpdateAddressPreview();
+
+protected:
+    void OnFieldsChanged() override;
+    bool OnClicked(UINT id) override;
 
 private:
     void ShowPositionFields();

@@ -2,12 +2,13 @@
 // Helpers shared by the medium dialogs' files.
 
 #include "fw/ddx.h"
+#include "print/mediumdesign.h"
 #include "print/newdcpreview.h"
+#include "print/printdoc.h"
 #include "ui/controls/htmltextctrl.h"
 #include "ui/markup/dlgmarkup.h"
 
 class CMyPopupMenu;
-class CPrintDocument;
 
 namespace mediumdlg {
 
@@ -20,6 +21,21 @@ void Enable(CWnd* dialog, UINT id, bool enabled);
 // vertical scroll bar style.
 bool SetupPreview(CNewDCPreview& preview, UINT id, CWnd* dialog, CPrintDocument& document, COLORREF back);
 void Repaint(CWnd& control);
+const COLORREF kLabelFrameColor = 0xA0A0A0;
+
+// The preview shows the sample label of source (a medium or a design)
+// anew: drawn into area on a page of page's size (0.1 mm), framed as a
+// label.
+template <class Source>
+void ShowSampleLabel(CNewDCPreview& preview, CPrintDocument& document, const Source& source, bool inset, RECT page,
+                     RECT area)
+{
+    document.Reset();
+    document.m_rcPage = page;
+    DrawSampleLabel(&document, source, inset, area);
+    document.m_clrFrame = kLabelFrameColor;
+    Repaint(preview);
+}
 // A mark-up title's text colour and, unless CLR_INVALID, its background.
 void ColorTitle(CWnd* dialog, UINT id, COLORREF text, COLORREF back);
 // A plain number: loading "%d", saving the leading number (0 for none).

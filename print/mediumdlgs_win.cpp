@@ -27,7 +27,6 @@ const int kFirstExtraRow = 15;
 const COLORREF kTitleColor = 0x505050;
 const COLORREF kPreviewBack = 0xFAFAFA;
 const COLORREF kSeparatorColor = 0xDFDFDF;
-const COLORREF kLabelFrameColor = 0xA0A0A0;
 
 const UINT kSheetEdits[] = {IDC_MEDIUM_COLUMNS, IDC_MEDIUM_ROWS, IDC_MEDIUM_BOX0,
                             IDC_MEDIUM_BOX1, IDC_MEDIUM_BOX2, IDC_MEDIUM_BOX3};
@@ -142,6 +141,34 @@ bool IsEditLeft(WPARAM wParam, const UINT* ids, size_t count)
 }  // namespace mediumdlg
 
 using namespace mediumdlg;
+
+// ---- CMediumOptionDlg -----------------------------------------------------
+
+CMediumOptionDlg::CMediumOptionDlg(UINT templateId, CDruckMedium& medium, CWnd* parent, const UINT* edits,
+                                   size_t editCount)
+    : CNewDialog(templateId, parent), m_Medium(medium), m_pEdits(edits), m_nEdits(editCount)
+{
+}
+
+BOOL CMediumOptionDlg::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    if (IsEditLeft(wParam, m_pEdits, m_nEdits)) {
+        UpdateData(TRUE);
+        UpdateData(FALSE);
+        OnFieldsChanged();
+        return TRUE;
+    }
+    if (HIWORD(wParam) == BN_CLICKED && OnClicked(LOWORD(wParam)))
+        return TRUE;
+    return CNewDialog::OnCommand(wParam, lParam);
+}
+
+void CMediumOptionDlg::OnOK()
+{
+    if (!UpdateData(TRUE))
+        return;
+    EndDialog(IDOK);
+}
 
 // ---- CDruckMedium ---------------------------------------------------------
 
@@ -365,12 +392,8 @@ void CEtikettDesignDlg::ReadFields()
 
 void CEtikettDesignDlg::DrawPreview()
 {
-    m_Document.Reset();
     const RECT page = {0, 0, m_Design.width, m_Design.height};
-    m_Document.m_rcPage = page;
-    DrawSampleLabel(&m_Document, m_Design, true, page);
-    m_Document.m_clrFrame = kLabelFrameColor;
-    Repaint(m_Preview);
+    ShowSampleLabel(m_Preview, m_Document, m_Design, true, page, page);
 }
 
 BOOL CEtikettDesignDlg::OnCommand(WPARAM wParam, LPARAM lParam)
@@ -430,7 +453,7 @@ void CEtikettDesignDlg::DrawBackground(CDC* dc, RECT clip)
 // ---- CEtikettenOptionDlg --------------------------------------------------
 
 CEtikettenOptionDlg::CEtikettenOptionDlg(CDruckMedium& medium, CWnd* parent)
-    : CNewDialog(IDD_ETIKETTEN_OPTION, parent), m_Medium(medium)
+    : CMediumOptionDlg(IDD_ETIKETTEN_OPTION, medium, parent, kSheetEdits, sizeof kSheetEdits / sizeof kSheetEdits[0])
 {
 }
 
@@ -480,43 +503,28 @@ void CEtikettenOptionDlg::UpdateSheetTitle()
 void CEtikettenOptionDlg::DrawLabelPreview()
 {
     const SIZE cell = GetSheetCellSize(m_Medium);
-    m_Document.Reset();
     const RECT page = {0, 0, cell.cx, cell.cy};
-    m_Document.m_rcPage = page;
-    DrawSampleLabel(&m_Document, m_Medium, true, page);
-    m_Document.m_clrFrame = kLabelFrameColor;
-    Repaint(m_LabelPreview);
+    ShowSampleLabel(m_LabelPreview, m_Document, m_Medium, true, page, page);
 }
 
-BOOL CEtikettenOptionDlg::OnCommand(WPARAM wParam, LPARAM lParam)
+void CEtikettenOptionDlg::OnFieldsChanged()
 {
-    if (IsEditLeft(wParam, kSheetEdits, sizeof kSheetEdits / sizeof kSheetEdits[0])) {
-        UpdateData(TRUE);
-        UpdateData(FALSE);
-        ShowSheet();
-        DrawLabelPreview();
-        return TRUE;
-    }
-    if (HIWORD(wParam) == BN_CLICKED) {
-        switch (LOWORD(wParam)) {
-        case IDC_MEDIUM_SHEET_TITLE:
-            OnTitleLink();
-            return TRUE;
-        case IDC_MEDIUM_DESIGN:
-            OnDesign();
-            return TRUE;
-        default:
-            break;
-        }
-    }
-    return CNewDialog::OnCommand(wParam, lParam);
+    ShowSheet();
+    DrawLabelPreview();
 }
 
-void CEtikettenOptionDlg::OnOK()
+bool CEtikettenOptionDlg::OnClicked(UINT id)
 {
-    if (!UpdateData(TRUE))
-        return;
-    EndDialog(IDOK);
+    switch (id) {
+    case IDC_MEDIUM_SHEET_TITLE:
+        OnTitleLink();
+        return true;
+    case IDC_MEDIUM_DESIGN:
+        OnDesign();
+        return true;
+    default:
+        return false;
+    }
 }
 
 void CEtikettenOptionDlg::OnTitleLink()

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "contacts/gruppen.h"
+#include "tests/common/child_test.h"
 #include "tests/contacts/contacts_fixture.h"
 
 namespace {
@@ -21,25 +22,9 @@ std::string EventName(const char* what, DWORD parentPid)
 
 HANDLE StartHolder(const CString& path)
 {
-    char exe[MAX_PATH];
-    if (!GetModuleFileNameA(nullptr, exe, MAX_PATH))
-        return nullptr;
     CString orders;
     orders.Format("%s|%lu", path.GetString(), static_cast<unsigned long>(GetCurrentProcessId()));
-    CString command;
-    command.Format("\"%s\" --gtest_also_run_disabled_tests --gtest_filter=GroupFileChild.DISABLED_Hold", exe);
-    SetEnvironmentVariableA(kOrdersVar, orders);
-    STARTUPINFOA si = {};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi = {};
-    BOOL started = CreateProcessA(nullptr, command.GetBuffer(), nullptr, nullptr, FALSE, DETACHED_PROCESS, nullptr,
-                                  nullptr, &si, &pi);
-    command.ReleaseBuffer();
-    SetEnvironmentVariableA(kOrdersVar, nullptr);
-    if (!started)
-        return nullptr;
-    CloseHandle(pi.hThread);
-    return pi.hProcess;
+    return childtest::Start("GroupFileChild.DISABLED_Hold", kOrdersVar, orders.GetString());
 }
 
 TEST(GroupFileChild, DISABLED_Hold)

@@ -11,7 +11,6 @@
 #include <fstream>
 #include <functional>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,52 +27,10 @@ const int kBoxButton = 49159;   // its first button (OK)
 const int kFileNameCombo = 1148;  // the file dialogs' name field
 const int kFileNameEdit = 1152;
 
+// The wait of these tests where they name none.
 bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = 10000)
 {
-    const DWORD start = GetTickCount();
-    while (!done()) {
-        if (GetTickCount() - start > timeoutMs)
-            return false;
-        Sleep(30);
-    }
-    return true;
-}
-
-struct FindByControl {
-    DWORD pid;
-    int control;
-    HWND found;
-};
-
-BOOL CALLBACK FindTopWithControl(HWND wnd, LPARAM param)
-{
-    FindByControl* find = reinterpret_cast<FindByControl*>(param);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(wnd, &pid);
-    if (pid != find->pid || !IsWindowVisible(wnd) || !GetDlgItem(wnd, find->control))
-        return TRUE;
-    find->found = wnd;
-    return FALSE;
-}
-
-HWND WaitForWindowWithControl(const e2e::Program& prog, int control, DWORD timeoutMs = 10000)
-{
-    HWND found = nullptr;
-    WaitFor([&] {
-        FindByControl find = {prog.ProcessId(), control, nullptr};
-        EnumWindows(FindTopWithControl, reinterpret_cast<LPARAM>(&find));
-        found = find.found;
-        return found != nullptr || !prog.IsRunning();
-    }, timeoutMs);
-    return found;
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return e2e::WaitFor(done, timeoutMs);
 }
 
 void WriteFile(const std::string& path, const std::string& bytes)
@@ -124,7 +81,7 @@ bool ChooseFile(const e2e::Program& prog, const std::string& path)
     HWND name = nullptr;
     WaitFor([&] {
         for (int id : {kFileNameCombo, kFileNameEdit}) {
-            dialog = WaitForWindowWithControl(prog, id, 100);
+            dialog = prog.WaitForWindowWithControl(id, 100);
             if (dialog) {
                 name = GetDlgItem(dialog, id);
                 return true;
@@ -141,7 +98,7 @@ bool ChooseFile(const e2e::Program& prog, const std::string& path)
 // Confirms the next message box, whose text must hold expected.
 void ConfirmBox(const e2e::Program& prog, const std::string& expected, const std::string& screenshot = "")
 {
-    HWND box = WaitForWindowWithControl(prog, kBoxText);
+    HWND box = prog.WaitForWindowWithControl(kBoxText);
     ASSERT_NE(box, nullptr) << "no message: " << expected;
     const std::string text = e2e::GetText(GetDlgItem(box, kBoxText));
     EXPECT_NE(text.find(expected), std::string::npos) << text;
@@ -203,7 +160,7 @@ std::map<std::string, std::string> DataFiles(const std::string& folder)
 {
     std::map<std::string, std::string> files;
     for (const char* name : {"daten\\kontakte3.vdt", "daten\\gruppen.txt", "bilder\\anna.jpg", "bilder\\clara.png"})
-        files[name] = ReadFile(folder + "\\" + name);
+        files[name] = e2e::ReadBytes(folder + "\\" + name);
     return files;
 }
 
@@ -220,13 +177,12 @@ TEST(BackupE2e, BackupRestoredIntoAFreshFolderGivesBackEveryFile)
     WriteFile(source + "\\bilder\\fremd.jpg", "no contact names this");
     WriteFile(source + "\\daten\\gruppen.txt", "Familie;1\r\nFirma;2\r\n");
     WriteFile(source + "\\daten\\data.ini", "[GLOBAL]\r\nZusatz1=Kundennummer\r\n");
-    ASSERT_TRUE(prog.Launch());
-    HWND main = prog.WaitForWindow("Tabulon3Frame", nullptr);
+    HWND main = prog.LaunchMain();
     ASSERT_NE(main, nullptr);
     ASSERT_NE(OpenSettings(main), nullptr);
 
     e2e::PostCommand(main, ID_BACKUP_OR_RESTORE);
-    HWND choice = WaitForWindowWithControl(prog, IDC_BACKUP_NOW);
+    HWND choice = prog.WaitForWindowWithControl(IDC_BACKUP_NOW);
     ASSERT_NE(choice, nullptr) << "no backup dialog";
     EXPECT_EQ(e2e::GetText(choice), "Datensicherung");
     ASSERT_TRUE(e2e::WaitForPaint(choice));
@@ -234,7 +190,7 @@ TEST(BackupE2e, BackupRestoredIntoAFreshFolderGivesBackEveryFile)
 
     // The schedule opens over the choice, which stays.
     e2e::PostCommand(choice, IDC_BACKUP_SCHEDULE);
-    HWND schedule = WaitForWindowWithControl(prog, IDC_AUTOBACKUP_INTERVAL);
+    HWND schedule = prog.WaitForWindowWithControl(IDC_AUTOBACKUP_INTERVAL);
     ASSERT_NE(schedule, nullptr) << "no schedule dialog";
     EXPECT_EQ(e2e::GetText(schedule), "Automatische Sicherung");
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(schedule, IDC_AUTOBACKUP_FOLDER))) << "off: the folder is disabled";
@@ -254,13 +210,12 @@ TEST(BackupE2e, BackupRestoredIntoAFreshFolderGivesBackEveryFile)
     ASSERT_EQ(CheckBackupFile(bk4.c_str(), entries), backupReadOk);
     ASSERT_EQ(entries.size(), 5u) << "three data files and the two photos the contacts name";
     const auto before = DataFiles(source);
-    const std::string settings = ReadFile(source + "\\daten\\data.ini");
+    const std::string settings = e2e::ReadBytes(source + "\\daten\\data.ini");
     ASSERT_TRUE(prog.CloseCleanly(main));
 
     ASSERT_TRUE(prog.Prepare("backup_target"));
     const std::string target = prog.Folder();
-    ASSERT_TRUE(prog.Launch());
-    main = prog.WaitForWindow("Tabulon3Frame", nullptr);
+    main = prog.LaunchMain();
     ASSERT_NE(main, nullptr);
     ASSERT_NE(OpenSettings(main), nullptr);
     e2e::PostCommand(main, ID_RESTORE);
@@ -269,9 +224,9 @@ TEST(BackupE2e, BackupRestoredIntoAFreshFolderGivesBackEveryFile)
     ConfirmBox(prog, "neu gestartet");
     EndRestartedInstance(prog);
     EXPECT_EQ(DataFiles(target), before);
-    EXPECT_NE(ReadFile(target + "\\daten\\data.ini").find("Zusatz1=Kundennummer"), std::string::npos)
+    EXPECT_NE(e2e::ReadBytes(target + "\\daten\\data.ini").find("Zusatz1=Kundennummer"), std::string::npos)
         << "the settings came along";
-    EXPECT_EQ(ReadFile(target + "\\bilder\\fremd.jpg"), "") << "a photo no contact names is not backed up";
+    EXPECT_EQ(e2e::ReadBytes(target + "\\bilder\\fremd.jpg"), "") << "a photo no contact names is not backed up";
     (void)settings;
 }
 
@@ -289,15 +244,14 @@ TEST(BackupE2e, CutBackupRestoresNothingAndSaysSo)
     header[92] = 1;
     const std::string cut = e2e::OutPath("e2e_cut.bk4");
     WriteFile(cut, header + "kurz");
-    ASSERT_TRUE(prog.Launch());
-    HWND main = prog.WaitForWindow("Tabulon3Frame", nullptr);
+    HWND main = prog.LaunchMain();
     ASSERT_NE(main, nullptr);
     ASSERT_NE(OpenSettings(main), nullptr);
     e2e::PostCommand(main, ID_RESTORE);
     ASSERT_TRUE(ChooseFile(prog, cut));
     ConfirmBox(prog, "Daten wiederherstellen");
     ConfirmBox(prog, "besch\xE4" "digt", "restore_cut.png");
-    EXPECT_EQ(ReadFile(prog.Folder() + "\\daten\\gruppen.txt"), "Eigene;1\r\n");
+    EXPECT_EQ(e2e::ReadBytes(prog.Folder() + "\\daten\\gruppen.txt"), "Eigene;1\r\n");
     ASSERT_TRUE(prog.CloseCleanly(main));
 }
 
@@ -314,16 +268,15 @@ TEST(BackupE2e, Version2InstallationIsTakenOverAndLeftAsItWas)
     WriteFile(old + "\\daten\\gruppen.txt", "Alt;3\r\n");
     WriteFile(old + "\\bilder\\anna.jpg", Pattern(5000, 3));
     const std::map<std::string, std::string> oldFiles = {
-        {"vdt", ReadFile(old + "\\daten\\kontakte.vdt")},
-        {"groups", ReadFile(old + "\\daten\\gruppen.txt")},
-        {"photo", ReadFile(old + "\\bilder\\anna.jpg")}};
+        {"vdt", e2e::ReadBytes(old + "\\daten\\kontakte.vdt")},
+        {"groups", e2e::ReadBytes(old + "\\daten\\gruppen.txt")},
+        {"photo", e2e::ReadBytes(old + "\\bilder\\anna.jpg")}};
 
-    ASSERT_TRUE(prog.Launch());
-    HWND main = prog.WaitForWindow("Tabulon3Frame", nullptr);
+    HWND main = prog.LaunchMain();
     ASSERT_NE(main, nullptr);
     ASSERT_NE(OpenSettings(main), nullptr);
     e2e::PostCommand(main, ID_TAKE_OVER_DATA);
-    HWND dialog = WaitForWindowWithControl(prog, IDC_TAKEOVER_START);
+    HWND dialog = prog.WaitForWindowWithControl(IDC_TAKEOVER_START);
     ASSERT_NE(dialog, nullptr) << "no take-over dialog";
     EXPECT_EQ(e2e::GetText(dialog), "Daten \xFC" "bernehmen");
     ASSERT_TRUE(e2e::SetText(GetDlgItem(dialog, IDC_AUTOBACKUP_FOLDER), old));
@@ -336,11 +289,11 @@ TEST(BackupE2e, Version2InstallationIsTakenOverAndLeftAsItWas)
     ConfirmBox(prog, "erfolgreich \xFC" "bernommen", "takeover_done.png");
     EndRestartedInstance(prog);
 
-    EXPECT_EQ(ReadFile(old + "\\daten\\kontakte.vdt"), oldFiles.at("vdt"));
-    EXPECT_EQ(ReadFile(old + "\\daten\\gruppen.txt"), oldFiles.at("groups"));
-    EXPECT_EQ(ReadFile(old + "\\bilder\\anna.jpg"), oldFiles.at("photo"));
-    EXPECT_EQ(ReadFile(prog.Folder() + "\\daten\\gruppen.txt"), "Alt;3\r\n");
-    EXPECT_EQ(ReadFile(prog.Folder() + "\\bilder\\anna.jpg"), oldFiles.at("photo"));
+    EXPECT_EQ(e2e::ReadBytes(old + "\\daten\\kontakte.vdt"), oldFiles.at("vdt"));
+    EXPECT_EQ(e2e::ReadBytes(old + "\\daten\\gruppen.txt"), oldFiles.at("groups"));
+    EXPECT_EQ(e2e::ReadBytes(old + "\\bilder\\anna.jpg"), oldFiles.at("photo"));
+    EXPECT_EQ(e2e::ReadBytes(prog.Folder() + "\\daten\\gruppen.txt"), "Alt;3\r\n");
+    EXPECT_EQ(e2e::ReadBytes(prog.Folder() + "\\bilder\\anna.jpg"), oldFiles.at("photo"));
     // The current data went into an automatic backup first.
     EXPECT_NE(GetFileAttributesA((prog.Folder() + "\\backup\\autobackup.bk4").c_str()), INVALID_FILE_ATTRIBUTES);
 

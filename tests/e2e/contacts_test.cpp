@@ -33,28 +33,10 @@ enum {
     ID_CARD_COPY = 32794,
 };
 
+// The wait of these tests where they name none.
 bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = 8000)
 {
-    const DWORD start = GetTickCount();
-    while (!done()) {
-        if (GetTickCount() - start > timeoutMs)
-            return false;
-        Sleep(20);
-    }
-    return true;
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::string bytes;
-    if (FILE* f = std::fopen(path.c_str(), "rb")) {
-        char buffer[4096];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-            bytes.append(buffer, n);
-        std::fclose(f);
-    }
-    return bytes;
+    return e2e::WaitFor(done, timeoutMs);
 }
 
 // Names and sizes of the files of a folder, sorted.
@@ -66,7 +48,7 @@ std::string Listing(const std::string& folder)
     if (find != INVALID_HANDLE_VALUE) {
         do {
             if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-                files[data.cFileName] = ReadFile(folder + "\\" + data.cFileName);
+                files[data.cFileName] = e2e::ReadBytes(folder + "\\" + data.cFileName);
         } while (FindNextFileA(find, &data));
         FindClose(find);
     }
@@ -110,7 +92,7 @@ public:
         }
         return (int)code;
     }
-    std::string File(const char* name) const { return ReadFile(prog.Folder() + "\\" + name); }
+    std::string File(const char* name) const { return e2e::ReadBytes(prog.Folder() + "\\" + name); }
     e2e::Program prog;
 };
 
@@ -197,7 +179,7 @@ TEST(ContactEditor, CancelLeavesTheRecordFileAndThePhotosAsTheyWere)
     HWND page = Page(sheet);
     ASSERT_NE(e2e::WaitForControl(page, IDC_NAME), nullptr);
     const std::string folder = host.prog.Folder();
-    const std::string store = ReadFile(folder + "\\daten\\kontakte3.vdt");
+    const std::string store = e2e::ReadBytes(folder + "\\daten\\kontakte3.vdt");
     const std::string photos = Listing(folder + "\\bilder");
     ASSERT_FALSE(store.empty());
     e2e::SetText(GetDlgItem(page, IDC_NAME), "Petra Schmidt");
@@ -205,7 +187,7 @@ TEST(ContactEditor, CancelLeavesTheRecordFileAndThePhotosAsTheyWere)
     ASSERT_TRUE(e2e::Sync(sheet));
     PostMessageA(sheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
     EXPECT_EQ(host.Finish(20000), 1);
-    EXPECT_EQ(ReadFile(folder + "\\daten\\kontakte3.vdt"), store);
+    EXPECT_EQ(e2e::ReadBytes(folder + "\\daten\\kontakte3.vdt"), store);
     EXPECT_EQ(Listing(folder + "\\bilder"), photos);
 }
 

@@ -5,6 +5,8 @@
 // and the bigger font kept over a restart. The gallery's window text names
 // the selected card; geometry is checked from the windows, not from pixels.
 #include "tools/e2e/driver.h"
+#include "tools/e2e/popupmenu.h"
+#include "tools/e2e/programdata.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +18,6 @@
 #include "contacts/adress.h"
 #include "contacts/cardfill.h"
 #include "contacts/cardgallery.h"
-#include "store/unistammdaten.h"
-#include "store/varbase.h"
 
 namespace {
 
@@ -67,15 +67,12 @@ void GenerateOf(CAdress& a, int n, int count)
 
 void WriteContacts(const std::string& folder, int count)
 {
-    CVarBase& store = GetVarBase();
-    store.SetPath((folder + "\\daten\\kontakte3.vdt").c_str());
+    const e2e::ProgramRecords records(folder);
     for (int n = 0; n <= count; ++n) {
         CAdress a;
         GenerateOf(a, n, count);
         EXPECT_TRUE(a.Insert());
     }
-    store.Close();
-    store.SetPath("daten.vdt");
 }
 
 // The headings of the cards the gallery shows under a group filter, in
@@ -98,22 +95,10 @@ std::vector<std::string> ExpectedHeadings(int count, int group)
     return headings;
 }
 
+// The wait of these tests where they name none.
 bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = 8000)
 {
-    const DWORD start = GetTickCount();
-    while (!done()) {
-        if (GetTickCount() - start > timeoutMs)
-            return false;
-        Sleep(25);
-    }
-    return true;
-}
-
-CUniStammdaten SettingsOf(const e2e::Program& prog)
-{
-    CUniStammdaten settings;
-    settings.m_strPath = (prog.Folder() + "\\daten\\data.ini").c_str();
-    return settings;
+    return e2e::WaitFor(done, timeoutMs);
 }
 
 // The selected card's heading after a key, polled.
@@ -123,19 +108,6 @@ std::string AfterKey(HWND main, HWND gallery, UINT vk, const std::string& expect
     e2e::Sync(main);
     WaitFor([&] { return e2e::GetText(gallery) == expected; }, 3000);
     return e2e::GetText(gallery);
-}
-
-// A visible dialog of the program that holds the control id.
-HWND WaitForDialogWith(const e2e::Program& prog, int id)
-{
-    HWND found = nullptr;
-    WaitFor([&] {
-        HWND dialog = prog.WaitForWindow("#32770", nullptr, 200);
-        if (dialog && GetDlgItem(dialog, id))
-            found = dialog;
-        return found != nullptr;
-    });
-    return found;
 }
 
 // A gallery window other than the one given (pages are built anew).
@@ -176,14 +148,9 @@ struct ContactsPage {
 
     bool Start(const std::string& name, int count)
     {
-        if (!prog.Prepare(name))
-            return false;
-        WriteContacts(prog.Folder(), count);
         headings = ExpectedHeadings(count, -1);
         this->count = count;
-        if (!prog.Launch())
-            return false;
-        main = prog.WaitForWindow("Tabulon3Frame", nullptr, 30000);
+        main = prog.StartMain(name, [&](const std::string& folder) { WriteContacts(folder, count); });
         gallery = main ? e2e::WaitForControl(main, kGallery, 30000) : nullptr;
         return gallery != nullptr && WaitForFinalSize(main);
     }
@@ -275,7 +242,7 @@ TEST(ContactsPage, SearchPopupFindsMemoTextIgnoringCaseAndUmlauts)
     ASSERT_TRUE(page.Start("contacts_search", 2000));
     HWND main = page.main;
     e2e::PostCommand(main, kSearch);
-    HWND popup = WaitForDialogWith(page.prog, kSearchEdit);
+    HWND popup = page.prog.WaitForWindowWithControl(kSearchEdit, 8000, "#32770");
     ASSERT_NE(popup, nullptr) << "no search popup";
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(popup, IDOK))) << "nothing typed, nothing to search";
     e2e::SetText(GetDlgItem(popup, kSearchEdit), "\xC4RZTEHAUS");
@@ -302,40 +269,12 @@ TEST(ContactsPage, BiggerFontIsKeptOverARestart)
     ASSERT_TRUE(e2e::Sync(page.main));
     EXPECT_TRUE(e2e::Screenshot(page.main, e2e::OutPath("contacts_bigger_font.png")));
     EXPECT_TRUE(page.prog.CloseCleanly(page.main));
-    EXPECT_EQ(std::string("1"), std::string(SettingsOf(page.prog).GetPerComputer("SchriftGroesser", "").GetString()));
-    ASSERT_TRUE(page.prog.Launch());
-    HWND main = page.prog.WaitForWindow("Tabulon3Frame", nullptr, 30000);
+    EXPECT_EQ(std::string("1"), std::string(e2e::SettingsOf(page.prog).GetPerComputer("SchriftGroesser", "").GetString()));
+    HWND main = page.prog.LaunchMain();
     ASSERT_NE(main, nullptr);
     ASSERT_NE(e2e::WaitForControl(main, kGallery, 30000), nullptr);
     EXPECT_TRUE(page.prog.CloseCleanly(main));
-    EXPECT_EQ(std::string("1"), std::string(SettingsOf(page.prog).GetPerComputer("SchriftGroesser", "").GetString()));
-}
-
-struct MenuFind {
-    DWORD pid;
-    HWND found;
-};
-
-BOOL CALLBACK FindMenuWindow(HWND wnd, LPARAM lp)
-{
-    MenuFind* f = reinterpret_cast<MenuFind*>(lp);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(wnd, &pid);
-    if (pid == f->pid && IsWindowVisible(wnd) && e2e::ClassOf(wnd) == "#32768") {
-        f->found = wnd;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-HWND FindMenu(DWORD pid, DWORD timeoutMs)
-{
-    MenuFind f = { pid, nullptr };
-    WaitFor([&] {
-        EnumWindows(FindMenuWindow, reinterpret_cast<LPARAM>(&f));
-        return f.found != nullptr;
-    }, timeoutMs);
-    return f.found;
+    EXPECT_EQ(std::string("1"), std::string(e2e::SettingsOf(page.prog).GetPerComputer("SchriftGroesser", "").GetString()));
 }
 
 // Opens the group drop-down: the first drop-down of the bar left of the
@@ -344,21 +283,7 @@ HWND FindMenu(DWORD pid, DWORD timeoutMs)
 HWND OpenGroupMenu(e2e::Program& prog, HWND main)
 {
     HWND bar = e2e::WaitForControl(main, 49353);
-    if (!bar)
-        return nullptr;
-    RECT r;
-    GetClientRect(bar, &r);
-    e2e::BringToFront(main);
-    e2e::Sync(main);
-    for (int x = r.right - 130; x > r.right - 500; x -= 10) {
-        PostMessageA(bar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, r.bottom / 2));
-        HWND menu = FindMenu(prog.ProcessId(), 1500);
-        if (menu)
-            return menu;
-        PostMessageA(bar, WM_LBUTTONUP, 0, MAKELPARAM(x, r.bottom / 2));
-        e2e::Sync(main);
-    }
-    return nullptr;
+    return bar ? e2e::PressForPopupMenu(prog.ProcessId(), bar, 130, 500, 1500) : nullptr;
 }
 
 TEST(ContactsPage, GroupFilterShowsOnlyTheMembers)

@@ -33,16 +33,11 @@ int WidthOf(HWND wnd)
 }
 
 // Input through SendInput and posted characters may still be on their way
-// when a sent message returns, so results are polled.
+// when a sent message returns, so results are polled (5 s where a test
+// names no wait).
 bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = 5000)
 {
-    const DWORD start = GetTickCount();
-    while (!done()) {
-        if (GetTickCount() - start > timeoutMs)
-            return false;
-        Sleep(20);
-    }
-    return true;
+    return e2e::WaitFor(done, timeoutMs);
 }
 
 #define EXPECT_TEXT_SOON(wnd, text)                                                     \

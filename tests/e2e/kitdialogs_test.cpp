@@ -21,15 +21,10 @@ enum {
     IDC_SHEET_STRIP = 49330,
 };
 
+// The wait of these tests where they name none.
 bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = 5000)
 {
-    const DWORD start = GetTickCount();
-    while (!done()) {
-        if (GetTickCount() - start > timeoutMs)
-            return false;
-        Sleep(20);
-    }
-    return true;
+    return e2e::WaitFor(done, timeoutMs);
 }
 
 // The control that has the keyboard focus in the window's thread.

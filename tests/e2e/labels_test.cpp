@@ -5,8 +5,10 @@
 // sheet preview picks the start cell, and envelopes and Dymo labels
 // printed from the preview to the test's CUPS queues.
 #include "tools/e2e/driver.h"
+#include "tools/e2e/popupmenu.h"
 #include "tools/e2e/printdialog.h"
 #include "tools/e2e/printjobs.h"
+#include "tools/e2e/programdata.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +24,6 @@
 #include <commctrl.h>
 
 #include "contacts/adress.h"
-#include "store/unistammdaten.h"
-#include "store/varbase.h"
 
 namespace {
 
@@ -42,15 +42,10 @@ const int kSheetPreview = 1147;
 const int kEnvelopeNormalLink = 1242;
 const int kCount = 200;
 
+// The wait of these tests where they name none.
 bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = 10000)
 {
-    const DWORD start = GetTickCount();
-    while (!done()) {
-        if (GetTickCount() - start > timeoutMs)
-            return false;
-        Sleep(25);
-    }
-    return true;
+    return e2e::WaitFor(done, timeoutMs);
 }
 
 std::string ReadBytes(const std::string& path)
@@ -80,8 +75,7 @@ bool SettledScreenshot(HWND wnd, const std::string& path)
 // in group 1 ("Gesch\xE4ftlich").
 void WriteContacts(const std::string& folder)
 {
-    CVarBase& store = GetVarBase();
-    store.SetPath((folder + "\\daten\\kontakte3.vdt").c_str());
+    const e2e::ProgramRecords records(folder);
     for (int n = 0; n < kCount; ++n) {
         CAdress a;
         a.Reset();
@@ -94,25 +88,6 @@ void WriteContacts(const std::string& folder)
         a.gruppen[n % 2] = 1;
         EXPECT_TRUE(a.Insert());
     }
-    store.Close();
-    store.SetPath("daten.vdt");
-}
-
-struct MenuFind {
-    DWORD pid;
-    HWND found;
-};
-
-BOOL CALLBACK FindMenuWindow(HWND wnd, LPARAM lp)
-{
-    MenuFind* f = reinterpret_cast<MenuFind*>(lp);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(wnd, &pid);
-    if (pid == f->pid && IsWindowVisible(wnd) && e2e::ClassOf(wnd) == "#32768") {
-        f->found = wnd;
-        return FALSE;
-    }
-    return TRUE;
 }
 
 struct LabelsProgram {
@@ -123,18 +98,11 @@ struct LabelsProgram {
     // Starts the program on the labels page with the medium set.
     bool Start(const std::string& name, int medium)
     {
-        if (!prog.Prepare(name))
-            return false;
-        WriteContacts(prog.Folder());
-        CUniStammdaten settings;
-        settings.m_strPath = (prog.Folder() + "\\daten\\data.ini").c_str();
-        settings.SetGlobalInt("PrintMedium", medium);
-        if (!prog.Launch())
-            return false;
-        main = prog.WaitForWindow("Tabulon3Frame", nullptr, 30000);
-        if (!main)
-            return false;
-        return ShowPage();
+        main = prog.StartMain(name, [&](const std::string& folder) {
+            WriteContacts(folder);
+            e2e::SettingsOf(prog).SetGlobalInt("PrintMedium", medium);
+        });
+        return main && ShowPage();
     }
     bool ShowPage()
     {
@@ -169,17 +137,7 @@ struct LabelsProgram {
         return WaitFor([&] { return PageBar() == text; }, 30000);
     }
     // A visible dialog of the program holding the control.
-    HWND WaitForDialogWith(int id)
-    {
-        HWND found = nullptr;
-        WaitFor([&] {
-            HWND dialog = prog.WaitForWindow("#32770", nullptr, 200);
-            if (dialog && GetDlgItem(dialog, id))
-                found = dialog;
-            return found != nullptr;
-        }, 15000);
-        return found;
-    }
+    HWND WaitForDialogWith(int id) { return prog.WaitForWindowWithControl(id, 15000, "#32770"); }
     // The group drop-down (the first drop-down left of the print, options
     // and info buttons) and its second entry below "Alle Kontakte".
     bool PickSecondGroup()
@@ -187,28 +145,14 @@ struct LabelsProgram {
         HWND bar = e2e::WaitForControl(main, 49353);
         if (!bar)
             return false;
-        RECT r;
-        GetClientRect(bar, &r);
-        e2e::BringToFront(main);
-        e2e::Sync(main);
-        for (int x = r.right - 130; x > r.right - 500; x -= 10) {
-            PostMessageA(bar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, r.bottom / 2));
-            MenuFind f = { prog.ProcessId(), nullptr };
-            WaitFor([&] {
-                EnumWindows(FindMenuWindow, reinterpret_cast<LPARAM>(&f));
-                return f.found != nullptr;
-            }, 1500);
-            if (f.found) {
-                e2e::PostKey(f.found, VK_DOWN);
-                e2e::PostKey(f.found, VK_DOWN);
-                e2e::PostKey(f.found, VK_RETURN);
-                WaitFor([&] { return !IsWindow(f.found) || !IsWindowVisible(f.found); }, 3000);
-                return e2e::Sync(main);
-            }
-            PostMessageA(bar, WM_LBUTTONUP, 0, MAKELPARAM(x, r.bottom / 2));
-            e2e::Sync(main);
-        }
-        return false;
+        HWND menu = e2e::PressForPopupMenu(prog.ProcessId(), bar, 130, 500, 1500);
+        if (!menu)
+            return false;
+        e2e::PostKey(menu, VK_DOWN);
+        e2e::PostKey(menu, VK_DOWN);
+        e2e::PostKey(menu, VK_RETURN);
+        WaitFor([&] { return !IsWindow(menu) || !IsWindowVisible(menu); }, 3000);
+        return e2e::Sync(main);
     }
 };
 

@@ -5,6 +5,7 @@
 // the HTML export shows the "<script>" name as text. The list's texts are
 // read from the program's list view through its own memory.
 #include "tools/e2e/driver.h"
+#include "tools/e2e/programdata.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +19,6 @@
 #include <vector>
 
 #include "contacts/adress.h"
-#include "store/unistammdaten.h"
-#include "store/varbase.h"
 
 namespace {
 
@@ -35,21 +34,15 @@ const char kScript[] = "<script>alert(1)</script>";
 const char* const kCities[] = {"80331 M\xFCnchen", "10115 Berlin", "50667 K\xF6ln", "20095 Hamburg",
                                "01067 Dresden", "70173 Stuttgart", "04109 Leipzig"};
 
+// The wait of these tests where they name none.
 bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = 15000)
 {
-    const DWORD start = GetTickCount();
-    while (!done()) {
-        if (GetTickCount() - start > timeoutMs)
-            return false;
-        Sleep(25);
-    }
-    return true;
+    return e2e::WaitFor(done, timeoutMs);
 }
 
 void WriteContacts(const std::string& folder)
 {
-    CVarBase& store = GetVarBase();
-    store.SetPath((folder + "\\daten\\kontakte3.vdt").c_str());
+    const e2e::ProgramRecords records(folder);
     for (int n = 0; n <= kCount; ++n) {
         CAdress a;
         a.Reset();
@@ -62,28 +55,16 @@ void WriteContacts(const std::string& folder)
         a.feld[5] = kCities[n % 7];
         EXPECT_TRUE(a.Insert());
     }
-    store.Close();
-    store.SetPath("daten.vdt");
 }
 
 int CountStored(const std::string& folder)
 {
-    CVarBase& store = GetVarBase();
-    store.SetPath((folder + "\\daten\\kontakte3.vdt").c_str());
+    const e2e::ProgramRecords records(folder);
     int n = 0;
     CAdress a;
     while (a.ReadNext())
         ++n;
-    store.Close();
-    store.SetPath("daten.vdt");
     return n;
-}
-
-CUniStammdaten SettingsOf(const e2e::Program& prog)
-{
-    CUniStammdaten settings;
-    settings.m_strPath = (prog.Folder() + "\\daten\\data.ini").c_str();
-    return settings;
 }
 
 // The program's list view, driven through a buffer in its process.
@@ -163,18 +144,6 @@ HWND FileNameEdit(HWND dialog)
     return GetDlgItem(dialog, 1152);
 }
 
-std::string ReadFile(const std::string& path)
-{
-    std::string text;
-    if (FILE* f = std::fopen(path.c_str(), "rb")) {
-        char buffer[4096];
-        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
-            text.append(buffer, n);
-        std::fclose(f);
-    }
-    return text;
-}
-
 // Wine hands an opened web page to a browser of the host; none is wanted
 // here, so its list names none while the test runs.
 class NoHostBrowser {
@@ -205,14 +174,13 @@ TEST(ListPage, SortsByCityAndBirthdayDeletes250AndExportsHtmlAsText)
     ASSERT_TRUE(prog.Prepare("list_page"));
     WriteContacts(prog.Folder());
     {
-        CUniStammdaten settings = SettingsOf(prog);
+        CUniStammdaten settings = e2e::SettingsOf(prog);
         int fields[19] = {};
         fields[4] = fields[6] = fields[8] = 1;  // Name, Stadt, Geburtstag
         ASSERT_TRUE(settings.SetGlobalFlags("ListField", fields, 19));
         ASSERT_TRUE(settings.SetGlobal("ListSort", "6"));
     }
-    ASSERT_TRUE(prog.Launch());
-    HWND main = prog.WaitForWindow("Tabulon3Frame", nullptr, 30000);
+    HWND main = prog.LaunchMain();
     ASSERT_NE(main, nullptr);
     ASSERT_NE(e2e::WaitForControl(main, 1004, 30000), nullptr) << "the contacts page first";
     e2e::PostCommand(main, kViewList);
@@ -286,7 +254,7 @@ TEST(ListPage, SortsByCityAndBirthdayDeletes250AndExportsHtmlAsText)
     e2e::PostCommand(save, IDOK);
     std::string html;
     ASSERT_TRUE(WaitFor([&] {
-        html = ReadFile(htmlPath);
+        html = e2e::ReadBytes(htmlPath);
         return html.find("</html>") != std::string::npos;
     }, 20000)) << "no HTML file";
     EXPECT_EQ(std::string::npos, html.find("<script")) << html.substr(0, 400);
@@ -294,7 +262,7 @@ TEST(ListPage, SortsByCityAndBirthdayDeletes250AndExportsHtmlAsText)
 
     EXPECT_TRUE(prog.CloseCleanly(main, 20000));
     EXPECT_EQ(kCount + 1 - 250, CountStored(prog.Folder()));
-    EXPECT_EQ(std::string("8"), std::string(SettingsOf(prog).GetGlobal("ListSort", "").GetString()))
+    EXPECT_EQ(std::string("8"), std::string(e2e::SettingsOf(prog).GetGlobal("ListSort", "").GetString()))
         << "the sort column is remembered as Geburtstag";
 }
 

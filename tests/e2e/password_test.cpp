@@ -4,13 +4,11 @@
 // dialog's placeholder keeps or removes the stored password. And the about
 // box with its version text and link.
 #include "tools/e2e/driver.h"
+#include "tools/e2e/programdata.h"
 #include "res/resource.h"
-#include "store/unistammdaten.h"
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -25,65 +23,15 @@ const int kBoxButton = 49159;  // its first button (OK)
 const char kPassword[] = "Kennw\xF6rt";
 const char kPasswordOtherCase[] = "KENNW\xD6RT";
 
+// The wait of these tests where they name none.
 bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = 8000)
 {
-    const DWORD start = GetTickCount();
-    while (!done()) {
-        if (GetTickCount() - start > timeoutMs)
-            return false;
-        Sleep(30);
-    }
-    return true;
-}
-
-struct FindByControl {
-    DWORD pid;
-    int control;
-    HWND found;
-};
-
-BOOL CALLBACK FindTopWithControl(HWND wnd, LPARAM param)
-{
-    FindByControl* find = reinterpret_cast<FindByControl*>(param);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(wnd, &pid);
-    if (pid != find->pid || !IsWindowVisible(wnd) || !GetDlgItem(wnd, find->control))
-        return TRUE;
-    find->found = wnd;
-    return FALSE;
-}
-
-// A visible top-level window of the program holding that control.
-HWND WaitForWindowWithControl(const e2e::Program& prog, int control, DWORD timeoutMs = 8000)
-{
-    HWND found = nullptr;
-    WaitFor([&] {
-        FindByControl find = { prog.ProcessId(), control, nullptr };
-        EnumWindows(FindTopWithControl, reinterpret_cast<LPARAM>(&find));
-        found = find.found;
-        return found != nullptr || !prog.IsRunning();
-    }, timeoutMs);
-    return found;
-}
-
-CUniStammdaten SettingsOf(const e2e::Program& prog)
-{
-    CUniStammdaten settings;
-    settings.m_strPath = (prog.Folder() + "\\daten\\data.ini").c_str();
-    return settings;
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return e2e::WaitFor(done, timeoutMs);
 }
 
 std::string StoredPassword(const e2e::Program& prog)
 {
-    return SettingsOf(prog).GetGlobal("Eingabe", "").GetString();
+    return e2e::SettingsOf(prog).GetGlobal("Eingabe", "").GetString();
 }
 
 // The settings page shows its tile list instead of a title.
@@ -110,7 +58,7 @@ HWND OpenBasicSettings(e2e::Program& prog, HWND main)
     if (!e2e::Sync(main) || !WaitFor([&] { return PageTitle(main) == "Einstellungen"; }))
         return nullptr;
     e2e::PostCommand(main, ID_BASIC_SETTINGS);
-    return WaitForWindowWithControl(prog, IDC_PASSWORD_REPEAT);
+    return prog.WaitForWindowWithControl(IDC_PASSWORD_REPEAT);
 }
 
 void ConfirmAndWaitClosed(HWND dialog)
@@ -123,7 +71,7 @@ void ConfirmAndWaitClosed(HWND dialog)
 // page with contact data.
 HWND WaitForPrompt(e2e::Program& prog)
 {
-    HWND prompt = WaitForWindowWithControl(prog, IDC_PASSWORD_ENTRY, 15000);
+    HWND prompt = prog.WaitForWindowWithControl(IDC_PASSWORD_ENTRY, 15000);
     if (!prompt)
         return nullptr;
     HWND main = prog.WaitForWindow("Tabulon3Frame", nullptr, 2000);
@@ -139,8 +87,7 @@ HWND WaitForPrompt(e2e::Program& prog)
 TEST(StartPassword, SetAskedForCheckedAndCancelled)
 {
     e2e::Program prog;
-    ASSERT_TRUE(prog.Start("password"));
-    HWND main = prog.WaitForWindow("Tabulon3Frame", nullptr);
+    HWND main = prog.StartMain("password");
     ASSERT_NE(main, nullptr);
 
     HWND dialog = OpenBasicSettings(prog, main);
@@ -156,7 +103,7 @@ TEST(StartPassword, SetAskedForCheckedAndCancelled)
     TypeInto(repetition, kPasswordOtherCase);
     ASSERT_TRUE(e2e::Sync(dialog));
     e2e::ClickButton(GetDlgItem(dialog, IDOK));
-    HWND box = WaitForWindowWithControl(prog, kBoxText);
+    HWND box = prog.WaitForWindowWithControl(kBoxText);
     ASSERT_NE(box, nullptr) << "no message for differing entries";
     EXPECT_NE(e2e::GetText(GetDlgItem(box, kBoxText)).find("Kennw\xF6rter nicht identisch"), std::string::npos);
     e2e::ClickButton(GetDlgItem(box, kBoxButton));
@@ -172,7 +119,7 @@ TEST(StartPassword, SetAskedForCheckedAndCancelled)
     EXPECT_TRUE(WaitFor([&] { return !StoredPassword(prog).empty(); }));
     const std::string hash = StoredPassword(prog);
     EXPECT_EQ(hash.rfind("pbkdf2-sha256$", 0), 0u) << hash;
-    const std::string ini = ReadFile(prog.Folder() + "\\daten\\data.ini");
+    const std::string ini = e2e::ReadBytes(prog.Folder() + "\\daten\\data.ini");
     const std::string scrambled = ShiftScrambleString("kennw\xF6rt", 1).GetString();
     for (const std::string& readable : { std::string(kPassword), std::string("kennw\xF6rt"), scrambled })
         EXPECT_EQ(ini.find(readable), std::string::npos) << "data.ini holds the password: " << ini;
@@ -192,7 +139,7 @@ TEST(StartPassword, SetAskedForCheckedAndCancelled)
     TypeInto(entry, "Kennwort");
     ASSERT_TRUE(e2e::Sync(prompt));
     e2e::ClickButton(GetDlgItem(prompt, IDOK));
-    box = WaitForWindowWithControl(prog, kBoxText);
+    box = prog.WaitForWindowWithControl(kBoxText);
     ASSERT_NE(box, nullptr) << "no message for a wrong password";
     EXPECT_NE(e2e::GetText(GetDlgItem(box, kBoxText)).find("Kennwort falsch"), std::string::npos);
     ASSERT_TRUE(e2e::Sync(box));
@@ -219,7 +166,7 @@ TEST(StartPassword, SetAskedForCheckedAndCancelled)
     DWORD code = 1;
     EXPECT_TRUE(prog.WaitForExit(10000, &code)) << "Cancel leaves the program running";
     EXPECT_EQ(code, 0u);
-    EXPECT_EQ(std::string(SettingsOf(prog).GetPerComputer("LastChild", "").GetString()), "1");
+    EXPECT_EQ(std::string(e2e::SettingsOf(prog).GetPerComputer("LastChild", "").GetString()), "1");
     EXPECT_EQ(StoredPassword(prog), hash);
 }
 
@@ -228,7 +175,7 @@ TEST(StartPassword, PlaceholderKeepsAndClearedFieldsRemove)
     e2e::Program prog;
     ASSERT_TRUE(prog.Prepare("password_keep"));
     {
-        CUniStammdaten settings = SettingsOf(prog);
+        CUniStammdaten settings = e2e::SettingsOf(prog);
         ASSERT_TRUE(settings.SetStoredPassword(kPassword));
     }
     const std::string hash = StoredPassword(prog);
@@ -266,11 +213,10 @@ TEST(StartPassword, PlaceholderKeepsAndClearedFieldsRemove)
     ASSERT_TRUE(prog.CloseCleanly(main));
 
     // And the next start asks for none.
-    ASSERT_TRUE(prog.Launch());
-    main = prog.WaitForWindow("Tabulon3Frame", nullptr);
+    main = prog.LaunchMain();
     ASSERT_NE(main, nullptr);
     ASSERT_TRUE(e2e::Sync(main));
-    EXPECT_EQ(WaitForWindowWithControl(prog, IDC_PASSWORD_ENTRY, 1000), nullptr);
+    EXPECT_EQ(prog.WaitForWindowWithControl(IDC_PASSWORD_ENTRY, 1000), nullptr);
     EXPECT_TRUE(IsWindowEnabled(main));
     EXPECT_TRUE(prog.CloseCleanly(main));
 }
@@ -278,12 +224,11 @@ TEST(StartPassword, PlaceholderKeepsAndClearedFieldsRemove)
 TEST(AboutBox, ShowsVersionAndLink)
 {
     e2e::Program prog;
-    ASSERT_TRUE(prog.Start("about"));
-    HWND main = prog.WaitForWindow("Tabulon3Frame", nullptr);
+    HWND main = prog.StartMain("about");
     ASSERT_NE(main, nullptr);
     ASSERT_TRUE(e2e::Sync(main));
     e2e::PostCommand(main, kAbout);
-    HWND about = WaitForWindowWithControl(prog, IDC_ABOUT_LINK);
+    HWND about = prog.WaitForWindowWithControl(IDC_ABOUT_LINK);
     ASSERT_NE(about, nullptr) << "command 57664 shows no about box";
     EXPECT_EQ(e2e::GetText(about), "Info");
     const std::string text = e2e::GetText(GetDlgItem(about, IDC_ABOUT_TEXT));

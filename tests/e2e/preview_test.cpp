@@ -29,15 +29,10 @@ enum : WORD {
     kLandscapePreview = 1017,
 };
 
+// The wait of these tests where they name none.
 bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = 5000)
 {
-    const DWORD start = GetTickCount();
-    while (!done()) {
-        if (GetTickCount() - start > timeoutMs)
-            return false;
-        Sleep(20);
-    }
-    return true;
+    return e2e::WaitFor(done, timeoutMs);
 }
 
 class PreviewHost {

@@ -6,20 +6,17 @@
 // group tile, a new contact made from home selected on the contacts page and
 // the clock following the minute.
 #include "tools/e2e/driver.h"
+#include "tools/e2e/programdata.h"
 
 #include "contacts/adress.h"
 #include "contacts/editorpages.h"
 #include "contacts/homedata.h"
 #include "res/resource.h"
-#include "store/unistammdaten.h"
-#include "store/varbase.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,21 +29,6 @@ const WORD kContactGroups = 32782;
 const int kTiles = 1005;
 const int kCanvas = 1197;
 
-CUniStammdaten SettingsOf(const e2e::Program& prog)
-{
-    CUniStammdaten settings;
-    settings.m_strPath = (prog.Folder() + "\\daten\\data.ini").c_str();
-    return settings;
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // Input handlers post further commands (a link its tile's command, that
 // command a page switch): each Sync lets one more round of them run.
 bool Settle(HWND main)
@@ -57,15 +39,10 @@ bool Settle(HWND main)
     return true;
 }
 
+// The wait of these tests where they name none.
 bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = 5000)
 {
-    const DWORD start = GetTickCount();
-    do {
-        if (done())
-            return true;
-        Sleep(30);
-    } while (GetTickCount() - start < timeoutMs);
-    return false;
+    return e2e::WaitFor(done, timeoutMs);
 }
 
 const int kManualViewer = 1171;
@@ -87,18 +64,17 @@ struct HomeRow {
 // The program's home rows, read from its record file after it closed.
 std::vector<HomeRow> HomeRows(const e2e::Program& prog)
 {
-    GetVarBase().SetPath((prog.Folder() + "\\daten\\kontakte3.vdt").c_str());
+    const e2e::ProgramRecords records(prog.Folder());
     std::vector<HomeRow> rows;
     CHomeData row;
     while (row.ReadNext())
         rows.push_back({ row.gruppe, row.posx, row.posy });
-    GetVarBase().SetPath("daten.vdt");
     return rows;
 }
 
 bool WriteHomeRows(const e2e::Program& prog, const std::vector<std::pair<int, POINT>>& rows)
 {
-    GetVarBase().SetPath((prog.Folder() + "\\daten\\kontakte3.vdt").c_str());
+    const e2e::ProgramRecords records(prog.Folder());
     bool ok = true;
     for (const auto& r : rows) {
         CHomeData row;
@@ -107,8 +83,6 @@ bool WriteHomeRows(const e2e::Program& prog, const std::vector<std::pair<int, PO
         row.posy = r.second.y;
         ok = ok && row.Insert();
     }
-    GetVarBase().CloseIdleFile();
-    GetVarBase().SetPath("daten.vdt");
     return ok;
 }
 
@@ -254,14 +228,11 @@ std::vector<std::string> TilesByMouse(e2e::Program& prog, HWND main)
 
 HWND StartProgram(e2e::Program& prog, const std::string& name, const std::function<void(CUniStammdaten&)>& set = {})
 {
-    if (!prog.Prepare(name))
-        return nullptr;
-    CUniStammdaten settings = SettingsOf(prog);
-    if (set)
-        set(settings);
-    if (!prog.Launch())
-        return nullptr;
-    return prog.WaitForWindow("Tabulon3Frame", nullptr);
+    return prog.StartMain(name, [&](const std::string&) {
+        CUniStammdaten settings = e2e::SettingsOf(prog);
+        if (set)
+            set(settings);
+    });
 }
 
 bool ShowSettings(HWND main)
@@ -359,7 +330,7 @@ TEST(SettingsPage, GroupsTileWritesTheGroupsFile)
     ASSERT_TRUE(WaitFor([&] { return !IsWindow(groups); }));
     // The file is saved once the dialog has ended.
     EXPECT_TRUE(WaitFor([&] {
-        return ReadFile(prog.Folder() + "\\daten\\gruppen.txt").find("Golfclub;") != std::string::npos;
+        return e2e::ReadBytes(prog.Folder() + "\\daten\\gruppen.txt").find("Golfclub;") != std::string::npos;
     }));
     EXPECT_TRUE(prog.CloseCleanly(main));
 }
@@ -397,7 +368,7 @@ TEST(HomePage, SwitchedOffItLeavesTheBarAndTheHistory)
     }
     EXPECT_NE(e2e::WaitForControl(main, kTiles, 300), nullptr);
     EXPECT_TRUE(prog.CloseCleanly(main));
-    EXPECT_STREQ(SettingsOf(prog).GetPerComputer("HomeDisabled", "").GetString(), "1");
+    EXPECT_STREQ(e2e::SettingsOf(prog).GetPerComputer("HomeDisabled", "").GetString(), "1");
 }
 
 TEST(HomePage, FirstStartShowsTheAllContactsTile)
@@ -413,7 +384,7 @@ TEST(HomePage, FirstStartShowsTheAllContactsTile)
     ASSERT_TRUE(e2e::WaitForPaint(canvas));
     EXPECT_TRUE(e2e::Screenshot(main, e2e::OutPath("home_first.png")));
     EXPECT_TRUE(prog.CloseCleanly(main));
-    EXPECT_STREQ(SettingsOf(prog).GetGlobal("HomeAll", "").GetString(), "1");
+    EXPECT_STREQ(e2e::SettingsOf(prog).GetGlobal("HomeAll", "").GetString(), "1");
     const std::vector<HomeRow> rows = HomeRows(prog);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].gruppe, -1);
@@ -472,8 +443,7 @@ TEST(HomePage, GroupTilesChosenInTheOptionsAndADragKeptOverARestart)
     EXPECT_EQ(dragged.posx, 4);
     EXPECT_EQ(dragged.posy, 2);
 
-    ASSERT_TRUE(prog.Launch());
-    main = prog.WaitForWindow("Tabulon3Frame", nullptr);
+    main = prog.LaunchMain();
     ASSERT_NE(main, nullptr);
     ASSERT_NE(e2e::WaitForControl(main, kCanvas), nullptr);
     ASSERT_TRUE(e2e::Sync(main));
@@ -487,10 +457,9 @@ TEST(HomePage, DoubleClickOnAGroupTileShowsTheContacts)
 {
     e2e::Program prog;
     ASSERT_TRUE(prog.Prepare("home_double"));
-    SettingsOf(prog).SetPerComputer("HomeDisabled", "0");
+    e2e::SettingsOf(prog).SetPerComputer("HomeDisabled", "0");
     ASSERT_TRUE(WriteHomeRows(prog, { { -1, POINT{ 0, 0 } }, { 0, POINT{ 1, 0 } } }));
-    ASSERT_TRUE(prog.Launch());
-    HWND main = prog.WaitForWindow("Tabulon3Frame", nullptr);
+    HWND main = prog.LaunchMain();
     ASSERT_NE(main, nullptr);
     HWND canvas = e2e::WaitForControl(main, kCanvas);
     ASSERT_NE(canvas, nullptr);
@@ -525,19 +494,17 @@ TEST(HomePage, ANewContactMadeThereIsSelectedOnTheContactsPage)
 {
     e2e::Program prog;
     ASSERT_TRUE(prog.Prepare("home_new_contact"));
-    SettingsOf(prog).SetPerComputer("HomeDisabled", "0");
-    CVarBase& store = GetVarBase();
-    store.SetPath((prog.Folder() + "\\daten\\kontakte3.vdt").c_str());
-    for (const char* name : { "Anna Albers", "Bernd Brandt", "Yvonne Young", "Zeno Zander" }) {
-        CAdress a;
-        a.Reset();
-        a.feld[3] = name;
-        EXPECT_TRUE(a.Insert());
+    e2e::SettingsOf(prog).SetPerComputer("HomeDisabled", "0");
+    {
+        const e2e::ProgramRecords records(prog.Folder());
+        for (const char* name : { "Anna Albers", "Bernd Brandt", "Yvonne Young", "Zeno Zander" }) {
+            CAdress a;
+            a.Reset();
+            a.feld[3] = name;
+            EXPECT_TRUE(a.Insert());
+        }
     }
-    store.Close();
-    store.SetPath("daten.vdt");
-    ASSERT_TRUE(prog.Launch());
-    HWND main = prog.WaitForWindow("Tabulon3Frame", nullptr);
+    HWND main = prog.LaunchMain();
     ASSERT_NE(main, nullptr);
     ASSERT_NE(e2e::WaitForControl(main, kCanvas), nullptr);
     ASSERT_TRUE(e2e::Sync(main));
@@ -578,7 +545,7 @@ TEST(HomePage, ANewContactMadeThereIsSelectedOnTheContactsPage)
 std::string CanvasImage(HWND canvas, const std::string& name)
 {
     const std::string path = e2e::OutPath(name);
-    return e2e::Screenshot(canvas, path) ? ReadFile(path) : std::string();
+    return e2e::Screenshot(canvas, path) ? e2e::ReadBytes(path) : std::string();
 }
 
 TEST(HomePage, ClockFollowsTheMinute)

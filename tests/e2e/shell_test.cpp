@@ -3,12 +3,11 @@
 // "LastChild" stored at the close, the close request of the maker's other
 // programs, and "/version".
 #include "tools/e2e/driver.h"
+#include "tools/e2e/popupmenu.h"
+#include "tools/e2e/programdata.h"
 #include "res/resource.h"
-#include "store/unistammdaten.h"
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,22 +21,6 @@ const WORD kEtiketten = 32830;
 const WORD kHome = 32893;
 const WORD kBack = 53262;
 const WORD kOptionen = 32775;
-
-// Settings of the program folder's "data.ini", as the program reads them.
-CUniStammdaten SettingsOf(const e2e::Program& prog)
-{
-    CUniStammdaten settings;
-    settings.m_strPath = (prog.Folder() + "\\daten\\data.ini").c_str();
-    return settings;
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // The title of the page shown, polled until it is expected (pages are
 // replaced by new windows, so the control is looked up each time).
@@ -93,17 +76,10 @@ void ExpectNoSwitch(HWND main, WORD command)
     EXPECT_EQ(PageWindow(main), before) << "command " << command << " changed the page";
 }
 
-HWND StartMain(e2e::Program& prog, const std::string& name)
-{
-    if (!prog.Start(name))
-        return nullptr;
-    return prog.WaitForWindow("Tabulon3Frame", nullptr);
-}
-
 TEST(Shell, MainFrameShowsTheCommandBarAndTheFirstPage)
 {
     e2e::Program prog;
-    HWND main = StartMain(prog, "shell_frame");
+    HWND main = prog.StartMain("shell_frame");
     ASSERT_NE(main, nullptr);
     EXPECT_TRUE(IsZoomed(main));
     EXPECT_EQ(e2e::GetText(main), "Tabulon3");
@@ -148,7 +124,7 @@ TEST(Shell, MainFrameShowsTheCommandBarAndTheFirstPage)
 TEST(Shell, FrameHasAMinimumSize)
 {
     e2e::Program prog;
-    HWND main = StartMain(prog, "shell_narrow");
+    HWND main = prog.StartMain("shell_narrow");
     ASSERT_NE(main, nullptr);
     ASSERT_TRUE(WaitForPage(main, "Kontakte"));
     ShowWindow(main, SW_RESTORE);
@@ -199,15 +175,14 @@ TEST(Shell, FirstPageFollowsTheSettings)
     for (const Case& c : cases) {
         e2e::Program prog;
         ASSERT_TRUE(prog.Prepare("shell_first" + std::to_string(n++)));
-        CUniStammdaten settings = SettingsOf(prog);
+        CUniStammdaten settings = e2e::SettingsOf(prog);
         if (c.startAtView)
             settings.SetPerComputer("StartAtView", c.startAtView);
         if (c.lastChild)
             settings.SetPerComputer("LastChild", c.lastChild);
         if (c.homeDisabled)
             settings.SetPerComputer("HomeDisabled", c.homeDisabled);
-        ASSERT_TRUE(prog.Launch());
-        HWND main = prog.WaitForWindow("Tabulon3Frame", nullptr);
+        HWND main = prog.LaunchMain();
         ASSERT_NE(main, nullptr);
         EXPECT_TRUE(WaitForPage(main, c.expected)) << c.expected << " expected, shown: " << PageTitle(main);
         // The first page has no page before it: back stays where it is.
@@ -220,7 +195,7 @@ TEST(Shell, FirstPageFollowsTheSettings)
 TEST(Shell, PageSwitchesAndBackFollowTheHistory)
 {
     e2e::Program prog;
-    HWND main = StartMain(prog, "shell_history");
+    HWND main = prog.StartMain("shell_history");
     ASSERT_NE(main, nullptr);
     ASSERT_TRUE(WaitForPage(main, "Kontakte"));
 
@@ -243,7 +218,7 @@ TEST(Shell, PageSwitchesAndBackFollowTheHistory)
 TEST(Shell, ClickOnACommandBarButtonSwitchesThePage)
 {
     e2e::Program prog;
-    HWND main = StartMain(prog, "shell_click");
+    HWND main = prog.StartMain("shell_click");
     ASSERT_NE(main, nullptr);
     ASSERT_TRUE(WaitForPage(main, "Kontakte"));
     HWND bar = e2e::WaitForControl(main, IDC_COMMAND_BAR_MAIN);
@@ -264,58 +239,29 @@ TEST(Shell, ClickOnACommandBarButtonSwitchesThePage)
     EXPECT_TRUE(prog.CloseCleanly(main));
 }
 
-struct MenuFind {
-    DWORD pid;
-    HWND found;
-};
-
-BOOL CALLBACK FindMenuWindow(HWND wnd, LPARAM lp)
-{
-    MenuFind* f = reinterpret_cast<MenuFind*>(lp);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(wnd, &pid);
-    if (pid == f->pid && IsWindowVisible(wnd) && e2e::ClassOf(wnd) == "#32768") {
-        f->found = wnd;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 TEST(Shell, DropDownMenuOfTheBarShowsTheChosenPage)
 {
     e2e::Program prog;
-    HWND main = StartMain(prog, "shell_dropdown");
+    HWND main = prog.StartMain("shell_dropdown");
     ASSERT_NE(main, nullptr);
     ASSERT_TRUE(WaitForPage(main, "Kontakte"));
     HWND bar = e2e::WaitForControl(main, IDC_COMMAND_BAR_MAIN);
     ASSERT_NE(bar, nullptr);
-    RECT r;
-    GetClientRect(bar, &r);
     // The options button stands second from the right, before "Info". A
     // menu closes when another window takes the activation (tests run side
     // by side), so the whole choice is tried a few times.
     bool chosen = false;
     for (int attempt = 0; attempt < 3 && !chosen; ++attempt) {
-        e2e::BringToFront(main);
-        MenuFind f = { prog.ProcessId(), nullptr };
-        for (int x = r.right - 50; x > r.right - 200 && !f.found; x -= 10) {
-            PostMessageA(bar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, r.bottom / 2));
-            for (int i = 0; i < 20 && !f.found; ++i) {
-                Sleep(25);
-                EnumWindows(FindMenuWindow, reinterpret_cast<LPARAM>(&f));
-            }
-            if (!f.found)
-                PostMessageA(bar, WM_LBUTTONUP, 0, MAKELPARAM(x, r.bottom / 2));
-        }
-        ASSERT_NE(f.found, nullptr) << "no drop-down menu opened";
+        HWND menu = e2e::PressForPopupMenu(prog.ProcessId(), bar, 50, 200, 500);
+        ASSERT_NE(menu, nullptr) << "no drop-down menu opened";
         // The menu window exists before its items are drawn.
         if (attempt == 0) {
-            EXPECT_TRUE(e2e::WaitForPaint(f.found)) << "the drop-down is a blank box";
+            EXPECT_TRUE(e2e::WaitForPaint(menu)) << "the drop-down is a blank box";
             EXPECT_TRUE(e2e::Screenshot(nullptr, e2e::OutPath("shell_dropdown.png")));
-            EXPECT_TRUE(e2e::Screenshot(f.found, e2e::OutPath("shell_dropdown_menu.png")));
+            EXPECT_TRUE(e2e::Screenshot(menu, e2e::OutPath("shell_dropdown_menu.png")));
         }
-        e2e::PostKey(f.found, VK_DOWN);
-        e2e::PostKey(f.found, VK_RETURN);
+        e2e::PostKey(menu, VK_DOWN);
+        e2e::PostKey(menu, VK_RETURN);
         chosen = WaitForSettingsPage(main, 3000);
     }
     EXPECT_TRUE(chosen) << "the first item shows the settings page";
@@ -325,14 +271,13 @@ TEST(Shell, DropDownMenuOfTheBarShowsTheChosenPage)
 TEST(Shell, ClosingStoresTheLastPageButNotThePrintPreview)
 {
     e2e::Program prog;
-    HWND main = StartMain(prog, "shell_lastchild");
+    HWND main = prog.StartMain("shell_lastchild");
     ASSERT_NE(main, nullptr);
     ShowByCommand(main, kEtiketten, "Etiketten");
     EXPECT_TRUE(prog.CloseCleanly(main));
-    EXPECT_EQ(std::string(SettingsOf(prog).GetPerComputer("LastChild", "").GetString()), "4");
+    EXPECT_EQ(std::string(e2e::SettingsOf(prog).GetPerComputer("LastChild", "").GetString()), "4");
 
-    ASSERT_TRUE(prog.Launch());
-    main = prog.WaitForWindow("Tabulon3Frame", nullptr);
+    main = prog.LaunchMain();
     ASSERT_NE(main, nullptr);
     EXPECT_TRUE(WaitForPage(main, "Etiketten")) << "the next start opens the stored page";
     e2e::PostCommand(main, kDrucken);
@@ -343,7 +288,7 @@ TEST(Shell, ClosingStoresTheLastPageButNotThePrintPreview)
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(e2e::GetText(bar), "<h1>Seite 1 von 1");
     EXPECT_TRUE(prog.CloseCleanly(main));
-    EXPECT_EQ(std::string(SettingsOf(prog).GetPerComputer("LastChild", "").GetString()), "4")
+    EXPECT_EQ(std::string(e2e::SettingsOf(prog).GetPerComputer("LastChild", "").GetString()), "4")
         << "the print preview is never stored";
 }
 
@@ -351,9 +296,8 @@ TEST(Shell, CloseRequestOfOtherProgramsEndsTheProgramCleanly)
 {
     e2e::Program prog;
     ASSERT_TRUE(prog.Prepare("shell_brevanto"));
-    SettingsOf(prog).SetPerComputer("HomeDisabled", "0");
-    ASSERT_TRUE(prog.Launch());
-    HWND main = prog.WaitForWindow("Tabulon3Frame", nullptr);
+    e2e::SettingsOf(prog).SetPerComputer("HomeDisabled", "0");
+    HWND main = prog.LaunchMain();
     ASSERT_NE(main, nullptr);
     ASSERT_TRUE(WaitForPage(main, "Home"));
     ShowByCommand(main, kListe, "Liste");
@@ -371,7 +315,7 @@ TEST(Shell, CloseRequestOfOtherProgramsEndsTheProgramCleanly)
     DWORD code = 1;
     ASSERT_TRUE(prog.WaitForExit(10000, &code));
     EXPECT_EQ(code, 0u);
-    EXPECT_EQ(std::string(SettingsOf(prog).GetPerComputer("LastChild", "").GetString()), "3");
+    EXPECT_EQ(std::string(e2e::SettingsOf(prog).GetPerComputer("LastChild", "").GetString()), "3");
 }
 
 TEST(Shell, VersionSwitchWritesTheFileBesideTheProgramAndPrints)
@@ -385,8 +329,8 @@ TEST(Shell, VersionSwitchWritesTheFileBesideTheProgramAndPrints)
         DWORD code = 1;
         ASSERT_TRUE(prog.WaitForExit(10000, &code)) << args;
         EXPECT_EQ(code, 0u) << args;
-        EXPECT_EQ(ReadFile(file), "314") << args;
-        EXPECT_EQ(ReadFile(out), "Version 314") << args;
+        EXPECT_EQ(e2e::ReadBytes(file), "314") << args;
+        EXPECT_EQ(e2e::ReadBytes(out), "Version 314") << args;
         EXPECT_EQ(prog.WaitForWindow("Tabulon3Frame", nullptr, 200), nullptr) << "no window";
     }
 }
@@ -442,7 +386,7 @@ TEST(Shell, LanguageChoiceRebuildsThePage)
     const int kLanguageCombo = 20483;
     const int kEnglish = 2;
     e2e::Program prog;
-    HWND main = StartMain(prog, "shell_language");
+    HWND main = prog.StartMain("shell_language");
     ASSERT_NE(main, nullptr);
     ASSERT_TRUE(WaitForPage(main, "Kontakte"));
 
@@ -479,7 +423,7 @@ TEST(Shell, LanguageChoiceRebuildsThePage)
 TEST(Shell, SettingsPageTileOpensTheLanguagePicker)
 {
     e2e::Program prog;
-    HWND main = StartMain(prog, "shell_language_tile");
+    HWND main = prog.StartMain("shell_language_tile");
     ASSERT_NE(main, nullptr);
     ASSERT_TRUE(WaitForPage(main, "Kontakte"));
     e2e::PostCommand(main, kOptionen);

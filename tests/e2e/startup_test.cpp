@@ -19,8 +19,7 @@ std::string StringResource(UINT id)
 TEST(Startup, MainWindowShowsTitleAndClosesCleanly)
 {
     e2e::Program prog;
-    ASSERT_TRUE(prog.Start("startup"));
-    HWND main = prog.WaitForWindow("Tabulon3Frame", nullptr);
+    HWND main = prog.StartMain("startup");
     ASSERT_NE(main, nullptr) << "no main window";
 
     EXPECT_EQ(e2e::GetText(main), StringResource(IDS_APP_TITLE));
@@ -66,8 +65,7 @@ int CountScreenPixelsNear(const RECT& r, COLORREF colour, int tolerance)
 TEST(Startup, MainWindowCarriesTheProgramIcon)
 {
     e2e::Program prog;
-    ASSERT_TRUE(prog.Start("icon"));
-    HWND main = prog.WaitForWindow("Tabulon3Frame", nullptr);
+    HWND main = prog.StartMain("icon");
     ASSERT_NE(main, nullptr);
     RECT window;
     GetWindowRect(main, &window);

@@ -4,9 +4,9 @@
 // progress, a download cancelled half way, refused installers and the start
 // of a trusted one, which ends the program.
 #include "tools/e2e/driver.h"
+#include "tools/e2e/programdata.h"
 
 #include "base/date.h"
-#include "store/unistammdaten.h"
 #include "tests/cloud/cloud_server.h"
 
 #include <commctrl.h>
@@ -28,15 +28,10 @@ const int kProgress = 49175;    // the download dialog's progress bar
 const int kCheckNow = 49360;    // "Jetzt pruefen..." of the update settings
 const char kPublisher[] = "Tabulon3 Test Publisher";
 
+// The wait of these tests where they name none.
 bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = 10000)
 {
-    const DWORD start = GetTickCount();
-    do {
-        if (done())
-            return true;
-        Sleep(30);
-    } while (GetTickCount() - start < timeoutMs);
-    return false;
+    return e2e::WaitFor(done, timeoutMs);
 }
 
 std::string Lower(std::string s)
@@ -83,13 +78,6 @@ std::set<std::string> DownloadFolders()
     return found;
 }
 
-CUniStammdaten SettingsOf(const e2e::Program& prog)
-{
-    CUniStammdaten settings;
-    settings.m_strPath = (prog.Folder() + "\\daten\\data.ini").c_str();
-    return settings;
-}
-
 CString DayFromToday(int days)
 {
     CDate date;
@@ -100,7 +88,7 @@ CString DayFromToday(int days)
 
 CString StoredCheckDate(const e2e::Program& prog)
 {
-    CUniStammdaten settings = SettingsOf(prog);
+    CUniStammdaten settings = e2e::SettingsOf(prog);
     CDate date = settings.GetGlobalDate("updatecheck", CDate());
     return date.IsEmpty() ? CString() : date.FormatDMY();
 }
@@ -190,18 +178,15 @@ protected:
     // settings from set.
     HWND Start(e2e::Program& prog, const std::string& name, const std::function<void(CUniStammdaten&)>& set = {})
     {
-        if (!prog.Prepare(name))
-            return nullptr;
-        CUniStammdaten settings = SettingsOf(prog);
-        CString base;
-        base.Format("https://127.0.0.1:%d/", s_server.Port("port"));
-        settings.SetGlobal("MakerBaseUrl", base);
-        settings.SetGlobal("UpdatePublisher", kPublisher);
-        if (set)
-            set(settings);
-        if (!prog.Launch())
-            return nullptr;
-        return prog.WaitForWindow("Tabulon3Frame", nullptr, 30000);
+        return prog.StartMain(name, [&](const std::string&) {
+            CUniStammdaten settings = e2e::SettingsOf(prog);
+            CString base;
+            base.Format("https://127.0.0.1:%d/", s_server.Port("port"));
+            settings.SetGlobal("MakerBaseUrl", base);
+            settings.SetGlobal("UpdatePublisher", kPublisher);
+            if (set)
+                set(settings);
+        });
     }
 
     static std::vector<std::string> Requests()

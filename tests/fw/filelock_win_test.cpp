@@ -7,6 +7,7 @@
 #include <string>
 
 #include "fw/file.h"
+#include "tests/common/child_test.h"
 #include "tests/common/scratch_dir.h"
 
 namespace {
@@ -26,33 +27,13 @@ std::string EventName(const char* what, DWORD parentPid) {
 // Starts the probe with "path|position|count|hold"; hold=1 keeps the lock
 // until the parent sets the release event.
 HANDLE StartProbe(const CString& path, ULONGLONG position, ULONGLONG count, bool hold) {
-    char exe[MAX_PATH];
-    if (!GetModuleFileNameA(nullptr, exe, MAX_PATH)) return nullptr;
     CString orders;
     orders.Format("%s|%llu|%llu|%d|%lu", path.GetString(), position, count, hold ? 1 : 0,
                   static_cast<unsigned long>(GetCurrentProcessId()));
-    CString command;
-    command.Format("\"%s\" --gtest_also_run_disabled_tests --gtest_filter=FileLockChild.DISABLED_Probe", exe);
-    SetEnvironmentVariableA(kProbeVar, orders);
-    STARTUPINFOA si = {};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi = {};
-    // Detached, so the child's test output stays out of ours.
-    BOOL started = CreateProcessA(nullptr, command.GetBuffer(), nullptr, nullptr, FALSE, DETACHED_PROCESS,
-                                  nullptr, nullptr, &si, &pi);
-    command.ReleaseBuffer();
-    SetEnvironmentVariableA(kProbeVar, nullptr);
-    if (!started) return nullptr;
-    CloseHandle(pi.hThread);
-    return pi.hProcess;
+    return childtest::Start("FileLockChild.DISABLED_Probe", kProbeVar, orders.GetString());
 }
 
-DWORD WaitForExit(HANDLE process) {
-    DWORD code = kOtherError;
-    if (WaitForSingleObject(process, 60000) == WAIT_OBJECT_0) GetExitCodeProcess(process, &code);
-    CloseHandle(process);
-    return code;
-}
+DWORD WaitForExit(HANDLE process) { return childtest::WaitForExit(process, 60000, kOtherError); }
 
 DWORD Probe(const CString& path, ULONGLONG position, ULONGLONG count) {
     HANDLE process = StartProbe(path, position, count, false);

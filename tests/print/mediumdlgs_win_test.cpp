@@ -480,6 +480,40 @@ TEST_F(MediumDialogsTest, TheAddressPositionShowsItsFieldsAndSetsTheDefaultBox)
     dlg.DestroyWindow();
 }
 
+// A box edit left is taken clamped to the envelope, shown again with the
+// fields it moved, and the address sample takes the box's new width.
+TEST_F(MediumDialogsTest, EnvelopeBoxEditsAreTakenWhenLeftWithinTheEnvelope)
+{
+    CDruckMedium medium;
+    medium.SetMedium(CDruckMedium::kEnvelope);
+    medium.m_nLayout[0] = 33;
+    CUmschlagOptionDlg dlg(medium, nullptr);
+    ASSERT_TRUE(dlg.Create(IDD_UMSCHLAG_OPTION, nullptr));
+    HWND wnd = dlg.m_hWnd;
+    ASSERT_EQ(kAddressManual, dlg.m_nPosition);
+    const struct {
+        UINT edit;
+        const char* typed;
+        const char* shownX;
+        const char* shownWidth;
+        const char* layout;
+        long sampleWidth;
+    } cases[] = {
+        {IDC_MEDIUM_WIDTH, "90 mm", "33 mm", "90 mm", "33,50,90,45,220,110", 900},
+        {IDC_MEDIUM_WIDTH, "500", "33 mm", "187 mm", "33,50,187,45,220,110", 1870},
+        {IDC_MEDIUM_BOX0, "200", "200 mm", "20 mm", "200,50,20,45,220,110", 200},
+    };
+    for (const auto& c : cases) {
+        TypeAndLeave(wnd, c.edit, c.typed);
+        EXPECT_EQ(c.shownX, Text(::GetDlgItem(wnd, IDC_MEDIUM_BOX0))) << c.typed;
+        EXPECT_EQ(c.shownWidth, Text(::GetDlgItem(wnd, IDC_MEDIUM_WIDTH))) << c.typed;
+        EXPECT_EQ(c.layout, Layout(medium)) << c.typed;
+        EXPECT_EQ(c.sampleWidth, dlg.m_AddressDocument.m_rcPage.right) << c.typed;
+    }
+    EXPECT_EQ(kAddressManual, dlg.m_nPosition) << "typing keeps the manual position";
+    dlg.DestroyWindow();
+}
+
 // Another envelope while the position is set by hand: the typed position
 // gives way to the new format's right-hand box.
 TEST_F(MediumDialogsTest, AnEnvelopeChosenByItsLinkGetsItsSizeAndDefaultBox)

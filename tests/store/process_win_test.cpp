@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/child_test.h"
 #include "tests/store/store_fixture.h"
 
 namespace {
@@ -21,31 +22,12 @@ std::string EventName(const char* what, DWORD parentPid) {
 
 // orders: "write|path|writer|count" or "hold|path|bytes".
 HANDLE StartChild(const CString& orders) {
-    char exe[MAX_PATH];
-    if (!GetModuleFileNameA(nullptr, exe, MAX_PATH)) return nullptr;
     CString full;
     full.Format("%s|%lu", orders.GetString(), static_cast<unsigned long>(GetCurrentProcessId()));
-    CString command;
-    command.Format("\"%s\" --gtest_also_run_disabled_tests --gtest_filter=StoreChild.DISABLED_Run", exe);
-    SetEnvironmentVariableA(kOrdersVar, full);
-    STARTUPINFOA si = {};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi = {};
-    BOOL started = CreateProcessA(nullptr, command.GetBuffer(), nullptr, nullptr, FALSE, DETACHED_PROCESS, nullptr,
-                                  nullptr, &si, &pi);
-    command.ReleaseBuffer();
-    SetEnvironmentVariableA(kOrdersVar, nullptr);
-    if (!started) return nullptr;
-    CloseHandle(pi.hThread);
-    return pi.hProcess;
+    return childtest::Start("StoreChild.DISABLED_Run", kOrdersVar, full.GetString());
 }
 
-DWORD WaitForExit(HANDLE process) {
-    DWORD code = kChildFailed;
-    if (WaitForSingleObject(process, 120000) == WAIT_OBJECT_0) GetExitCodeProcess(process, &code);
-    CloseHandle(process);
-    return code;
-}
+DWORD WaitForExit(HANDLE process) { return childtest::WaitForExit(process, 120000, kChildFailed); }
 
 class StoreProcessWinTest : public StoreTest {};
 

@@ -1,6 +1,7 @@
 #include "tools/e2e/driver.h"
 
 #include <gdiplus.h>
+#include <cstdio>
 #include <set>
 #include <vector>
 
@@ -31,6 +32,18 @@ static std::string Join(const std::string& dir, const std::string& name)
     if (dir.empty() || dir.back() == '\\')
         return dir + name;
     return dir + "\\" + name;
+}
+
+std::string ReadBytes(const std::string& path)
+{
+    std::string bytes;
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+        char buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
+            bytes.append(buffer, n);
+        std::fclose(f);
+    }
+    return bytes;
 }
 
 std::string OutPath(const std::string& name)
@@ -135,6 +148,23 @@ bool Program::Launch(const std::string& args, const std::string& stdoutPath)
     return true;
 }
 
+HWND Program::StartMain(const std::string& name, const std::function<void(const std::string&)>& fill,
+                        DWORD timeoutMs)
+{
+    if (!Prepare(name))
+        return nullptr;
+    if (fill)
+        fill(folder_);
+    return LaunchMain("", timeoutMs);
+}
+
+HWND Program::LaunchMain(const std::string& args, DWORD timeoutMs)
+{
+    if (!Launch(args))
+        return nullptr;
+    return WaitForWindow("Tabulon3Frame", nullptr, timeoutMs);
+}
+
 bool Program::StartExe(const std::string& name, const std::string& exe, const std::string& args)
 {
     Kill();
@@ -176,6 +206,7 @@ struct FindCtx {
     DWORD pid;
     const char* cls;
     const char* title;
+    int control;
     HWND found;
 };
 
@@ -190,24 +221,52 @@ BOOL CALLBACK FindTop(HWND wnd, LPARAM lp)
         return TRUE;
     if (ctx->title && GetText(wnd) != ctx->title)
         return TRUE;
+    if (ctx->control && !GetDlgItem(wnd, ctx->control))
+        return TRUE;
     ctx->found = wnd;
     return FALSE;
 }
 } // namespace
 
+HWND FindTopWindow(DWORD pid, const char* cls, const char* title, int control)
+{
+    FindCtx ctx = { pid, cls, title, control, nullptr };
+    EnumWindows(FindTop, reinterpret_cast<LPARAM>(&ctx));
+    return ctx.found;
+}
+
+bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs)
+{
+    const DWORD start = GetTickCount();
+    while (!done()) {
+        if (GetTickCount() - start > timeoutMs)
+            return false;
+        Sleep(25);
+    }
+    return true;
+}
+
 HWND Program::WaitForWindow(const char* cls, const char* title, DWORD timeoutMs) const
 {
     DWORD start = GetTickCount();
     do {
-        FindCtx ctx = { pi_.dwProcessId, cls, title, nullptr };
-        EnumWindows(FindTop, reinterpret_cast<LPARAM>(&ctx));
-        if (ctx.found)
-            return ctx.found;
+        if (HWND found = FindTopWindow(pi_.dwProcessId, cls, title))
+            return found;
         if (!IsRunning())
             return nullptr;
         Sleep(50);
     } while (GetTickCount() - start < timeoutMs);
     return nullptr;
+}
+
+HWND Program::WaitForWindowWithControl(int control, DWORD timeoutMs, const char* cls) const
+{
+    HWND found = nullptr;
+    WaitFor([&] {
+        found = FindTopWindow(pi_.dwProcessId, cls, nullptr, control);
+        return found != nullptr || !IsRunning();
+    }, timeoutMs);
+    return found;
 }
 
 bool Program::WaitForExit(DWORD timeoutMs, DWORD* exitCode)

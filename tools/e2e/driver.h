@@ -8,6 +8,7 @@
 // and TABULO_OUT (folder for program folders and screenshots); both may be
 // Unix paths, which are mapped to Wine's Z: drive.
 #include <windows.h>
+#include <functional>
 #include <string>
 
 namespace e2e {
@@ -16,6 +17,8 @@ namespace e2e {
 std::string ToWindowsPath(const std::string& path);
 // Value of an environment variable, mapped with ToWindowsPath; empty if unset.
 std::string EnvPath(const char* name);
+// The bytes of a file; empty when it cannot be read.
+std::string ReadBytes(const std::string& path);
 // TABULO_OUT joined with a relative name.
 std::string OutPath(const std::string& name);
 // A file in the folder of the running program (the test exe).
@@ -40,6 +43,15 @@ public:
     // file.
     bool Prepare(const std::string& name);
     bool Launch(const std::string& args = "", const std::string& stdoutPath = "");
+    // The program's main frame (window class "Tabulon3Frame"): Prepare,
+    // fill with the fresh folder (contacts, settings; may be empty),
+    // Launch, then the frame once it shows. Null when a step fails or no
+    // frame came within the wait.
+    HWND StartMain(const std::string& name, const std::function<void(const std::string& folder)>& fill = {},
+                   DWORD timeoutMs = 30000);
+    // Launch in the folder laid out before (a restart keeps the data) and
+    // the frame once it shows; null as above.
+    HWND LaunchMain(const std::string& args = "", DWORD timeoutMs = 30000);
     // The program folder of the last Start.
     const std::string& Folder() const { return folder_; }
     DWORD ProcessId() const { return pi_.dwProcessId; }
@@ -48,6 +60,10 @@ public:
     // A visible top-level window of the program with that class and/or title
     // (null = any), polled until timeout; null on timeout.
     HWND WaitForWindow(const char* cls, const char* title, DWORD timeoutMs = 15000) const;
+    // A visible top-level window of the program (of class cls unless null)
+    // with the control id as a child, polled until timeout or the
+    // program's end; null then.
+    HWND WaitForWindowWithControl(int control, DWORD timeoutMs = 10000, const char* cls = nullptr) const;
     // Waits for the process to end; false on timeout. exitCode may be null.
     bool WaitForExit(DWORD timeoutMs, DWORD* exitCode);
     // Posts WM_CLOSE to the window and waits for the process to end with 0.
@@ -58,6 +74,15 @@ private:
     std::string folder_;
     PROCESS_INFORMATION pi_ = {};
 };
+
+// Polls done every 25 ms until it holds; false when timeoutMs passed
+// first.
+bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs);
+
+// A visible top-level window of process pid with that class and/or title
+// (null = any) and, unless control is 0, that control as a child; null
+// when there is none now.
+HWND FindTopWindow(DWORD pid, const char* cls, const char* title = nullptr, int control = 0);
 
 // A descendant control by id, polled until timeout (the program may still
 // be creating its children when its window appears).

@@ -1,0 +1,19 @@
+#pragma once
+// Popup menus of another process: a shown menu is a visible top-level
+// window of class "#32768" there. Wine keeps menus per process, so the
+// items cannot be read from here; tests choose them with keys.
+#include <windows.h>
+
+namespace e2e {
+
+// The visible popup menu of process pid, polled until timeout; null when
+// none opened.
+HWND WaitForPopupMenu(DWORD pid, DWORD timeoutMs);
+
+// Presses the mouse on the bar at points from fromRight to toRight pixels
+// left of its right edge, 10 apart, until a popup menu of process pid
+// opens within waitMs; a press that opens none is released again. The
+// bar's window is brought to the front first. The menu, or null.
+HWND PressForPopupMenu(DWORD pid, HWND bar, int fromRight, int toRight, DWORD waitMs);
+
+} // namespace e2e
