@@ -5,6 +5,7 @@
 #include "cloud/cloudaccount.h"
 #include "cloud/sqlbase.h"
 #include "fw/ddx.h"
+#include "fw/winapp.h"
 #include "ui/dialogs/unibox.h"
 
 #include <commctrl.h>
@@ -15,6 +16,7 @@ const UINT kTextTestPassed = 29146;
 const UINT kMsgTexts = WM_APP + 41;
 const UINT kMsgWorkerDone = WM_APP + 42;
 const UINT kMsgStart = WM_APP + 43;
+const UINT kMsgAsk = WM_APP + 44;
 
 }  // namespace
 
@@ -136,6 +138,7 @@ void CUniCloudErrorDlg::OnSettings()
 BEGIN_MESSAGE_MAP(CUniCloudTransferDlg, CNewDialog)
     ON_MESSAGE(kMsgTexts, OnTexts)
     ON_MESSAGE(kMsgWorkerDone, OnWorkerDone)
+    ON_MESSAGE(kMsgAsk, OnAsk)
     ON_COMMAND(kMsgStart, OnStart)
     ON_WM_DESTROY()
 END_MESSAGE_MAP()
@@ -149,8 +152,61 @@ CUniCloudTransferDlg::CUniCloudTransferDlg(CWnd* parent, CloudWorker worker)
 CUniCloudTransferDlg::~CUniCloudTransferDlg()
 {
     m_bClosing = 1;
-    m_Thread.Wait();
+    WaitForWorker();
     ::DeleteCriticalSection(&m_Lock);
+}
+
+// Waits for the worker thread to end; a box it asks for meanwhile is
+// answered with IDCANCEL, so it never waits for this thread in turn.
+void CUniCloudTransferDlg::WaitForWorker()
+{
+    while (!m_Thread.Wait(50)) AnswerPendingBox(FALSE);
+}
+
+CUniCloudTransferDlg::BoxRequest* CUniCloudTransferDlg::TakeRequest()
+{
+    ::EnterCriticalSection(&m_Lock);
+    BoxRequest* request = m_pRequest;
+    m_pRequest = nullptr;
+    ::LeaveCriticalSection(&m_Lock);
+    return request;
+}
+
+void CUniCloudTransferDlg::AnswerPendingBox(BOOL show)
+{
+    BoxRequest* request = TakeRequest();
+    if (!request) return;
+    request->result = show && !m_bClosing ? request->box() : IDCANCEL;
+    ::SetEvent(request->done);
+}
+
+int CUniCloudTransferDlg::AskOnUiThread(const std::function<int()>& box)
+{
+    if (FwIsUiThread()) return box();
+    BoxRequest request;
+    request.box = box;
+    request.done = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    if (!request.done) return IDCANCEL;
+    ::EnterCriticalSection(&m_Lock);
+    const BOOL queued = !m_bClosing && !m_pRequest;
+    if (queued) m_pRequest = &request;
+    ::LeaveCriticalSection(&m_Lock);
+    if (queued) {
+        if (::PostMessageA(m_hWnd, kMsgAsk, 0, 0)) {
+            ::WaitForSingleObject(request.done, INFINITE);
+        } else if (TakeRequest() != &request) {
+            // Taken by the UI thread meanwhile: its answer comes.
+            ::WaitForSingleObject(request.done, INFINITE);
+        }
+    }
+    ::CloseHandle(request.done);
+    return request.result;
+}
+
+LRESULT CUniCloudTransferDlg::OnAsk(WPARAM, LPARAM)
+{
+    AnswerPendingBox(TRUE);
+    return 0;
 }
 
 BOOL CUniCloudTransferDlg::OnInitDialog()
@@ -165,7 +221,12 @@ void CUniCloudTransferDlg::OnStart()
     if (m_nStartedOnce) return;
     m_nStartedOnce = 1;
     m_bRunning = 1;
-    if (!m_Thread.Start([this]() -> UINT { return static_cast<UINT>(m_pWorker(*this)); })) {
+    if (!m_Thread.Start([this]() -> UINT {
+            SetCurrentCloudWorker(this);
+            const UINT result = static_cast<UINT>(m_pWorker(*this));
+            SetCurrentCloudWorker(nullptr);
+            return result;
+        })) {
         m_bRunning = 0;
         m_bFailed = 1;
         EndDialog(IDCANCEL);
@@ -220,7 +281,7 @@ LRESULT CUniCloudTransferDlg::OnTexts(WPARAM, LPARAM)
 
 LRESULT CUniCloudTransferDlg::OnWorkerDone(WPARAM, LPARAM)
 {
-    m_Thread.Wait();
+    WaitForWorker();
     EndDialog(m_bFailed || m_bCancel ? IDCANCEL : IDOK);
     return 0;
 }
@@ -247,7 +308,7 @@ void CUniCloudTransferDlg::OnDestroy()
         m_bClosing = 1;
         m_bCancel = 1;
     }
-    m_Thread.Wait();
+    WaitForWorker();
     CNewDialog::OnDestroy();
 }
 
@@ -271,7 +332,9 @@ int CCloudDialogsUi::ShowLoginError(CWnd* parent, const CString& errorText, CStr
 
 int CCloudDialogsUi::ShowMessage(CWnd*, const CString& text, UINT style)
 {
-    return UniMessageBox(text, style);
+    auto box = [&]() { return UniMessageBox(text, style); };
+    if (CCloudWorkerHost* worker = CurrentCloudWorker()) return worker->AskOnUiThread(box);
+    return box();
 }
 
 BOOL CCloudDialogsUi::ShowAccountDialog(CWnd* parent, CString& user, CString& passwordHash, int& use)

@@ -48,6 +48,10 @@ public:
     // A visible top-level window of the program with that class and/or title
     // (null = any), polled until timeout; null on timeout.
     HWND WaitForWindow(const char* cls, const char* title, DWORD timeoutMs = 15000) const;
+    // The program started itself anew (a restart): waits for this process
+    // to end, then takes over the tabulo3.exe of the same program folder
+    // that replaced it. False when none came within the timeout.
+    bool FollowRestart(DWORD timeoutMs);
     // Waits for the process to end; false on timeout. exitCode may be null.
     bool WaitForExit(DWORD timeoutMs, DWORD* exitCode);
     // Posts WM_CLOSE to the window and waits for the process to end with 0.

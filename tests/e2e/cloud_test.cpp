@@ -1,0 +1,475 @@
+// The online store under Wine, against the test server (tests/cloud/server),
+// as a user works with it: the account opened on the online-store page, the
+// local contacts and photos moved online at the next start, a second program
+// folder with the same account that sees every contact and photo, a contact
+// added there and seen here after a refresh, a cache load that crashed
+// followed by a full load, and the way back to local storage, where a
+// connection cut during the transfer leaves the local data as they were and
+// a repeat finishes it.
+#include "tools/e2e/driver.h"
+
+#include "base/date.h"
+#include "base/platformhelpers.h"
+#include "base/syshelpers.h"
+#include "cloud/cloudcontroller.h"
+#include "contacts/adress.h"
+#include "store/unistammdaten.h"
+#include "store/varbase.h"
+#include "tests/cloud/cloud_server.h"
+
+#include <commctrl.h>
+#include <prsht.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+const WORD kViewContacts = 32772;
+const WORD kViewList = 32812;
+const WORD kViewCloud = 32917;
+const WORD kNewContact = 32786;
+const WORD kCloudConnect = 53335;   // the online-store page's account command
+const WORD kCloudTransfer = 53341;  // its transfer command
+const int kContactsPage = 1004;
+const int kList = 1007;
+const int kBoxText = 49158;         // the kit message box's text view
+const int kBoxFirst = 49159;        // its buttons: Yes/OK, No/Cancel
+const int kBoxSecond = 49160;
+const int kCloudStatus = 49361;     // the online-store page when connected
+const int kConnectNow = 49370;      // ... and when not
+const int kAccountUse = 49341;      // the account dialog
+const int kAccountUser = 49342;
+const int kAccountPassword = 49343;
+const int kTransferProgress = 49175;  // the transfer dialog
+const int kToLocal = 20481;         // the choice dialog's two links
+const int kName = 1003;             // the contact editor's name
+const char kPassword[] = "Sch\xFCssel 7";
+
+bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = 20000)
+{
+    const DWORD start = GetTickCount();
+    while (!done()) {
+        if (GetTickCount() - start > timeoutMs)
+            return false;
+        Sleep(50);
+    }
+    return true;
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::string bytes;
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+        char buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
+            bytes.append(buffer, n);
+        std::fclose(f);
+    }
+    return bytes;
+}
+
+void WriteFile(const std::string& path, const std::string& bytes)
+{
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr) << path;
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+}
+
+std::string Pattern(size_t size, int seed)
+{
+    std::string s(size, '\0');
+    for (size_t i = 0; i < size; ++i)
+        s[i] = static_cast<char>((i * 131 + seed * 7 + (i >> 9)) & 0xFF);
+    return s;
+}
+
+// A visible top-level window of the process with a descendant of that id.
+struct FindWith {
+    DWORD pid;
+    int control;
+    HWND found;
+};
+
+BOOL CALLBACK FindTopWith(HWND wnd, LPARAM param)
+{
+    FindWith* find = reinterpret_cast<FindWith*>(param);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(wnd, &pid);
+    if (pid != find->pid || !IsWindowVisible(wnd) || !e2e::WaitForControl(wnd, find->control, 0))
+        return TRUE;
+    find->found = wnd;
+    return FALSE;
+}
+
+HWND WaitForWindowWith(const e2e::Program& prog, int control, DWORD timeoutMs = 30000)
+{
+    HWND found = nullptr;
+    WaitFor([&] {
+        FindWith find = {prog.ProcessId(), control, nullptr};
+        EnumWindows(FindTopWith, reinterpret_cast<LPARAM>(&find));
+        found = find.found;
+        return found != nullptr || !prog.IsRunning();
+    }, timeoutMs);
+    return found;
+}
+
+// The next message box: its text must hold expected; answered with the
+// given button; a screenshot when named.
+std::string AnswerBox(const e2e::Program& prog, const std::string& expected, int button = kBoxFirst,
+                      const std::string& shot = "", DWORD timeoutMs = 60000)
+{
+    HWND box = WaitForWindowWith(prog, kBoxText, timeoutMs);
+    if (!box) {
+        ADD_FAILURE() << "no message box: " << expected;
+        return std::string();
+    }
+    const std::string text = e2e::GetText(GetDlgItem(box, kBoxText));
+    EXPECT_NE(text.find(expected), std::string::npos) << text;
+    if (!shot.empty() && e2e::WaitForPaint(box))
+        e2e::Screenshot(box, e2e::OutPath(shot));
+    e2e::ClickButton(GetDlgItem(box, button));
+    EXPECT_TRUE(WaitFor([&] { return !IsWindow(box) || !IsWindowVisible(box); }));
+    return text;
+}
+
+// The program's list view, read through a buffer in its process.
+class RemoteList {
+public:
+    RemoteList(HWND list, DWORD pid) : m_list(list)
+    {
+        m_process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+        if (m_process)
+            m_memory = static_cast<char*>(VirtualAllocEx(m_process, nullptr, kSize, MEM_COMMIT, PAGE_READWRITE));
+    }
+    ~RemoteList()
+    {
+        if (m_memory)
+            VirtualFreeEx(m_process, m_memory, 0, MEM_RELEASE);
+        if (m_process)
+            CloseHandle(m_process);
+    }
+    std::vector<std::string> Names()
+    {
+        std::vector<std::string> out;
+        if (!m_memory)
+            return out;
+        const int n = static_cast<int>(SendMessageA(m_list, LVM_GETITEMCOUNT, 0, 0));
+        for (int i = 0; i < n; ++i) {
+            LVITEMA it = {};
+            it.iSubItem = 0;
+            it.pszText = m_memory + kTextAt;
+            it.cchTextMax = kSize - kTextAt;
+            WriteProcessMemory(m_process, m_memory, &it, sizeof it, nullptr);
+            SendMessageA(m_list, LVM_GETITEMTEXTA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(m_memory));
+            std::vector<char> text(kSize - kTextAt, '\0');
+            ReadProcessMemory(m_process, m_memory + kTextAt, text.data(), text.size() - 1, nullptr);
+            out.push_back(text.data());
+        }
+        return out;
+    }
+
+private:
+    static const int kSize = 4096;
+    static const int kTextAt = 256;
+    HWND m_list;
+    HANDLE m_process = nullptr;
+    char* m_memory = nullptr;
+};
+
+bool Has(const std::vector<std::string>& names, const std::string& name)
+{
+    for (const std::string& n : names) {
+        if (n.find(name) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+std::string Joined(const std::vector<std::string>& names)
+{
+    std::string out;
+    for (const std::string& n : names)
+        out += n + "; ";
+    return out;
+}
+
+// The list page shown afresh (from the contacts page), until it names every
+// one of want; its names.
+std::vector<std::string> ListNames(const e2e::Program& prog, HWND main, const std::vector<std::string>& want,
+                                   DWORD timeoutMs = 60000)
+{
+    std::vector<std::string> names;
+    WaitFor([&] {
+        e2e::PostCommand(main, kViewContacts);
+        e2e::WaitForControl(main, kContactsPage, 15000);
+        e2e::PostCommand(main, kViewList);
+        HWND list = e2e::WaitForControl(main, kList, 15000);
+        if (!list || !e2e::Sync(main, 15000))
+            return false;
+        names = RemoteList(list, prog.ProcessId()).Names();
+        for (const std::string& w : want) {
+            if (!Has(names, w))
+                return false;
+        }
+        return true;
+    }, timeoutMs);
+    return names;
+}
+
+// A contact of the block file of a prepared program folder.
+class CFolderAdress : public CAdress {
+public:
+    explicit CFolderAdress(CVarBase& store) : m_store(store) {}
+    CVarBase& GetStore() override { return m_store; }
+    CVarBase& m_store;
+};
+
+const char* const kNames[] = {"Adler, Anna", "Berg, Bruno", "Conrad, Clara"};
+const char* const kPhotos[] = {"anna.jpg", "", "clara.png"};
+
+std::vector<std::string> LocalNames(const std::string& folder)
+{
+    CVarBase store((folder + "\\daten\\kontakte3.vdt").c_str());
+    std::vector<std::string> names;
+    CFolderAdress contact(store);
+    while (contact.ReadNext())
+        names.push_back(contact.feld[3].GetString());
+    store.Close();
+    return names;
+}
+
+class CloudStore : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { s_ready = s_server.Load(s_why); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_ready) << s_why;
+        char suffix[32];
+        std::snprintf(suffix, sizeof suffix, "%lu", static_cast<unsigned long>(GetTickCount()));
+        user_ = std::string("e2e_") + suffix;
+        account_ = s_server.Must("create", {{"name", user_}, {"password", kPassword}}, "id");
+    }
+
+    std::string Sql(const std::string& sql) { return s_server.Must("sql", {{"account", account_}, {"sql", sql}}, "row"); }
+
+    // A fresh program folder pointed at the test server, with the update
+    // check not due.
+    bool Prepare(e2e::Program& prog, const std::string& name)
+    {
+        if (!prog.Prepare(name))
+            return false;
+        CUniStammdaten settings;
+        settings.m_strPath = (prog.Folder() + "\\daten\\data.ini").c_str();
+        CString host;
+        host.Format("localhost:%d", s_server.Port("port"));
+        CString base;
+        base.Format("https://localhost:%d/", s_server.Port("port"));
+        CDate later;
+        later.SetToday();
+        later.AddDays(5);
+        return settings.SetGlobal("cloudhost", host) && settings.SetGlobal("MakerBaseUrl", base) &&
+               settings.SetGlobalDate("updatecheck", later);
+    }
+
+    // Three local contacts, two with photos in the photos folder.
+    void AddLocalContacts(const e2e::Program& prog)
+    {
+        CVarBase store((prog.Folder() + "\\daten\\kontakte3.vdt").c_str());
+        for (int i = 0; i < 3; ++i) {
+            CFolderAdress contact(store);
+            contact.Reset();
+            contact.feld[3] = kNames[i];
+            contact.feld[4] = "Lindenweg 4";
+            contact.feld[ADRESS_PHOTO_FIELD] = kPhotos[i];
+            EXPECT_TRUE(store.WriteNewRecord(contact, TRUE));
+            if (*kPhotos[i])
+                WriteFile(prog.Folder() + "\\bilder\\" + kPhotos[i], Pattern(30000 + i * 1000, i));
+        }
+        store.Close();
+    }
+
+    // The connection's cache load, when it shows, runs to its end; then the
+    // main window.
+    HWND WaitForConnectedMain(e2e::Program& prog, const std::string& shot = "")
+    {
+        HWND main = prog.WaitForWindow("Tabulon3Frame", nullptr, 60000);
+        if (!main)
+            return nullptr;
+        if (!shot.empty()) {
+            if (HWND transfer = WaitForWindowWith(prog, kTransferProgress, 5000)) {
+                if (e2e::WaitForPaint(transfer, 4, 2000))
+                    e2e::Screenshot(transfer, e2e::OutPath(shot));
+            }
+        }
+        return WaitFor([&] { return !WaitForWindowWith(prog, kTransferProgress, 0); }, 120000) ? main : nullptr;
+    }
+
+    // The online-store page's state.
+    bool ShowCloudPage(HWND main, int control)
+    {
+        e2e::PostCommand(main, kViewCloud);
+        HWND shown = e2e::WaitForControl(main, control, 20000);
+        return shown && WaitFor([&] { return IsWindowVisible(shown) != FALSE; });
+    }
+
+    static CloudTestServer s_server;
+    static bool s_ready;
+    static std::string s_why;
+    std::string user_;
+    std::string account_;
+};
+
+CloudTestServer CloudStore::s_server;
+bool CloudStore::s_ready = false;
+std::string CloudStore::s_why;
+
+TEST_F(CloudStore, AccountOpenedDataMovedOnlineSharedWithASecondFolderAndMovedBack)
+{
+    // A: a local program with contacts opens the account on its online-store
+    // page; the program starts again.
+    e2e::Program a;
+    ASSERT_TRUE(Prepare(a, "cloud_a"));
+    AddLocalContacts(a);
+    ASSERT_TRUE(a.Launch());
+    HWND main = a.WaitForWindow("Tabulon3Frame", nullptr, 60000);
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(e2e::WaitForControl(main, kContactsPage, 30000), nullptr);
+    ASSERT_TRUE(ShowCloudPage(main, kConnectNow));
+    e2e::Screenshot(main, e2e::OutPath("cloud_offline_page.png"));
+    e2e::PostCommand(GetParent(e2e::WaitForControl(main, kConnectNow)), kCloudConnect);
+    HWND account = WaitForWindowWith(a, kAccountUse);
+    ASSERT_NE(account, nullptr) << "no account dialog";
+    e2e::ClickButton(GetDlgItem(account, kAccountUse));
+    ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(GetDlgItem(account, kAccountUser)) != FALSE; }));
+    e2e::SetText(GetDlgItem(account, kAccountUser), user_);
+    e2e::SetText(GetDlgItem(account, kAccountPassword), kPassword);
+    if (e2e::WaitForPaint(account))
+        e2e::Screenshot(account, e2e::OutPath("cloud_account.png"));
+    e2e::ClickButton(GetDlgItem(account, IDOK));
+    AnswerBox(a, "neu gestartet");
+    ASSERT_TRUE(a.FollowRestart(60000)) << "no restart after the account was opened";
+    {
+        CUniStammdaten settings;
+        settings.m_strPath = (a.Folder() + "\\daten\\data.ini").c_str();
+        EXPECT_EQ(settings.GetGlobal("usecloud", ""), CString("1"));
+        const std::string ini = ReadFile(a.Folder() + "\\daten\\data.ini");
+        EXPECT_EQ(ini.find(kPassword), std::string::npos) << "the password is never stored as typed";
+    }
+
+    // The empty account: the offer to move the local data online, then a
+    // restart onto the online data.
+    main = WaitForConnectedMain(a, "cloud_cacheload.png");
+    ASSERT_NE(main, nullptr);
+    AnswerBox(a, "lokalen Daten ins Nimbora", kBoxFirst, "cloud_first_upload.png");
+    AnswerBox(a, "neu gestartet");
+    ASSERT_TRUE(a.FollowRestart(120000)) << "no restart after the upload";
+    EXPECT_EQ(Sql("SELECT GROUP_CONCAT(feld3 ORDER BY feld3 SEPARATOR '|') FROM t3_adressen"),
+              "Adler, Anna|Berg, Bruno|Conrad, Clara");
+    EXPECT_EQ(Sql("SELECT GROUP_CONCAT(name ORDER BY name SEPARATOR '|') FROM files"), "anna.jpg|clara.png");
+    main = WaitForConnectedMain(a);
+    ASSERT_NE(main, nullptr);
+    std::vector<std::string> names = ListNames(a, main, {kNames[0], kNames[1], kNames[2]});
+    EXPECT_TRUE(Has(names, kNames[0]) && Has(names, kNames[1]) && Has(names, kNames[2])) << Joined(names);
+    ASSERT_TRUE(ShowCloudPage(main, kCloudStatus));
+    EXPECT_TRUE(e2e::WaitForPaint(main));
+    e2e::Screenshot(main, e2e::OutPath("cloud_online_page.png"));
+
+    // B: another program folder with the same account sees every contact
+    // and photo, and adds a contact.
+    e2e::Program b;
+    ASSERT_TRUE(Prepare(b, "cloud_b"));
+    {
+        CCloudController& controller = GetCloudController();
+        controller.SetAccount(user_.c_str(), kPassword, 1);
+        ASSERT_TRUE(controller.SaveAccountTo((b.Folder() + "\\daten\\data.ini").c_str()));
+    }
+    ASSERT_TRUE(b.Launch());
+    HWND mainB = WaitForConnectedMain(b, "cloud_b_cacheload.png");
+    ASSERT_NE(mainB, nullptr);
+    names = ListNames(b, mainB, {kNames[0], kNames[1], kNames[2]});
+    EXPECT_TRUE(Has(names, kNames[0]) && Has(names, kNames[1]) && Has(names, kNames[2])) << Joined(names);
+    e2e::Screenshot(mainB, e2e::OutPath("cloud_b_list.png"));
+    for (const char* photo : {"anna.jpg", "clara.png"}) {
+        EXPECT_EQ(ReadFile(b.Folder() + "\\bilder\\" + photo), ReadFile(a.Folder() + "\\bilder\\" + photo))
+            << photo;
+    }
+    e2e::PostCommand(mainB, kViewContacts);
+    ASSERT_NE(e2e::WaitForControl(mainB, kContactsPage, 15000), nullptr);
+    e2e::PostCommand(mainB, kNewContact);
+    HWND sheet = WaitForWindowWith(b, kName);
+    ASSERT_NE(sheet, nullptr) << "no contact editor";
+    HWND page = reinterpret_cast<HWND>(SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+    ASSERT_NE(page, nullptr);
+    e2e::SetText(GetDlgItem(page, kName), "Dietz, Dora");
+    PostMessageA(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(sheet) || !IsWindowVisible(sheet); }, 30000));
+    ASSERT_TRUE(WaitFor([&] { return Sql("SELECT COUNT(*) FROM t3_adressen WHERE feld3='Dietz, Dora'") == "1"; }));
+
+    // A sees it after its next refresh.
+    names = ListNames(a, main, {"Dietz, Dora"}, 120000);
+    EXPECT_TRUE(Has(names, "Dietz, Dora")) << Joined(names);
+    e2e::Screenshot(main, e2e::OutPath("cloud_a_refreshed.png"));
+
+    // B ends cleanly, with its caches written; the next cache load crashes
+    // (its marker stays behind) while a row changes online without a new
+    // stamp, which no refresh can see: the next start loads in full.
+    ASSERT_TRUE(b.CloseCleanly(mainB, 30000));
+    Sql("UPDATE t3_adressen SET feld3='Berg, Bruno Benno', stamp=stamp WHERE feld3='Berg, Bruno'");
+    const std::string marker = b.Folder() + "\\daten\\" +
+                               MakeIdentifier(GetLocalComputerName()).GetString() + "_loadcache.txt";
+    WriteFile(marker, "loading cache files...");
+    ASSERT_TRUE(b.Launch());
+    mainB = WaitForConnectedMain(b);
+    ASSERT_NE(mainB, nullptr);
+    names = ListNames(b, mainB, {"Berg, Bruno Benno"}, 30000);
+    EXPECT_TRUE(Has(names, "Berg, Bruno Benno")) << Joined(names);
+    EXPECT_FALSE(ReadFile(marker).size()) << "the marker goes when the load ends";
+    EXPECT_TRUE(b.CloseCleanly(mainB, 30000));
+
+    // Back to local on A: a connection cut during the transfer leaves the
+    // local data as they were; the repeat finishes it, and the program
+    // starts again working locally with every contact.
+    const std::string localBefore = ReadFile(a.Folder() + "\\daten\\kontakte3.vdt");
+    ASSERT_TRUE(ShowCloudPage(main, kCloudStatus));
+    e2e::PostCommand(GetParent(e2e::WaitForControl(main, kCloudStatus)), kCloudTransfer);
+    HWND choice = WaitForWindowWith(a, kToLocal);
+    ASSERT_NE(choice, nullptr) << "no transfer choice";
+    if (e2e::WaitForPaint(choice))
+        e2e::Screenshot(choice, e2e::OutPath("cloud_choice.png"));
+    s_server.Must("fault", {{"account", account_}, {"kind", "drop_after"}, {"cmd", "query"}, {"count", "2"}});
+    PostMessageA(choice, WM_COMMAND, kToLocal, 0);
+    AnswerBox(a, "lokale Festplatte");
+    AnswerBox(a, "Keine Verbindung", kBoxSecond, "cloud_connection_lost.png");
+    ASSERT_TRUE(WaitFor([&] { return !WaitForWindowWith(a, kTransferProgress, 0); }, 60000));
+    EXPECT_EQ(ReadFile(a.Folder() + "\\daten\\kontakte3.vdt"), localBefore) << "a failed transfer changes nothing";
+    s_server.Must("fault", {{"account", account_}, {"kind", ""}});
+    ASSERT_TRUE(IsWindow(choice)) << "the choice stays open after a failed transfer";
+    PostMessageA(choice, WM_COMMAND, kToLocal, 0);
+    AnswerBox(a, "lokale Festplatte");
+    AnswerBox(a, "zuk\xFCnftig lokal arbeiten", kBoxFirst, "cloud_work_locally.png", 120000);
+    AnswerBox(a, "neu gestartet");
+    ASSERT_TRUE(a.FollowRestart(60000)) << "no restart after moving back";
+    names = LocalNames(a.Folder());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(Joined(names), "Adler, Anna; Berg, Bruno Benno; Conrad, Clara; Dietz, Dora; ");
+    {
+        CUniStammdaten settings;
+        settings.m_strPath = (a.Folder() + "\\daten\\data.ini").c_str();
+        EXPECT_EQ(settings.GetGlobal("usecloud", ""), CString("0"));
+    }
+    main = a.WaitForWindow("Tabulon3Frame", nullptr, 60000);
+    ASSERT_NE(main, nullptr);
+    names = ListNames(a, main, {"Dietz, Dora", "Berg, Bruno Benno"});
+    EXPECT_TRUE(Has(names, "Dietz, Dora")) << Joined(names);
+    ASSERT_TRUE(ShowCloudPage(main, kConnectNow)) << "working locally again";
+    e2e::Screenshot(main, e2e::OutPath("cloud_local_again.png"));
+    EXPECT_TRUE(a.CloseCleanly(main, 30000));
+}
+
+}  // namespace
