@@ -115,7 +115,7 @@ CUniCloudErrorDlg::CUniCloudErrorDlg(CWnd* parent) : CNewDialog(IDD_CLOUD_ERROR,
 BOOL CUniCloudErrorDlg::OnInitDialog()
 {
     CNewDialog::OnInitDialog();
-    SetDlgItemText(IDC_CLOUD_ERROR_TEXT, "<htext>" + m_strErrorText);
+    SetDlgItemText(IDC_CLOUD_ERROR_TEXT, m_strErrorText);
     return TRUE;
 }
 
@@ -274,8 +274,8 @@ LRESULT CUniCloudTransferDlg::OnTexts(WPARAM, LPARAM)
     const CString description = m_strDescription;
     const CString status = m_strStatus;
     ::LeaveCriticalSection(&m_Lock);
-    SetDlgItemText(IDC_CLOUD_TRANSFER_TEXT, "<htext>" + description);
-    SetDlgItemText(IDC_CLOUD_TRANSFER_STATUS, "<htext>" + status);
+    SetDlgItemText(IDC_CLOUD_TRANSFER_TEXT, description);
+    SetDlgItemText(IDC_CLOUD_TRANSFER_STATUS, status);
     return 0;
 }
 

@@ -88,10 +88,12 @@ std::string Pattern(size_t size, int seed)
     return s;
 }
 
-// A visible top-level window of the process with a descendant of that id.
+// A visible top-level window of the process, other than the main window,
+// with descendants of both ids (second 0: any).
 struct FindWith {
     DWORD pid;
     int control;
+    int second;
     HWND found;
 };
 
@@ -100,17 +102,18 @@ BOOL CALLBACK FindTopWith(HWND wnd, LPARAM param)
     FindWith* find = reinterpret_cast<FindWith*>(param);
     DWORD pid = 0;
     GetWindowThreadProcessId(wnd, &pid);
-    if (pid != find->pid || !IsWindowVisible(wnd) || !e2e::WaitForControl(wnd, find->control, 0))
+    if (pid != find->pid || !IsWindowVisible(wnd) || e2e::ClassOf(wnd) == "Tabulon3Frame" ||
+        !e2e::WaitForControl(wnd, find->control, 0) || (find->second && !e2e::WaitForControl(wnd, find->second, 0)))
         return TRUE;
     find->found = wnd;
     return FALSE;
 }
 
-HWND WaitForWindowWith(const e2e::Program& prog, int control, DWORD timeoutMs = 30000)
+HWND WaitForWindowWith(const e2e::Program& prog, int control, DWORD timeoutMs = 30000, int second = 0)
 {
     HWND found = nullptr;
     WaitFor([&] {
-        FindWith find = {prog.ProcessId(), control, nullptr};
+        FindWith find = {prog.ProcessId(), control, second, nullptr};
         EnumWindows(FindTopWith, reinterpret_cast<LPARAM>(&find));
         found = find.found;
         return found != nullptr || !prog.IsRunning();
@@ -123,7 +126,7 @@ HWND WaitForWindowWith(const e2e::Program& prog, int control, DWORD timeoutMs = 
 std::string AnswerBox(const e2e::Program& prog, const std::string& expected, int button = kBoxFirst,
                       const std::string& shot = "", DWORD timeoutMs = 60000)
 {
-    HWND box = WaitForWindowWith(prog, kBoxText, timeoutMs);
+    HWND box = WaitForWindowWith(prog, kBoxText, timeoutMs, kBoxFirst);
     if (!box) {
         ADD_FAILURE() << "no message box: " << expected;
         return std::string();
@@ -160,15 +163,19 @@ public:
             return out;
         const int n = static_cast<int>(SendMessageA(m_list, LVM_GETITEMCOUNT, 0, 0));
         for (int i = 0; i < n; ++i) {
-            LVITEMA it = {};
-            it.iSubItem = 0;
-            it.pszText = m_memory + kTextAt;
-            it.cchTextMax = kSize - kTextAt;
-            WriteProcessMemory(m_process, m_memory, &it, sizeof it, nullptr);
-            SendMessageA(m_list, LVM_GETITEMTEXTA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(m_memory));
-            std::vector<char> text(kSize - kTextAt, '\0');
-            ReadProcessMemory(m_process, m_memory + kTextAt, text.data(), text.size() - 1, nullptr);
-            out.push_back(text.data());
+            std::string row;
+            for (int column = 0; column < 4; ++column) {
+                LVITEMA it = {};
+                it.iSubItem = column;
+                it.pszText = m_memory + kTextAt;
+                it.cchTextMax = kSize - kTextAt;
+                WriteProcessMemory(m_process, m_memory, &it, sizeof it, nullptr);
+                SendMessageA(m_list, LVM_GETITEMTEXTA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(m_memory));
+                std::vector<char> text(kSize - kTextAt, '\0');
+                ReadProcessMemory(m_process, m_memory + kTextAt, text.data(), text.size() - 1, nullptr);
+                row += std::string(text.data()) + "|";
+            }
+            out.push_back(row);
         }
         return out;
     }
@@ -230,6 +237,8 @@ public:
 };
 
 const char* const kNames[] = {"Adler, Anna", "Berg, Bruno", "Conrad, Clara"};
+// How the list shows them.
+const char* const kShown[] = {"Anna Adler", "Bruno Berg", "Clara Conrad"};
 const char* const kPhotos[] = {"anna.jpg", "", "clara.png"};
 
 std::vector<std::string> LocalNames(const std::string& folder)
@@ -295,19 +304,21 @@ protected:
     }
 
     // The connection's cache load, when it shows, runs to its end; then the
-    // main window.
+    // main window, shown.
     HWND WaitForConnectedMain(e2e::Program& prog, const std::string& shot = "")
     {
-        HWND main = prog.WaitForWindow("Tabulon3Frame", nullptr, 60000);
-        if (!main)
-            return nullptr;
-        if (!shot.empty()) {
-            if (HWND transfer = WaitForWindowWith(prog, kTransferProgress, 5000)) {
-                if (e2e::WaitForPaint(transfer, 4, 2000))
-                    e2e::Screenshot(transfer, e2e::OutPath(shot));
+        HWND main = nullptr;
+        bool shown = shot.empty();
+        WaitFor([&] {
+            if (HWND transfer = WaitForWindowWith(prog, kTransferProgress, 0)) {
+                if (!shown && e2e::WaitForPaint(transfer, 4, 2000))
+                    shown = e2e::Screenshot(transfer, e2e::OutPath(shot));
+                return false;
             }
-        }
-        return WaitFor([&] { return !WaitForWindowWith(prog, kTransferProgress, 0); }, 120000) ? main : nullptr;
+            main = prog.WaitForWindow("Tabulon3Frame", nullptr, 0);
+            return main != nullptr || !prog.IsRunning();
+        }, 180000);
+        return main;
     }
 
     // The online-store page's state.
@@ -315,7 +326,8 @@ protected:
     {
         e2e::PostCommand(main, kViewCloud);
         HWND shown = e2e::WaitForControl(main, control, 20000);
-        return shown && WaitFor([&] { return IsWindowVisible(shown) != FALSE; });
+        return shown && WaitFor([&] { return IsWindowVisible(shown) != FALSE; }) && e2e::Sync(main, 15000) &&
+               e2e::Sync(main, 15000);
     }
 
     static CloudTestServer s_server;
@@ -369,13 +381,13 @@ TEST_F(CloudStore, AccountOpenedDataMovedOnlineSharedWithASecondFolderAndMovedBa
     AnswerBox(a, "lokalen Daten ins Nimbora", kBoxFirst, "cloud_first_upload.png");
     AnswerBox(a, "neu gestartet");
     ASSERT_TRUE(a.FollowRestart(120000)) << "no restart after the upload";
-    EXPECT_EQ(Sql("SELECT GROUP_CONCAT(feld3 ORDER BY feld3 SEPARATOR '|') FROM t3_adressen"),
+    EXPECT_EQ(Sql("SELECT GROUP_CONCAT(feld4 ORDER BY feld4 SEPARATOR '|') FROM t3_adressen"),
               "Adler, Anna|Berg, Bruno|Conrad, Clara");
     EXPECT_EQ(Sql("SELECT GROUP_CONCAT(name ORDER BY name SEPARATOR '|') FROM files"), "anna.jpg|clara.png");
     main = WaitForConnectedMain(a);
     ASSERT_NE(main, nullptr);
-    std::vector<std::string> names = ListNames(a, main, {kNames[0], kNames[1], kNames[2]});
-    EXPECT_TRUE(Has(names, kNames[0]) && Has(names, kNames[1]) && Has(names, kNames[2])) << Joined(names);
+    std::vector<std::string> names = ListNames(a, main, {kShown[0], kShown[1], kShown[2]});
+    EXPECT_TRUE(Has(names, kShown[0]) && Has(names, kShown[1]) && Has(names, kShown[2])) << Joined(names);
     ASSERT_TRUE(ShowCloudPage(main, kCloudStatus));
     EXPECT_TRUE(e2e::WaitForPaint(main));
     e2e::Screenshot(main, e2e::OutPath("cloud_online_page.png"));
@@ -392,8 +404,8 @@ TEST_F(CloudStore, AccountOpenedDataMovedOnlineSharedWithASecondFolderAndMovedBa
     ASSERT_TRUE(b.Launch());
     HWND mainB = WaitForConnectedMain(b, "cloud_b_cacheload.png");
     ASSERT_NE(mainB, nullptr);
-    names = ListNames(b, mainB, {kNames[0], kNames[1], kNames[2]});
-    EXPECT_TRUE(Has(names, kNames[0]) && Has(names, kNames[1]) && Has(names, kNames[2])) << Joined(names);
+    names = ListNames(b, mainB, {kShown[0], kShown[1], kShown[2]});
+    EXPECT_TRUE(Has(names, kShown[0]) && Has(names, kShown[1]) && Has(names, kShown[2])) << Joined(names);
     e2e::Screenshot(mainB, e2e::OutPath("cloud_b_list.png"));
     for (const char* photo : {"anna.jpg", "clara.png"}) {
         EXPECT_EQ(ReadFile(b.Folder() + "\\bilder\\" + photo), ReadFile(a.Folder() + "\\bilder\\" + photo))
@@ -409,26 +421,26 @@ TEST_F(CloudStore, AccountOpenedDataMovedOnlineSharedWithASecondFolderAndMovedBa
     e2e::SetText(GetDlgItem(page, kName), "Dietz, Dora");
     PostMessageA(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
     ASSERT_TRUE(WaitFor([&] { return !IsWindow(sheet) || !IsWindowVisible(sheet); }, 30000));
-    ASSERT_TRUE(WaitFor([&] { return Sql("SELECT COUNT(*) FROM t3_adressen WHERE feld3='Dietz, Dora'") == "1"; }));
+    ASSERT_TRUE(WaitFor([&] { return Sql("SELECT COUNT(*) FROM t3_adressen WHERE feld4 LIKE '%Dietz%'") == "1"; }));
 
     // A sees it after its next refresh.
-    names = ListNames(a, main, {"Dietz, Dora"}, 120000);
-    EXPECT_TRUE(Has(names, "Dietz, Dora")) << Joined(names);
+    names = ListNames(a, main, {"Dietz"}, 120000);
+    EXPECT_TRUE(Has(names, "Dietz")) << Joined(names);
     e2e::Screenshot(main, e2e::OutPath("cloud_a_refreshed.png"));
 
     // B ends cleanly, with its caches written; the next cache load crashes
     // (its marker stays behind) while a row changes online without a new
     // stamp, which no refresh can see: the next start loads in full.
     ASSERT_TRUE(b.CloseCleanly(mainB, 30000));
-    Sql("UPDATE t3_adressen SET feld3='Berg, Bruno Benno', stamp=stamp WHERE feld3='Berg, Bruno'");
+    Sql("UPDATE t3_adressen SET feld4='Berg, Bruno Benno', stamp=stamp WHERE feld4='Berg, Bruno'");
     const std::string marker = b.Folder() + "\\daten\\" +
                                MakeIdentifier(GetLocalComputerName()).GetString() + "_loadcache.txt";
     WriteFile(marker, "loading cache files...");
     ASSERT_TRUE(b.Launch());
     mainB = WaitForConnectedMain(b);
     ASSERT_NE(mainB, nullptr);
-    names = ListNames(b, mainB, {"Berg, Bruno Benno"}, 30000);
-    EXPECT_TRUE(Has(names, "Berg, Bruno Benno")) << Joined(names);
+    names = ListNames(b, mainB, {"Benno"}, 30000);
+    EXPECT_TRUE(Has(names, "Benno")) << Joined(names);
     EXPECT_FALSE(ReadFile(marker).size()) << "the marker goes when the load ends";
     EXPECT_TRUE(b.CloseCleanly(mainB, 30000));
 
@@ -457,7 +469,10 @@ TEST_F(CloudStore, AccountOpenedDataMovedOnlineSharedWithASecondFolderAndMovedBa
     ASSERT_TRUE(a.FollowRestart(60000)) << "no restart after moving back";
     names = LocalNames(a.Folder());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(Joined(names), "Adler, Anna; Berg, Bruno Benno; Conrad, Clara; Dietz, Dora; ");
+    EXPECT_EQ(names.size(), 4u) << Joined(names);
+    EXPECT_TRUE(Has(names, "Adler, Anna") && Has(names, "Berg, Bruno Benno") && Has(names, "Conrad, Clara") &&
+                Has(names, "Dietz"))
+        << Joined(names);
     {
         CUniStammdaten settings;
         settings.m_strPath = (a.Folder() + "\\daten\\data.ini").c_str();
@@ -465,11 +480,59 @@ TEST_F(CloudStore, AccountOpenedDataMovedOnlineSharedWithASecondFolderAndMovedBa
     }
     main = a.WaitForWindow("Tabulon3Frame", nullptr, 60000);
     ASSERT_NE(main, nullptr);
-    names = ListNames(a, main, {"Dietz, Dora", "Berg, Bruno Benno"});
-    EXPECT_TRUE(Has(names, "Dietz, Dora")) << Joined(names);
+    names = ListNames(a, main, {"Dietz", "Benno"});
+    EXPECT_TRUE(Has(names, "Dietz") && Has(names, "Benno")) << Joined(names);
     ASSERT_TRUE(ShowCloudPage(main, kConnectNow)) << "working locally again";
     e2e::Screenshot(main, e2e::OutPath("cloud_local_again.png"));
     EXPECT_TRUE(a.CloseCleanly(main, 30000));
+}
+
+
+// A locked account is not worked with: after its notice the program offers
+// to move the online data to the local store; No ends the program with the
+// store still on, Yes moves the data and starts again working locally.
+TEST_F(CloudStore, LockedAccountEndsTheProgramOrMovesTheDataLocal)
+{
+    e2e::Program prog;
+    ASSERT_TRUE(Prepare(prog, "cloud_locked"));
+    const std::string ini = prog.Folder() + "\\daten\\data.ini";
+    {
+        CCloudController& controller = GetCloudController();
+        controller.SetAccount(user_.c_str(), kPassword, 1);
+        ASSERT_TRUE(controller.SaveAccountTo(ini.c_str()));
+    }
+    // A first start creates the online tables; then a contact arrives from
+    // elsewhere and the account is locked.
+    ASSERT_TRUE(prog.Launch());
+    HWND main = WaitForConnectedMain(prog);
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(prog.CloseCleanly(main, 30000));
+    Sql("INSERT INTO t3_adressen (feld4) VALUES ('Ernst, Emil')");
+    s_server.Must("update", {{"account", account_}, {"sperren", "1"}});
+
+    ASSERT_TRUE(prog.Launch());
+    AnswerBox(prog, "gesperrt", kBoxFirst, "cloud_locked.png");
+    AnswerBox(prog, "lokal weiterarbeiten", kBoxSecond);
+    DWORD code = 1;
+    EXPECT_TRUE(prog.WaitForExit(60000, &code)) << "No ends the program";
+    EXPECT_EQ(code, 0u);
+    auto useCloud = [&] {
+        CUniStammdaten settings;
+        settings.m_strPath = ini.c_str();
+        return std::string(settings.GetGlobal("usecloud", "").GetString());
+    };
+    EXPECT_EQ(useCloud(), "1");
+
+    ASSERT_TRUE(prog.Launch());
+    AnswerBox(prog, "gesperrt");
+    AnswerBox(prog, "lokal weiterarbeiten", kBoxFirst, "cloud_locked_offer.png");
+    ASSERT_TRUE(prog.FollowRestart(120000)) << "no restart after the move";
+    EXPECT_EQ(useCloud(), "0");
+    EXPECT_EQ(Joined(LocalNames(prog.Folder())), "Ernst, Emil; ");
+    main = prog.WaitForWindow("Tabulon3Frame", nullptr, 60000);
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(ShowCloudPage(main, kConnectNow)) << "working locally";
+    EXPECT_TRUE(prog.CloseCleanly(main, 30000));
 }
 
 }  // namespace

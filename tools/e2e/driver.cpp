@@ -257,7 +257,7 @@ DWORD FindProgramIn(const std::string& folder, DWORD notPid)
     DWORD found = 0;
     PROCESSENTRY32 entry = { sizeof(entry) };
     for (BOOL ok = Process32First(snap, &entry); ok && !found; ok = Process32Next(snap, &entry)) {
-        if (entry.th32ProcessID == notPid || LowerText(entry.szExeFile).find("tabulo3.exe") == std::string::npos)
+        if (entry.th32ProcessID == notPid)
             continue;
         HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ProcessID);
         if (!process)
