@@ -5,7 +5,6 @@
 #include "cloud/cloudaccount.h"
 #include "cloud/sqlbase.h"
 #include "fw/ddx.h"
-#include "fw/winapp.h"
 #include "ui/dialogs/unibox.h"
 
 #include <commctrl.h>
@@ -182,7 +181,7 @@ void CUniCloudTransferDlg::AnswerPendingBox(BOOL show)
 
 int CUniCloudTransferDlg::AskOnUiThread(const std::function<int()>& box)
 {
-    if (FwIsUiThread()) return box();
+    if (!m_hWnd || ::GetWindowThreadProcessId(m_hWnd, nullptr) == ::GetCurrentThreadId()) return box();
     BoxRequest request;
     request.box = box;
     request.done = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);

@@ -88,6 +88,14 @@ std::string Pattern(size_t size, int seed)
     return s;
 }
 
+// A screenshot once the window has handled what was sent to it and shows
+// its picture.
+void Shot(HWND wnd, const std::string& name)
+{
+    if (e2e::Sync(wnd, 15000) && e2e::Sync(wnd, 15000) && e2e::WaitForPaint(wnd))
+        e2e::Screenshot(wnd, e2e::OutPath(name));
+}
+
 // A visible top-level window of the process, other than the main window,
 // with descendants of both ids (second 0: any).
 struct FindWith {
@@ -133,8 +141,8 @@ std::string AnswerBox(const e2e::Program& prog, const std::string& expected, int
     }
     const std::string text = e2e::GetText(GetDlgItem(box, kBoxText));
     EXPECT_NE(text.find(expected), std::string::npos) << text;
-    if (!shot.empty() && e2e::WaitForPaint(box))
-        e2e::Screenshot(box, e2e::OutPath(shot));
+    if (!shot.empty())
+        Shot(box, shot);
     e2e::ClickButton(GetDlgItem(box, button));
     EXPECT_TRUE(WaitFor([&] { return !IsWindow(box) || !IsWindowVisible(box); }));
     return text;
@@ -353,7 +361,7 @@ TEST_F(CloudStore, AccountOpenedDataMovedOnlineSharedWithASecondFolderAndMovedBa
     ASSERT_NE(main, nullptr);
     ASSERT_NE(e2e::WaitForControl(main, kContactsPage, 30000), nullptr);
     ASSERT_TRUE(ShowCloudPage(main, kConnectNow));
-    e2e::Screenshot(main, e2e::OutPath("cloud_offline_page.png"));
+    Shot(main, "cloud_offline_page.png");
     e2e::PostCommand(GetParent(e2e::WaitForControl(main, kConnectNow)), kCloudConnect);
     HWND account = WaitForWindowWith(a, kAccountUse);
     ASSERT_NE(account, nullptr) << "no account dialog";
@@ -361,8 +369,7 @@ TEST_F(CloudStore, AccountOpenedDataMovedOnlineSharedWithASecondFolderAndMovedBa
     ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(GetDlgItem(account, kAccountUser)) != FALSE; }));
     e2e::SetText(GetDlgItem(account, kAccountUser), user_);
     e2e::SetText(GetDlgItem(account, kAccountPassword), kPassword);
-    if (e2e::WaitForPaint(account))
-        e2e::Screenshot(account, e2e::OutPath("cloud_account.png"));
+    Shot(account, "cloud_account.png");
     e2e::ClickButton(GetDlgItem(account, IDOK));
     AnswerBox(a, "neu gestartet");
     ASSERT_TRUE(a.FollowRestart(60000)) << "no restart after the account was opened";
@@ -389,8 +396,7 @@ TEST_F(CloudStore, AccountOpenedDataMovedOnlineSharedWithASecondFolderAndMovedBa
     std::vector<std::string> names = ListNames(a, main, {kShown[0], kShown[1], kShown[2]});
     EXPECT_TRUE(Has(names, kShown[0]) && Has(names, kShown[1]) && Has(names, kShown[2])) << Joined(names);
     ASSERT_TRUE(ShowCloudPage(main, kCloudStatus));
-    EXPECT_TRUE(e2e::WaitForPaint(main));
-    e2e::Screenshot(main, e2e::OutPath("cloud_online_page.png"));
+    Shot(main, "cloud_online_page.png");
 
     // B: another program folder with the same account sees every contact
     // and photo, and adds a contact.
@@ -406,10 +412,10 @@ TEST_F(CloudStore, AccountOpenedDataMovedOnlineSharedWithASecondFolderAndMovedBa
     ASSERT_NE(mainB, nullptr);
     names = ListNames(b, mainB, {kShown[0], kShown[1], kShown[2]});
     EXPECT_TRUE(Has(names, kShown[0]) && Has(names, kShown[1]) && Has(names, kShown[2])) << Joined(names);
-    e2e::Screenshot(mainB, e2e::OutPath("cloud_b_list.png"));
-    for (const char* photo : {"anna.jpg", "clara.png"}) {
-        EXPECT_EQ(ReadFile(b.Folder() + "\\bilder\\" + photo), ReadFile(a.Folder() + "\\bilder\\" + photo))
-            << photo;
+    Shot(mainB, "cloud_b_list.png");
+    for (int i : {0, 2}) {
+        const std::string photo = b.Folder() + "\\bilder\\" + kPhotos[i];
+        EXPECT_TRUE(ReadFile(photo) == Pattern(30000 + i * 1000, i)) << photo << " is not the uploaded photo";
     }
     e2e::PostCommand(mainB, kViewContacts);
     ASSERT_NE(e2e::WaitForControl(mainB, kContactsPage, 15000), nullptr);
@@ -426,7 +432,7 @@ TEST_F(CloudStore, AccountOpenedDataMovedOnlineSharedWithASecondFolderAndMovedBa
     // A sees it after its next refresh.
     names = ListNames(a, main, {"Dietz"}, 120000);
     EXPECT_TRUE(Has(names, "Dietz")) << Joined(names);
-    e2e::Screenshot(main, e2e::OutPath("cloud_a_refreshed.png"));
+    Shot(main, "cloud_a_refreshed.png");
 
     // B ends cleanly, with its caches written; the next cache load crashes
     // (its marker stays behind) while a row changes online without a new
@@ -452,8 +458,7 @@ TEST_F(CloudStore, AccountOpenedDataMovedOnlineSharedWithASecondFolderAndMovedBa
     e2e::PostCommand(GetParent(e2e::WaitForControl(main, kCloudStatus)), kCloudTransfer);
     HWND choice = WaitForWindowWith(a, kToLocal);
     ASSERT_NE(choice, nullptr) << "no transfer choice";
-    if (e2e::WaitForPaint(choice))
-        e2e::Screenshot(choice, e2e::OutPath("cloud_choice.png"));
+    Shot(choice, "cloud_choice.png");
     s_server.Must("fault", {{"account", account_}, {"kind", "drop_after"}, {"cmd", "query"}, {"count", "2"}});
     PostMessageA(choice, WM_COMMAND, kToLocal, 0);
     AnswerBox(a, "lokale Festplatte");
@@ -483,18 +488,19 @@ TEST_F(CloudStore, AccountOpenedDataMovedOnlineSharedWithASecondFolderAndMovedBa
     names = ListNames(a, main, {"Dietz", "Benno"});
     EXPECT_TRUE(Has(names, "Dietz") && Has(names, "Benno")) << Joined(names);
     ASSERT_TRUE(ShowCloudPage(main, kConnectNow)) << "working locally again";
-    e2e::Screenshot(main, e2e::OutPath("cloud_local_again.png"));
+    Shot(main, "cloud_local_again.png");
     EXPECT_TRUE(a.CloseCleanly(main, 30000));
 }
 
 
-// A locked account is not worked with: after its notice the program offers
-// to move the online data to the local store; No ends the program with the
-// store still on, Yes moves the data and starts again working locally.
-TEST_F(CloudStore, LockedAccountEndsTheProgramOrMovesTheDataLocal)
+// An account whose booking has ended is not worked with: after its notice
+// the program offers to move the online data to the local store; No ends
+// the program with the store still on, Yes moves the data and starts again
+// working locally.
+TEST_F(CloudStore, EndedBookingEndsTheProgramOrMovesTheDataLocal)
 {
     e2e::Program prog;
-    ASSERT_TRUE(Prepare(prog, "cloud_locked"));
+    ASSERT_TRUE(Prepare(prog, "cloud_ended"));
     const std::string ini = prog.Folder() + "\\daten\\data.ini";
     {
         CCloudController& controller = GetCloudController();
@@ -502,16 +508,16 @@ TEST_F(CloudStore, LockedAccountEndsTheProgramOrMovesTheDataLocal)
         ASSERT_TRUE(controller.SaveAccountTo(ini.c_str()));
     }
     // A first start creates the online tables; then a contact arrives from
-    // elsewhere and the account is locked.
+    // elsewhere and the booking ends.
     ASSERT_TRUE(prog.Launch());
     HWND main = WaitForConnectedMain(prog);
     ASSERT_NE(main, nullptr);
     ASSERT_TRUE(prog.CloseCleanly(main, 30000));
-    Sql("INSERT INTO t3_adressen (feld4) VALUES ('Ernst, Emil')");
-    s_server.Must("update", {{"account", account_}, {"sperren", "1"}});
+    Sql("INSERT INTO t3_adressen (feld4, count) VALUES ('Ernst, Emil', 18)");
+    s_server.Must("update", {{"account", account_}, {"ende", "2020-01-31"}});
 
     ASSERT_TRUE(prog.Launch());
-    AnswerBox(prog, "gesperrt", kBoxFirst, "cloud_locked.png");
+    AnswerBox(prog, "abgelaufen", kBoxSecond, "cloud_ended.png");
     AnswerBox(prog, "lokal weiterarbeiten", kBoxSecond);
     DWORD code = 1;
     EXPECT_TRUE(prog.WaitForExit(60000, &code)) << "No ends the program";
@@ -524,8 +530,8 @@ TEST_F(CloudStore, LockedAccountEndsTheProgramOrMovesTheDataLocal)
     EXPECT_EQ(useCloud(), "1");
 
     ASSERT_TRUE(prog.Launch());
-    AnswerBox(prog, "gesperrt");
-    AnswerBox(prog, "lokal weiterarbeiten", kBoxFirst, "cloud_locked_offer.png");
+    AnswerBox(prog, "abgelaufen", kBoxSecond);
+    AnswerBox(prog, "lokal weiterarbeiten", kBoxFirst, "cloud_ended_offer.png");
     ASSERT_TRUE(prog.FollowRestart(120000)) << "no restart after the move";
     EXPECT_EQ(useCloud(), "0");
     EXPECT_EQ(Joined(LocalNames(prog.Folder())), "Ernst, Emil; ");
