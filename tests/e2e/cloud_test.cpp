@@ -220,11 +220,17 @@ std::vector<std::string> ListNames(const e2e::Program& prog, HWND main, const st
 {
     std::vector<std::string> names;
     WaitFor([&] {
+        // Each page replaces the other.
         e2e::PostCommand(main, kViewContacts);
-        e2e::WaitForControl(main, kContactsPage, 15000);
+        if (!WaitFor([&] { return e2e::WaitForControl(main, kContactsPage, 0) && !e2e::WaitForControl(main, kList, 0); },
+                     15000))
+            return false;
         e2e::PostCommand(main, kViewList);
-        HWND list = e2e::WaitForControl(main, kList, 15000);
-        if (!list || !e2e::Sync(main, 15000))
+        HWND list = nullptr;
+        if (!WaitFor([&] {
+                list = e2e::WaitForControl(main, kList, 0);
+                return list && !e2e::WaitForControl(main, kContactsPage, 0);
+            }, 15000) || !e2e::Sync(main, 15000))
             return false;
         names = RemoteList(list, prog.ProcessId()).Names();
         for (const std::string& w : want) {
