@@ -491,8 +491,13 @@ BOOL Ctabulo2App::OfferFirstUpload(CMainFrame* frame)
         return FALSE;
     if (AskMessage(IDS_CLOUD_FIRST_UPLOAD, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
         return FALSE;
-    if (!TransferLocalToCloud(frame))
+    if (!TransferLocalToCloud(frame)) {
+        // A failed upload is said (the client's own boxes leave a broken
+        // transfer unsaid); the settings page repeats it.
+        if (CloudLastResultCode() > 1)
+            CloudShowLastError();
         return FALSE;
+    }
     AskMessage(IDS_RESTART_NEW_DATA, MB_OK | MB_ICONINFORMATION);
     RestartProgram();
     return TRUE;

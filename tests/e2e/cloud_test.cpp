@@ -46,6 +46,7 @@ const int kAccountUser = 49342;
 const int kAccountPassword = 49343;
 const int kTransferProgress = 49175;  // the transfer dialog
 const int kToLocal = 20481;         // the choice dialog's two links
+const int kToCloud = 20482;
 const int kName = 1003;             // the contact editor's name
 const char kPassword[] = "Sch\xFCssel 7";
 
@@ -92,6 +93,8 @@ std::string Pattern(size_t size, int seed)
 // its picture.
 void Shot(HWND wnd, const std::string& name)
 {
+    // Two programs share the screen: the one shot comes to the front.
+    e2e::BringToFront(wnd);
     if (e2e::Sync(wnd, 15000) && e2e::Sync(wnd, 15000) && e2e::WaitForPaint(wnd))
         e2e::Screenshot(wnd, e2e::OutPath(name));
 }
@@ -387,11 +390,25 @@ TEST_F(CloudStore, AccountOpenedDataMovedOnlineSharedWithASecondFolderAndMovedBa
         EXPECT_EQ(ini.find(kPassword), std::string::npos) << "the password is never stored as typed";
     }
 
-    // The empty account: the offer to move the local data online, then a
-    // restart onto the online data.
+    // The empty account: the offer to move the local data online. The
+    // connection is cut after the server handled a batch: the failure is
+    // said, and the repeat from the online-store page replaces what arrived
+    // (no row twice), then the program starts again on the online data.
     main = WaitForConnectedMain(a, "cloud_cacheload.png");
     ASSERT_NE(main, nullptr);
+    s_server.Must("fault", {{"account", account_}, {"kind", "drop_after"}, {"cmd", "insert"}, {"after", "1"}});
     AnswerBox(a, "lokalen Daten ins Nimbora", kBoxFirst, "cloud_first_upload.png");
+    AnswerBox(a, "Daten\xFC" "bertragung ist ein Fehler", kBoxFirst, "cloud_upload_cut.png");
+    s_server.Must("fault", {{"account", account_}, {"kind", ""}});
+    // The cut reply's rows may be stored; never only some of a batch.
+    const std::string stored = Sql("SELECT COUNT(*) FROM t3_adressen");
+    EXPECT_TRUE(stored == "0" || stored == "3") << stored;
+    ASSERT_TRUE(ShowCloudPage(main, kCloudStatus));
+    e2e::PostCommand(GetParent(e2e::WaitForControl(main, kCloudStatus)), kCloudTransfer);
+    HWND upload = WaitForWindowWith(a, kToCloud);
+    ASSERT_NE(upload, nullptr) << "no transfer choice";
+    PostMessageA(upload, WM_COMMAND, kToCloud, 0);
+    AnswerBox(a, "Daten ins Nimbora");
     AnswerBox(a, "neu gestartet");
     ASSERT_TRUE(a.FollowRestart(120000)) << "no restart after the upload";
     EXPECT_EQ(Sql("SELECT GROUP_CONCAT(feld4 ORDER BY feld4 SEPARATOR '|') FROM t3_adressen"),
