@@ -42,6 +42,8 @@ protected:
     void StartServicesAfterFirstPage();
     // Starts them once (the first idle moment, or whoever needs them first).
     void StartPendingServices();
+    void OfferToLeaveOnlineStore(CMainFrame* frame);
+    BOOL OfferFirstUpload(CMainFrame* frame);
     BOOL OfferFirstStartTransfer(CMainFrame* frame, int contacts);
     void FinishStartup(CMainFrame* frame);
     // The steps after the first page, once, at the first idle moment.

@@ -22,6 +22,7 @@
 #include "app/makerweb.h"
 #include "cloud/clouddlg.h"
 #include "cloud/cloudnotices.h"
+#include "cloud/cloudstatus.h"
 #include "app/mycloudtransfer.h"
 #include "cloud/cloudstartup.h"
 #include "contacts/adress.h"
@@ -73,6 +74,9 @@ const CommandImagePair kApplicationImages[] = {
 
 const UINT IDS_CALENDAR_OFFER = 256;
 const UINT IDS_BACKUP_FAILED = 271;
+const UINT IDS_RESTART_NEW_DATA = 167;
+const UINT IDS_CLOUD_FIRST_UPLOAD = 262;
+const UINT IDS_CLOUD_MOVE_LOCAL = 29186;
 
 // The page host's current page, for the command bar.
 CMetroBarPage* CurrentBarPage()
@@ -374,8 +378,14 @@ BOOL Ctabulo2App::ConnectOnlineStore(CMainFrame* frame)
         return FALSE;
     }
     if (IsCloudInUse()) {
-        if (ShowCloudAccountNotices() == 0)
-            ShowCloudQuotaWarning();
+        // A locked account, or one whose booking has ended, is not worked
+        // with: the program ends, after moving the data to the local store
+        // when the user wants to.
+        if (ShowCloudAccountNotices() != 0) {
+            OfferToLeaveOnlineStore(frame);
+            return FALSE;
+        }
+        ShowCloudQuotaWarning();
         ReadSharedSettings();
         const int online = CStammDaten().GetToolbarColor();
         if (online != m_nToolbarColor) {
@@ -445,6 +455,51 @@ void Ctabulo2App::StartPendingServices()
     ::LoadLibraryExA("riched20.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
 }
 
+// The online data moved to the local store and the store switched off; the
+// program starts again working locally. Nothing changes on No or when the
+// transfer fails (the local data stay as they were).
+void Ctabulo2App::OfferToLeaveOnlineStore(CMainFrame* frame)
+{
+    CCloudController& controller = GetCloudController();
+    if (!controller.GetHook())
+        return;
+    if (AskMessage(IDS_CLOUD_MOVE_LOCAL, MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    ShowMainFrame(frame);
+    if (!controller.GetHook()->StartCloudToLocal(frame))
+        return;
+    controller.m_nUse = 0;
+    controller.SaveAccount();
+    Restart();
+}
+
+// An empty online account (no contact table, or no rows in it) while the
+// local store holds contacts: the offer to move them online; TRUE when the
+// program restarts with the data moved.
+BOOL Ctabulo2App::OfferFirstUpload(CMainFrame* frame)
+{
+    if (!IsCloudInUse())
+        return FALSE;
+    const CCloudStatus& status = GetCloudStatus();
+    const int table = status.FindTable(kAdressTable);
+    if (table >= 0 && status.m_Tables[table].m_nRows != 0)
+        return FALSE;
+    if (CountLocalContacts() == 0)
+        return FALSE;
+    if (AskMessage(IDS_CLOUD_FIRST_UPLOAD, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+        return FALSE;
+    if (!TransferLocalToCloud(frame)) {
+        // A failed upload is said (the client's own boxes leave a broken
+        // transfer unsaid); the settings page repeats it.
+        if (CloudLastResultCode() > 1)
+            CloudShowLastError();
+        return FALSE;
+    }
+    AskMessage(IDS_RESTART_NEW_DATA, MB_OK | MB_ICONINFORMATION);
+    RestartProgram();
+    return TRUE;
+}
+
 // The take-over of an earlier version's data when the local store holds no
 // contacts; TRUE when the program restarts with the data taken over.
 BOOL Ctabulo2App::OfferFirstStartTransfer(CMainFrame* frame, int contacts)
@@ -479,7 +534,7 @@ void Ctabulo2App::RunPendingChecks()
     if (!frame || !frame->m_hWnd)
         return;
     const int contacts = CountContacts();
-    if (!StartupChecks() || OfferFirstStartTransfer(frame, contacts)) {
+    if (!StartupChecks() || OfferFirstUpload(frame) || OfferFirstStartTransfer(frame, contacts)) {
         if (frame->m_hWnd)
             frame->DestroyWindow();
         return;

@@ -37,6 +37,20 @@ const char* const kMarkerText = "loading cache files...";
 
 }  // namespace
 
+namespace {
+thread_local CCloudWorkerHost* t_pWorkerHost = nullptr;
+}  // namespace
+
+CCloudWorkerHost* CurrentCloudWorker()
+{
+    return t_pWorkerHost;
+}
+
+void SetCurrentCloudWorker(CCloudWorkerHost* host)
+{
+    t_pWorkerHost = host;
+}
+
 void CCloudWorkerHost::Finish()
 {
     m_bRunning = 0;

@@ -15,6 +15,7 @@
 // build installs the dialogs, tests their own answers. The workers of the
 // transfer dialog talk to it only through CCloudWorkerHost.
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -39,6 +40,10 @@ public:
     virtual void PostOk() {}
     // Called between the rows of a table so a test can cancel mid-way.
     virtual void OnItem() {}
+    // A message box the worker needs: the dialog shows it on its UI thread
+    // and hands back the answer (IDCANCEL when the dialog is closing). The
+    // default shows it on the calling thread.
+    virtual int AskOnUiThread(const std::function<int()>& box) { return box(); }
 
     BOOL ShouldStop() const { return m_bFailed || m_bCancel || m_bClosing; }
     // Ends the worker: running cleared, OK posted unless closing.
@@ -51,6 +56,11 @@ public:
 };
 
 using CloudWorker = int (*)(CCloudWorkerHost& host);
+
+// The transfer dialog whose worker runs on the calling thread, else null;
+// its message boxes go through the host's AskOnUiThread.
+CCloudWorkerHost* CurrentCloudWorker();
+void SetCurrentCloudWorker(CCloudWorkerHost* host);
 
 // The file folder as the connection and the transfers use it.
 class CCloudFileSync {

@@ -86,6 +86,7 @@ public:
     void SetProgressRange(int low, int high) override;
     void SetProgressPos(int pos) override;
     void PostOk() override;
+    int AskOnUiThread(const std::function<int()>& box) override;
 
     BOOL OnInitDialog() override;
     void OnCancel() override;
@@ -93,12 +94,24 @@ public:
     void OnStart();
     LRESULT OnTexts(WPARAM, LPARAM);
     LRESULT OnWorkerDone(WPARAM, LPARAM);
+    LRESULT OnAsk(WPARAM, LPARAM);
     void OnDestroy();
 
     DECLARE_MESSAGE_MAP()
 
 private:
+    // A box the worker waits for; one at a time (there is one worker).
+    struct BoxRequest {
+        std::function<int()> box;
+        int result = IDCANCEL;
+        HANDLE done = nullptr;
+    };
+    BoxRequest* TakeRequest();
+    // show: on the UI thread's turn; else answered IDCANCEL unshown.
+    void AnswerPendingBox(BOOL show);
+    void WaitForWorker();
     void PostText(int which, const CString& text);
+    BoxRequest* m_pRequest = nullptr;
     CloudWorker m_pWorker;
     CWorkerThread m_Thread;
     CRITICAL_SECTION m_Lock;

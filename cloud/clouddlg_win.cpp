@@ -15,6 +15,7 @@ const UINT kTextTestPassed = 29146;
 const UINT kMsgTexts = WM_APP + 41;
 const UINT kMsgWorkerDone = WM_APP + 42;
 const UINT kMsgStart = WM_APP + 43;
+const UINT kMsgAsk = WM_APP + 44;
 
 }  // namespace
 
@@ -113,7 +114,7 @@ CUniCloudErrorDlg::CUniCloudErrorDlg(CWnd* parent) : CNewDialog(IDD_CLOUD_ERROR,
 BOOL CUniCloudErrorDlg::OnInitDialog()
 {
     CNewDialog::OnInitDialog();
-    SetDlgItemText(IDC_CLOUD_ERROR_TEXT, "<htext>" + m_strErrorText);
+    SetDlgItemText(IDC_CLOUD_ERROR_TEXT, m_strErrorText);
     return TRUE;
 }
 
@@ -136,6 +137,7 @@ void CUniCloudErrorDlg::OnSettings()
 BEGIN_MESSAGE_MAP(CUniCloudTransferDlg, CNewDialog)
     ON_MESSAGE(kMsgTexts, OnTexts)
     ON_MESSAGE(kMsgWorkerDone, OnWorkerDone)
+    ON_MESSAGE(kMsgAsk, OnAsk)
     ON_COMMAND(kMsgStart, OnStart)
     ON_WM_DESTROY()
 END_MESSAGE_MAP()
@@ -149,8 +151,61 @@ CUniCloudTransferDlg::CUniCloudTransferDlg(CWnd* parent, CloudWorker worker)
 CUniCloudTransferDlg::~CUniCloudTransferDlg()
 {
     m_bClosing = 1;
-    m_Thread.Wait();
+    WaitForWorker();
     ::DeleteCriticalSection(&m_Lock);
+}
+
+// Waits for the worker thread to end; a box it asks for meanwhile is
+// answered with IDCANCEL, so it never waits for this thread in turn.
+void CUniCloudTransferDlg::WaitForWorker()
+{
+    while (!m_Thread.Wait(50)) AnswerPendingBox(FALSE);
+}
+
+CUniCloudTransferDlg::BoxRequest* CUniCloudTransferDlg::TakeRequest()
+{
+    ::EnterCriticalSection(&m_Lock);
+    BoxRequest* request = m_pRequest;
+    m_pRequest = nullptr;
+    ::LeaveCriticalSection(&m_Lock);
+    return request;
+}
+
+void CUniCloudTransferDlg::AnswerPendingBox(BOOL show)
+{
+    BoxRequest* request = TakeRequest();
+    if (!request) return;
+    request->result = show && !m_bClosing ? request->box() : IDCANCEL;
+    ::SetEvent(request->done);
+}
+
+int CUniCloudTransferDlg::AskOnUiThread(const std::function<int()>& box)
+{
+    if (!m_hWnd || ::GetWindowThreadProcessId(m_hWnd, nullptr) == ::GetCurrentThreadId()) return box();
+    BoxRequest request;
+    request.box = box;
+    request.done = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    if (!request.done) return IDCANCEL;
+    ::EnterCriticalSection(&m_Lock);
+    const BOOL queued = !m_bClosing && !m_pRequest;
+    if (queued) m_pRequest = &request;
+    ::LeaveCriticalSection(&m_Lock);
+    if (queued) {
+        if (::PostMessageA(m_hWnd, kMsgAsk, 0, 0)) {
+            ::WaitForSingleObject(request.done, INFINITE);
+        } else if (TakeRequest() != &request) {
+            // Taken by the UI thread meanwhile: its answer comes.
+            ::WaitForSingleObject(request.done, INFINITE);
+        }
+    }
+    ::CloseHandle(request.done);
+    return request.result;
+}
+
+LRESULT CUniCloudTransferDlg::OnAsk(WPARAM, LPARAM)
+{
+    AnswerPendingBox(TRUE);
+    return 0;
 }
 
 BOOL CUniCloudTransferDlg::OnInitDialog()
@@ -165,7 +220,12 @@ void CUniCloudTransferDlg::OnStart()
     if (m_nStartedOnce) return;
     m_nStartedOnce = 1;
     m_bRunning = 1;
-    if (!m_Thread.Start([this]() -> UINT { return static_cast<UINT>(m_pWorker(*this)); })) {
+    if (!m_Thread.Start([this]() -> UINT {
+            SetCurrentCloudWorker(this);
+            const UINT result = static_cast<UINT>(m_pWorker(*this));
+            SetCurrentCloudWorker(nullptr);
+            return result;
+        })) {
         m_bRunning = 0;
         m_bFailed = 1;
         EndDialog(IDCANCEL);
@@ -213,14 +273,14 @@ LRESULT CUniCloudTransferDlg::OnTexts(WPARAM, LPARAM)
     const CString description = m_strDescription;
     const CString status = m_strStatus;
     ::LeaveCriticalSection(&m_Lock);
-    SetDlgItemText(IDC_CLOUD_TRANSFER_TEXT, "<htext>" + description);
-    SetDlgItemText(IDC_CLOUD_TRANSFER_STATUS, "<htext>" + status);
+    SetDlgItemText(IDC_CLOUD_TRANSFER_TEXT, description);
+    SetDlgItemText(IDC_CLOUD_TRANSFER_STATUS, status);
     return 0;
 }
 
 LRESULT CUniCloudTransferDlg::OnWorkerDone(WPARAM, LPARAM)
 {
-    m_Thread.Wait();
+    WaitForWorker();
     EndDialog(m_bFailed || m_bCancel ? IDCANCEL : IDOK);
     return 0;
 }
@@ -247,7 +307,7 @@ void CUniCloudTransferDlg::OnDestroy()
         m_bClosing = 1;
         m_bCancel = 1;
     }
-    m_Thread.Wait();
+    WaitForWorker();
     CNewDialog::OnDestroy();
 }
 
@@ -271,7 +331,9 @@ int CCloudDialogsUi::ShowLoginError(CWnd* parent, const CString& errorText, CStr
 
 int CCloudDialogsUi::ShowMessage(CWnd*, const CString& text, UINT style)
 {
-    return UniMessageBox(text, style);
+    auto box = [&]() { return UniMessageBox(text, style); };
+    if (CCloudWorkerHost* worker = CurrentCloudWorker()) return worker->AskOnUiThread(box);
+    return box();
 }
 
 BOOL CCloudDialogsUi::ShowAccountDialog(CWnd* parent, CString& user, CString& passwordHash, int& use)

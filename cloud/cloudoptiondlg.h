@@ -50,6 +50,8 @@ public:
 
     BOOL OnInitDialog() override;
     void DrawBackground(CDC* dc, RECT clip) override;
+    // The list of the settings commands (the mark-up's own, or m_Options).
+    COptionCtrl* OptionList();
     void FillOptionList();
     void FillStatus();
     void UpdateLayout();

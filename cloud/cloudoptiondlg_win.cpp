@@ -65,31 +65,41 @@ BOOL CUniCloudOptionDlg::OnInitDialog()
     CMainChildDlg::OnInitDialog();
     m_DbChart.SubclassDlgItem(IDC_CLOUD_CHART_DB, this);
     m_FileChart.SubclassDlgItem(IDC_CLOUD_CHART_FILES, this);
-    if (m_Options.SubclassDlgItem(IDC_CLOUD_OPTIONS, this)) {
-        m_Options.ModifyStyle(0, WS_VSCROLL | WS_TABSTOP);
-        m_Options.m_bSingleColumn = TRUE;
+    // The dialog's mark-up may have made the list already; then that one
+    // is filled.
+    if (!OptionList()) m_Options.SubclassDlgItem(IDC_CLOUD_OPTIONS, this);
+    if (COptionCtrl* options = OptionList()) {
+        options->ModifyStyle(0, WS_VSCROLL | WS_TABSTOP);
+        options->m_bSingleColumn = TRUE;
     }
     if (m_Status.SubclassDlgItem(IDC_CLOUD_STATUS, this)) m_Status.ModifyStyle(0, WS_VSCROLL);
-    SetDlgItemText(IDC_CLOUD_HEAD_STATUS, "<htext><h1><blue>Nimbora Status");
-    SetDlgItemText(IDC_CLOUD_HEAD_SETTINGS, "<htext><h1><blue>Einstellungen");
-    CString description = "<htext>";
+    SetDlgItemText(IDC_CLOUD_HEAD_STATUS, "<h1><blue>Nimbora Status");
+    SetDlgItemText(IDC_CLOUD_HEAD_SETTINGS, "<h1><blue>Einstellungen");
+    CString description;
     for (UINT id = 29161; id <= 29164; ++id) description += GetTranslatedString(id);
     SetDlgItemText(IDC_CLOUD_DESCRIPTION, description);
-    SetDlgItemText(IDC_CLOUD_CONNECT_TEXT, "<htext>" + GetTranslatedString(kTextConnect));
+    SetDlgItemText(IDC_CLOUD_CONNECT_TEXT, GetTranslatedString(kTextConnect));
     FillOptionList();
     FillStatus();
     UpdateLayout();
     return TRUE;
 }
 
+COptionCtrl* CUniCloudOptionDlg::OptionList()
+{
+    if (m_Options.m_hWnd) return &m_Options;
+    return dynamic_cast<COptionCtrl*>(CWnd::FromHandlePermanent(::GetDlgItem(m_hWnd, IDC_CLOUD_OPTIONS)));
+}
+
 void CUniCloudOptionDlg::FillOptionList()
 {
-    if (!m_Options.m_hWnd) return;
-    m_Options.RemoveAll();
-    m_Options.AddItemById(29157, 43, ID_CLOUD_CONNECT);
-    m_Options.AddItemById(29160, 45, ID_CLOUD_CLEAR_CACHE);
-    m_Options.AddItemById(29159, 44, ID_CLOUD_TRANSFER);
-    m_Options.AddItemById(29178, 46, ID_CLOUD_DELETE_ALL);
+    COptionCtrl* options = OptionList();
+    if (!options) return;
+    options->RemoveAll();
+    options->AddItemById(29157, 43, ID_CLOUD_CONNECT);
+    options->AddItemById(29160, 45, ID_CLOUD_CLEAR_CACHE);
+    options->AddItemById(29159, 44, ID_CLOUD_TRANSFER);
+    options->AddItemById(29178, 46, ID_CLOUD_DELETE_ALL);
 }
 
 void CUniCloudOptionDlg::FillStatus()
@@ -104,8 +114,8 @@ void CUniCloudOptionDlg::FillStatus()
              kTextDbLabel);
     SetChart(m_FileChart, CloudChartShare(status.m_nFilesUsed, status.m_nMaxFileSize), 11200255, 13828095,
              kTextFilesLabel);
-    SetDlgItemText(IDC_CLOUD_TEXT_DB, "<htext>" + FormatCloudUse(status.m_nTotalDbSize, status.m_nMaxDbSize));
-    SetDlgItemText(IDC_CLOUD_TEXT_FILES, "<htext>" + FormatCloudUse(status.m_nFilesUsed, status.m_nMaxFileSize));
+    SetDlgItemText(IDC_CLOUD_TEXT_DB, FormatCloudUse(status.m_nTotalDbSize, status.m_nMaxDbSize));
+    SetDlgItemText(IDC_CLOUD_TEXT_FILES, FormatCloudUse(status.m_nFilesUsed, status.m_nMaxFileSize));
 }
 
 void CUniCloudOptionDlg::UpdateLayout()

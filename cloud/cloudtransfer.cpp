@@ -62,9 +62,16 @@ void EndTransfer(CCloudWorkerHost& host)
     host.Finish();
 }
 
+// Not logged in, or no record table to copy (an empty or broken prototype
+// list): the transfer fails at once, before anything is removed.
 BOOL NotReady(CCloudWorkerHost& host)
 {
-    if (GetSqlConnection().IsLoggedIn() && !GetCloudController().m_Prototypes.empty()) return FALSE;
+    const std::vector<CVarData2*>& prototypes = GetCloudController().m_Prototypes;
+    BOOL complete = !prototypes.empty();
+    for (CVarData2* proto : prototypes) {
+        if (!proto) complete = FALSE;
+    }
+    if (GetSqlConnection().IsLoggedIn() && complete) return FALSE;
     host.m_bFailed = 1;
     EndTransfer(host);
     return TRUE;

@@ -313,3 +313,36 @@ TEST_F(ConnectTest, FullTransfersBothWaysAndACancelChangesNothingLocally)
 }
 
 }  // namespace
+
+namespace {
+
+// A transfer without a complete prototype list fails at once: nothing online
+// is removed and nothing local is written.
+TEST_F(ConnectTest, TransferWithoutPrototypesFailsBeforeRemovingAnything)
+{
+    const std::string account = Create();
+    CCloudController& c = GetCloudController();
+    c.SetAccount(user_.c_str(), "richtig", 1);
+    Person schema;
+    schema.RegisterTable();
+    ASSERT_TRUE(c.Connect(nullptr)) << GetSqlBase().GetResultCode();
+    s_server.Must("sql", {{"account", account}, {"sql", "INSERT INTO t3_leute (name) VALUES ('Dora')"}});
+
+    Person proto;
+    const std::vector<std::vector<CVarData2*>> lists = {{}, {nullptr}, {&proto, nullptr}};
+    for (const auto& list : lists) {
+        SCOPED_TRACE(list.size());
+        c.m_Prototypes = list;
+        EXPECT_FALSE(RunLocalToCloud(nullptr));
+        c.m_Prototypes = list;
+        EXPECT_FALSE(RunCloudToLocal(nullptr));
+        EXPECT_TRUE(c.m_Prototypes.empty());
+    }
+    EXPECT_EQ(s_server.Must("sql", {{"account", account}, {"sql", "SELECT GROUP_CONCAT(name) FROM t3_leute"}}, "row"),
+              "Dora");
+    GetVarBase().CloseIdleFile();
+    EXPECT_FALSE(FileExists(GetVarBase().GetPath()));
+    EXPECT_FALSE(FileExists(GetDataPath("data.ini") + ".new"));
+}
+
+}  // namespace

@@ -12,6 +12,7 @@
 #include "base/md5.h"
 #include "cloud/cloudaccount.h"
 #include "cloud/clouddlg.h"
+#include "cloud/sqlbase.h"
 #include "tests/ui/modal_driver.h"
 
 namespace {
@@ -47,6 +48,19 @@ int WaitingWorker(CCloudWorkerHost& host)
     host.SetProgressRange(0, 10);
     host.SetProgressPos(4);
     for (int i = 0; i < 3000 && !host.ShouldStop(); ++i) ::Sleep(10);
+    host.Finish();
+    return 0;
+}
+
+int g_boxAnswer = 0;
+
+// Asks the SQL client's question of a lost connection, as a worker does when
+// a request fails.
+int AskingWorker(CCloudWorkerHost& host)
+{
+    CSqlClientHooks hooks;
+    g_boxAnswer = hooks.MessageBox("<h1>Keine Verbindung</h1>", "Nochmal versuchen|Abbrechen",
+                                   MB_OKCANCEL | MB_ICONEXCLAMATION, 0);
     host.Finish();
     return 0;
 }
@@ -125,6 +139,26 @@ TEST(CloudAccountDlg, PasswordPlaceholderAndDisabledFields)
         EXPECT_EQ("anna", std::string(user));
         EXPECT_EQ(0, use);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A worker's message box is shown by the dialog's own (UI) thread, where the
+// driver looks for it, and its answer reaches the worker.
+TEST(CloudTransferDlg, AWorkersMessageBoxIsShownByTheUiThread)
+{
+    CCloudDialogsUi ui;
+    g_boxAnswer = 0;
+    ModalDriver driver("Hinweis", [](HWND box) {
+        ::PostMessageA(box, WM_COMMAND, 49160, 0);  // the second button, "Abbrechen"
+    }, 20000);
+    EXPECT_TRUE(ui.RunWorker(nullptr, AskingWorker));
+    driver.Join();
+    EXPECT_TRUE(driver.Found()) << "no box on the UI thread";
+    EXPECT_FALSE(driver.TimedOut());
+    EXPECT_EQ(IDCANCEL, g_boxAnswer);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gdiplus.h>
 #include <cstdio>
+#include <tlhelp32.h>
 #include <set>
 #include <vector>
 
@@ -293,6 +294,64 @@ bool Program::CloseCleanly(HWND wnd, DWORD timeoutMs, DWORD* exitCode)
     if (exitCode)
         *exitCode = code;
     return ended && code == 0;
+}
+
+namespace {
+
+std::string LowerText(std::string s)
+{
+    for (char& c : s)
+        c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// The pid of a tabulo3.exe other than notPid whose file lies in folder; 0
+// when none runs.
+DWORD FindProgramIn(const std::string& folder, DWORD notPid)
+{
+    HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snap == INVALID_HANDLE_VALUE)
+        return 0;
+    const std::string want = LowerText(Join(folder, "tabulo3.exe"));
+    DWORD found = 0;
+    PROCESSENTRY32 entry = { sizeof(entry) };
+    for (BOOL ok = Process32First(snap, &entry); ok && !found; ok = Process32Next(snap, &entry)) {
+        if (entry.th32ProcessID == notPid)
+            continue;
+        HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ProcessID);
+        if (!process)
+            continue;
+        char path[MAX_PATH + 1] = {};
+        DWORD size = MAX_PATH;
+        if (QueryFullProcessImageNameA(process, 0, path, &size) && LowerText(path) == want)
+            found = entry.th32ProcessID;
+        CloseHandle(process);
+    }
+    CloseHandle(snap);
+    return found;
+}
+
+}  // namespace
+
+bool Program::FollowRestart(DWORD timeoutMs)
+{
+    const DWORD old = pi_.dwProcessId;
+    const DWORD start = GetTickCount();
+    if (pi_.hProcess && !WaitForExit(timeoutMs, nullptr))
+        return false;
+    do {
+        if (DWORD pid = FindProgramIn(folder_, old)) {
+            HANDLE process = OpenProcess(PROCESS_ALL_ACCESS, FALSE, pid);
+            if (!process)
+                return false;
+            pi_ = {};
+            pi_.hProcess = process;
+            pi_.dwProcessId = pid;
+            return true;
+        }
+        Sleep(100);
+    } while (GetTickCount() - start < timeoutMs);
+    return false;
 }
 
 void Program::Kill()

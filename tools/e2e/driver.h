@@ -64,6 +64,10 @@ public:
     // with the control id as a child, polled until timeout or the
     // program's end; null then.
     HWND WaitForWindowWithControl(int control, DWORD timeoutMs = 10000, const char* cls = nullptr) const;
+    // The program started itself anew (a restart): waits for this process
+    // to end, then takes over the tabulo3.exe of the same program folder
+    // that replaced it. False when none came within the timeout.
+    bool FollowRestart(DWORD timeoutMs);
     // Waits for the process to end; false on timeout. exitCode may be null.
     bool WaitForExit(DWORD timeoutMs, DWORD* exitCode);
     // Posts WM_CLOSE to the window and waits for the process to end with 0.
