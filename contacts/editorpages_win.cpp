@@ -150,7 +150,7 @@ BOOL CAdressNamePage::OnInitDialog()
     m_CityCombo.SubclassDlgItem(IDC_NAME_CITY, this);
     m_CountryCombo.SubclassDlgItem(IDC_NAME_COUNTRY, this);
     TEXTMETRICA tm = {};
-    GetFontTextMetrics(&tm, 9, GetUIFontName());
+    GetFontTextMetrics(&tm, 90, GetUIFontName());  // tenths of a point
     const int comboHeight = ::GetSystemMetrics(SM_CYEDGE) + tm.tmHeight * 5 / 4;
     for (CAutoComboBox* combo : {&m_CityCombo, &m_CountryCombo}) {
         if (combo->m_hWnd)

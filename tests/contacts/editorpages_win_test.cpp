@@ -127,11 +127,18 @@ TEST_F(EditorSheetTest, ANewContactGetsTheNextNumberTheCitiesAndAGuessedSalutati
     record.anrede = ANREDE_NONE;
     std::string number, focusClass;
     int citiesAtOpening = -1, cities = 0, numberLimit = 0, salutation = -1;
+    int cityBoxHeight = 0, numberBoxHeight = 0;
     ASSERT_TRUE(Run(record, [&](HWND sheet) {
         HWND page = Page(sheet);
         number = Text(page, IDC_NAME_NUMBER);
-        // The city list is filled when the box is first reached.
+        // The city box is as tall as an edit field of the page, not cut.
         HWND city = ::GetDlgItem(page, IDC_NAME_CITY);
+        RECT rc = {};
+        ::GetWindowRect(city, &rc);
+        cityBoxHeight = rc.bottom - rc.top;
+        ::GetWindowRect(::GetDlgItem(page, IDC_NAME_NUMBER), &rc);
+        numberBoxHeight = rc.bottom - rc.top;
+        // The city list is filled when the box is first reached.
         citiesAtOpening = (int)::SendMessageA(city, CB_GETCOUNT, 0, 0);
         ::PostMessageA(page, WM_NEXTDLGCTL, (WPARAM)city, TRUE);
         ModalDriver::Sync(sheet);
@@ -144,6 +151,7 @@ TEST_F(EditorSheetTest, ANewContactGetsTheNextNumberTheCitiesAndAGuessedSalutati
         PressOk(sheet);
     }));
     EXPECT_EQ("13", number);
+    EXPECT_GE(cityBoxHeight, numberBoxHeight);
     EXPECT_EQ(0, citiesAtOpening);
     EXPECT_EQ(2, cities);
     EXPECT_EQ(30, numberLimit);
