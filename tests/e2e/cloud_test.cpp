@@ -52,25 +52,7 @@ const char kPassword[] = "Sch\xFCssel 7";
 
 bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = 20000)
 {
-    const DWORD start = GetTickCount();
-    while (!done()) {
-        if (GetTickCount() - start > timeoutMs)
-            return false;
-        Sleep(50);
-    }
-    return true;
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::string bytes;
-    if (FILE* f = std::fopen(path.c_str(), "rb")) {
-        char buffer[4096];
-        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
-            bytes.append(buffer, n);
-        std::fclose(f);
-    }
-    return bytes;
+    return e2e::WaitFor(done, timeoutMs);
 }
 
 void WriteFile(const std::string& path, const std::string& bytes)
@@ -386,7 +368,7 @@ TEST_F(CloudStore, AccountOpenedDataMovedOnlineSharedWithASecondFolderAndMovedBa
         CUniStammdaten settings;
         settings.m_strPath = (a.Folder() + "\\daten\\data.ini").c_str();
         EXPECT_EQ(settings.GetGlobal("usecloud", ""), CString("1"));
-        const std::string ini = ReadFile(a.Folder() + "\\daten\\data.ini");
+        const std::string ini = e2e::ReadBytes(a.Folder() + "\\daten\\data.ini");
         EXPECT_EQ(ini.find(kPassword), std::string::npos) << "the password is never stored as typed";
     }
 
@@ -438,7 +420,7 @@ TEST_F(CloudStore, AccountOpenedDataMovedOnlineSharedWithASecondFolderAndMovedBa
     Shot(mainB, "cloud_b_list.png");
     for (int i : {0, 2}) {
         const std::string photo = b.Folder() + "\\bilder\\" + kPhotos[i];
-        EXPECT_TRUE(ReadFile(photo) == Pattern(30000 + i * 1000, i)) << photo << " is not the uploaded photo";
+        EXPECT_TRUE(e2e::ReadBytes(photo) == Pattern(30000 + i * 1000, i)) << photo << " is not the uploaded photo";
     }
     e2e::PostCommand(mainB, kViewContacts);
     ASSERT_NE(e2e::WaitForControl(mainB, kContactsPage, 15000), nullptr);
@@ -470,13 +452,13 @@ TEST_F(CloudStore, AccountOpenedDataMovedOnlineSharedWithASecondFolderAndMovedBa
     ASSERT_NE(mainB, nullptr);
     names = ListNames(b, mainB, {"Benno"}, 30000);
     EXPECT_TRUE(Has(names, "Benno")) << Joined(names);
-    EXPECT_FALSE(ReadFile(marker).size()) << "the marker goes when the load ends";
+    EXPECT_FALSE(e2e::ReadBytes(marker).size()) << "the marker goes when the load ends";
     EXPECT_TRUE(b.CloseCleanly(mainB, 30000));
 
     // Back to local on A: a connection cut during the transfer leaves the
     // local data as they were; the repeat finishes it, and the program
     // starts again working locally with every contact.
-    const std::string localBefore = ReadFile(a.Folder() + "\\daten\\kontakte3.vdt");
+    const std::string localBefore = e2e::ReadBytes(a.Folder() + "\\daten\\kontakte3.vdt");
     ASSERT_TRUE(ShowCloudPage(main, kCloudStatus));
     e2e::PostCommand(GetParent(e2e::WaitForControl(main, kCloudStatus)), kCloudTransfer);
     HWND choice = WaitForWindowWith(a, kToLocal);
@@ -487,7 +469,7 @@ TEST_F(CloudStore, AccountOpenedDataMovedOnlineSharedWithASecondFolderAndMovedBa
     AnswerBox(a, "lokale Festplatte");
     AnswerBox(a, "Keine Verbindung", kBoxSecond, "cloud_connection_lost.png");
     ASSERT_TRUE(WaitFor([&] { return !WaitForWindowWith(a, kTransferProgress, 0); }, 60000));
-    EXPECT_EQ(ReadFile(a.Folder() + "\\daten\\kontakte3.vdt"), localBefore) << "a failed transfer changes nothing";
+    EXPECT_EQ(e2e::ReadBytes(a.Folder() + "\\daten\\kontakte3.vdt"), localBefore) << "a failed transfer changes nothing";
     s_server.Must("fault", {{"account", account_}, {"kind", ""}});
     ASSERT_TRUE(IsWindow(choice)) << "the choice stays open after a failed transfer";
     PostMessageA(choice, WM_COMMAND, kToLocal, 0);
