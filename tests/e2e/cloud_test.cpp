@@ -7,6 +7,7 @@
 // connection cut during the transfer leaves the local data as they were and
 // a repeat finishes it.
 #include "tools/e2e/driver.h"
+#include "tools/e2e/remotelist.h"
 
 #include "base/date.h"
 #include "base/platformhelpers.h"
@@ -133,54 +134,6 @@ std::string AnswerBox(const e2e::Program& prog, const std::string& expected, int
     return text;
 }
 
-// The program's list view, read through a buffer in its process.
-class RemoteList {
-public:
-    RemoteList(HWND list, DWORD pid) : m_list(list)
-    {
-        m_process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
-        if (m_process)
-            m_memory = static_cast<char*>(VirtualAllocEx(m_process, nullptr, kSize, MEM_COMMIT, PAGE_READWRITE));
-    }
-    ~RemoteList()
-    {
-        if (m_memory)
-            VirtualFreeEx(m_process, m_memory, 0, MEM_RELEASE);
-        if (m_process)
-            CloseHandle(m_process);
-    }
-    std::vector<std::string> Names()
-    {
-        std::vector<std::string> out;
-        if (!m_memory)
-            return out;
-        const int n = static_cast<int>(SendMessageA(m_list, LVM_GETITEMCOUNT, 0, 0));
-        for (int i = 0; i < n; ++i) {
-            std::string row;
-            for (int column = 0; column < 4; ++column) {
-                LVITEMA it = {};
-                it.iSubItem = column;
-                it.pszText = m_memory + kTextAt;
-                it.cchTextMax = kSize - kTextAt;
-                WriteProcessMemory(m_process, m_memory, &it, sizeof it, nullptr);
-                SendMessageA(m_list, LVM_GETITEMTEXTA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(m_memory));
-                std::vector<char> text(kSize - kTextAt, '\0');
-                ReadProcessMemory(m_process, m_memory + kTextAt, text.data(), text.size() - 1, nullptr);
-                row += std::string(text.data()) + "|";
-            }
-            out.push_back(row);
-        }
-        return out;
-    }
-
-private:
-    static const int kSize = 4096;
-    static const int kTextAt = 256;
-    HWND m_list;
-    HANDLE m_process = nullptr;
-    char* m_memory = nullptr;
-};
-
 bool Has(const std::vector<std::string>& names, const std::string& name)
 {
     for (const std::string& n : names) {
@@ -217,7 +170,7 @@ std::vector<std::string> ListNames(const e2e::Program& prog, HWND main, const st
                 return list && !e2e::WaitForControl(main, kContactsPage, 0);
             }, 15000) || !e2e::Sync(main, 15000))
             return false;
-        names = RemoteList(list, prog.ProcessId()).Names();
+        names = e2e::RemoteList(list, prog.ProcessId()).Rows(4);
         for (const std::string& w : want) {
             if (!Has(names, w))
                 return false;

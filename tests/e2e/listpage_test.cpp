@@ -6,6 +6,7 @@
 // read from the program's list view through its own memory.
 #include "tools/e2e/driver.h"
 #include "tools/e2e/programdata.h"
+#include "tools/e2e/remotelist.h"
 
 #include <gtest/gtest.h>
 
@@ -66,60 +67,6 @@ int CountStored(const std::string& folder)
         ++n;
     return n;
 }
-
-// The program's list view, driven through a buffer in its process.
-class RemoteList {
-public:
-    RemoteList(HWND list, DWORD pid) : m_list(list)
-    {
-        m_process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
-        if (m_process)
-            m_memory = static_cast<char*>(VirtualAllocEx(m_process, nullptr, kSize, MEM_COMMIT, PAGE_READWRITE));
-    }
-    ~RemoteList()
-    {
-        if (m_memory)
-            VirtualFreeEx(m_process, m_memory, 0, MEM_RELEASE);
-        if (m_process)
-            CloseHandle(m_process);
-    }
-    bool Ok() const { return m_memory != nullptr; }
-    int Count() const { return static_cast<int>(SendMessageA(m_list, LVM_GETITEMCOUNT, 0, 0)); }
-    std::string Text(int item, int column)
-    {
-        LVITEMA it = {};
-        it.iSubItem = column;
-        it.pszText = m_memory + kTextAt;
-        it.cchTextMax = kSize - kTextAt;
-        WriteProcessMemory(m_process, m_memory, &it, sizeof it, nullptr);
-        SendMessageA(m_list, LVM_GETITEMTEXTA, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(m_memory));
-        std::vector<char> text(kSize - kTextAt, '\0');
-        ReadProcessMemory(m_process, m_memory + kTextAt, text.data(), text.size() - 1, nullptr);
-        return std::string(text.data());
-    }
-    std::vector<std::string> Column(int column)
-    {
-        std::vector<std::string> out;
-        for (int i = 0, n = Count(); i < n; ++i)
-            out.push_back(Text(i, column));
-        return out;
-    }
-    void Select(int item, bool on)
-    {
-        LVITEMA it = {};
-        it.stateMask = LVIS_SELECTED;
-        it.state = on ? LVIS_SELECTED : 0;
-        WriteProcessMemory(m_process, m_memory, &it, sizeof it, nullptr);
-        SendMessageA(m_list, LVM_SETITEMSTATE, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(m_memory));
-    }
-
-private:
-    static const int kSize = 4096;
-    static const int kTextAt = 256;
-    HWND m_list;
-    HANDLE m_process = nullptr;
-    char* m_memory = nullptr;
-};
 
 // "dd.mm.yyyy" in birthday order (month, day; the year ignored); 0 for an
 // empty text.
@@ -186,7 +133,7 @@ TEST(ListPage, SortsByCityAndBirthdayDeletes250AndExportsHtmlAsText)
     e2e::PostCommand(main, kViewList);
     HWND list = e2e::WaitForControl(main, kList, 30000);
     ASSERT_NE(list, nullptr) << "no list page";
-    RemoteList rows(list, prog.ProcessId());
+    e2e::RemoteList rows(list, prog.ProcessId());
     ASSERT_TRUE(rows.Ok());
     ASSERT_TRUE(WaitFor([&] { return rows.Count() == kCount + 1; })) << rows.Count();
     EXPECT_TRUE(e2e::WaitForPaint(list));
@@ -231,8 +178,9 @@ TEST(ListPage, SortsByCityAndBirthdayDeletes250AndExportsHtmlAsText)
     e2e::PostCommand(main, kDelete);
     HWND box = prog.WaitForWindow("#32770", nullptr, 10000);
     ASSERT_NE(box, nullptr) << "no question before deleting";
-    if (e2e::WaitForPaint(box))
+    if (e2e::WaitForPaint(box)) {
         EXPECT_TRUE(e2e::Screenshot(box, e2e::OutPath("list_delete_question.png")));
+    }
     e2e::PostCommand(box, kBoxFirstButton);
     ASSERT_TRUE(WaitFor([&] { return rows.Count() == kCount + 1 - 250; }, 30000)) << rows.Count();
     for (const std::string& name : rows.Column(0))
