@@ -8,11 +8,9 @@
 
 #include <windows.h>
 
-#include <algorithm>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "print/addresslabel.h"
@@ -25,6 +23,7 @@
 #include "print/quickpdf.h"
 #include "print/printdoc.h"
 #include "tests/print/kix_raster.h"
+#include "tools/e2e/printjobs.h"
 
 namespace {
 
@@ -91,101 +90,17 @@ BOOL WINAPI AnswerPrintDialog(LPPRINTDLGA pd)
     return pd->hDC != nullptr;
 }
 
-std::string OutDir()
+// The findings of the next job that appears, waiting for cups-pdf.
+e2e::PrintJob WaitForJob(const std::set<std::string>& before)
 {
-    const char* out = std::getenv("TABULO_PRINT_OUT");
-    return out ? std::string("Z:") + out : std::string();
-}
-
-std::set<std::string> Checks()
-{
-    std::set<std::string> names;
-    WIN32_FIND_DATAA data;
-    HANDLE find = ::FindFirstFileA((OutDir() + "\\*.check").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE)
-        return names;
-    do {
-        names.insert(data.cFileName);
-    } while (::FindNextFileA(find, &data));
-    ::FindClose(find);
-    return names;
-}
-
-struct Reading {
-    int pages = -1;
-    std::vector<std::pair<int, int>> sizes;
-    std::vector<RECT> ink;             // per page; left -1: blank
-    std::vector<std::pair<int, std::string>> words;
-    std::string stderrText;
-    std::vector<std::pair<int, kixtest::Bar>> bars;  // 600 dpi, jobs in the barcode face
-    bool Has(int page, const std::string& word) const
-    {
-        return std::find(words.begin(), words.end(), std::make_pair(page, word)) != words.end();
-    }
-};
-
-Reading Read(const std::string& name)
-{
-    Reading r;
-    std::ifstream in(OutDir() + "\\" + name);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream s(line);
-        std::string key;
-        s >> key;
-        if (key == "pages") {
-            s >> r.pages;
-        } else if (key == "page") {
-            int index;
-            double w, h;
-            s >> index >> w >> h;
-            r.sizes.emplace_back(static_cast<int>(w + 0.5), static_cast<int>(h + 0.5));
-        } else if (key == "ink") {
-            int index;
-            std::string first;
-            s >> index >> first;
-            RECT box = { -1, -1, -1, -1 };
-            if (first != "none") {
-                box.left = std::stoi(first);
-                s >> box.top >> box.right >> box.bottom;
-            }
-            r.ink.push_back(box);
-        } else if (key == "word") {
-            int page;
-            double x, y;
-            std::string text;
-            s >> page >> x >> y >> text;
-            r.words.emplace_back(page, text);
-        } else if (key == "bar") {
-            int page;
-            kixtest::Bar bar = {};
-            s >> page >> bar.left >> bar.top >> bar.right >> bar.bottom;
-            r.bars.emplace_back(page, bar);
-        } else if (key == "stderr") {
-            r.stderrText = line;
-        }
-    }
-    return r;
-}
-
-// The reading of the next job that appears, waiting for cups-pdf.
-Reading WaitForJob(const std::set<std::string>& before)
-{
-    for (int i = 0; i < 1200; ++i) {
-        for (const std::string& name : Checks()) {
-            if (!before.count(name))
-                return Read(name);
-        }
-        ::Sleep(100);
-    }
-    return Reading();
+    return e2e::WaitForPrintJob(before, 120000);
 }
 
 class PrintToCups : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (OutDir().empty())
+        if (e2e::PrintOut().empty())
             GTEST_SKIP() << "no test printer: run through tools/run-tests.sh, which starts CUPS";
         g_answer = Answer();
         g_messages.clear();
@@ -231,39 +146,39 @@ RECT ExpectedBlock(const char* printer, BOOL landscape)
     return device;  // on the paper: the offsets move the layout back
 }
 
-void ExpectBlockAt(const Reading& r, const RECT& device)
+void ExpectBlockAt(const e2e::PrintJob& r, const RECT& device)
 {
-    ASSERT_FALSE(r.ink.empty());
-    EXPECT_NEAR(r.ink[0].left, device.left, 1);
-    EXPECT_NEAR(r.ink[0].top, device.top, 1);
-    EXPECT_NEAR(r.ink[0].right, device.right - 1, 1);
-    EXPECT_NEAR(r.ink[0].bottom, device.bottom - 1, 1);
+    ASSERT_FALSE(r.inks.empty());
+    EXPECT_NEAR(r.inks[0].x0, device.left, 1);
+    EXPECT_NEAR(r.inks[0].y0, device.top, 1);
+    EXPECT_NEAR(r.inks[0].x1, device.right - 1, 1);
+    EXPECT_NEAR(r.inks[0].y1, device.bottom - 1, 1);
 }
 
 TEST_F(PrintToCups, EveryPageWithItemsPrintsOnceWithoutGuideLines)
 {
     CPrintDocument doc;
     FillThreePages(doc);
-    const auto before = Checks();
+    const auto before = e2e::PrintChecks();
     ASSERT_TRUE(doc.Print(FALSE, nullptr));
     EXPECT_TRUE(g_messages.empty());
     EXPECT_EQ(g_answer.orientation, DMORIENT_PORTRAIT);
     EXPECT_TRUE(g_answer.flags & PD_NOPAGENUMS);
     EXPECT_TRUE(g_answer.flags & PD_NOSELECTION);
-    const Reading r = WaitForJob(before);
+    const e2e::PrintJob r = WaitForJob(before);
     EXPECT_EQ(r.stderrText, "");
     ASSERT_EQ(r.pages, 3);
     for (const auto& size : r.sizes)
         EXPECT_EQ(size, std::make_pair(595, 842));
-    ASSERT_EQ(r.ink.size(), 3u);
-    for (const RECT& box : r.ink)
-        EXPECT_GE(box.left, 0) << "a blank page";
+    ASSERT_EQ(r.inks.size(), 3u);
+    for (const e2e::PrintInk& ink : r.inks)
+        EXPECT_FALSE(ink.none) << "a blank page";
     ExpectBlockAt(r, ExpectedBlock("PDF", FALSE));
     EXPECT_TRUE(r.Has(2, "Zwei"));
     EXPECT_TRUE(r.Has(3, "Drei"));
     // The guide line would run down to the page's lower part.
     const int pageHeight = 842 * 300 / 72;
-    EXPECT_LT(r.ink[1].bottom, pageHeight / 4);
+    EXPECT_LT(r.inks[1].y1, pageHeight / 4);
     EXPECT_FALSE(doc.m_bPrinting);
 }
 
@@ -275,12 +190,12 @@ TEST_F(PrintToCups, LandscapeAndAPageRange)
     doc.m_bPageRange = TRUE;
     g_answer.from = 4;   // pages 1 and 3 (from 1) are empty: 4 and 5 hold the words
     g_answer.to = 5;
-    const auto before = Checks();
+    const auto before = e2e::PrintChecks();
     ASSERT_TRUE(doc.Print(TRUE, nullptr));
     EXPECT_EQ(g_answer.orientation, DMORIENT_LANDSCAPE);
     EXPECT_FALSE(g_answer.flags & PD_NOPAGENUMS);
     EXPECT_EQ(g_answer.maxPage, 5);
-    const Reading r = WaitForJob(before);
+    const e2e::PrintJob r = WaitForJob(before);
     ASSERT_EQ(r.pages, 2);
     for (const auto& size : r.sizes)
         EXPECT_EQ(size, std::make_pair(842, 595));
@@ -299,9 +214,9 @@ TEST_F(PrintToCups, TheLayoutIsCentredOnThePaperAlsoWithMargins)
     EXPECT_GT(::GetDeviceCaps(dc, PHYSICALOFFSETX), 0) << "the queue declares no margins";
     EXPECT_GT(::GetDeviceCaps(dc, PHYSICALOFFSETY), 0);
     ::DeleteDC(dc);
-    const auto before = Checks();
+    const auto before = e2e::PrintChecks();
     ASSERT_TRUE(doc.Print(FALSE, nullptr));
-    const Reading r = WaitForJob(before);
+    const e2e::PrintJob r = WaitForJob(before);
     ASSERT_EQ(r.pages, 3);
     ExpectBlockAt(r, ExpectedBlock("PDF", FALSE));
 }
@@ -311,7 +226,7 @@ TEST_F(PrintToCups, CancelIsSilentAndLeavesNoJob)
     CPrintDocument doc;
     FillThreePages(doc);
     g_answer.cancel = true;
-    const auto before = Checks();
+    const auto before = e2e::PrintChecks();
     EXPECT_FALSE(doc.Print(FALSE, nullptr));
     EXPECT_TRUE(g_messages.empty());
     EXPECT_FALSE(doc.m_bPrinting);
@@ -321,11 +236,11 @@ TEST_F(PrintToCups, CancelIsSilentAndLeavesNoJob)
     RECT r = { 200, 300, 1900, 500 };
     one.AddText("Nachher", &r, 0x20, 20, FALSE);
     ASSERT_TRUE(one.Print(FALSE, nullptr));
-    const Reading job = WaitForJob(before);
+    const e2e::PrintJob job = WaitForJob(before);
     EXPECT_EQ(job.pages, 1);
     EXPECT_TRUE(job.Has(1, "Nachher"));
     ::Sleep(2000);
-    EXPECT_EQ(Checks().size(), before.size() + 1);
+    EXPECT_EQ(e2e::PrintChecks().size(), before.size() + 1);
 }
 
 TEST_F(PrintToCups, NothingToPrintIsToldWithoutADialog)
@@ -366,19 +281,20 @@ TEST_F(PrintToCups, ADutchLabelPrintsItsKixBarsWithinTolerances)
     const RECT cell = { 200, 300, 900, 670 };  // a 70 x 37 mm label
     DrawLabelAddress(&doc, MakeLabelAddress("Fam. de Vries\nKerkstraat 12a\n1234 AB Amsterdam", code), "Arial",
                      10, "", 7, true, cell);
-    const auto before = Checks();
+    const auto before = e2e::PrintChecks();
     const bool printed = doc.Print(FALSE, nullptr) != 0;
     ::RemoveFontResourceExA(font.c_str(), FR_PRIVATE, nullptr);
     ASSERT_TRUE(printed);
-    const Reading r = WaitForJob(before);
+    const e2e::PrintJob r = WaitForJob(before);
     EXPECT_EQ(r.stderrText, "");
     ASSERT_EQ(r.pages, 1);
     EXPECT_TRUE(r.Has(1, "Kerkstraat"));
     EXPECT_TRUE(r.Has(1, "Amsterdam"));
     std::vector<kixtest::Bar> bars;
-    for (const auto& bar : r.bars)
-        if (bar.first == 1)
-            bars.push_back(bar.second);
+    for (const e2e::PrintBar& bar : r.bars) {
+        if (bar.page == 1)
+            bars.push_back(kixtest::Bar{bar.left, bar.right, bar.top, bar.bottom});
+    }
     std::string problems;
     EXPECT_EQ(GetKixBarStates(code), kixtest::CheckBars(bars, 600, problems));
     EXPECT_EQ(problems, "");
@@ -425,11 +341,11 @@ TEST_F(PrintToCups, APdfFilePrintsEveryPageOrTheChosenRange)
 
     CPdfDirectFile file;
     ASSERT_TRUE(file.Open(path.c_str()));
-    std::set<std::string> before = Checks();
+    std::set<std::string> before = e2e::PrintChecks();
     ASSERT_TRUE(file.Print(nullptr));
     EXPECT_EQ(g_answer.maxPage, 4);
     EXPECT_EQ(g_answer.flags & PD_NOPAGENUMS, 0u);
-    Reading job = WaitForJob(before);
+    e2e::PrintJob job = WaitForJob(before);
     EXPECT_EQ(job.pages, 4);
     for (int i = 1; i <= 4; ++i)
         EXPECT_TRUE(job.Has(i, "Handbuchseite" + std::to_string(i))) << i;
@@ -437,7 +353,7 @@ TEST_F(PrintToCups, APdfFilePrintsEveryPageOrTheChosenRange)
 
     g_answer.from = 2;
     g_answer.to = 3;
-    before = Checks();
+    before = e2e::PrintChecks();
     ASSERT_TRUE(file.Print(nullptr));
     job = WaitForJob(before);
     EXPECT_EQ(job.pages, 2);
@@ -448,14 +364,14 @@ TEST_F(PrintToCups, APdfFilePrintsEveryPageOrTheChosenRange)
     CPdfDirectFile one;
     ASSERT_TRUE(one.Open(single.c_str()));
     g_answer = Answer();
-    before = Checks();
+    before = e2e::PrintChecks();
     ASSERT_TRUE(one.Print(nullptr));
     EXPECT_NE(g_answer.flags & PD_NOPAGENUMS, 0u);
     EXPECT_EQ(WaitForJob(before).pages, 1);
 
     // Cancel: false and no job.
     g_answer.cancel = true;
-    before = Checks();
+    before = e2e::PrintChecks();
     EXPECT_FALSE(one.Print(nullptr));
     one.Close();
     CPdfDirectFile closed;
@@ -478,16 +394,16 @@ TEST_F(PrintToCups, TheManualPrintsItsPagesOrTheRange)
     ASSERT_TRUE(viewer.LoadFile(path.c_str()));
     const int pages = viewer.m_Document.GetPageCount();
     ASSERT_GT(pages, 5);
-    std::set<std::string> before = Checks();
+    std::set<std::string> before = e2e::PrintChecks();
     ASSERT_TRUE(viewer.Print());
     EXPECT_EQ(g_answer.maxPage, pages);
-    Reading job = WaitForJob(before);
+    e2e::PrintJob job = WaitForJob(before);
     EXPECT_EQ(job.pages, pages);
     EXPECT_TRUE(job.Has(2, "Willkommen"));
 
     g_answer.from = 3;
     g_answer.to = 5;
-    before = Checks();
+    before = e2e::PrintChecks();
     ASSERT_TRUE(viewer.Print());
     job = WaitForJob(before);
     EXPECT_EQ(job.pages, 3);
@@ -527,7 +443,7 @@ TEST_F(PrintToCups, AFailedPdfJobIsAbortedAndTold)
     }
     CPdfDirectFile file;
     ASSERT_TRUE(file.Open(path.c_str()));
-    const std::set<std::string> before = Checks();
+    const std::set<std::string> before = e2e::PrintChecks();
     g_pageEnds = 0;
     SetPdfPageEndFunctionForTest(FailSecondPageEnd);
     EXPECT_FALSE(file.Print(nullptr));
@@ -541,7 +457,7 @@ TEST_F(PrintToCups, AFailedPdfJobIsAbortedAndTold)
     ASSERT_TRUE(file.Print(nullptr));
     EXPECT_EQ(WaitForJob(before).pages, 1);
     ::Sleep(2000);
-    EXPECT_EQ(Checks().size(), before.size() + 1) << "the aborted job printed nothing";
+    EXPECT_EQ(e2e::PrintChecks().size(), before.size() + 1) << "the aborted job printed nothing";
     file.Close();
     ::DeleteFileA(path.c_str());
 }

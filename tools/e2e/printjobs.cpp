@@ -74,6 +74,10 @@ bool ReadCheck(const std::string& path, PrintJob& job)
                 s >> ink.y0 >> ink.x1 >> ink.y1;
             }
             job.inks.push_back(ink);
+        } else if (key == "bar") {
+            PrintBar bar;
+            s >> bar.page >> bar.left >> bar.top >> bar.right >> bar.bottom;
+            job.bars.push_back(bar);
         } else if (key == "stderr") {
             job.stderrText = line;
         } else if (key == "done") {

@@ -30,11 +30,19 @@ struct PrintInk {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
 };
 
+// A column run of ink in the page's lowest band at 600 dpi (the reader
+// looks for them only in jobs whose fonts include the KIX barcode face).
+struct PrintBar {
+    int page = 0;
+    int left = 0, top = 0, right = 0, bottom = 0;  // pixels, inclusive
+};
+
 struct PrintJob {
     int pages = -1;
     std::vector<std::pair<int, int>> sizes;  // points, rounded
     std::vector<PrintWord> words;
     std::vector<PrintInk> inks;
+    std::vector<PrintBar> bars;
     std::string stderrText;
     bool Has(int page, const std::string& word) const;
     bool HasWord(const std::string& word) const;
