@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/listcontacts.h"
 #include "contacts/adress.h"
 #include "contacts/listenpage.h"
 #include "store/varbase.h"
@@ -20,16 +21,7 @@ namespace {
 
 void Fill(CAdress& a, int n)
 {
-    a.Reset();
-    a.anrede = n % 6;
-    a.gebdat.SetOrClear(1 + n % 28, 1 + n % 12, 1940 + n % 70);
-    a.feld[0].Format("%d", 10000 + (n * 7919) % 100003);
-    a.feld[1] = n % 3 ? "" : "M\xFCller & S\xF6hne GmbH";
-    a.feld[3].Format("Erika Mustermann-%d", (n * 7919) % 100003);
-    a.feld[4].Format("Hauptstra\xDF" "e %d", n % 300);
-    a.feld[5].Format("%05d Frankfurt am Main", 10000 + (n * 31) % 89999);
-    a.feld[7].Format("+49 69 %07d", n);
-    a.feld[11].Format("erika.%d@example.com", n);
+    FillListContact(a, n);
     a.feld[17] = CString('n', 90 + n % 40);
     a.gruppen[n % 100] = 1;
 }

@@ -19,6 +19,7 @@
 #include "app/etikettendlg.h"
 #include "app/uniapp.h"
 #include "base/folders.h"
+#include "bench/pagetimer.h"
 #include "contacts/adress.h"
 #include "contacts/listendlg.h"
 #include "fw/osenv.h"
@@ -26,36 +27,15 @@
 #include "print/printdoc.h"
 #include "store/stammdaten.h"
 #include "store/varbase.h"
-#include "ui/core/theme.h"
-#include "ui/markup/dlgmarkup.h"
 
 namespace {
 
+using pagetimer::Median;
+using pagetimer::Now;
+using pagetimer::Pump;
+
 const int kContacts = 10000;
 const int kRuns = 5;
-
-double Now()
-{
-    LARGE_INTEGER f, c;
-    ::QueryPerformanceFrequency(&f);
-    ::QueryPerformanceCounter(&c);
-    return 1000.0 * static_cast<double>(c.QuadPart) / static_cast<double>(f.QuadPart);
-}
-
-void Pump()
-{
-    MSG msg;
-    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
-    }
-}
-
-double Median(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 bool SetMedium(int medium)
 {
@@ -114,11 +94,8 @@ int main()
 {
     // Each step shows at once, also when a run is stopped.
     std::setvbuf(stdout, nullptr, _IONBF, 0);
-    INITCOMMONCONTROLSEX icc = { sizeof(icc), ICC_WIN95_CLASSES };
-    InitCommonControlsEx(&icc);
     CUniApp app;
-    ApplyApplicationTheme(0);
-    InstallKitMarkup();
+    pagetimer::StartKit();
 
     // A work folder of its own (the program's base folder is the current
     // one) with the settings file's folder: without that the medium is not
@@ -154,10 +131,8 @@ int main()
     }
     std::printf("store of %d contacts written in %.0f ms\n", kContacts, Now() - storeStart);
     CWnd main;
-    RECT r = { 0, 0, 1200, 800 };
-    if (!main.CreateEx(0, nullptr, "labels bench", WS_POPUP | WS_VISIBLE, r, nullptr, 0))
+    if (!pagetimer::CreateMainWindow(app, main, "labels bench"))
         return 1;
-    app.m_pMainWnd = &main;
 
     std::vector<double> create, refill, leave, dymo, sheet, listCreate, listRefill;
     for (int run = 0; run < kRuns; ++run) {

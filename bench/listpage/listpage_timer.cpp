@@ -15,27 +15,22 @@
 #include <cstdlib>
 #include <vector>
 
-#include "fw/winapp.h"
+#include "bench/listcontacts.h"
+#include "bench/pagetimer.h"
 #include "contacts/adress.h"
 #include "contacts/listendlg.h"
 #include "contacts/listenpage.h"
 #include "store/stammdaten.h"
 #include "store/varbase.h"
-#include "ui/core/theme.h"
 #include "ui/lists/newlistctrl3.h"
-#include "ui/markup/dlgmarkup.h"
 
 namespace {
 
-const int kRuns = 3;
+using pagetimer::Median;
+using pagetimer::Now;
+using pagetimer::Pump;
 
-double Now()
-{
-    LARGE_INTEGER f, c;
-    ::QueryPerformanceFrequency(&f);
-    ::QueryPerformanceCounter(&c);
-    return 1000.0 * static_cast<double>(c.QuadPart) / static_cast<double>(f.QuadPart);
-}
+const int kRuns = 3;
 
 // CPU time of the process (user and kernel), ms.
 double CpuNow()
@@ -46,21 +41,6 @@ double CpuNow()
         return static_cast<double>((static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 10000.0;
     };
     return ms(kernel) + ms(user);
-}
-
-void Pump()
-{
-    MSG msg;
-    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
-    }
-}
-
-double Median(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
 }
 
 void Report(const char* what, const std::vector<double>& times)
@@ -78,16 +58,7 @@ bool MakeStore(const CString& path, int count)
     GetVarBase().SetPath(path);
     CAdress a;
     for (int n = 0; n < count; ++n) {
-        a.Reset();
-        a.anrede = n % 6;
-        a.gebdat.SetOrClear(1 + n % 28, 1 + n % 12, 1940 + n % 70);
-        a.feld[0].Format("%d", 10000 + (n * 7919) % 100003);
-        a.feld[1] = n % 3 ? "" : "M\xFCller & S\xF6hne GmbH";
-        a.feld[3].Format("Erika Mustermann-%d", (n * 7919) % 100003);
-        a.feld[4].Format("Hauptstra\xDF" "e %d", n % 300);
-        a.feld[5].Format("%05d Frankfurt am Main", 10000 + (n * 31) % 89999);
-        a.feld[7].Format("+49 69 %07d", n);
-        a.feld[11].Format("erika.%d@example.com", n);
+        FillListContact(a, n);
         if (!a.Insert())
             return false;
     }
@@ -238,21 +209,16 @@ bool Measure(CWnd& main, int count, Figures& f)
 
 int main(int argc, char** argv)
 {
-    INITCOMMONCONTROLSEX icc = { sizeof(icc), ICC_WIN95_CLASSES };
-    InitCommonControlsEx(&icc);
     CWinApp app;
-    ApplyApplicationTheme(0);
-    InstallKitMarkup();
+    pagetimer::StartKit();
     CStammDaten settings;
     int none[LIST_COLUMN_COUNT] = {};
     settings.SetGlobalFlags("ListField", none, LIST_COLUMN_COUNT);  // the eight default columns
     settings.SetGlobalInt("ListSort", 4);                            // by Name
 
     CWnd main;
-    RECT r = { 0, 0, 1200, 800 };
-    if (!main.CreateEx(0, nullptr, "list bench", WS_POPUP | WS_VISIBLE, r, nullptr, 0))
+    if (!pagetimer::CreateMainWindow(app, main, "list bench"))
         return 1;
-    app.m_pMainWnd = &main;
     char folder[MAX_PATH] = "";
     ::GetTempPathA(MAX_PATH, folder);
     const CString path = CString(folder) + "listpage_bench.vdt";
