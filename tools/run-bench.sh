@@ -4,10 +4,13 @@ set -euo pipefail
 bench_dir="$(cd "$1" && pwd)"
 dir="$bench_dir/benchmarks"
 if [ -d "$dir" ]; then
+  # The files the benchmarks write under relative names stay in the build.
+  work="$bench_dir/bench-work"
+  mkdir -p "$work"
   for b in "$dir"/*_bench; do
     [ -x "$b" ] || continue
     echo "== $(basename "$b")"
-    "$b" --benchmark_min_time=0.2
+    (cd "$work" && "$b" --benchmark_min_time=0.2)
   done
 else
   echo "no benchmarks built"
