@@ -51,6 +51,30 @@ std::string CellText(HWND list, int row, int column)
     return text;
 }
 
+// On the driver's thread: reads the file into the dialog's list, assigns
+// its first column to the name and waits until the list shows that; read
+// and assigned tell how far it came.
+bool ReadAndAssignName(HWND dlg, std::atomic<bool>& read, std::atomic<bool>& assigned)
+{
+    const DWORD thread = ::GetWindowThreadProcessId(dlg, nullptr);
+    HWND list = ::GetDlgItem(dlg, IDC_IMPORT_LIST);
+    Click(dlg, IDC_IMPORT_READ);
+    read = WaitFor([&] { return ::SendMessageA(list, LVM_GETITEMCOUNT, 0, 0) == 2; });
+    if (!read)
+        return false;
+    LVITEMA sel = {};
+    sel.stateMask = sel.state = LVIS_SELECTED | LVIS_FOCUSED;
+    ::SendMessageA(list, LVM_SETITEMSTATE, 0, (LPARAM)&sel);
+    Click(dlg, IDC_IMPORT_ASSIGN);
+    HWND field = ModalDriver::WaitForWindow(thread, "Feld zuordnen", 10000);
+    if (!field)
+        return false;
+    ::SendDlgItemMessageA(field, IDC_IMPORT_FIELD_TARGET, CB_SETCURSEL, IMPORT_NAME, 0);
+    Click(field, IDOK);
+    assigned = WaitFor([&] { return CellText(list, 0, 1) == "Vorname und Nachname"; });
+    return assigned;
+}
+
 class CsvImportDialogTest : public ContactStoreTest {
 protected:
     void SetUp() override
@@ -82,24 +106,9 @@ TEST_F(CsvImportDialogTest, TenThousandRowsWithProgressAndCancel)
     std::atomic<bool> read{false}, assigned{false}, progressed{false}, running{false}, boxShown{false};
     UINT range = 0;
     ModalDriver driver("CSV-Import", [&](HWND dlg) {
+        if (!ReadAndAssignName(dlg, read, assigned))
+            return;
         const DWORD thread = ::GetWindowThreadProcessId(dlg, nullptr);
-        HWND list = ::GetDlgItem(dlg, IDC_IMPORT_LIST);
-        Click(dlg, IDC_IMPORT_READ);
-        read = WaitFor([&] { return ::SendMessageA(list, LVM_GETITEMCOUNT, 0, 0) == 2; });
-        if (!read)
-            return;
-        LVITEMA sel = {};
-        sel.stateMask = sel.state = LVIS_SELECTED | LVIS_FOCUSED;
-        ::SendMessageA(list, LVM_SETITEMSTATE, 0, (LPARAM)&sel);
-        Click(dlg, IDC_IMPORT_ASSIGN);
-        HWND field = ModalDriver::WaitForWindow(thread, "Feld zuordnen", 10000);
-        if (!field)
-            return;
-        ::SendDlgItemMessageA(field, IDC_IMPORT_FIELD_TARGET, CB_SETCURSEL, IMPORT_NAME, 0);
-        Click(field, IDOK);
-        assigned = WaitFor([&] { return CellText(list, 0, 1) == "Vorname und Nachname"; });
-        if (!assigned)
-            return;
         Click(dlg, IDOK);
         HWND bar = ::GetDlgItem(dlg, IDC_IMPORT_PROGRESS);
         running = WaitFor([&] { return IsCsvImportRunning() != FALSE || ::IsWindowVisible(bar); });
@@ -162,23 +171,7 @@ TEST_F(CsvImportDialogTest, AFileThatCannotBeReadIsToldOnTheDialogsThread)
     SetMessageBoxHook(&RecordFileBox);
     std::atomic<bool> read{false}, assigned{false};
     ModalDriver driver("CSV-Import", [&](HWND dlg) {
-        const DWORD thread = ::GetWindowThreadProcessId(dlg, nullptr);
-        HWND list = ::GetDlgItem(dlg, IDC_IMPORT_LIST);
-        Click(dlg, IDC_IMPORT_READ);
-        read = WaitFor([&] { return ::SendMessageA(list, LVM_GETITEMCOUNT, 0, 0) == 2; });
-        if (!read)
-            return;
-        LVITEMA sel = {};
-        sel.stateMask = sel.state = LVIS_SELECTED | LVIS_FOCUSED;
-        ::SendMessageA(list, LVM_SETITEMSTATE, 0, (LPARAM)&sel);
-        Click(dlg, IDC_IMPORT_ASSIGN);
-        HWND field = ModalDriver::WaitForWindow(thread, "Feld zuordnen", 10000);
-        if (!field)
-            return;
-        ::SendDlgItemMessageA(field, IDC_IMPORT_FIELD_TARGET, CB_SETCURSEL, IMPORT_NAME, 0);
-        Click(field, IDOK);
-        assigned = WaitFor([&] { return CellText(list, 0, 1) == "Vorname und Nachname"; });
-        if (!assigned)
+        if (!ReadAndAssignName(dlg, read, assigned))
             return;
         ::DeleteFileA(file);
         Click(dlg, IDOK);
