@@ -227,8 +227,9 @@ TEST_F(ReportView, ColumnFittingNeverGivesANegativeWidth)
         ASSERT_EQ(view.m_columnWidths.size(), 5u) << width;
         for (size_t i = 0; i < view.m_columnWidths.size(); ++i)
             EXPECT_GE(view.m_columnWidths[i], 0) << "width " << width << ", column " << i;
-        if (width >= 600)
+        if (width >= 600) {
             EXPECT_GT(p.Count(view.m_clrText, 60, 15, p.height), 20) << width;
+        }
     }
     page.DestroyWindow();
 }

@@ -403,9 +403,11 @@ TEST(CardPrint, CardsFlowThroughColumnsAndPages)
     PrintGallery(f.gallery, s, FixedMeasure(100), out);
     EXPECT_EQ(4, out.pages);  // 6 cards a page
     EXPECT_EQ(3u, ItemsOfKind(out, CARD_PRINT_PAGE_BREAK).size());
-    for (const auto& item : out.items)
-        if (item.kind == CARD_PRINT_TEXT)
+    for (const auto& item : out.items) {
+        if (item.kind == CARD_PRINT_TEXT) {
             EXPECT_LE(item.rect.bottom, 2970 - 100) << item.text;
+        }
+    }
 }
 
 TEST(CardPrint, ACardTallerThanAColumnIsCutAtItsBottom)

@@ -315,7 +315,9 @@ TEST(CsvImportRules, Dates) {
     for (const auto& c : cases) {
         int d = 0, m = 0, y = 0;
         EXPECT_EQ(ParseImportDate(c.text, &d, &m, &y) != FALSE, c.ok) << c.text;
-        if (c.ok) EXPECT_EQ(d * 1000000 + m * 10000 + y, c.d * 1000000 + c.m * 10000 + c.y) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(d * 1000000 + m * 10000 + y, c.d * 1000000 + c.m * 10000 + c.y) << c.text;
+        }
     }
 }
 

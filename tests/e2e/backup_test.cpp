@@ -102,8 +102,9 @@ void ConfirmBox(const e2e::Program& prog, const std::string& expected, const std
     ASSERT_NE(box, nullptr) << "no message: " << expected;
     const std::string text = e2e::GetText(GetDlgItem(box, kBoxText));
     EXPECT_NE(text.find(expected), std::string::npos) << text;
-    if (!screenshot.empty() && e2e::WaitForPaint(box))
+    if (!screenshot.empty() && e2e::WaitForPaint(box)) {
         EXPECT_TRUE(e2e::Screenshot(box, e2e::OutPath(screenshot)));
+    }
     e2e::ClickButton(GetDlgItem(box, kBoxButton));
     ASSERT_TRUE(WaitFor([&] { return !IsWindow(box); }));
 }
