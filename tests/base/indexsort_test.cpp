@@ -159,7 +159,9 @@ TEST(IndexSortPropertyTest, LongTextsOrderedPastTheirFirstBytes) {
         for (int i = 1; i < n; ++i) {
             const int c = CompareTextBytes(texts[order[i - 1]], texts[order[i]]);
             ASSERT_LE(c, 0) << n << " " << i;
-            if (c == 0 && n < 100) ASSERT_GT(order[i - 1], order[i]) << n << " " << i;
+            if (c == 0 && n < 100) {
+                ASSERT_GT(order[i - 1], order[i]) << n << " " << i;
+            }
         }
     }
     EXPECT_EQ(-1, CompareTextBytes("Mueller a", "Mueller \xE4"));

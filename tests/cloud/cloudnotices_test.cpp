@@ -147,7 +147,9 @@ TEST_F(NoticeTest, RemindersByTimeLeftAndLastReminder)
             expect = GetTranslatedString(c.text);
         EXPECT_EQ(std::string(expect), ui_.messages[0]) << label;
         EXPECT_EQ(c.style, ui_.styles[0]) << label;
-        if (c.result == 0) EXPECT_EQ("10.03.2026", settings_.values["AbgelaufenHinweis"]) << label;
+        if (c.result == 0) {
+            EXPECT_EQ("10.03.2026", settings_.values["AbgelaufenHinweis"]) << label;
+        }
     }
     EXPECT_TRUE(ui_.opened.empty());
 }

@@ -62,7 +62,9 @@ std::string ReadAll(const CString& path) {
 void WriteAll(const CString& path, const std::string& bytes) {
     CFile file;
     ASSERT_TRUE(file.Open(path, CFile::modeCreate | CFile::modeWrite));
-    if (!bytes.empty()) ASSERT_TRUE(file.Write(bytes.data(), static_cast<UINT>(bytes.size())));
+    if (!bytes.empty()) {
+        ASSERT_TRUE(file.Write(bytes.data(), static_cast<UINT>(bytes.size())));
+    }
     file.Close();
 }
 

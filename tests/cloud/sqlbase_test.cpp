@@ -169,7 +169,9 @@ TEST_F(SqlBaseTest, EveryServerNumberHasItsCodeAndText) {
         sql.SetResultCode(code);
         CString expect = code < 2 ? CString() : GetTranslatedString(29972 + code);
         EXPECT_STREQ(expect, sql.GetErrorText(TRUE)) << code;
-        if (code >= 2) EXPECT_FALSE(expect.IsEmpty()) << code;
+        if (code >= 2) {
+            EXPECT_FALSE(expect.IsEmpty()) << code;
+        }
     }
     sql.SetResultCode(2);
     EXPECT_EQ("<h1><red>" + GetTranslatedString(29142) + "</red></h1><br><br>" + GetTranslatedString(29974),

@@ -216,8 +216,9 @@ TEST_F(OwnerDataListTest, KeysArePostedAsCommandsWithoutDeleteAndEnter)
         MSG posted;
         const bool got = host.Take(WM_COMMAND, &posted);
         EXPECT_EQ(got, c.command != 0) << c.key;
-        if (got)
+        if (got) {
             EXPECT_EQ(posted.wParam, c.command) << c.key;
+        }
     }
     BYTE none[256] = {};
     ::SetKeyboardState(none);
