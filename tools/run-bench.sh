@@ -33,12 +33,15 @@ if [ "${TABULO_BENCH_WINE:-1}" = 1 ]; then
     start_xvfb
     trap stop_xvfb EXIT
     mkdir -p "$win/bench-out"
-    TABULO_DIST="$win/dist" TABULO_OUT="$win/bench-out" tools/wine-run.sh "$win/bench/startup_timer.exe" 9
+    # The timers' settings and scratch files go to the build's folder, not
+    # the checkout.
+    cd "$win/bench-out"
+    TABULO_DIST="$win/dist" TABULO_OUT="$win/bench-out" "$root/tools/wine-run.sh" "$win/bench/startup_timer.exe" 9
     echo "== home repaint (Wine)"
     cmake --build "$win" -j"${JOBS:-3}" --target homepaint_timer >/dev/null
-    tools/wine-run.sh "$win/bench/homepaint_timer.exe" || echo "home repaint above its target"
+    "$root/tools/wine-run.sh" "$win/bench/homepaint_timer.exe" || echo "home repaint above its target"
     echo "== contact editor opening (Wine)"
-    tools/wine-run.sh "$win/bench/editor_open_timer.exe"
+    "$root/tools/wine-run.sh" "$win/bench/editor_open_timer.exe"
     echo "== labels page (Wine)"
     cmake --build "$win" -j3 --target labelspage_timer >/dev/null
     # Straight into a file, shown also when the time runs out.
@@ -49,10 +52,10 @@ if [ "${TABULO_BENCH_WINE:-1}" = 1 ]; then
     [ "$rc" = 0 ] || echo "labels page above its target or not finished (exit $rc)"
     echo "== list page (Wine)"
     cmake --build "$win" -j3 --target listpage_timer >/dev/null
-    timeout 900 tools/wine-run.sh "$win/bench/listpage_timer.exe" || echo "list page timer failed or not finished"
+    timeout 900 "$root/tools/wine-run.sh" "$win/bench/listpage_timer.exe" || echo "list page timer failed or not finished"
     echo "== manual page at 900 px (Wine) against pdftoppm"
     cmake --build "$win" -j"${JOBS:-3}" --target pdfrender_timer >/dev/null
-    tools/pdf-render-bench.sh "$win/bench/pdfrender_timer.exe" "$bench_dir/manual/manual_de.pdf" \
+    "$root/tools/pdf-render-bench.sh" "$win/bench/pdfrender_timer.exe" "$bench_dir/manual/manual_de.pdf" \
       || echo "manual page render above its target"
   )
 fi
