@@ -68,6 +68,8 @@ int CountStored(const std::string& folder)
     return n;
 }
 
+using e2e::RemoteList;
+
 // "dd.mm.yyyy" in birthday order (month, day; the year ignored); 0 for an
 // empty text.
 int DateKey(const std::string& text)
@@ -133,7 +135,7 @@ TEST(ListPage, SortsByCityAndBirthdayDeletes250AndExportsHtmlAsText)
     e2e::PostCommand(main, kViewList);
     HWND list = e2e::WaitForControl(main, kList, 30000);
     ASSERT_NE(list, nullptr) << "no list page";
-    e2e::RemoteList rows(list, prog.ProcessId());
+    RemoteList rows(list, prog.ProcessId());
     ASSERT_TRUE(rows.Ok());
     ASSERT_TRUE(WaitFor([&] { return rows.Count() == kCount + 1; })) << rows.Count();
     EXPECT_TRUE(e2e::WaitForPaint(list));
