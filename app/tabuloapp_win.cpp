@@ -119,17 +119,6 @@ void ReadSharedSettings()
     SetPrintMediumImages(g_nPrintMedium);
 }
 
-// The frame class carries the program icon at the large size; the caption
-// and the task bar's small entry get the icon's own 16-pixel image.
-void SetSmallFrameIcon(CMainFrame* frame)
-{
-    HICON small = (HICON)::LoadImageA(FwGetResourceHandle(), MAKEINTRESOURCEA(IDR_MAINFRAME), IMAGE_ICON,
-                                      ::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON),
-                                      LR_SHARED);
-    if (small)
-        frame->SendMessage(WM_SETICON, ICON_SMALL, (LPARAM)small);
-}
-
 int AskMessage(UINT id, UINT style)
 {
     return UniMessageBoxId(id, style);
@@ -342,7 +331,6 @@ CMainFrame* Ctabulo2App::CreateMainFrame()
         delete frame;
         return nullptr;
     }
-    SetSmallFrameIcon(frame);
     SetClipboardOwnerWindow(frame->m_hWnd);
     return frame;
 }

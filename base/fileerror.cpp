@@ -67,7 +67,11 @@ void ShowFileError(const CString& path)
 {
     // Read first: loading and formatting the text may change the last error.
     CString systemText = GetLastErrorText();
-    CString text = FormatFileErrorText(systemText, path);
+    ShowFileErrorText(FormatFileErrorText(systemText, path));
+}
+
+void ShowFileErrorText(const CString& text)
+{
     const UINT style = 48;
     if (t_collector) {
         t_collector->m_Texts.Add(text);

@@ -36,6 +36,8 @@ void SetFileErrorTextHook(TextFormatHook hook);
 // The file error box for path; returns when the box is closed. On a thread
 // that holds a CFileErrorCollector the text is collected instead.
 void ShowFileError(const CString& path);
+// The box for a text ShowFileError made (one a collector kept).
+void ShowFileErrorText(const CString& text);
 
 // While one lives, the file errors of the thread that made it are kept in
 // m_Texts instead of shown, so that a worker's errors can be shown by the UI

@@ -115,6 +115,8 @@ private:
     CloudWorker m_pWorker;
     CWorkerThread m_Thread;
     CRITICAL_SECTION m_Lock;
+    // The worker's file errors, shown by this thread once it ended.
+    CStringArray m_WorkerFileErrors;
     CString m_strDescription;
     CString m_strStatus;
     int m_nStartedOnce = 0;

@@ -1,5 +1,6 @@
 #include "cloud/clouddlg.h"
 
+#include "base/fileerror.h"
 #include "base/language.h"
 #include "base/platformhelpers.h"
 #include "cloud/cloudaccount.h"
@@ -222,8 +223,14 @@ void CUniCloudTransferDlg::OnStart()
     m_bRunning = 1;
     if (!m_Thread.Start([this]() -> UINT {
             SetCurrentCloudWorker(this);
+            // A file error box of the worker would belong to no window of
+            // the program; the dialog shows it when the worker has ended.
+            CFileErrorCollector errors;
             const UINT result = static_cast<UINT>(m_pWorker(*this));
             SetCurrentCloudWorker(nullptr);
+            ::EnterCriticalSection(&m_Lock);
+            m_WorkerFileErrors.Copy(errors.m_Texts);
+            ::LeaveCriticalSection(&m_Lock);
             return result;
         })) {
         m_bRunning = 0;
@@ -281,6 +288,9 @@ LRESULT CUniCloudTransferDlg::OnTexts(WPARAM, LPARAM)
 LRESULT CUniCloudTransferDlg::OnWorkerDone(WPARAM, LPARAM)
 {
     WaitForWorker();
+    // The first of its file errors; the later ones follow from it.
+    if (m_WorkerFileErrors.GetSize() > 0)
+        ShowFileErrorText(m_WorkerFileErrors[0]);
     EndDialog(m_bFailed || m_bCancel ? IDCANCEL : IDOK);
     return 0;
 }

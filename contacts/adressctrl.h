@@ -83,8 +83,12 @@ protected:
     BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
     void OnDestroy();
 
+    void EnsureSymbolImages();
+
     _IMAGELIST* m_hSymbols = nullptr;
     int m_nSymbolCount = 0;
+    bool m_bSymbolsPending = false;
+    bool m_bPainted = false;
     CXFont m_TextFont;
     CXFont m_HeadingFont;
     int m_nFontsFor = 0;

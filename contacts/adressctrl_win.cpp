@@ -172,12 +172,23 @@ void CAdressCtrl::SetCardFont(int size, int bigger)
     m_bNeedSort = m_bNeedMetrics = m_bNeedLayout = 1;
 }
 
+// The strip is read when the first card is drawn: an empty gallery never
+// needs it.
 void CAdressCtrl::LoadSymbolImages()
 {
     if (m_hSymbols) {
         ImageList_Destroy(m_hSymbols);
         m_hSymbols = nullptr;
     }
+    m_nSymbolCount = 0;
+    m_bSymbolsPending = true;
+}
+
+void CAdressCtrl::EnsureSymbolImages()
+{
+    if (!m_bSymbolsPending)
+        return;
+    m_bSymbolsPending = false;
     HBITMAP strip = (HBITMAP)::LoadImageA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kSymbolBitmap), IMAGE_BITMAP,
                                           0, 0, LR_CREATEDIBSECTION);
     if (!strip)
@@ -277,15 +288,21 @@ void CAdressCtrl::DrawItem(LPDRAWITEMSTRUCT dis)
     const int width = std::max(1, (int)client.right);
     const int height = std::max(1, (int)client.bottom);
     HDC target = dis->hDC;
-    if (!m_hBuffer || m_BufferSize.cx != width || m_BufferSize.cy != height) {
+    // The first paint draws straight into the window: a back buffer of the
+    // window's size is fresh memory, and filling it costs more than the
+    // whole paint. Later paints (scrolling, selection) go through it.
+    const bool direct = !m_bPainted;
+    m_bPainted = true;
+    if (!direct && (!m_hBuffer || m_BufferSize.cx != width || m_BufferSize.cy != height)) {
         if (m_hBuffer)
             ::DeleteObject(m_hBuffer);
         m_hBuffer = ::CreateCompatibleBitmap(target, width, height);
         m_BufferSize.cx = width;
         m_BufferSize.cy = height;
     }
-    HDC dc = ::CreateCompatibleDC(target);
-    HGDIOBJ oldBitmap = ::SelectObject(dc, m_hBuffer);
+    const bool buffered = !direct && m_hBuffer;
+    HDC dc = buffered ? ::CreateCompatibleDC(target) : target;
+    HGDIOBJ oldBitmap = buffered ? ::SelectObject(dc, m_hBuffer) : nullptr;
     HBRUSH back = ::CreateSolidBrush(m_crBack);
     ::FillRect(dc, &client, back);
     ::DeleteObject(back);
@@ -307,12 +324,16 @@ void CAdressCtrl::DrawItem(LPDRAWITEMSTRUCT dis)
     int begin = 0;
     int end = 0;
     GetCardsInColumns(m_nFirstColumn, m_nFirstColumn + visible - 1, begin, end);
+    if (begin < end)
+        EnsureSymbolImages();
     for (int i = begin; i < end; ++i)
         DrawCard(dc, *m_Cards[(size_t)i], i == m_nSelected, area);
 
-    ::BitBlt(target, 0, 0, width, height, dc, 0, 0, SRCCOPY);
-    ::SelectObject(dc, oldBitmap);
-    ::DeleteDC(dc);
+    if (buffered) {
+        ::BitBlt(target, 0, 0, width, height, dc, 0, 0, SRCCOPY);
+        ::SelectObject(dc, oldBitmap);
+        ::DeleteDC(dc);
+    }
 }
 
 void CAdressCtrl::DrawCard(HDC dc, const CAdressCard& card, bool selected, const RECT& area)

@@ -189,8 +189,12 @@ BOOL CAdressNamePage::OnInitDialog()
     ShowLine2(!m_strCompany2.IsEmpty());
     UpdateData(FALSE);
     if (m_bNewRecord) {
-        if (HWND company = ::GetDlgItem(m_hWnd, IDC_NAME_COMPANY))
+        // Posted: the sheet gives its first control the focus after the
+        // pages are made, and a focus set here would be lost.
+        if (HWND company = ::GetDlgItem(m_hWnd, IDC_NAME_COMPANY)) {
             ::SetFocus(company);
+            PostMessage(WM_NEXTDLGCTL, (WPARAM)company, TRUE);
+        }
         return FALSE;
     }
     return TRUE;

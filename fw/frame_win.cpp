@@ -31,18 +31,25 @@ BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent)
 {
     m_nIDResource = resourceId;
     HINSTANCE module = FwGetResourceHandle();
-    HICON icon = ::LoadIconA(module, MAKEINTRESOURCEA(resourceId));
-    WNDCLASSA wc = {};
+    // The class carries both icons, the small one as the resource's own
+    // small image: the title and task bars take them from the class, and
+    // the window converts them for the screen once, when it is made.
     HINSTANCE exe = ::GetModuleHandleA(nullptr);
-    if (!::GetClassInfoA(exe, m_strClassName, &wc)) {
+    WNDCLASSEXA wc = { sizeof(wc) };
+    if (!::GetClassInfoExA(exe, m_strClassName, &wc)) {
+        HICON icon = ::LoadIconA(module, MAKEINTRESOURCEA(resourceId));
         wc.style = CS_DBLCLKS;
         wc.lpfnWndProc = ::DefWindowProcA;
         wc.hInstance = exe;
         wc.hIcon = icon ? icon : ::LoadIconA(nullptr, (LPCSTR)IDI_APPLICATION);
+        wc.hIconSm = icon ? (HICON)::LoadImageA(module, MAKEINTRESOURCEA(resourceId), IMAGE_ICON,
+                                                ::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON),
+                                                LR_SHARED)
+                          : nullptr;
         wc.hCursor = ::LoadCursorA(nullptr, (LPCSTR)IDC_ARROW);
         wc.hbrBackground = (HBRUSH)(COLOR_BTNFACE + 1);
         wc.lpszClassName = m_strClassName;
-        if (!::RegisterClassA(&wc))
+        if (!::RegisterClassExA(&wc))
             return FALSE;
     }
     CString title = FwLoadString(resourceId);
@@ -65,10 +72,6 @@ BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent)
     }
     // From now on the window owns the object.
     m_bAutoDelete = true;
-    if (icon) {
-        SendMessage(WM_SETICON, ICON_BIG, (LPARAM)icon);
-        SendMessage(WM_SETICON, ICON_SMALL, (LPARAM)icon);
-    }
     RecalcLayout();
     return TRUE;
 }

@@ -301,11 +301,11 @@ TEST(StartupFrame, OwnsTheClipboardAndCarriesTheProgramIcon)
     ::CloseClipboard();
 
     struct Size {
-        WPARAM which;
+        int which;
         int metric;
     };
-    for (Size s : { Size{ ICON_BIG, SM_CXICON }, Size{ ICON_SMALL, SM_CXSMICON } }) {
-        HICON icon = (HICON)frame->SendMessage(WM_GETICON, s.which, 0);
+    for (Size s : { Size{ GCLP_HICON, SM_CXICON }, Size{ GCLP_HICONSM, SM_CXSMICON } }) {
+        HICON icon = (HICON)::GetClassLongPtrA(main, s.which);
         ASSERT_NE(icon, nullptr) << s.which;
         ICONINFO info = {};
         ASSERT_TRUE(::GetIconInfo(icon, &info));

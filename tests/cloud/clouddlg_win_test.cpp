@@ -8,7 +8,9 @@
 #include <commctrl.h>
 
 #include <string>
+#include <vector>
 
+#include "base/fileerror.h"
 #include "base/md5.h"
 #include "cloud/cloudaccount.h"
 #include "cloud/clouddlg.h"
@@ -63,6 +65,29 @@ int AskingWorker(CCloudWorkerHost& host)
                                    MB_OKCANCEL | MB_ICONEXCLAMATION, 0);
     host.Finish();
     return 0;
+}
+
+// Meets a file error, as the store does when a file cannot be written.
+int FileErrorWorker(CCloudWorkerHost& host)
+{
+    g_workerThread = ::GetCurrentThreadId();
+    ::SetLastError(ERROR_PATH_NOT_FOUND);
+    ShowFileError("X:\\fehlt\\kontakte3.vdt");
+    ::SetLastError(ERROR_ACCESS_DENIED);
+    ShowFileError("X:\\fehlt\\bilder");
+    host.Finish();
+    return 0;
+}
+
+struct ShownBox {
+    DWORD thread;
+    std::string text;
+};
+std::vector<ShownBox> g_boxes;
+int RecordBox(const CString& text, UINT)
+{
+    g_boxes.push_back({ ::GetCurrentThreadId(), std::string(text) });
+    return IDOK;
 }
 
 std::string ItemText(HWND dialog, int id)
@@ -159,6 +184,23 @@ TEST(CloudTransferDlg, AWorkersMessageBoxIsShownByTheUiThread)
     EXPECT_TRUE(driver.Found()) << "no box on the UI thread";
     EXPECT_FALSE(driver.TimedOut());
     EXPECT_EQ(IDCANCEL, g_boxAnswer);
+}
+
+// A file error of the worker is shown once it ended, by the dialog's own
+// thread: the first one, which the later ones follow from.
+TEST(CloudTransferDlg, AWorkersFileErrorIsShownByTheUiThreadAfterTheWorker)
+{
+    CCloudDialogsUi ui;
+    g_boxes.clear();
+    g_workerThread = 0;
+    const MessageBoxHook old = GetMessageBoxHook();
+    SetMessageBoxHook(&RecordBox);
+    EXPECT_TRUE(ui.RunWorker(nullptr, FileErrorWorker));
+    SetMessageBoxHook(old);
+    ASSERT_EQ(g_boxes.size(), 1u);
+    EXPECT_NE(g_boxes[0].thread, g_workerThread);
+    EXPECT_EQ(g_boxes[0].thread, ::GetCurrentThreadId());
+    EXPECT_NE(g_boxes[0].text.find("kontakte3.vdt"), std::string::npos) << g_boxes[0].text;
 }
 
 }  // namespace

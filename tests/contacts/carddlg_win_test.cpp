@@ -160,6 +160,10 @@ TEST_F(CardTest, TabsChooseTheEditorPage)
             ModalDriver::Sync(wnd);
             if (c.tab >= 0) {
                 ClickAt(card.tabs->m_hWnd, card.tabs->m_TabRects[c.tab]);
+                // The tab posts its click to the card: the command below
+                // must not overtake it on a slow machine.
+                for (int i = 0; i < 100 && card.m_nTab != c.tab; ++i)
+                    ModalDriver::Sync(wnd);
                 text = ModalDriver::Text(card.html->m_hWnd);
             }
             if (c.command)

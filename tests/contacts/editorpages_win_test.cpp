@@ -125,12 +125,16 @@ TEST_F(EditorSheetTest, ANewContactGetsTheNextNumberTheCitiesAndAGuessedSalutati
     Add("x", "Hans Meier", "80331 M\xFCnchen");
     CAdress record;
     record.anrede = ANREDE_NONE;
-    std::string number, focusClass;
+    std::string number;
+    int focusAtOpening = 0;
     int citiesAtOpening = -1, cities = 0, numberLimit = 0, salutation = -1;
     int cityBoxHeight = 0, numberBoxHeight = 0;
     ASSERT_TRUE(Run(record, [&](HWND sheet) {
         HWND page = Page(sheet);
         number = Text(page, IDC_NAME_NUMBER);
+        GUITHREADINFO gui = { sizeof(gui) };
+        ::GetGUIThreadInfo(::GetWindowThreadProcessId(sheet, nullptr), &gui);
+        focusAtOpening = gui.hwndFocus ? ::GetDlgCtrlID(gui.hwndFocus) : 0;
         // The city box is as tall as an edit field of the page, not cut.
         HWND city = ::GetDlgItem(page, IDC_NAME_CITY);
         RECT rc = {};
@@ -151,6 +155,7 @@ TEST_F(EditorSheetTest, ANewContactGetsTheNextNumberTheCitiesAndAGuessedSalutati
         PressOk(sheet);
     }));
     EXPECT_EQ("13", number);
+    EXPECT_EQ(IDC_NAME_COMPANY, focusAtOpening) << "a new contact starts at the company";
     EXPECT_GE(cityBoxHeight, numberBoxHeight);
     EXPECT_EQ(0, citiesAtOpening);
     EXPECT_EQ(2, cities);

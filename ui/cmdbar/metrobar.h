@@ -78,6 +78,7 @@ public:
     CSize GetBarSize();
     int HitTest(int x, int y);
     void UpdateToolTips();
+    void EnsureToolTip();
     // The width at which every button shows beside the others.
     int GetMinimumWidth() const;
 
@@ -120,6 +121,7 @@ public:
     DWORD m_dwMenuClosed = 0;
     CWnd* m_pTarget = nullptr;
     CToolTipCtrl m_toolTip;
+    BOOL m_bToolTipWanted = FALSE;
     // The icon lists are (re)built at the next paint: a bar that is never
     // shown never builds them. A button whose image has no slot then
     // rebuilds them too.

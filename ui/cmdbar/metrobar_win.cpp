@@ -144,9 +144,21 @@ BOOL CMetroBarCtrl::Attach(UINT controlId, CWnd* parent)
         return FALSE;
     EnsureFont();
     m_bImagesDirty = TRUE;
-    if (m_toolTip.Create(this, TTS_ALWAYSTIP))
-        m_toolTip.SetMaxTipWidth(400);
+    m_bToolTipWanted = TRUE;
     return TRUE;
+}
+
+// The tooltip window is made when the pointer first moves over the bar,
+// not with the bar: the start of the program does not wait for it.
+void CMetroBarCtrl::EnsureToolTip()
+{
+    if (m_toolTip.m_hWnd || !m_bToolTipWanted)
+        return;
+    m_bToolTipWanted = FALSE;
+    if (!m_toolTip.Create(this, TTS_ALWAYSTIP))
+        return;
+    m_toolTip.SetMaxTipWidth(400);
+    UpdateToolTips();
 }
 
 int CMetroBarCtrl::AddItem(UINT command, UINT style, BOOL noCaption)
@@ -394,6 +406,8 @@ int CMetroBarCtrl::GetMinimumWidth() const
 
 BOOL CMetroBarCtrl::PreTranslateMessage(MSG* msg)
 {
+    if (msg->message == WM_MOUSEMOVE && msg->hwnd == m_hWnd)
+        EnsureToolTip();
     if (m_toolTip.m_hWnd)
         m_toolTip.RelayEvent(msg);
     return CButton::PreTranslateMessage(msg);

@@ -199,6 +199,9 @@ TEST_F(BarFixture, CommandStateComesFromTheUpdateHandlers)
 TEST_F(BarFixture, ToolTipsFromTheCommandStrings)
 {
     bar.SetItems(List({ 53262, 0, 32772 }), List({}), List({ 1 }));
+    EXPECT_EQ(bar.m_toolTip.m_hWnd, nullptr) << "the tooltip window waits for the pointer";
+    MSG move = { bar.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(1, 1) };
+    bar.PreTranslateMessage(&move);
     ASSERT_NE(bar.m_toolTip.m_hWnd, nullptr);
     EXPECT_EQ(bar.m_toolTip.SendMessage(TTM_GETTOOLCOUNT), 2) << "one tool per command button";
     char text[80] = "";
@@ -375,6 +378,7 @@ TEST_F(DropDownFixture, ToolTipIsHiddenWhileTheMenuIsOpen)
     // tooltip is due while the menu is open (the menu's loop runs its timer).
     g_page.waitMs = 300;
     PointAtButton();
+    bar.EnsureToolTip();
     bar.m_toolTip.SendMessage(TTM_SETDELAYTIME, TTDT_INITIAL, 50);
     MSG move = { bar.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(button.x, button.y) };
     move.time = ::GetTickCount();
