@@ -121,6 +121,8 @@ TEST(CsvImport, TheProgramDoesNotEndUnderARunningImportAndKeepsWholeRecords)
     EXPECT_GT(told, 0) << toldText;
     e2e::PostCommand(result, kBoxFirstButton);
     ASSERT_TRUE(WaitFor([&] { return !IsWindow(dialog); }, 30000)) << "the import dialog stays";
+    ASSERT_TRUE(e2e::Sync(main));
+    EXPECT_TRUE(prog.IsRunning() && IsWindow(main)) << "the refused close was carried out later";
     ASSERT_TRUE(prog.CloseCleanly(main, 30000)) << "the program does not close after the import";
 
     // Whole records only, in file order.
@@ -140,6 +142,7 @@ TEST(CsvImport, TheProgramDoesNotEndUnderARunningImportAndKeepsWholeRecords)
     EXPECT_EQ(told, n) << "stored records and the told count differ";
     EXPECT_GT(n, 0);
     EXPECT_LT(n, kRows) << "cancelled before the end";
+    DeleteFileA(csv.c_str());
 }
 
 }  // namespace
