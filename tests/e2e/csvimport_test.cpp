@@ -102,6 +102,8 @@ TEST(CsvImport, TheProgramDoesNotEndUnderARunningImportAndKeepsWholeRecords)
     EXPECT_TRUE(IsWindow(main) && IsWindow(dialog));
     EXPECT_TRUE(WaitFor([&] { return ProgressPos(bar) > before || !IsWindow(dialog); }, 30000))
         << "the import stopped after the close";
+    EXPECT_TRUE(IsWindowVisible(bar));
+    EXPECT_TRUE(e2e::Screenshot(dialog, e2e::OutPath("csv_import_running.png")));
 
     // Cancelled: the count of the stored rows is told, the dialog ends.
     Click(dialog, IDCANCEL);
