@@ -326,4 +326,38 @@ TEST_F(LabelsPage, DeleteKeyRemovesTheSelectedContactsAndKeepsTheOtherChecks)
     }
 }
 
+// Contact data is plain text on this page too: a name or company that looks
+// like the kit's mark-up or a colour tag is shown as typed, neither bold nor
+// coloured, and an ampersand stays a character.
+TEST_F(LabelsPage, ContactDataLooksLikeMarkupAndIsShownAsTyped)
+{
+    CAdress contact;
+    contact.Reset();
+    contact.feld[1] = "<red>Rot & Co";
+    contact.feld[3] = "<b>x";
+    ASSERT_TRUE(contact.Insert());
+    CEtikettenDlg page;
+    Open(page);
+    const int position = page.FindRow(contact.GetRecordId());
+    ASSERT_GE(position, 0);
+    const int row = page.m_List.m_store.RowAt(position);
+    EXPECT_EQ(page.m_List.m_bColorTags, 0) << "colour tags are the kit's, not the user's";
+    EXPECT_EQ(page.m_List.m_store.GetState(row) & LIST6_BOLD, 0u);
+    struct Cell {
+        int column;
+        const char* shown;
+    } cells[] = { { 1, "<red>Rot & Co" }, { 2, "<b>x" } };
+    for (const Cell& c : cells) {
+        EXPECT_STREQ(page.m_List.m_store.GetText(row, c.column), c.shown) << c.column;
+        char text[64] = "";
+        LVITEMA item = {};
+        item.iSubItem = c.column;
+        item.pszText = text;
+        item.cchTextMax = sizeof text;
+        ::SendMessageA(page.m_List.m_hWnd, LVM_GETITEMTEXTA, static_cast<WPARAM>(position), reinterpret_cast<LPARAM>(&item));
+        EXPECT_STREQ(text, c.shown) << c.column;
+    }
+    page.DestroyWindow();
+}
+
 }  // namespace

@@ -59,6 +59,10 @@ struct FirstPaint {
     int rows = -1;
     int clientWidth = 0;
     std::vector<int> widths;
+    // Column width changes after the first paint that left other widths
+    // than it showed, with the first such widths.
+    int movedAfter = 0;
+    std::vector<int> movedTo;
 };
 
 std::vector<int> ColumnWidths(HWND list)
@@ -82,6 +86,14 @@ LRESULT CALLBACK RecordFirstPaint(HWND wnd, UINT message, WPARAM wParam, LPARAM 
         RECT client = {};
         ::GetClientRect(wnd, &client);
         first->clientWidth = client.right;
+    }
+    if (message == LVM_SETCOLUMNWIDTH && first->seen) {
+        // The list view moves the painted pixels with the column at once.
+        const LRESULT result = ::DefSubclassProc(wnd, message, wParam, lParam);
+        const std::vector<int> now = ColumnWidths(wnd);
+        if (now != first->widths && first->movedAfter++ == 0)
+            first->movedTo = now;
+        return result;
     }
     return ::DefSubclassProc(wnd, message, wParam, lParam);
 }
@@ -191,7 +203,9 @@ struct ListPageFixture : ::testing::Test {
 };
 
 // The first paint already shows the three chosen columns at the widths
-// that fill the sized list: nothing refits afterwards, and what the screen
+// that fill the sized list: nothing refits afterwards (not even to the
+// template's size for a moment, which the list view shows by moving the
+// painted cells), and what the screen
 // holds then is what a full repaint draws (no stale cells of an earlier
 // layout shifted aside).
 TEST_F(ListPageFixture, TheFirstPaintHasTheFittedColumns)
@@ -205,6 +219,9 @@ TEST_F(ListPageFixture, TheFirstPaintHasTheFittedColumns)
     EXPECT_EQ(first.rows, 60);
     const std::vector<int> settled = ColumnWidths(list);
     EXPECT_EQ(first.widths, settled) << "the columns were refitted after the first paint";
+    EXPECT_EQ(first.movedAfter, 0) << "the painted columns moved to other widths and back, first to "
+                                   << ::testing::PrintToString(first.movedTo) << " from "
+                                   << ::testing::PrintToString(first.widths);
     RECT client = {};
     ::GetClientRect(list, &client);
     EXPECT_EQ(first.clientWidth, client.right) << "the list was painted before it had its size";

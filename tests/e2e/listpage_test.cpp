@@ -70,6 +70,25 @@ int CountStored(const std::string& folder)
 
 using e2e::RemoteList;
 
+// The column widths of the list as they change, read as fast as the
+// program answers for the given time: each entry differs from the one
+// before it.
+std::vector<std::vector<int>> ColumnWidthsOverTime(HWND list, DWORD milliseconds)
+{
+    std::vector<std::vector<int>> seen;
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < milliseconds) {
+        HWND header = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
+        const int count = header ? static_cast<int>(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0)) : 0;
+        std::vector<int> now;
+        for (int i = 0; i < count; ++i)
+            now.push_back(static_cast<int>(SendMessageA(list, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(i), 0)));
+        if (seen.empty() || seen.back() != now)
+            seen.push_back(now);
+    }
+    return seen;
+}
+
 // "dd.mm.yyyy" in birthday order (month, day; the year ignored); 0 for an
 // empty text.
 int DateKey(const std::string& text)
@@ -135,11 +154,29 @@ TEST(ListPage, SortsByCityAndBirthdayDeletes250AndExportsHtmlAsText)
     e2e::PostCommand(main, kViewList);
     HWND list = e2e::WaitForControl(main, kList, 30000);
     ASSERT_NE(list, nullptr) << "no list page";
+    // The page switch fills, sizes and paints the list before the program
+    // answers another message: every width read from here on is one the
+    // screen may show, and the first paint must already have the last.
+    const std::vector<std::vector<int>> widths = ColumnWidthsOverTime(list, 2000);
     RemoteList rows(list, prog.ProcessId());
     ASSERT_TRUE(rows.Ok());
     ASSERT_TRUE(WaitFor([&] { return rows.Count() == kCount + 1; })) << rows.Count();
     EXPECT_TRUE(e2e::WaitForPaint(list));
     EXPECT_TRUE(e2e::Screenshot(main, e2e::OutPath("list_page.png")));
+    ASSERT_FALSE(widths.empty());
+    EXPECT_EQ(1u, widths.size()) << "the shown columns changed width after the list was painted, from "
+                                 << ::testing::PrintToString(widths.front()) << " to "
+                                 << ::testing::PrintToString(widths[widths.size() > 1 ? 1 : 0]);
+    EXPECT_EQ(3u, widths.back().size()) << "three columns chosen";
+    {
+        RECT client = {};
+        GetClientRect(list, &client);
+        int sum = 0;
+        for (int w : widths.back())
+            sum += w;
+        EXPECT_LE(sum, client.right);
+        EXPECT_GE(sum, client.right - GetSystemMetrics(SM_CXVSCROLL) - 8) << "the columns fill the list";
+    }
     HWND count = e2e::WaitForControl(main, kCountLine);
     ASSERT_NE(count, nullptr);
     EXPECT_EQ("401 Kontakte", e2e::GetText(count));

@@ -16,7 +16,8 @@
 // WM_USER+102 (item or -1, id) on a selection change, WM_USER+103 (item,
 // id) on any state change of an item. A size change fits the columns at
 // once, so the next paint shows them fitted, and the list posts
-// WM_USER+104 (cx, cy) to itself to refit them once more.
+// WM_USER+104 (cx, cy) to itself to refit them once more, to the size it
+// has when that message arrives (a later size change makes cx, cy stale).
 
 #include <vector>
 

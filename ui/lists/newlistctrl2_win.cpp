@@ -792,10 +792,14 @@ void CNewListCtrl2::OnSize(UINT, int cx, int cy)
     }
 }
 
-LRESULT CNewListCtrl2::OnRefit(WPARAM wParam, LPARAM lParam)
+// The posted size may be stale: a page is created at its template's size
+// and sized by its host before either refit arrives, so a refit to the
+// posted size would move the columns of the painted list to the old size
+// and back. The list fits to the size it has now.
+LRESULT CNewListCtrl2::OnRefit(WPARAM, LPARAM)
 {
     if (m_nColumns > 0 && m_pWidths)
-        FitColumnsToWidth(static_cast<int>(wParam), static_cast<int>(lParam));
+        FitColumnsToWidth(-1, -1);
     return 0;
 }
 

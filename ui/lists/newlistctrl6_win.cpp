@@ -411,9 +411,11 @@ void CNewListCtrl6::OnSize(UINT, int cx, int cy)
     }
 }
 
-LRESULT CNewListCtrl6::OnRefit(WPARAM wParam, LPARAM lParam)
+// Fitted to the size the list has now: a refit posted for an earlier size
+// (the page's template size before its host sized it) is stale.
+LRESULT CNewListCtrl6::OnRefit(WPARAM, LPARAM)
 {
-    FitColumnsToWidth(static_cast<int>(wParam), static_cast<int>(lParam));
+    FitColumnsToWidth(-1, -1);
     return 0;
 }
 
