@@ -109,7 +109,15 @@ TEST_F(CardTest, EachPhoneButtonDialsItsOwnNumberAndTheMailLinkGoesToTheHandOver
     TestCard card(contact, nullptr);
     int webSlot = -1;
     ModalDriver driver(kCardCaption, [&](HWND wnd) {
-        ModalDriver::Sync(wnd);
+        // The text lays its links out when it is first painted, which a slow
+        // machine may do after the first sync.
+        auto laidOut = [&]() {
+            const RECT button = ButtonRect(*card.html, 2);
+            const RECT mail = MailRect(*card.html);
+            return !::IsRectEmpty(&button) && !::IsRectEmpty(&mail);
+        };
+        for (int i = 0; i < 50 && !laidOut(); ++i)
+            ModalDriver::Sync(wnd);
         webSlot = card.html->m_nLinkType[0];
         for (int k : {1, 2, 0})
             ClickAt(card.html->m_hWnd, ButtonRect(*card.html, k));
