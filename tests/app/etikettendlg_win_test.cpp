@@ -21,17 +21,14 @@
 #include "store/varbase.h"
 #include "tests/common/scratch_dir.h"
 #include "tests/contacts/fake_contactos.h"
+#include "tests/ui/kittest.h"
 #include "ui/core/theme.h"
 
 namespace {
 
 void Pump()
 {
-    MSG msg;
-    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
-    }
+    kittest::PumpMessages(1);
 }
 
 HWND g_labelDialog = nullptr;

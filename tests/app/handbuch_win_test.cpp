@@ -9,6 +9,7 @@
 #include "fw/osenv.h"
 #include "print/manuallayout.h"
 #include "tests/common/scratch_dir.h"
+#include "tests/ui/kittest.h"
 #include "ui/controls/tabctrls.h"
 #include "ui/lists/newlistctrl2.h"
 
@@ -16,11 +17,7 @@ namespace {
 
 void Pump()
 {
-    MSG msg;
-    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
-    }
+    kittest::PumpMessages(1);
 }
 
 // The program folder's "manual" folder with the German manual laid out

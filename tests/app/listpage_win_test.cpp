@@ -18,10 +18,12 @@
 #include "base/folders.h"
 #include "contacts/adress.h"
 #include "contacts/listendlg.h"
+#include "fw/gdi.h"
 #include "res/resource.h"
 #include "store/stammdaten.h"
 #include "store/varbase.h"
 #include "tests/common/scratch_dir.h"
+#include "tests/ui/kittest.h"
 #include "ui/core/theme.h"
 #include "ui/markup/dlgmarkup.h"
 #include "ui/lists/newlistctrl3.h"
@@ -30,11 +32,7 @@ namespace {
 
 void Pump()
 {
-    MSG msg;
-    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
-    }
+    kittest::PumpMessages(1);
 }
 
 // Pumps until no message is left, twice in a row with a short pause.
@@ -129,20 +127,14 @@ std::vector<DWORD> ClientPixels(HWND wnd, int& width, int& height)
     std::vector<DWORD> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
     HDC screen = ::GetDC(wnd);
     HDC memory = ::CreateCompatibleDC(screen);
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
+    CBitmap bitmap;
     void* bits = nullptr;
-    HBITMAP bitmap = ::CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = ::SelectObject(memory, bitmap);
+    bitmap.CreateDIB32(width, height, &bits);
+    HGDIOBJ old = ::SelectObject(memory, bitmap.m_hObject);
     ::BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
     ::GdiFlush();
     std::memcpy(pixels.data(), bits, pixels.size() * sizeof(DWORD));
     ::SelectObject(memory, old);
-    ::DeleteObject(bitmap);
     ::DeleteDC(memory);
     ::ReleaseDC(wnd, screen);
     return pixels;

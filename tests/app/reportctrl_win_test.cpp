@@ -14,16 +14,13 @@
 #include "fw/file.h"
 #include "fw/osenv.h"
 #include "tests/common/scratch_dir.h"
+#include "tests/ui/kittest.h"
 
 namespace {
 
 void Pump()
 {
-    MSG msg;
-    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
-    }
+    kittest::PumpMessages(1);
 }
 
 const COLORREF kBlue = RGB(0, 51, 153);

@@ -15,6 +15,7 @@
 #include "base/platformhelpers.h"
 #include "res/resource.h"
 #include "tests/fw/dlgtemplate.h"
+#include "tests/ui/kittest.h"
 #include "ui/core/theme.h"
 
 #include <commctrl.h>
@@ -26,11 +27,7 @@ namespace {
 
 void Pump()
 {
-    MSG msg;
-    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
-    }
+    kittest::PumpMessages(1);
 }
 
 RECT RectIn(HWND parent, HWND child)

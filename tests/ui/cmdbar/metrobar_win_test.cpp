@@ -60,11 +60,7 @@ END_MESSAGE_MAP()
 
 void Pump()
 {
-    MSG msg;
-    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
-    }
+    kittest::PumpMessages(1);
 }
 
 CUIntArray List(std::initializer_list<UINT> values)
