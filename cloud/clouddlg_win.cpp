@@ -228,9 +228,8 @@ void CUniCloudTransferDlg::OnStart()
             CFileErrorCollector errors;
             const UINT result = static_cast<UINT>(m_pWorker(*this));
             SetCurrentCloudWorker(nullptr);
-            ::EnterCriticalSection(&m_Lock);
+            // Read only once the thread has ended (WaitForWorker).
             m_WorkerFileErrors.Copy(errors.m_Texts);
-            ::LeaveCriticalSection(&m_Lock);
             return result;
         })) {
         m_bRunning = 0;

@@ -191,10 +191,8 @@ BOOL CAdressNamePage::OnInitDialog()
     if (m_bNewRecord) {
         // Posted: the sheet gives its first control the focus after the
         // pages are made, and a focus set here would be lost.
-        if (HWND company = ::GetDlgItem(m_hWnd, IDC_NAME_COMPANY)) {
-            ::SetFocus(company);
+        if (HWND company = ::GetDlgItem(m_hWnd, IDC_NAME_COMPANY))
             PostMessage(WM_NEXTDLGCTL, (WPARAM)company, TRUE);
-        }
         return FALSE;
     }
     return TRUE;
