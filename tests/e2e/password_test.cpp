@@ -34,6 +34,19 @@ std::string StoredPassword(const e2e::Program& prog)
     return e2e::SettingsOf(prog).GetGlobal("Eingabe", "").GetString();
 }
 
+// The stored password while the program runs: read once the settings file
+// is whole (it reads empty while the program rewrites it for any setting),
+// that is when two reads of it agree and it is not empty.
+std::string SettledPassword(const e2e::Program& prog)
+{
+    const std::string path = prog.Folder() + "\\daten\\data.ini";
+    WaitFor([&] {
+        const std::string file = e2e::ReadBytes(path);
+        return !file.empty() && file == e2e::ReadBytes(path);
+    });
+    return StoredPassword(prog);
+}
+
 // The settings page shows its tile list instead of a title.
 std::string PageTitle(HWND main)
 {
@@ -116,10 +129,15 @@ TEST(StartPassword, SetAskedForCheckedAndCancelled)
     EXPECT_EQ(e2e::GetText(password), kPassword);
     ConfirmAndWaitClosed(dialog);
     // Stored once the dialog has gone.
-    EXPECT_TRUE(WaitFor([&] { return !StoredPassword(prog).empty(); }));
-    const std::string hash = StoredPassword(prog);
+    std::string hash;
+    EXPECT_TRUE(WaitFor([&] { return !(hash = SettledPassword(prog)).empty(); }));
     EXPECT_EQ(hash.rfind("pbkdf2-sha256$", 0), 0u) << hash;
-    const std::string ini = e2e::ReadBytes(prog.Folder() + "\\daten\\data.ini");
+    // The whole file, not one caught while it is rewritten.
+    std::string ini;
+    EXPECT_TRUE(WaitFor([&] {
+        ini = e2e::ReadBytes(prog.Folder() + "\\daten\\data.ini");
+        return ini.find(hash) != std::string::npos;
+    }));
     const std::string scrambled = ShiftScrambleString("kennw\xF6rt", 1).GetString();
     for (const std::string& readable : { std::string(kPassword), std::string("kennw\xF6rt"), scrambled })
         EXPECT_EQ(ini.find(readable), std::string::npos) << "data.ini holds the password: " << ini;
@@ -200,7 +218,7 @@ TEST(StartPassword, PlaceholderKeepsAndClearedFieldsRemove)
     ASSERT_TRUE(e2e::Screenshot(dialog, e2e::OutPath("password_settings.png")));
     ConfirmAndWaitClosed(dialog);
     ASSERT_TRUE(e2e::Sync(main));
-    EXPECT_EQ(StoredPassword(prog), hash) << "OK without typing keeps the password";
+    EXPECT_EQ(SettledPassword(prog), hash) << "OK without typing keeps the password";
 
     // Both fields cleared: no password any more.
     dialog = OpenBasicSettings(prog, main);
@@ -209,7 +227,7 @@ TEST(StartPassword, PlaceholderKeepsAndClearedFieldsRemove)
     TypeInto(GetDlgItem(dialog, IDC_PASSWORD_REPEAT), "");
     ASSERT_TRUE(e2e::Sync(dialog));
     ConfirmAndWaitClosed(dialog);
-    EXPECT_TRUE(WaitFor([&] { return StoredPassword(prog).empty(); })) << "cleared fields keep the password";
+    EXPECT_TRUE(WaitFor([&] { return SettledPassword(prog).empty(); })) << "cleared fields keep the password";
     ASSERT_TRUE(prog.CloseCleanly(main));
 
     // And the next start asks for none.
