@@ -1,16 +1,31 @@
 #!/usr/bin/env bash
-# Runs every benchmark program of the given build folder.
+# Runs every benchmark program of the given build folder, then the timers
+# under Wine, and ends with one table of every comparison: the rows
+# "summary<TAB>operation<TAB>ours ms<TAB>peer ms<TAB>ratio<TAB>target" that
+# any benchmark prints (tools/benchcompare) are collected from the log.
+# Google Benchmark programs run with repetitions; families measured at
+# several sizes print their growth and its exponent (tools/bench-growth.py).
 set -euo pipefail
 bench_dir="$(cd "$1" && pwd)"
 dir="$bench_dir/benchmarks"
+root="$(cd "$(dirname "$0")/.." && pwd)"
+log="$bench_dir/bench-log.txt"
+: >"$log"
+
+run_benchmarks() {
 if [ -d "$dir" ]; then
   # The files the benchmarks write under relative names stay in the build.
   work="$bench_dir/bench-work"
   mkdir -p "$work"
   for b in "$dir"/*_bench; do
     [ -x "$b" ] || continue
-    echo "== $(basename "$b")"
-    (cd "$work" && "$b" --benchmark_min_time=0.2)
+    name="$(basename "$b")"
+    echo "== $name"
+    json="$work/$name.json"
+    rm -f "$json"
+    (cd "$work" && "$b" --benchmark_min_time=0.1 --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+      --benchmark_out="$json" --benchmark_out_format=json) || echo "$name failed (exit $?)"
+    [ -s "$json" ] && /usr/bin/python3 "$root/tools/bench-growth.py" "$json"
   done
 else
   echo "no benchmarks built"
@@ -18,7 +33,6 @@ fi
 
 # Start-up under Wine: time from process start to the first page shown,
 # against a bare Win32 window program started the same way.
-root="$(cd "$(dirname "$0")/.." && pwd)"
 win="$root/build/win"
 if [ "${TABULO_BENCH_WINE:-1}" = 1 ]; then
   [ -f "$win/CMakeCache.txt" ] || cmake -S "$root" -B "$win" -G Ninja \
@@ -45,10 +59,10 @@ if [ "${TABULO_BENCH_WINE:-1}" = 1 ]; then
     echo "== labels page (Wine)"
     cmake --build "$win" -j3 --target labelspage_timer >/dev/null
     # Straight into a file, shown also when the time runs out.
-    log="$win/bench-out/labelspage_timer.txt"
+    page_log="$win/bench-out/labelspage_timer.txt"
     rc=0
-    timeout 600 wine "$win/bench/labelspage_timer.exe" </dev/null >"$log" 2>&1 || rc=$?
-    cat "$log"
+    timeout 600 wine "$win/bench/labelspage_timer.exe" </dev/null >"$page_log" 2>&1 || rc=$?
+    cat "$page_log"
     [ "$rc" = 0 ] || echo "labels page above its target or not finished (exit $rc)"
     echo "== list page (Wine)"
     cmake --build "$win" -j3 --target listpage_timer >/dev/null
@@ -59,3 +73,12 @@ if [ "${TABULO_BENCH_WINE:-1}" = 1 ]; then
       || echo "manual page render above its target"
   )
 fi
+}
+
+set +e
+(set -e; run_benchmarks) 2>&1 | tee -a "$log"
+status=${PIPESTATUS[0]}
+set -e
+echo "== summary (load: $(uptime | sed 's/.*load average: //'))" | tee -a "$log"
+"$dir/tools/bench_compare" --table <"$log"
+exit "$status"

@@ -1,0 +1,129 @@
+#include "tools/benchcompare/benchcompare.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+// A log file the fake programs append their letter to, so the order of the
+// runs shows; removed at the end.
+class RunLog {
+public:
+    RunLog() : m_path("benchcompare_" + std::to_string(getpid()) + ".log") { std::remove(m_path.c_str()); }
+    ~RunLog() { std::remove(m_path.c_str()); }
+    std::string Append(const char* letter) const { return std::string("printf ") + letter + " >> " + m_path; }
+    std::string Text() const
+    {
+        std::ifstream in(m_path);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+private:
+    std::string m_path;
+};
+
+TEST(BenchCompare, WarmsUpThenAlternatesPairsEachRunAfterItsPrepare)
+{
+    RunLog log;
+    const benchcompare::Side ours{ log.Append("o"), log.Append("O") };
+    const benchcompare::Side peer{ log.Append("p"), log.Append("P") };
+    const benchcompare::Result r = benchcompare::Compare(ours, peer, 6);
+    ASSERT_TRUE(r.ok) << r.error;
+    // Warm-up, then ours first in even pairs, the peer first in odd ones.
+    EXPECT_EQ(log.Text(), "OoPp"
+                          "OoPp" "PpOo" "OoPp" "PpOo" "OoPp" "PpOo");
+    EXPECT_EQ(r.ours.size(), 6u);
+    EXPECT_EQ(r.peer.size(), 6u);
+    EXPECT_EQ(r.oursMs, benchcompare::Median(r.ours));
+    EXPECT_GT(r.oursMs, 0);
+    EXPECT_DOUBLE_EQ(r.ratio, r.oursMs / r.peerMs);
+}
+
+TEST(BenchCompare, NeverFewerThanFivePairs)
+{
+    RunLog log;
+    const benchcompare::Result r = benchcompare::Compare({ log.Append("o"), "" }, { log.Append("p"), "" }, 1);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.ours.size(), 5u);
+    EXPECT_EQ(log.Text(), "op" "op" "po" "op" "po" "op");
+}
+
+TEST(BenchCompare, AFailingCommandEndsTheComparisonAndIsNamed)
+{
+    RunLog log;
+    const struct {
+        benchcompare::Side ours, peer;
+        std::string failed;
+    } cases[] = {
+        { { "true", "" }, { "exit 3", "" }, "exit 3" },
+        { { "true", "false" }, { "true", "" }, "false" },
+        { { log.Append("o"), "" }, { "test -s " + std::string("no-such-file"), "" }, "test -s no-such-file" },
+    };
+    for (const auto& c : cases) {
+        const benchcompare::Result r = benchcompare::Compare(c.ours, c.peer);
+        EXPECT_FALSE(r.ok) << c.failed;
+        EXPECT_EQ(r.error, c.failed);
+    }
+    // The failing peer stopped the comparison right after the warm-up's first run.
+    EXPECT_EQ(log.Text(), "o");
+}
+
+TEST(BenchCompare, RunTimedDiscardsOutputAndReportsTheExitCode)
+{
+    EXPECT_GE(benchcompare::RunTimed("echo not shown"), 0);
+    EXPECT_LT(benchcompare::RunTimed("exit 1"), 0);
+    EXPECT_LT(benchcompare::RunTimed("kill -9 $$"), 0);
+}
+
+TEST(BenchCompare, MedianOfOddAndEvenCounts)
+{
+    EXPECT_EQ(benchcompare::Median({ 5, 1, 9 }), 5);
+    EXPECT_EQ(benchcompare::Median({ 4, 1, 9, 2 }), 3);
+    EXPECT_EQ(benchcompare::Median({}), 0);
+}
+
+TEST(BenchCompare, GrowthExponent)
+{
+    EXPECT_NEAR(benchcompare::GrowthExponent(1000, 10, 10000, 100), 1.0, 1e-9);
+    EXPECT_NEAR(benchcompare::GrowthExponent(1000, 1, 2000, 4), 2.0, 1e-9);
+    EXPECT_EQ(benchcompare::GrowthExponent(1000, 0, 2000, 4), 0);
+}
+
+TEST(BenchCompare, SummaryTableTakesEveryRowOfTheLogAndJudgesTheTarget)
+{
+    std::stringstream log;
+    log << "== csvimport_bench\n"
+        << benchcompare::SummaryRow("csv import 100000 rows", 150, 100, 1.5) << "\n"
+        << "some other output\tsummary\n"
+        << benchcompare::SummaryRow("restore", 120, 100, 1.0) << "\r\n"
+        << "summary\tstore insert\t10.0\t20.0\t0.50\t0\n"
+        << "summary\ttoo\tfew\tparts\n";
+    const std::string table = benchcompare::SummaryTable(log);
+    std::istringstream lines(table);
+    std::string header, csv, restore, store, count, rest;
+    std::getline(lines, header);
+    std::getline(lines, csv);
+    std::getline(lines, restore);
+    std::getline(lines, store);
+    std::getline(lines, count);
+    EXPECT_FALSE(std::getline(lines, rest)) << table;
+    EXPECT_NE(header.find("ratio"), std::string::npos);
+    EXPECT_NE(csv.find("csv import 100000 rows"), std::string::npos);
+    EXPECT_NE(csv.find("150.0"), std::string::npos);
+    EXPECT_NE(csv.find("1.50"), std::string::npos);
+    EXPECT_EQ(csv.substr(csv.size() - 5), "  met");  // at the target is met
+    EXPECT_EQ(restore.substr(restore.size() - 9), "  not met");
+    EXPECT_NE(store.find("none"), std::string::npos);
+    EXPECT_EQ(store.find("met"), std::string::npos);
+    EXPECT_EQ(count, "1 of 2 targets met (3 rows)");
+}
+
+}  // namespace
