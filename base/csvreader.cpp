@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "base/charcodec.h"
 #include "fw/file.h"
 
 namespace {
+
+const UINT kReadPiece = 1 << 20;
 
 // Well-formed UTF-8 holding at least one multi-byte sequence.
 bool LooksLikeUtf8(const std::string& b) {
@@ -63,13 +66,11 @@ CCsvReader::Encoding CCsvReader::DetectEncoding(const std::string& b) {
     return LooksLikeUtf8(b) ? kUtf8 : kCp1252;
 }
 
-void CCsvReader::Decode(const std::string& bytes) {
-    m_Encoding = DetectEncoding(bytes);
+void CCsvReader::Decode() {
+    m_Encoding = DetectEncoding(m_Text);
     m_nLossy = 0;
-    m_Text.clear();
-    if (m_Encoding == kCp1252) {
-        m_Text = bytes;
-    } else {
+    if (m_Encoding != kCp1252) {
+        const std::string& bytes = m_Text;
         WideBuffer wide;
         if (m_Encoding == kUtf8 || m_Encoding == kUtf8Bom) {
             const size_t skip = m_Encoding == kUtf8Bom ? 3 : 0;
@@ -88,24 +89,28 @@ void CCsvReader::Decode(const std::string& bytes) {
             }
             if ((bytes.size() - skip) % 2) ++m_nLossy;  // a torn last unit
         }
-        m_Text.reserve(wide.size());
+        std::string text;
+        text.reserve(wide.size());
         for (size_t i = 0; i < wide.size(); ++i) {
             const WCHAR w = wide[i];
             const int c = w == 0xFFFD ? -1 : WideCharToCp1252(w);
             if (c >= 0) {
-                m_Text.push_back(static_cast<char>(c));
+                text.push_back(static_cast<char>(c));
                 continue;
             }
             ++m_nLossy;
-            m_Text.push_back('?');
+            text.push_back('?');
             // A surrogate pair is one character.
             if (w >= 0xD800 && w <= 0xDBFF && i + 1 < wide.size() && wide[i + 1] >= 0xDC00 && wide[i + 1] <= 0xDFFF) ++i;
         }
+        m_Text.swap(text);
     }
     // NULs would end the texts early.
-    const size_t before = m_Text.size();
-    m_Text.erase(std::remove(m_Text.begin(), m_Text.end(), '\0'), m_Text.end());
-    m_nLossy += static_cast<int>(before - m_Text.size());
+    if (std::memchr(m_Text.data(), 0, m_Text.size())) {
+        const size_t before = m_Text.size();
+        m_Text.erase(std::remove(m_Text.begin(), m_Text.end(), '\0'), m_Text.end());
+        m_nLossy += static_cast<int>(before - m_Text.size());
+    }
 }
 
 char CCsvReader::DetectSeparator(const char* line, size_t length) {
@@ -147,7 +152,8 @@ void CCsvReader::Start() {
 }
 
 void CCsvReader::SetBytes(const std::string& bytes) {
-    Decode(bytes);
+    m_Text = bytes;
+    Decode();
     Start();
 }
 
@@ -156,21 +162,29 @@ CCsvReader::Result CCsvReader::OpenFile(const CString& path) {
     if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary)) return kOpenFailed;
     const ULONGLONG length = file.GetLength();
     if (length > static_cast<ULONGLONG>(kMaxFileBytes)) return kTooLarge;
-    std::string bytes;
+    // Read in pieces straight onto the text: no zero-filled buffer of the
+    // file's size, no second copy of a Windows-1252 file.
+    const auto fail = [this](Result result) {
+        m_Text.clear();
+        Start();
+        return result;
+    };
+    m_Text.clear();
     try {
-        bytes.resize(static_cast<size_t>(length));
+        m_Text.reserve(static_cast<size_t>(length));
+        std::unique_ptr<char[]> piece(new char[kReadPiece]);
+        for (;;) {
+            const UINT n = file.Read(piece.get(), kReadPiece);
+            if (n == 0) break;
+            if (m_Text.size() + n > static_cast<size_t>(kMaxFileBytes)) return fail(kTooLarge);  // grew while read
+            m_Text.append(piece.get(), n);
+        }
     } catch (const std::bad_alloc&) {
-        return kTooLarge;
+        return fail(kTooLarge);
     }
-    size_t got = 0;
-    while (got < bytes.size()) {
-        const UINT n = file.Read(&bytes[got], static_cast<UINT>(std::min<size_t>(bytes.size() - got, 1 << 24)));
-        if (n == 0) break;
-        got += n;
-    }
-    if (file.GetLastOsError() != 0) return kReadFailed;
-    bytes.resize(got);
-    SetBytes(bytes);
+    if (file.GetLastOsError() != 0) return fail(kReadFailed);
+    Decode();
+    Start();
     return kOk;
 }
 
@@ -197,45 +211,62 @@ size_t CCsvReader::FindClosingQuote(size_t open) const {
 }
 
 BOOL CCsvReader::ReadRecord(CStringArray& fields) {
-    fields.RemoveAll();
     const size_t n = m_Text.size();
+    const char* text = m_Text.data();
     // Empty lines are no records.
-    while (m_nPos < n && (m_Text[m_nPos] == '\r' || m_Text[m_nPos] == '\n')) {
-        if (m_Text[m_nPos] == '\n' || m_nPos + 1 >= n || m_Text[m_nPos + 1] != '\n') ++m_nLine;
+    while (m_nPos < n && (text[m_nPos] == '\r' || text[m_nPos] == '\n')) {
+        if (text[m_nPos] == '\n' || m_nPos + 1 >= n || text[m_nPos + 1] != '\n') ++m_nLine;
         ++m_nPos;
     }
-    if (m_nPos >= n) return FALSE;
+    if (m_nPos >= n) {
+        fields.RemoveAll();
+        return FALSE;
+    }
     m_nRecordLine = m_nLine;
     const char sep = m_cSeparator;
-    const char stops[4] = {'\r', '\n', sep, 0};
-    std::string field;
+    // The fields of the last record keep their buffers for this one.
+    int count = 0;
+    const auto put = [&](const char* value, size_t length) {
+        if (count >= kMaxFields) {
+            ++m_nDroppedFields;
+            return;
+        }
+        if (count < fields.GetSize()) {
+            fields.ElementAt(count).SetString(value, static_cast<int>(length));
+        } else {
+            fields.Add(CString(value, static_cast<int>(length)));
+        }
+        ++count;
+    };
     for (;;) {
-        field.clear();
         size_t i = m_nPos;
-        if (i < n && m_Text[i] == '"') {
+        bool quoted = false;
+        if (i < n && text[i] == '"') {
             const size_t close = FindClosingQuote(i);
             if (close != std::string::npos) {
+                m_Field.clear();
                 for (size_t k = i + 1; k < close; ++k) {
-                    const char c = m_Text[k];
+                    const char c = text[k];
                     if (c == '"') ++k;  // "" -> "
-                    if (c == '\n' || (c == '\r' && (k + 1 >= close || m_Text[k + 1] != '\n'))) ++m_nLine;
-                    field.push_back(c);
+                    if (c == '\n' || (c == '\r' && (k + 1 >= close || text[k + 1] != '\n'))) ++m_nLine;
+                    m_Field.push_back(c);
                 }
                 i = close + 1;
+                quoted = true;
             } else {
                 ++i;  // unbalanced: the text after the quote, to the end of the line
             }
         }
-        const size_t stop = m_Text.find_first_of(stops, i);
-        const size_t end = stop == std::string::npos ? n : stop;
-        field.append(m_Text, i, end - i);
-        if (fields.GetSize() < kMaxFields) {
-            fields.Add(CString(field.data(), static_cast<int>(field.size())));
+        size_t end = i;
+        while (end < n && text[end] != sep && text[end] != '\r' && text[end] != '\n') ++end;
+        if (quoted) {
+            m_Field.append(text + i, end - i);
+            put(m_Field.data(), m_Field.size());
         } else {
-            ++m_nDroppedFields;
+            put(text + i, end - i);
         }
         m_nPos = end;
-        if (end < n && m_Text[end] == sep) {
+        if (end < n && text[end] == sep) {
             ++m_nPos;
             continue;
         }
@@ -244,6 +275,7 @@ BOOL CCsvReader::ReadRecord(CStringArray& fields) {
             m_nPos += m_Text.compare(m_nPos, 2, "\r\n") == 0 ? 2 : 1;
             ++m_nLine;
         }
+        fields.SetSize(count);
         return TRUE;
     }
 }

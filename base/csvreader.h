@@ -66,13 +66,15 @@ public:
     static Encoding DetectEncoding(const std::string& bytes);
 
 private:
-    void Decode(const std::string& bytes);
+    // Decodes the file's bytes in m_Text into Windows-1252 in place.
+    void Decode();
     void Start();
     // After a quote at m_Text[open]: the index of the closing quote, or
     // npos when none comes before the end.
     size_t FindClosingQuote(size_t open) const;
 
     std::string m_Text;  // Windows-1252
+    std::string m_Field;  // a quoted field's text, its buffer kept
     Encoding m_Encoding = kCp1252;
     char m_cSeparator = ',';
     size_t m_nPos = 0;

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <string_view>
 
 #include "base/date.h"
 #include "base/language.h"
 #include "contacts/adress.h"
 #include "contacts/namestring.h"
+#include "fw/casemap.h"
 #include "store/varbase.h"
 #include "store/vardata2cache.h"
 
@@ -32,14 +34,15 @@ bool IsWordChar(char c) {
 // Drops CR, TAB and the other control characters except LF; trims blanks.
 CString CleanValue(const CString& value) {
     CString out;
+    const char* text = value.GetString();
     const int n = value.GetLength();
     bool clean = true;
-    for (int i = 0; i < n && clean; ++i) clean = static_cast<BYTE>(value[i]) >= 0x20 || value[i] == '\n';
+    for (int i = 0; i < n && clean; ++i) clean = static_cast<BYTE>(text[i]) >= 0x20 || text[i] == '\n';
     if (clean) {
         out = value;
     } else {
         for (int i = 0; i < n; ++i) {
-            const char c = value[i];
+            const char c = text[i];
             if (static_cast<BYTE>(c) >= 0x20 || c == '\n') out.AppendChar(c);
         }
     }
@@ -48,10 +51,11 @@ CString CleanValue(const CString& value) {
 }
 
 void AppendKeyPart(std::string& key, const CString& text) {
-    CString lower(text);
-    lower.MakeLower();
-    for (int i = 0; i < lower.GetLength(); ++i) {
-        if (lower[i] != ' ') key.push_back(lower[i]);
+    const char* p = text.GetString();
+    const int n = text.GetLength();
+    for (int i = 0; i < n; ++i) {
+        const char c = static_cast<char>(Cp1252ToLower(static_cast<unsigned char>(p[i])));
+        if (c != ' ') key.push_back(c);
     }
     key.push_back(kKeySeparator);
 }
@@ -207,8 +211,52 @@ BOOL CCsvImport::HasNameColumn() const {
 
 std::string CCsvImport::MakeKey(const CAdress& rec) {
     std::string key;
-    for (int index : {1, 3, 4, 5}) AppendKeyPart(key, rec.feld[index]);
+    AppendKey(rec, key);
     return key;
+}
+
+void CCsvImport::AppendKey(const CAdress& rec, std::string& key) {
+    for (int index : {1, 3, 4, 5}) AppendKeyPart(key, rec.feld[index]);
+}
+
+void CImportKeys::Clear() {
+    m_Slots.clear();
+    m_Text.clear();
+    m_nCount = 0;
+}
+
+void CImportKeys::Grow() {
+    std::vector<Slot> old;
+    old.swap(m_Slots);
+    m_Slots.resize(old.empty() ? 1024 : old.size() * 2);
+    const size_t mask = m_Slots.size() - 1;
+    for (const Slot& slot : old) {
+        if (!slot.used) continue;
+        size_t i = slot.hash & mask;
+        while (m_Slots[i].used) i = (i + 1) & mask;
+        m_Slots[i] = slot;
+    }
+}
+
+bool CImportKeys::Insert(const std::string& key) {
+    if ((m_nCount + 1) * 2 > m_Slots.size()) Grow();
+    const size_t hash = std::hash<std::string_view>()(key);
+    const size_t mask = m_Slots.size() - 1;
+    size_t i = hash & mask;
+    for (; m_Slots[i].used; i = (i + 1) & mask) {
+        const Slot& slot = m_Slots[i];
+        if (slot.hash == hash && slot.length == key.size() && m_Text.compare(slot.offset, slot.length, key) == 0) {
+            return false;
+        }
+    }
+    Slot& slot = m_Slots[i];
+    slot.used = true;
+    slot.hash = hash;
+    slot.offset = m_Text.size();
+    slot.length = key.size();
+    m_Text += key;
+    ++m_nCount;
+    return true;
 }
 
 BOOL CCsvImport::BuildContact(const CStringArray& cells, CAdress& rec) {
@@ -288,9 +336,13 @@ BOOL CCsvImport::BuildContact(const CStringArray& cells, CAdress& rec) {
 }
 
 BOOL CCsvImport::CollectStoredKeys() {
-    m_Keys.clear();
+    m_Keys.Clear();
     CAdress rec;
-    while (rec.ReadNext()) m_Keys.insert(MakeKey(rec));
+    while (rec.ReadNext()) {
+        m_Key.clear();
+        AppendKey(rec, m_Key);
+        m_Keys.Insert(m_Key);
+    }
     return TRUE;
 }
 
@@ -340,7 +392,9 @@ CCsvImport::Outcome CCsvImport::Run(const std::atomic<bool>& cancel, const std::
             ++m_Counts.skipped;
             continue;
         }
-        if (!m_Keys.insert(MakeKey(rec)).second) {
+        m_Key.clear();
+        AppendKey(rec, m_Key);
+        if (!m_Keys.Insert(m_Key)) {
             ++m_Counts.duplicates;
             continue;
         }

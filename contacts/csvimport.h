@@ -12,7 +12,7 @@
 // nor company are skipped; both are counted. The duplicate key is company,
 // name, street and city, each lower-cased without blanks, joined with a
 // separator no value holds; the keys of the stored contacts and of the rows
-// imported so far are kept in a hash set.
+// imported so far are kept in one text, found through a table of hashes.
 //
 // Storing: locally in batches through CVarBase::AppendBatch, online through
 // the record batch (CVarData2Cache). Only rows whose write succeeded are
@@ -21,7 +21,6 @@
 #include <atomic>
 #include <functional>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "base/csvreader.h"
@@ -63,6 +62,29 @@ struct CImportCounts {
     int lossy = 0;        // characters replaced while decoding, fields dropped
 };
 
+// A set of keys without an allocation per key: the keys one after another
+// in one text, found through an open-addressing table of their hashes.
+class CImportKeys {
+public:
+    void Clear();
+    // FALSE when the key is in the set already.
+    bool Insert(const std::string& key);
+    size_t GetCount() const { return m_nCount; }
+
+private:
+    struct Slot {
+        size_t hash = 0;
+        size_t offset = 0;
+        size_t length = 0;
+        bool used = false;
+    };
+    void Grow();
+
+    std::vector<Slot> m_Slots;  // a power of two, at most half used
+    std::string m_Text;
+    size_t m_nCount = 0;
+};
+
 class CCsvImport {
 public:
     enum HeaderResult { kHeaderOk, kHeaderOpenFailed, kHeaderTooLarge, kHeaderUnknownFormat };
@@ -86,8 +108,9 @@ public:
 
     // One data row into rec (reset first). FALSE when every cell is empty.
     BOOL BuildContact(const CStringArray& cells, CAdress& rec);
-    // The duplicate key of a contact.
+    // The duplicate key of a contact; AppendKey puts it after key.
     static std::string MakeKey(const CAdress& rec);
+    static void AppendKey(const CAdress& rec, std::string& key);
 
     // Imports the rows after the header. progress(done, total) is called at
     // most every 50 ms and once at the end; cancel is polled before each row.
@@ -108,7 +131,8 @@ private:
     BOOL CollectStoredKeys();
 
     BOOL m_bGuessSalutation = FALSE;
-    std::unordered_set<std::string> m_Keys;
+    CImportKeys m_Keys;
+    std::string m_Key;  // the row's key, its buffer kept from row to row
 };
 
 // The text of the end message for an outcome and its counts (mark-up).

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/csvreader.h"
+#include "tests/common/scratch_dir.h"
 
 namespace {
 
@@ -195,6 +196,62 @@ TEST(CsvReaderTest, LinesAndRewind) {
     r.Rewind();
     ASSERT_TRUE(r.ReadRecord(f));
     EXPECT_EQ(f[0], "a");
+}
+
+// A file is read in pieces: records, characters and NULs that straddle the
+// pieces come out as from the same bytes in memory; a second file replaces
+// the first; a file that cannot be opened leaves the one read before.
+TEST(CsvReaderTest, FileGivesWhatItsBytesGive) {
+    ScratchDir scratch;
+    const size_t kPast = (1 << 20) + 4096;  // past the first piece read
+    auto big = [](const std::string& row, size_t bytes) {
+        std::string text = "Name;Ort\r\n";
+        while (text.size() < bytes) text += row;
+        return text;
+    };
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"small 1252", "Name;Ort\r\nJ\xFCrgen;K\xF6ln\r\n"},
+        {"empty", ""},
+        {"UTF-8, odd row length", big("J\xC3\xBCrgen \"M\xC3\xBCller\";" + std::string(97, 'u') + "M\xC3\xBCnchen \xE2\x82\xAC\r\n", kPast)},
+        {"1252 with NULs", big("Anna;" + std::string(90, 'b') + std::string("Bonn\0\r\n", 7), kPast)},
+        {"UTF-16 LE", "\xFF\xFE" + [] {
+             std::string w;
+             const std::string text = "Name\tOrt\r\n" + std::string(kPast / 2, 'x') + "\t\xE4\r\n";
+             for (char c : text) {
+                 w.push_back(c);
+                 w.push_back('\0');
+             }
+             return w;
+         }()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CString path = scratch.Path("file.csv");
+        ASSERT_TRUE(WriteFileBytes(path, c.bytes));
+        CCsvReader file, memory;
+        ASSERT_EQ(file.OpenFile(path), CCsvReader::kOk);
+        memory.SetBytes(c.bytes);
+        EXPECT_EQ(file.GetEncoding(), memory.GetEncoding());
+        EXPECT_EQ(file.GetSeparator(), memory.GetSeparator());
+        EXPECT_EQ(file.GetLength(), memory.GetLength());
+        EXPECT_EQ(file.GetLossyChars(), memory.GetLossyChars());
+        const Records records = ReadAll(file);
+        EXPECT_TRUE(records == ReadAll(memory));
+        EXPECT_EQ(file.GetPosition(), file.GetLength());
+    }
+    CCsvReader r;
+    const CString path = scratch.Path("second.csv");
+    ASSERT_TRUE(WriteFileBytes(path, "a;b\r\n1;2\r\n"));
+    ASSERT_EQ(r.OpenFile(path), CCsvReader::kOk);
+    EXPECT_EQ(ReadAll(r), (Records{{"a", "b"}, {"1", "2"}}));
+    EXPECT_EQ(r.OpenFile(scratch.Path("missing.csv")), CCsvReader::kOpenFailed);
+    r.Rewind();
+    CStringArray fields;
+    ASSERT_TRUE(r.ReadRecord(fields));  // the file read before is kept
+    EXPECT_EQ(fields[0], "a");
 }
 
 }  // namespace

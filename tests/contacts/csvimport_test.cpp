@@ -204,6 +204,42 @@ TEST_F(CsvImportTest, SkippedRowsDuplicatesAndTheKeySeparator) {
     EXPECT_NE(text.Find("1 Zeile(n) ohne Name und Firma"), -1) << text.GetString();
 }
 
+// The key set grows by rehashing: every key is found again after many
+// growths, prefixes and keys of equal length stay apart.
+TEST(CsvImportRules, KeySetFindsEveryKeyOnceAcrossGrowth) {
+    CImportKeys keys;
+    const int n = 20000;
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < n; ++i) {
+            const std::string key = "k" + std::to_string(i) + "\x1F";
+            EXPECT_EQ(keys.Insert(key), round == 0) << key;
+            EXPECT_EQ(keys.Insert(key.substr(0, key.size() - 1)), round == 0) << "prefix of " << key;
+        }
+    }
+    EXPECT_EQ(keys.GetCount(), size_t(2 * n));
+    EXPECT_TRUE(keys.Insert(""));
+    EXPECT_FALSE(keys.Insert(""));
+    keys.Clear();
+    EXPECT_EQ(keys.GetCount(), 0u);
+    EXPECT_TRUE(keys.Insert("k1\x1F"));
+}
+
+// Duplicates among thousands of rows, against the stored contacts too.
+TEST_F(CsvImportTest, DuplicatesAmongManyRows) {
+    CAdress stored;
+    stored.Reset();
+    stored.feld[3] = "Person 7";
+    ASSERT_TRUE(stored.Insert());
+    std::string file = "Name;Ort\r\n";
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 3000; ++i) file += "Person " + std::to_string(i) + ";" + (round ? "" : " ") + "\r\n";
+    }
+    ASSERT_EQ(Import(file), CCsvImport::kFinished);
+    EXPECT_EQ(m_Counts.imported, 2999);
+    EXPECT_EQ(m_Counts.duplicates, 3001);
+    EXPECT_EQ(StoredRows().size(), 3000u);
+}
+
 TEST_F(CsvImportTest, GroupAndGuessedSalutation) {
     CCsvImport imp;
     imp.m_nGroup = 7;
