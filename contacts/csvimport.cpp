@@ -72,13 +72,11 @@ CString GetImportTargetText(int target) {
     return GetTranslatedString(1119 + static_cast<UINT>(target));
 }
 
-int GuessSalutation(const CString& text) {
-    struct Word {
-        CString text;
-        int value;
-    };
+int GuessSalutation(const CString& text) { return CSalutationWords().Guess(text); }
+
+CSalutationWords::CSalutationWords() {
+    std::vector<Word>& words = m_Words;
     // Salutation words first (index order), then the short forms.
-    std::vector<Word> words;
     for (int a = 0; a <= 5; ++a) {
         if (a != ANREDE_NONE) words.push_back({GetTranslatedString(1072 + static_cast<UINT>(a)), a});
     }
@@ -88,6 +86,10 @@ int GuessSalutation(const CString& text) {
     for (Word& w : words) w.text.MakeLower();
     std::stable_sort(words.begin(), words.end(),
                      [](const Word& a, const Word& b) { return a.text.GetLength() > b.text.GetLength(); });
+}
+
+int CSalutationWords::Guess(const CString& text) const {
+    const std::vector<Word>& words = m_Words;
     CString lower(text);
     lower.MakeLower();
     const std::string s(lower.GetString(), static_cast<size_t>(lower.GetLength()));
@@ -271,7 +273,7 @@ BOOL CCsvImport::BuildContact(const CStringArray& cells, CAdress& rec) {
         const CString value = CleanValue(cells[j]);
         if (!value.IsEmpty()) anyValue = true;
         switch (target) {
-        case IMPORT_ANREDE: rec.anrede = GuessSalutation(value); break;
+        case IMPORT_ANREDE: rec.anrede = m_Salutations ? m_Salutations->Guess(value) : GuessSalutation(value); break;
         case IMPORT_NAME: {
             const int comma = value.Find(',');
             if (comma < 0) {
@@ -356,6 +358,7 @@ CCsvImport::Outcome CCsvImport::Run(const std::atomic<bool>& cancel, const std::
     CStringArray cells;
     if (!m_Reader.ReadRecord(cells)) return kFinished;  // not even the header
     m_bGuessSalutation = std::find(m_Targets.begin(), m_Targets.end(), IMPORT_ANREDE) == m_Targets.end();
+    m_Salutations.reset(new CSalutationWords);  // in the language of this import
     CollectStoredKeys();
 
     const bool online = CVarData2::IsOnline() != FALSE;

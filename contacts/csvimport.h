@@ -20,6 +20,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,20 @@ CString GetImportTargetText(int target);
 // The salutation index 0..5 a text names: the salutation words (and "Hr.",
 // "Fr.") as whole words, ignoring case, longest first; 2 ("-") for none.
 int GuessSalutation(const CString& text);
+// The same with the words of the current language fetched once, for many
+// texts (an import).
+class CSalutationWords {
+public:
+    CSalutationWords();
+    int Guess(const CString& text) const;
+
+private:
+    struct Word {
+        CString text;
+        int value;
+    };
+    std::vector<Word> m_Words;  // lower-cased, longest first
+};
 // A date as day.month.year, day/month/year or year-month-day; FALSE for any
 // other text and for a day its month lacks (31.02.).
 BOOL ParseImportDate(const CString& text, int* day, int* month, int* year);
@@ -131,6 +146,7 @@ private:
     BOOL CollectStoredKeys();
 
     BOOL m_bGuessSalutation = FALSE;
+    std::unique_ptr<CSalutationWords> m_Salutations;  // made by Run
     CImportKeys m_Keys;
     std::string m_Key;  // the row's key, its buffer kept from row to row
 };

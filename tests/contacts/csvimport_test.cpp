@@ -357,6 +357,14 @@ TEST(CsvImportRules, Dates) {
     }
 }
 
+// The words fetched once for an import guess as a call of their own does.
+TEST(CsvImportRules, SalutationWordsFetchedOnceGuessTheSame) {
+    const CSalutationWords words;
+    for (const char* text : {"Herr & Frau", "Fr. Dr.", "Frauke", "Familie Meier", "Fr\xE4ulein", "FRAU", ""}) {
+        EXPECT_EQ(words.Guess(text), GuessSalutation(text)) << text;
+    }
+}
+
 TEST(CsvImportRules, MappingLinesRoundTrip) {
     CCsvImport imp;
     ASSERT_EQ(imp.ReadHeaderFromBytes("Name;ORT;Mail;Name2;Frei\r\n"), CCsvImport::kHeaderOk);
