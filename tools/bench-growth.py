@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Growth of the benchmarks that run at several sizes, from a Google
 Benchmark JSON report made with repetitions: for each family, between
-consecutive sizes, the ratio of the median times and the exponent k of
-t ~ n^k.
+consecutive sizes, the ratio of the median times (processor time unless
+the benchmark measures real time) and the exponent k of t ~ n^k.
     bench-growth.py <report.json>
 """
 import json
@@ -24,7 +24,9 @@ def main(path):
         if len(parts) < 2 or not re.fullmatch(r"\d+", parts[-1]):
             continue
         family = "/".join(parts[:-1])
-        families.setdefault(family, []).append((int(parts[-1]), b["real_time"], b.get("time_unit", "ns")))
+        # The time the benchmark measures by: the processor's unless it asked for real time.
+        t = b["real_time"] if "/real_time" in b["run_name"] else b["cpu_time"]
+        families.setdefault(family, []).append((int(parts[-1]), t, b.get("time_unit", "ns")))
     for family, sizes in families.items():
         sizes.sort()
         for (n1, t1, unit), (n2, t2, _) in zip(sizes, sizes[1:]):
