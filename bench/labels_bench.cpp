@@ -1,73 +1,32 @@
-// 10,000 contacts laid out as 3 x 8 sheet labels and saved as PDF by the own
-// writer, against Debian's glabels-3-batch merging the same contacts from a
-// CSV file onto a 3 x 8 template. Target: ours at most 1.0 times glabels.
-#include <benchmark/benchmark.h>
+// Address labels for 1,000 and 2,000 contacts as whole processes: ours
+// (bench/labels_process: the contacts of a CSV file laid out as 3 x 8 sheet
+// labels and saved as PDF by the own writer) against Debian's
+// glabels-3-batch merging the same CSV file onto a 3 x 8 template. Target:
+// ours at most 1.0 times glabels.
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
-#include <vector>
+#include <string>
 
-#include "app/adresslabel.h"
-#include "contacts/adress.h"
-#include "print/addresslabel.h"
-#include "print/druckmedium.h"
-#include "print/printdoc.h"
+#include "tools/benchcompare/benchcompare.h"
 
 namespace {
 
-const int kContacts = 10000;
-const char* const kCsv = "bench-labels.csv";
-const char* const kTemplate = "bench-labels.glabels";
-
-std::vector<std::unique_ptr<CAdress>> MakeContacts()
+bool WriteInput(const std::string& csvPath, const std::string& templatePath, int contacts)
 {
-    std::vector<std::unique_ptr<CAdress>> contacts;
-    char name[64];
-    for (int i = 0; i < kContacts; ++i) {
-        std::unique_ptr<CAdress> a(new CAdress);
-        a->anrede = 1;
-        std::snprintf(name, sizeof name, "Erika Mustermann %d", i);
-        a->feld[3] = name;
-        a->feld[4] = "Musterstrasse 12";
-        a->feld[5] = "12345 Musterstadt";
-        a->feld[6] = "Deutschland";
-        contacts.push_back(std::move(a));
-    }
-    return contacts;
-}
-
-void BM_OwnLabels10000(benchmark::State& state)
-{
-    const std::vector<std::unique_ptr<CAdress>> contacts = MakeContacts();
-    CDruckMedium medium;
-    for (int f : {3, 4, 5, 6, 7}) medium.m_nFields[f] = 1;
-    for (auto _ : state) {
-        CPrintDocument doc;
-        DrawSheetLabels(&doc, medium, 0, kContacts, [&](int i, const RECT& cell) {
-            DrawContactLabel(&doc, *contacts[size_t(i)], medium.m_nFields, medium.m_strFontFace, 10, TRUE, "", 7,
-                             true, cell);
-        });
-        CString error;
-        if (!doc.WritePdfFile(FALSE, "bench-own-labels.pdf", &error))
-            state.SkipWithError("the PDF was not written");
-    }
-    std::remove("bench-own-labels.pdf");
-}
-BENCHMARK(BM_OwnLabels10000)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-bool WriteGlabelsInput()
-{
-    FILE* csv = std::fopen(kCsv, "wb");
-    if (!csv) return false;
-    std::fputs("name,street,city,country\n", csv);
-    for (int i = 0; i < kContacts; ++i)
-        std::fprintf(csv, "Frau Erika Mustermann %d,Musterstrasse 12,12345 MUSTERSTADT,DEUTSCHLAND\n", i);
+    FILE* csv = std::fopen(csvPath.c_str(), "wb");
+    if (!csv)
+        return false;
+    std::fputs("anrede,name,street,city,country\n", csv);
+    for (int i = 0; i < contacts; ++i)
+        std::fprintf(csv, "Frau,Erika Mustermann %d,Musterstrasse 12,12345 Musterstadt,Deutschland\n", i);
     std::fclose(csv);
     // A4, 3 x 8 labels of 70 x 35.875 mm from 5 mm down, 4 mm inset (points).
-    FILE* t = std::fopen(kTemplate, "wb");
-    if (!t) return false;
-    std::fputs(
+    FILE* t = std::fopen(templatePath.c_str(), "wb");
+    if (!t)
+        return false;
+    std::fprintf(t,
         "<?xml version=\"1.0\"?>\n"
         "<Glabels-document xmlns=\"http://glabels.org/xmlns/3.0/\">\n"
         " <Template brand=\"Bench\" part=\"3x8\" size=\"A4\" description=\"3 x 8\">\n"
@@ -81,32 +40,46 @@ bool WriteGlabelsInput()
         "  <Object-text x=\"11.339\" y=\"11.339\" w=\"175.748\" h=\"79.016\" justify=\"Left\" valign=\"Top\""
         " auto_shrink=\"False\" a0=\"1\" a1=\"0\" a2=\"0\" a3=\"1\" a4=\"0\" a5=\"0\">\n"
         "   <Span font_family=\"Liberation Sans\" font_size=\"10\" font_weight=\"Regular\" font_italic=\"False\""
-        " color=\"0x000000ff\" line_spacing=\"1\"><Field name=\"name\"/><NL/><Field name=\"street\"/><NL/>"
-        "<Field name=\"city\"/><NL/><Field name=\"country\"/></Span>\n"
+        " color=\"0x000000ff\" line_spacing=\"1\"><Field name=\"anrede\"/> <Field name=\"name\"/><NL/>"
+        "<Field name=\"street\"/><NL/><Field name=\"city\"/><NL/><Field name=\"country\"/></Span>\n"
         "  </Object-text>\n"
         " </Objects>\n"
-        " <Merge type=\"Text/Comma/Line1Keys\" src=\"bench-labels.csv\"/>\n"
+        " <Merge type=\"Text/Comma/Line1Keys\" src=\"%s\"/>\n"
         "</Glabels-document>\n",
-        t);
+        csvPath.c_str());
     std::fclose(t);
     return true;
 }
 
-void BM_GlabelsLabels10000(benchmark::State& state)
-{
-    if (!WriteGlabelsInput()) {
-        state.SkipWithError("input not written");
-        return;
-    }
-    for (auto _ : state) {
-        const int rc = std::system("glabels-3-batch -i bench-labels.csv -o bench-glabels.pdf bench-labels.glabels "
-                                   ">/dev/null 2>&1");
-        if (rc != 0) state.SkipWithError("glabels-3-batch failed (is the bench group of tools/deps.sh installed?)");
-    }
-    std::remove(kCsv);
-    std::remove(kTemplate);
-    std::remove("bench-glabels.pdf");
-}
-BENCHMARK(BM_GlabelsLabels10000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-
 }  // namespace
+
+int main()
+{
+    if (std::system("command -v glabels-3-batch >/dev/null") != 0) {
+        std::printf("glabels-3-batch missing (tools/deps.sh bench installs it): no comparison\n");
+        return 0;
+    }
+    const std::string dir = "/tmp/labels_bench_" + std::to_string(getpid());
+    if (std::system(("mkdir -p " + dir).c_str()) != 0)
+        return 1;
+    int rc = 0;
+    for (int contacts : { 1000, 2000 }) {
+        const std::string csv = dir + "/labels.csv", tmpl = dir + "/labels.glabels";
+        if (!WriteInput(csv, tmpl, contacts))
+            return 1;
+        const benchcompare::Result r = benchcompare::Compare(
+            { std::string(TABULO_LABELS_PROCESS) + " " + csv + " " + dir + "/own.pdf", "" },
+            { "glabels-3-batch -o " + dir + "/glabels.pdf " + tmpl + " 2>/dev/null", "" });
+        if (!r.ok) {
+            std::fprintf(stderr, "failed: %s\n", r.error.c_str());
+            rc = 1;
+            break;
+        }
+        const std::string what = "labels " + std::to_string(contacts) + " contacts vs glabels-3-batch";
+        std::printf("%s: %s\n", what.c_str(), benchcompare::RunsLine(r).c_str());
+        std::printf("%s\n", benchcompare::SummaryRow(what, r, 1.0).c_str());
+        std::fflush(stdout);
+    }
+    std::system(("rm -rf " + dir).c_str());
+    return rc;
+}
