@@ -70,7 +70,7 @@ if [ "${TABULO_BENCH_WINE:-1}" = 1 ]; then
     echo "== manual page at 900 px (Wine) against pdftoppm"
     cmake --build "$win" -j"${JOBS:-3}" --target pdfrender_timer >/dev/null
     "$root/tools/pdf-render-bench.sh" "$win/bench/pdfrender_timer.exe" "$bench_dir/manual/manual_de.pdf" \
-      || echo "manual page render above its target"
+      "$dir/tools/bench_compare" || echo "manual page render failed"
   )
 fi
 }

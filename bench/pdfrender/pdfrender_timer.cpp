@@ -4,6 +4,9 @@
 // Prints the resolution, the bitmap's size and the median milliseconds of
 // loading the file and drawing the page ("open+render") and of drawing the
 // page of a loaded file ("render"), and the pixels the page drew ("ink").
+// With 0 runs, a page-render process as pdftoppm is one: loads the file,
+// draws the page once and writes it as a binary PPM file:
+//   pdfrender_timer <file.pdf> <page> <width> 0 <out.ppm>
 #include <windows.h>
 
 #include <algorithm>
@@ -45,6 +48,11 @@ int main(int argc, char** argv)
     const char* path = argv[1];
     const int page = std::atoi(argv[2]);
     const int width = std::atoi(argv[3]);
+    const bool once = std::atoi(argv[4]) == 0;
+    if (once && argc < 6) {
+        std::fprintf(stderr, "usage: pdfrender_timer <file.pdf> <page> <width> 0 <out.ppm>\n");
+        return 2;
+    }
     const int runs = std::max(1, std::atoi(argv[4]));
 
     CPdfDocument doc;
@@ -77,6 +85,33 @@ int main(int argc, char** argv)
     CDC dc;
     dc.Attach(memory);
     const RECT all = { 0, 0, cx, cy };
+
+    if (once) {
+        ::FillRect(memory, &all, (HBRUSH)::GetStockObject(WHITE_BRUSH));
+        bool drawn = doc.RenderPage(&dc, page, dpi);
+        ::GdiFlush();
+        FILE* out = drawn ? std::fopen(argv[5], "wb") : nullptr;
+        if (out) {
+            std::fprintf(out, "P6\n%d %d\n255\n", cx, cy);
+            std::vector<unsigned char> row(static_cast<size_t>(cx) * 3);
+            const DWORD* pixel = static_cast<const DWORD*>(bits);
+            for (int y = 0; y < cy; ++y) {
+                for (int x = 0; x < cx; ++x) {
+                    const DWORD p = pixel[(size_t)y * cx + x];
+                    row[(size_t)x * 3] = (unsigned char)(p >> 16);
+                    row[(size_t)x * 3 + 1] = (unsigned char)(p >> 8);
+                    row[(size_t)x * 3 + 2] = (unsigned char)p;
+                }
+                drawn = drawn && std::fwrite(row.data(), 1, row.size(), out) == row.size();
+            }
+            drawn = std::fclose(out) == 0 && drawn;
+        }
+        dc.Detach();
+        ::SelectObject(memory, old);
+        ::DeleteObject(bitmap);
+        ::DeleteDC(memory);
+        return out && drawn ? 0 : 1;
+    }
 
     std::vector<double> render, openRender;
     bool ok = true;

@@ -2,12 +2,17 @@
 // first page shown and painted (the page host's page window visible, then
 // the UI thread free for a sent message, so the paint that follows the
 // showing is counted), against the same measure for a bare Win32 window
-// program (its window visible and painted). Prints the median of each and
-// their ratio.
+// program (its window visible and painted). Two program folders: an empty
+// one, and one with 10,000 contacts, where the first page is the contacts
+// page and counts once its card gallery shows. A warm-up start of each,
+// then alternating pairs (the program first in even pairs, the bare window
+// first in odd ones); prints the median of each, their ratio and a summary
+// row (tools/benchcompare). Targets: 1.2 empty, 1.3 with 10,000 contacts.
 //
 // Usage: startup_timer [runs]   (TABULO_DIST and TABULO_OUT as for the
 // end-to-end tests; bare_window.exe lies beside this program)
 #include "tools/e2e/driver.h"
+#include "tools/e2e/programdata.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -15,7 +20,11 @@
 #include <string>
 #include <vector>
 
+#include "contacts/adress.h"
+
 namespace {
+
+const int kGallery = 1004;
 
 double Now()
 {
@@ -56,11 +65,46 @@ HWND FindWindowOf(DWORD pid, const char* cls)
     return ctx.found;
 }
 
-bool PageShown(HWND main)
+// With contacts: the contacts page's card gallery visible too.
+bool PageShown(HWND main, bool contacts)
 {
     HWND host = GetDlgItem(main, 0xE900);
     HWND page = host ? GetWindow(host, GW_CHILD) : nullptr;
-    return page && IsWindowVisible(page);
+    if (!page || !IsWindowVisible(page))
+        return false;
+    if (!contacts)
+        return true;
+    HWND gallery = nullptr;
+    EnumChildWindows(
+        main,
+        [](HWND wnd, LPARAM lp) -> BOOL {
+            if (GetDlgCtrlID(wnd) != kGallery || !IsWindowVisible(wnd))
+                return TRUE;
+            *reinterpret_cast<HWND*>(lp) = wnd;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&gallery));
+    return gallery != nullptr;
+}
+
+// 10,000 contacts of names, addresses, phone, mail and a memo.
+bool WriteContacts(const std::string& folder, int count)
+{
+    const e2e::ProgramRecords records(folder);
+    for (int n = 0; n < count; ++n) {
+        CAdress a;
+        a.Reset();
+        a.feld[1] = n % 4 ? "" : "M\xFCller & S\xF6hne GmbH";
+        a.feld[3].Format("Erika Mustermann %d", n);
+        a.feld[4].Format("Hauptstra\xDF" "e %d", n % 300);
+        a.feld[5].Format("%05d K\xF6ln", 50000 + n % 999);
+        a.feld[7].Format("0221 %07d", n);
+        a.feld[11].Format("kontakt%d@example.de", n);
+        a.feld[17] = "Notiz zum Kontakt";
+        if (!a.Insert())
+            return false;
+    }
+    return true;
 }
 
 double Median(std::vector<double> v)
@@ -78,7 +122,7 @@ bool WaitUntilAnswering(HWND wnd)
 }
 
 // One start of the program: milliseconds until its first page is painted.
-double TimeProgram(e2e::Program& prog)
+double TimeProgram(e2e::Program& prog, bool contacts)
 {
     double t0 = Now();
     if (!prog.Launch())
@@ -86,7 +130,7 @@ double TimeProgram(e2e::Program& prog)
     double shown = -1;
     while (Now() - t0 < 30000) {
         HWND main = FindWindowOf(prog.ProcessId(), "Tabulon3Frame");
-        if (main && PageShown(main)) {
+        if (main && PageShown(main, contacts)) {
             if (WaitUntilAnswering(main))
                 shown = Now() - t0;
             prog.CloseCleanly(main);
@@ -140,29 +184,54 @@ int main(int argc, char** argv)
     std::string bare = self;
     bare = bare.substr(0, bare.find_last_of('\\') + 1) + "bare_window.exe";
 
-    e2e::Program prog;
-    if (!prog.Prepare("bench_startup")) {
-        std::fprintf(stderr, "cannot lay out the program folder (TABULO_DIST, TABULO_OUT)\n");
-        return 1;
-    }
-    std::vector<double> program, reference;
-    // One start of each first, so both read their files from a warm cache.
-    TimeProgram(prog);
-    TimeBare(bare);
-    for (int i = 0; i < runs; ++i) {
-        double p = TimeProgram(prog);
-        double b = TimeBare(bare);
-        if (p < 0 || b < 0) {
-            std::fprintf(stderr, "a start did not show its window\n");
+    const struct {
+        const char* folder;
+        int contacts;
+        const char* operation;
+        double target;
+    } cases[] = {
+        { "bench_startup", 0, "start-up empty folder vs bare window", 1.2 },
+        { "bench_startup_10000", 10000, "start-up 10,000 contacts vs bare window", 1.3 },
+    };
+    for (const auto& c : cases) {
+        e2e::Program prog;
+        if (!prog.Prepare(c.folder) || (c.contacts > 0 && !WriteContacts(prog.Folder(), c.contacts))) {
+            std::fprintf(stderr, "cannot lay out the program folder (TABULO_DIST, TABULO_OUT)\n");
             return 1;
         }
-        program.push_back(p);
-        reference.push_back(b);
+        if (c.contacts > 0) {
+            // The contacts page first.
+            CUniStammdaten settings = e2e::SettingsOf(prog);
+            settings.SetPerComputer("StartAtView", "0");
+        }
+        const bool contacts = c.contacts > 0;
+        std::vector<double> program, reference;
+        // One start of each first, so both read their files from a warm cache.
+        TimeProgram(prog, contacts);
+        TimeBare(bare);
+        for (int i = 0; i < runs; ++i) {
+            double p, b;
+            if (i % 2 == 0) {
+                p = TimeProgram(prog, contacts);
+                b = TimeBare(bare);
+            } else {
+                b = TimeBare(bare);
+                p = TimeProgram(prog, contacts);
+            }
+            if (p < 0 || b < 0) {
+                std::fprintf(stderr, "a start did not show its window\n");
+                return 1;
+            }
+            program.push_back(p);
+            reference.push_back(b);
+        }
+        double mp = Median(program), mb = Median(reference);
+        std::printf("%s\n", c.operation);
+        std::printf("  start to first page: %.0f ms (median of %d)\n", mp, runs);
+        std::printf("  bare Win32 window:   %.0f ms (median of %d)\n", mb, runs);
+        std::printf("  ratio: %.2f\n", mb > 0 ? mp / mb : 0.0);
+        std::printf("summary\t%s\t%.1f\t%.1f\t%.2f\t%.2f\n", c.operation, mp, mb, mb > 0 ? mp / mb : 0.0, c.target);
+        std::fflush(stdout);
     }
-    double mp = Median(program), mb = Median(reference);
-    std::printf("start to first page: %.0f ms (median of %d)\n", mp, runs);
-    std::printf("bare Win32 window:   %.0f ms (median of %d)\n", mb, runs);
-    std::printf("ratio: %.2f\n", mb > 0 ? mp / mb : 0.0);
-    std::fflush(stdout);
     return 0;
 }
