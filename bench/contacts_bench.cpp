@@ -1,7 +1,8 @@
 // The contact record: encoding and decoding 100,000 contacts to and from
 // their stored bytes, and reading all of them through the store, beside
 // SQLite's scan of the same rows (18 texts, dates, ints, the group bits;
-// synchronous=OFF). Target: reading at most 1.5 times SQLite's scan.
+// synchronous=OFF), both in process, alternating pairs. Target: reading at
+// most 1.5 times SQLite's scan.
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -10,6 +11,8 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+
+#include "tools/benchcompare/benchcompare.h"
 #include <string>
 
 #include "contacts/adress.h"
@@ -187,20 +190,25 @@ int main()
     }
     sql.Exec("COMMIT");
 
-    const double ours = Seconds([&] {
-        CAdress a;
-        int n = 0;
-        while (a.ReadNext())
-            ++n;
-        Check(n == kCount, "read all");
-    });
-    const double sqlite = Seconds([&] { Check(sql.ReadAll() == kCount, "sqlite read all"); });
+    // Both in process, alternating pairs.
+    const benchcompare::Result r = benchcompare::CompareInProcess(
+        [&] {
+            CAdress a;
+            int n = 0;
+            while (a.ReadNext())
+                ++n;
+            return n == kCount;
+        },
+        [&] { return sql.ReadAll() == kCount; });
+    Check(r.ok, r.error.c_str());
+    const double ours = r.oursMs / 1000, sqlite = r.peerMs / 1000;
 
     std::printf("%-34s %12s %12s %8s\n", "operation", "ours ms", "SQLite ms", "ratio");
     std::printf("%-34s %12.1f %12s %8s\n", "encode 100,000 contacts", encode * 1000, "-", "-");
     std::printf("%-34s %12.1f %12s %8s\n", "decode 100,000 contacts", decode * 1000, "-", "-");
     std::printf("%-34s %12.1f %12.1f %8.2f  (target 1.50)\n", "read all 100,000 through the store", ours * 1000,
                 sqlite * 1000, ours / sqlite);
+    std::printf("%s\n", benchcompare::SummaryRow("read all 100,000 contacts vs SQLite scan (in process)", r, 1.5).c_str());
     std::printf("(checksum %lld, %zu bytes a record)\n", total, bytes.size());
     store.RemoveFile();
     std::remove(db.c_str());

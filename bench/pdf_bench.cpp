@@ -1,9 +1,11 @@
 // Label pages saved as PDF by the own writer, against the same pages drawn
-// on cairo's PDF surface. Targets: ours at most 1.0 times cairo for 1,000
-// pages; 2,000 pages at most 2.2 times 1,000.
+// on cairo's PDF surface, both in process, alternating pairs. Targets: ours
+// at most 1.0 times cairo for 1,000 pages; 2,000 pages at most 2.2 times
+// 1,000 (the growth line of make bench).
 // Opening a 200-page manual-like file by the own reader as a whole process
-// (bench/pdf_pages), against qpdf --show-npages: at most 1.5 times; the
-// reader in-process and reading every page's operations for scale.
+// (bench/pdf_pages), against qpdf --show-npages as a process, alternating
+// pairs: at most 1.5 times; the reader in-process and reading every page's
+// operations for scale.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -11,6 +13,7 @@
 #include <string>
 
 #include "bench/pdf_cairo_labels.h"
+#include "tools/benchcompare/benchcompare.h"
 #include "print/pdfreader.h"
 #include "print/pdfwriter.h"
 #include "print/quickpdf.h"
@@ -60,18 +63,6 @@ void BM_OwnPdfLabels(benchmark::State& state)
 }
 BENCHMARK(BM_OwnPdfLabels)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 
-void BM_CairoPdfLabels(benchmark::State& state)
-{
-    const int pages = static_cast<int>(state.range(0));
-    for (auto _ : state) {
-        if (!WriteCairoLabels("bench-cairo.pdf", pages))
-            state.SkipWithError("cairo failed");
-    }
-    std::remove("bench-cairo.pdf");
-    state.SetItemsProcessed(state.iterations() * pages);
-}
-BENCHMARK(BM_CairoPdfLabels)->Arg(1000)->Unit(benchmark::kMillisecond);
-
 class NoLibrary : public QuickPdfModules {
 public:
     void* Load(const char*) override { return nullptr; }
@@ -110,28 +101,6 @@ const char* ManualFile()
     return path;
 }
 
-void RunQuiet(benchmark::State& state, const std::string& command)
-{
-    if (std::system((command + " >/dev/null 2>&1").c_str()) != 0)
-        state.SkipWithError(command.c_str());
-}
-
-void BM_OwnOpenManualProcess(benchmark::State& state)
-{
-    const std::string command = std::string(TABULO_PDF_PAGES) + " " + ManualFile();
-    for (auto _ : state)
-        RunQuiet(state, command);
-}
-BENCHMARK(BM_OwnOpenManualProcess)->Unit(benchmark::kMillisecond);
-
-void BM_QpdfShowNpagesManual(benchmark::State& state)
-{
-    const std::string command = std::string("qpdf --show-npages ") + ManualFile();
-    for (auto _ : state)
-        RunQuiet(state, command);
-}
-BENCHMARK(BM_QpdfShowNpagesManual)->Unit(benchmark::kMillisecond);
-
 void BM_ReaderOpenAndReadAllPages(benchmark::State& state)
 {
     ManualFile();
@@ -148,3 +117,40 @@ void BM_ReaderOpenAndReadAllPages(benchmark::State& state)
 BENCHMARK(BM_ReaderOpenAndReadAllPages)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+// The benchmarks, then the opening of the manual by the own reader as a
+// whole process beside qpdf --show-npages, through the comparison harness.
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    // 1,000 label pages, ours and cairo's, both in process.
+    CPrintDocument doc;
+    FillLabels(doc, 1000);
+    doc.m_bFitTexts = TRUE;
+    const benchcompare::Result labels = benchcompare::CompareInProcess(
+        [&] {
+            CString error;
+            return doc.WritePdfFile(FALSE, "bench-own.pdf", &error) != FALSE;
+        },
+        [] { return WriteCairoLabels("bench-cairo.pdf", 1000) != 0; });
+    std::remove("bench-own.pdf");
+    std::remove("bench-cairo.pdf");
+    if (!labels.ok) {
+        std::fprintf(stderr, "failed: %s\n", labels.error.c_str());
+        return 1;
+    }
+    std::printf("1,000 label pages: %s\n", benchcompare::RunsLine(labels).c_str());
+    std::printf("%s\n", benchcompare::SummaryRow("1,000 label pages as PDF vs cairo (in process)", labels, 1.0).c_str());
+    const std::string manual = ManualFile();
+    const benchcompare::Result r = benchcompare::Compare({ std::string(TABULO_PDF_PAGES) + " " + manual, "" },
+                                                         { "qpdf --show-npages " + manual, "" });
+    if (!r.ok) {
+        std::fprintf(stderr, "failed: %s\n", r.error.c_str());
+        return 1;
+    }
+    std::printf("open the manual: %s\n", benchcompare::RunsLine(r).c_str());
+    std::printf("%s\n", benchcompare::SummaryRow("open a 200-page manual vs qpdf --show-npages", r, 1.5).c_str());
+    return 0;
+}

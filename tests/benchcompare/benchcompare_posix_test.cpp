@@ -76,6 +76,22 @@ TEST(BenchCompare, AFailingCommandEndsTheComparisonAndIsNamed)
     EXPECT_EQ(log.Text(), "o");
 }
 
+TEST(BenchCompare, InProcessAlternatesAndStopsAtAFailure)
+{
+    std::string order;
+    benchcompare::Result r = benchcompare::CompareInProcess([&] { order += 'o'; return true; },
+                                                            [&] { order += 'p'; return true; });
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(order, "op" "op" "po" "op" "po" "op");
+    EXPECT_EQ(r.peer.size(), 5u);
+    order.clear();
+    r = benchcompare::CompareInProcess([&] { order += 'o'; return order.size() < 4; },
+                                       [&] { order += 'p'; return true; });
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, "ours");
+    EXPECT_EQ(order, "op" "op" "po");
+}
+
 TEST(BenchCompare, RunTimedDiscardsOutputAndReportsTheExitCode)
 {
     EXPECT_GE(benchcompare::RunTimed("echo not shown"), 0);

@@ -91,19 +91,21 @@ double Median(std::vector<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-Result Compare(const Side& ours, const Side& peer, int pairs)
+namespace {
+
+// A warm-up of each, then the alternating pairs; run(side, times) is one
+// timed run of side 0 (ours) or 1 (the peer).
+Result Alternate(int pairs, const std::function<bool(int, std::vector<double>*, std::string*)>& run)
 {
     Result result;
     pairs = std::max(pairs, kMinPairs);
     // The warm-up: both programs and their files in the cache.
-    if (!RunSide(ours, nullptr, &result.error) || !RunSide(peer, nullptr, &result.error))
+    if (!run(0, nullptr, &result.error) || !run(1, nullptr, &result.error))
         return result;
     for (int pair = 0; pair < pairs; ++pair) {
-        const bool oursFirst = pair % 2 == 0;
-        const Side& first = oursFirst ? ours : peer;
-        const Side& second = oursFirst ? peer : ours;
-        if (!RunSide(first, oursFirst ? &result.ours : &result.peer, &result.error) ||
-            !RunSide(second, oursFirst ? &result.peer : &result.ours, &result.error))
+        const int first = pair % 2;  // ours first in even pairs
+        if (!run(first, first == 0 ? &result.ours : &result.peer, &result.error) ||
+            !run(1 - first, first == 0 ? &result.peer : &result.ours, &result.error))
             return result;
     }
     result.oursMs = Median(result.ours);
@@ -111,6 +113,29 @@ Result Compare(const Side& ours, const Side& peer, int pairs)
     result.ratio = result.peerMs > 0 ? result.oursMs / result.peerMs : 0;
     result.ok = true;
     return result;
+}
+
+}  // namespace
+
+Result Compare(const Side& ours, const Side& peer, int pairs)
+{
+    return Alternate(pairs, [&](int side, std::vector<double>* times, std::string* error) {
+        return RunSide(side == 0 ? ours : peer, times, error);
+    });
+}
+
+Result CompareInProcess(const std::function<bool()>& ours, const std::function<bool()>& peer, int pairs)
+{
+    return Alternate(pairs, [&](int side, std::vector<double>* times, std::string* error) {
+        const auto start = std::chrono::steady_clock::now();
+        if (!(side == 0 ? ours : peer)()) {
+            *error = side == 0 ? "ours" : "peer";
+            return false;
+        }
+        if (times)
+            times->push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        return true;
+    });
 }
 
 std::string SummaryRow(const std::string& operation, double oursMs, double peerMs, double target)

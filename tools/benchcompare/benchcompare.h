@@ -10,6 +10,7 @@
 //   summary<TAB>operation<TAB>ours ms<TAB>peer ms<TAB>ratio<TAB>target
 // which tools/run-bench.sh collects from all benchmarks into one table at
 // the end (ratio <= target: met). A target of 0 is shown as none.
+#include <functional>
 #include <istream>
 #include <string>
 #include <vector>
@@ -35,6 +36,11 @@ const int kMinPairs = 5;
 
 // Runs the comparison with at least kMinPairs pairs.
 Result Compare(const Side& ours, const Side& peer, int pairs = kMinPairs);
+
+// The same for two pieces of work in this process (both sides in process):
+// each returns false when it failed; error is then "ours" or "peer".
+Result CompareInProcess(const std::function<bool()>& ours, const std::function<bool()>& peer,
+                        int pairs = kMinPairs);
 
 // One command through /bin/sh -c, its standard output discarded: the
 // milliseconds it took, or a negative value when it did not exit with 0.
