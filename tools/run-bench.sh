@@ -10,7 +10,9 @@ bench_dir="$(cd "$1" && pwd)"
 dir="$bench_dir/benchmarks"
 root="$(cd "$(dirname "$0")/.." && pwd)"
 log="$bench_dir/bench-log.txt"
+failed="$bench_dir/bench-failed.txt"  # the benchmarks that failed, one a line
 : >"$log"
+: >"$failed"
 
 run_benchmarks() {
 if [ -d "$dir" ]; then
@@ -24,7 +26,7 @@ if [ -d "$dir" ]; then
     json="$work/$name.json"
     rm -f "$json"
     (cd "$work" && "$b" --benchmark_min_time=0.1 --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
-      --benchmark_out="$json" --benchmark_out_format=json) || echo "$name failed (exit $?)"
+      --benchmark_out="$json" --benchmark_out_format=json) || { echo "$name failed (exit $?)"; echo "$name" >>"$failed"; }
     [ -s "$json" ] && /usr/bin/python3 "$root/tools/bench-growth.py" "$json"
   done
 else
@@ -81,4 +83,8 @@ status=${PIPESTATUS[0]}
 set -e
 echo "== summary (load: $(uptime | sed 's/.*load average: //'))" | tee -a "$log"
 "$dir/tools/bench_compare" --table <"$log"
+if [ -s "$failed" ]; then
+  echo "failed: $(tr '\n' ' ' <"$failed")"
+  [ "$status" != 0 ] || status=1
+fi
 exit "$status"
