@@ -20,6 +20,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -46,8 +47,22 @@ enum : int {
 
 // "-" for 0, else the translated target text (strings 1120..1140).
 CString GetImportTargetText(int target);
-// The salutation index 0..5 a text names: the salutation words (and "Hr.",
-// "Fr.") as whole words, ignoring case, longest first; 2 ("-") for none.
+// The salutation index 0..5 a text names: the salutation words, their
+// letter forms (and "Hr.", "Fr.", "Familie") as whole words, ignoring case,
+// longest first; 2 ("-") for none. The words are lower-cased once.
+class CSalutationWords {
+public:
+    CSalutationWords();
+    int Guess(const CString& text) const;
+
+private:
+    struct Word {
+        std::string text;
+        int value;
+    };
+    void Add(const CString& word, int value);
+    std::vector<Word> m_Words;
+};
 int GuessSalutation(const CString& text);
 // A date as day.month.year, day/month/year or year-month-day; FALSE for any
 // other text and for a day its month lacks (31.02.).
@@ -108,6 +123,7 @@ private:
     BOOL CollectStoredKeys();
 
     BOOL m_bGuessSalutation = FALSE;
+    std::unique_ptr<CSalutationWords> m_pSalutations;  // built once per import
     std::unordered_set<std::string> m_Keys;
 };
 
