@@ -136,13 +136,20 @@ BOOL BringHomePictureIntoFolder(const CString& picturePath, CString& storedName)
         storedName = name;
         return TRUE;
     }
-    // The same picture chosen again is not copied a second time.
-    if (FileExists(GetPicturePath(name)) && SameContent(picturePath, GetPicturePath(name))) {
-        storedName = name;
-        return TRUE;
-    }
-    const CString unique = MakeUniqueFileName(folder, name);
-    if (!IsPlainFileName(unique) || !CopyWholeFile(picturePath, GetPicturePath(unique)))
+    // The names a copy gets in turn ("bild.jpg", "bild2.jpg", ...): the
+    // first that holds the same picture is the copy made before, else the
+    // first free one takes the copy.
+    BOOL copiedBefore = FALSE;
+    const CString unique = PickFreeFileName(name, [&](const CString& candidate) {
+        const CString path = GetPicturePath(candidate);
+        if (!FileExists(path))
+            return false;
+        copiedBefore = SameContent(picturePath, path);
+        return !copiedBefore;
+    });
+    if (!IsPlainFileName(unique))
+        return FALSE;
+    if (!copiedBefore && !CopyWholeFile(picturePath, GetPicturePath(unique)))
         return FALSE;
     storedName = unique;
     return TRUE;

@@ -3,6 +3,7 @@
 #include "app/adresslabel.h"
 #include "app/appglobals.h"
 #include "app/backuphooks.h"
+#include "app/clouderrors.h"
 #include "app/mainframe.h"
 #include "app/noticedlgs.h"
 #include "app/pagelogic.h"
@@ -271,6 +272,7 @@ void Ctabulo2App::ConfigureLibrary()
     InstallShellDialogs();
     InstallPrintHooks();
     InstallUpdateHooks();
+    InstallCloudErrorSource();
     SetOptionTileHandler(ID_IMPORT_CONTACTS, [](CWnd* p) { RunCsvImport(p); return 0; });
     SetMailToHandler(&SendMailTo);
 }

@@ -16,6 +16,7 @@
 #include "contacts/adress.h"
 #include "contacts/listenpage.h"
 #include "store/varbase.h"
+#include "ui/lists/listexport.h"
 
 namespace {
 
@@ -144,7 +145,7 @@ void BM_ListPageCsv(benchmark::State& state)
     CListModel model;
     FillListModel(model, DefaultColumns(), titles, FALSE, -1);
     for (auto _ : state)
-        benchmark::DoNotOptimize(BuildContactListCsv(model).GetLength());
+        benchmark::DoNotOptimize(BuildListCsv(model).GetLength());
 }
 BENCHMARK(BM_ListPageCsv)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 

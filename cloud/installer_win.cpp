@@ -1,6 +1,7 @@
 // The signature check over WinVerifyTrust, with the signer's chain checked
-// again: its error status must be clear and the Authenticode chain policy
-// must pass (Wine skips that policy for SHA-256 certificates).
+// again: its error status must be clear, the signer's certificate must be
+// meant for code signing and the Authenticode chain policy must pass (Wine
+// skips that policy for SHA-256 certificates).
 
 #include <windows.h>
 #include <shellapi.h>
@@ -8,7 +9,9 @@
 #include <wincrypt.h>
 #include <wintrust.h>
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "cloud/installer.h"
 
@@ -49,6 +52,25 @@ CString SignerName(PCCERT_CONTEXT cert)
     return CString(name);
 }
 
+// The certificate's own extended key usage names code signing. Wine's
+// policy does not ask; a certificate without the extension is refused too.
+bool AllowsCodeSigning(PCCERT_CONTEXT cert)
+{
+    DWORD size = 0;
+    if (!cert || !CertGetEnhancedKeyUsage(cert, CERT_FIND_EXT_ONLY_ENHKEY_USAGE_FLAG, nullptr, &size) ||
+        size < sizeof(CERT_ENHKEY_USAGE))
+        return false;
+    std::vector<BYTE> bytes(size);
+    PCERT_ENHKEY_USAGE usage = reinterpret_cast<PCERT_ENHKEY_USAGE>(bytes.data());
+    if (!CertGetEnhancedKeyUsage(cert, CERT_FIND_EXT_ONLY_ENHKEY_USAGE_FLAG, usage, &size))
+        return false;
+    for (DWORD i = 0; i < usage->cUsageIdentifier; ++i) {
+        if (usage->rgpszUsageIdentifier[i] && std::strcmp(usage->rgpszUsageIdentifier[i], szOID_PKIX_KP_CODE_SIGNING) == 0)
+            return true;
+    }
+    return false;
+}
+
 // The chain of the first signer, checked beyond what the trust call did.
 InstallerCheck CheckSigner(HANDLE state, CString& signer)
 {
@@ -61,6 +83,7 @@ InstallerCheck CheckSigner(HANDLE state, CString& signer)
     PCCERT_CONTEXT leaf = sg->pChainContext->rgpChain[0]->rgpElement[0]->pCertContext;
     signer = SignerName(leaf);
     if (sg->pChainContext->TrustStatus.dwErrorStatus != CERT_TRUST_NO_ERROR) return INSTALLER_UNTRUSTED;
+    if (!AllowsCodeSigning(leaf)) return INSTALLER_UNTRUSTED;
     CERT_CHAIN_POLICY_PARA para = {};
     para.cbSize = sizeof(para);
     CERT_CHAIN_POLICY_STATUS status = {};

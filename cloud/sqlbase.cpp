@@ -330,6 +330,14 @@ BOOL CSqlBase::Send(const CString& address, const CString& body, CSqlItemList& r
     }
 }
 
+BOOL CSqlBase::IsAccountId(const CString& id) {
+    if (id.IsEmpty() || id.GetLength() > 20) return FALSE;
+    for (int i = 0; i < id.GetLength(); ++i) {
+        if (id[i] < '0' || id[i] > '9') return FALSE;
+    }
+    return TRUE;
+}
+
 BOOL CSqlBase::Login(const CString& user, const CString& passwordHash) {
     m_nResult = 0;
     m_strServerError.Empty();
@@ -351,11 +359,18 @@ BOOL CSqlBase::Login(const CString& user, const CString& passwordHash) {
         reply.Clear();
         offline = LoginFromFile(reply);
     }
-    const CSqlItem& row = *reply.GetAt(0);
-    if (reply.GetSize() == 0 || row.GetText("id").IsEmpty()) {
+    if (reply.GetSize() == 0 || reply.GetAt(0)->GetText("id").IsEmpty()) {
         SetLoggedIn(FALSE);
         return FALSE;
     }
+    // The id goes into every later request as it stands: digits only. Any
+    // other reply is a broken transfer.
+    if (!IsAccountId(reply.GetAt(0)->GetText("id"))) {
+        m_nResult = SQL_TRANSFER_ERROR;
+        SetLoggedIn(FALSE);
+        return FALSE;
+    }
+    const CSqlItem& row = *reply.GetAt(0);
     m_strDataAddress = row.GetText("dburl");
     m_strAccountId = row.GetText("id");
     GetCloudStatus().SetAccountValues(row);

@@ -72,30 +72,38 @@ CString GetImportTargetText(int target) {
     return GetTranslatedString(1119 + static_cast<UINT>(target));
 }
 
-int GuessSalutation(const CString& text) { return CSalutationWords().Guess(text); }
-
 CSalutationWords::CSalutationWords() {
-    std::vector<Word>& words = m_Words;
-    // Salutation words first (index order), then the short forms.
+    // Salutation words and their letter forms ("Herrn", "Herrn und Frau"),
+    // then the short forms; matched longest first.
     for (int a = 0; a <= 5; ++a) {
-        if (a != ANREDE_NONE) words.push_back({GetTranslatedString(1072 + static_cast<UINT>(a)), a});
+        if (a == ANREDE_NONE) continue;
+        Add(GetAnredeWord(a), a);
+        Add(GetAnredeLetterForm(a), a);
     }
-    words.push_back({GetTranslatedString(199), 0});
-    words.push_back({GetTranslatedString(200), 1});
-    words.push_back({GetTranslatedString(1169), 3});
-    for (Word& w : words) w.text.MakeLower();
-    std::stable_sort(words.begin(), words.end(),
-                     [](const Word& a, const Word& b) { return a.text.GetLength() > b.text.GetLength(); });
+    Add(GetTranslatedString(199), 0);
+    Add(GetTranslatedString(200), 1);
+    Add(GetTranslatedString(1169), 3);
+    std::stable_sort(m_Words.begin(), m_Words.end(),
+                     [](const Word& a, const Word& b) { return a.text.size() > b.text.size(); });
+}
+
+void CSalutationWords::Add(const CString& word, int value) {
+    CString lower(word);
+    lower.MakeLower();
+    std::string text(lower.GetString(), static_cast<size_t>(lower.GetLength()));
+    if (text.empty()) return;
+    for (const Word& w : m_Words) {
+        if (w.text == text) return;
+    }
+    m_Words.push_back({text, value});
 }
 
 int CSalutationWords::Guess(const CString& text) const {
-    const std::vector<Word>& words = m_Words;
     CString lower(text);
     lower.MakeLower();
     const std::string s(lower.GetString(), static_cast<size_t>(lower.GetLength()));
-    for (const Word& w : words) {
-        const std::string needle(w.text.GetString(), static_cast<size_t>(w.text.GetLength()));
-        if (needle.empty()) continue;
+    for (const Word& w : m_Words) {
+        const std::string& needle = w.text;
         for (size_t at = s.find(needle); at != std::string::npos; at = s.find(needle, at + 1)) {
             const size_t end = at + needle.size();
             const bool startOk = at == 0 || !IsWordChar(s[at - 1]) || !IsWordChar(needle.front());
@@ -105,6 +113,8 @@ int CSalutationWords::Guess(const CString& text) const {
     }
     return ANREDE_NONE;
 }
+
+int GuessSalutation(const CString& text) { return CSalutationWords().Guess(text); }
 
 BOOL ParseImportDate(const CString& text, int* day, int* month, int* year) {
     CString t(text);
@@ -273,7 +283,10 @@ BOOL CCsvImport::BuildContact(const CStringArray& cells, CAdress& rec) {
         const CString value = CleanValue(cells[j]);
         if (!value.IsEmpty()) anyValue = true;
         switch (target) {
-        case IMPORT_ANREDE: rec.anrede = m_Salutations ? m_Salutations->Guess(value) : GuessSalutation(value); break;
+        case IMPORT_ANREDE:
+            if (!m_pSalutations) m_pSalutations.reset(new CSalutationWords);
+            rec.anrede = m_pSalutations->Guess(value);
+            break;
         case IMPORT_NAME: {
             const int comma = value.Find(',');
             if (comma < 0) {
@@ -358,7 +371,7 @@ CCsvImport::Outcome CCsvImport::Run(const std::atomic<bool>& cancel, const std::
     CStringArray cells;
     if (!m_Reader.ReadRecord(cells)) return kFinished;  // not even the header
     m_bGuessSalutation = std::find(m_Targets.begin(), m_Targets.end(), IMPORT_ANREDE) == m_Targets.end();
-    m_Salutations.reset(new CSalutationWords);  // in the language of this import
+    m_pSalutations.reset(new CSalutationWords);
     CollectStoredKeys();
 
     const bool online = CVarData2::IsOnline() != FALSE;

@@ -46,11 +46,9 @@ enum : int {
 
 // "-" for 0, else the translated target text (strings 1120..1140).
 CString GetImportTargetText(int target);
-// The salutation index 0..5 a text names: the salutation words (and "Hr.",
-// "Fr.") as whole words, ignoring case, longest first; 2 ("-") for none.
-int GuessSalutation(const CString& text);
-// The same with the words of the current language fetched once, for many
-// texts (an import).
+// The salutation index 0..5 a text names: the salutation words, their
+// letter forms (and "Hr.", "Fr.", "Familie") as whole words, ignoring case,
+// longest first; 2 ("-") for none. The words are lower-cased once.
 class CSalutationWords {
 public:
     CSalutationWords();
@@ -58,11 +56,13 @@ public:
 
 private:
     struct Word {
-        CString text;
+        std::string text;
         int value;
     };
-    std::vector<Word> m_Words;  // lower-cased, longest first
+    void Add(const CString& word, int value);
+    std::vector<Word> m_Words;
 };
+int GuessSalutation(const CString& text);
 // A date as day.month.year, day/month/year or year-month-day; FALSE for any
 // other text and for a day its month lacks (31.02.).
 BOOL ParseImportDate(const CString& text, int* day, int* month, int* year);
@@ -146,7 +146,7 @@ private:
     BOOL CollectStoredKeys();
 
     BOOL m_bGuessSalutation = FALSE;
-    std::unique_ptr<CSalutationWords> m_Salutations;  // made by Run
+    std::unique_ptr<CSalutationWords> m_pSalutations;  // built once per import
     CImportKeys m_Keys;
     std::string m_Key;  // the row's key, its buffer kept from row to row
 };

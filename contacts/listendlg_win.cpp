@@ -476,7 +476,7 @@ void CListenDlg::OnExportCsv()
     CString path;
     if (!list || !BrowseForSaveFile(FileFilter(IDS_LIST_CSV_FILTER, "*.csv"), CString(), name, path))
         return;
-    if (!WriteListExportFile(path, BuildContactListCsv(list->GetSyncedModel()))) {
+    if (!list->ExportCsv(path)) {
         CString text;
         FormatTranslatedString(text, IDS_LIST_EXPORT_FAILED, EscapeMarkupText(path).GetString());
         GetContactOs().ShowMessage(text, MB_OK | MB_ICONWARNING);
@@ -494,8 +494,7 @@ void CListenDlg::OnExportHtml()
     CString path;
     if (!list || !BrowseForSaveFile(FileFilter(IDS_LIST_HTML_FILTER, "*.html"), "html", name, path))
         return;
-    const CString html = BuildContactListHtml(list->GetSyncedModel(), MakeGroupCaption(GetGroupFilter()));
-    if (!WriteListExportFile(path, html)) {
+    if (!list->ExportHtml(path)) {
         CString text;
         FormatTranslatedString(text, IDS_LIST_EXPORT_FAILED, EscapeMarkupText(path).GetString());
         GetContactOs().ShowMessage(text, MB_OK | MB_ICONWARNING);

@@ -9,7 +9,6 @@
 #include "contacts/adress.h"
 #include "contacts/pagestate.h"
 #include "contacts/photofolder.h"
-#include "fw/file.h"
 #include "store/vardata2cache.h"
 
 namespace {
@@ -21,45 +20,6 @@ std::string LowerKey(const CString& name)
     CString lower = name;
     lower.MakeLower();
     return std::string(lower.GetString(), static_cast<size_t>(lower.GetLength()));
-}
-
-void AppendCsvField(CString& out, const CString& text)
-{
-    out += '"';
-    const char* p = text.GetString();
-    const char* run = p;
-    for (; *p; ++p) {
-        if (*p != '"')
-            continue;
-        out.Append(run, static_cast<int>(p - run + 1));
-        out += '"';
-        run = p + 1;
-    }
-    out.Append(run, static_cast<int>(p - run));
-    out += '"';
-}
-
-void AppendHtmlText(CString& out, const CString& text)
-{
-    const char* p = text.GetString();
-    const char* run = p;
-    for (; *p; ++p) {
-        const char* entity = nullptr;
-        switch (*p) {
-        case '&': entity = "&amp;"; break;
-        case '<': entity = "&lt;"; break;
-        case '>': entity = "&gt;"; break;
-        case '"': entity = "&quot;"; break;
-        case '\'': entity = "&#39;"; break;
-        case '\r': entity = ""; break;
-        case '\n': entity = "<br>"; break;
-        default: continue;
-        }
-        out.Append(run, static_cast<int>(p - run));
-        out += entity;
-        run = p + 1;
-    }
-    out.Append(run, static_cast<int>(p - run));
 }
 
 }  // namespace
@@ -241,65 +201,3 @@ CListDeleteResult DeleteContactList(const std::vector<DWORD>& ids)
     return result;
 }
 
-CString BuildContactListCsv(const CListModel& model)
-{
-    CString out;
-    const int columns = model.GetColumnCount();
-    for (int i = 0; i < columns; ++i) {
-        if (i > 0)
-            out += ';';
-        AppendCsvField(out, model.GetColumn(i).m_strTitle);
-    }
-    out += "\r\n";
-    for (int row = 0; row < model.GetItemCount(); ++row) {
-        for (int i = 0; i < columns; ++i) {
-            if (i > 0)
-                out += ';';
-            AppendCsvField(out, model.GetCellRef(row, i));
-        }
-        out += "\r\n";
-    }
-    return out;
-}
-
-CString BuildContactListHtml(const CListModel& model, const CString& title)
-{
-    CString out;
-    out += "<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<meta charset=\"windows-1252\">\r\n<title>";
-    AppendHtmlText(out, title);
-    out += "</title>\r\n</head>\r\n<body>\r\n<h3 align=center>";
-    AppendHtmlText(out, title);
-    out += "</h3>\r\n<table align=center border=0 cellpadding=2 cellspacing=1>\r\n<tr bgcolor=#e0e0e0>";
-    const int columns = model.GetColumnCount();
-    for (int i = 0; i < columns; ++i) {
-        out += "<th align=left>";
-        AppendHtmlText(out, model.GetColumn(i).m_strTitle);
-        out += "</th>";
-    }
-    out += "</tr>\r\n";
-    for (int row = 0; row < model.GetItemCount(); ++row) {
-        out += "<tr bgcolor=#f0f0f0>";
-        for (int i = 0; i < columns; ++i) {
-            out += "<td>";
-            AppendHtmlText(out, model.GetCellRef(row, i));
-            out += "</td>";
-        }
-        out += "</tr>\r\n";
-    }
-    out += "</table>\r\n</body>\r\n</html>\r\n";
-    return out;
-}
-
-BOOL WriteListExportFile(const CString& path, const CString& text)
-{
-    if (path.IsEmpty())
-        return FALSE;
-    CFile file;
-    if (!file.Open(path, CFile::modeCreate | CFile::modeWrite))
-        return FALSE;
-    BOOL ok = file.Write(text.GetString(), static_cast<UINT>(text.GetLength()));
-    ok = file.Close() && ok;
-    if (!ok)
-        CFile::Remove(path);
-    return ok;
-}

@@ -79,12 +79,3 @@ struct CListDeleteResult {
 // case), and only those no remaining contact names.
 CListDeleteResult DeleteContactList(const std::vector<DWORD>& ids);
 
-// The shown list as CSV: a line of the column titles, then one line per
-// row; every field in double quotes (a quote inside doubled), fields
-// separated by ";", lines ended by CR LF. Line breaks inside a field stay
-// inside its quotes.
-CString BuildContactListCsv(const CListModel& model);
-// The shown list as an HTML page titled title; every text escaped.
-CString BuildContactListHtml(const CListModel& model, const CString& title);
-// Writes text to path as it is; a failed write removes the partial file.
-BOOL WriteListExportFile(const CString& path, const CString& text);

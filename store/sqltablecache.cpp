@@ -8,17 +8,14 @@
 //   12      N     name record: count C, then C column names, each NUL-terminated
 //   12 + N  4     length of the first row record (1 .. 59999)
 //   ...     ...   row record: one NUL-terminated value per name, in that order
-//   ...     4     0: the end record, then
-//           4     the number of row records, and
-//           4     FNV-1a (32 bit) of every byte before the end record
 //
-// Row records follow each other, each after its length. The file's
-// modification time is the newest stamp (local time) unless that is zero. A file that ends
-// elsewhere, or whose count or check value differ, is no cache: the table
-// loads from the server. Rows whose values do not fit the record buffer are
-// left out (they stay in the mirror and on the server); the next refresh
-// does not bring them back, the count check does not miss them either,
-// since the mirror holds them for the run.
+// Row records follow each other, each after its length, up to the end of
+// the file. The file's modification time is the newest stamp (local time)
+// unless that is zero. A file that ends inside a length field holds the rows
+// before it (the count check then refreshes the table); one that ends inside
+// a record, or whose record does not read as its values, is no cache and the
+// table loads from the server. Rows whose values do not fit the record
+// buffer are left out (they stay in the mirror and on the server).
 
 #include <algorithm>
 #include <cstring>
@@ -27,22 +24,11 @@
 
 #include "base/filehelpers.h"
 #include "base/folders.h"
+#include "fw/file.h"
 #include "store/sqltable.h"
 #include "store/varbuffer.h"
 
 namespace {
-
-class Checksum {
-public:
-    void Add(const void* bytes, int count) {
-        const BYTE* p = static_cast<const BYTE*>(bytes);
-        for (int i = 0; i < count; ++i) m_dwValue = (m_dwValue ^ p[i]) * 16777619u;
-    }
-    DWORD Value() const { return m_dwValue; }
-
-private:
-    DWORD m_dwValue = 2166136261u;
-};
 
 void PutDWord(BYTE* out, DWORD value) {
     for (int i = 0; i < 4; ++i) out[i] = static_cast<BYTE>(value >> (8 * i));
@@ -53,26 +39,20 @@ DWORD GetDWord(const BYTE* in) {
            static_cast<DWORD>(in[3]) << 24;
 }
 
-// Writes and checks as it goes.
+// Remembers the first failed write.
 class CacheWriter {
 public:
     explicit CacheWriter(CBufferedFile& out) : m_Out(out) {}
-    BOOL Write(const void* bytes, int count) {
-        m_Sum.Add(bytes, count);
-        m_bOk = m_Out.Write(bytes, count) && m_bOk;
-        return m_bOk;
-    }
-    BOOL WriteDWord(DWORD value) {
+    void Write(const void* bytes, int count) { m_bOk = m_Out.Write(bytes, count) && m_bOk; }
+    void WriteDWord(DWORD value) {
         BYTE b[4];
         PutDWord(b, value);
-        return Write(b, 4);
+        Write(b, 4);
     }
     BOOL Ok() const { return m_bOk; }
-    DWORD Sum() const { return m_Sum.Value(); }
 
 private:
     CBufferedFile& m_Out;
-    Checksum m_Sum;
     BOOL m_bOk = TRUE;
 };
 
@@ -150,8 +130,11 @@ BOOL CSqlTable::SaveCache() {
     }
     std::unique_ptr<CVarBuffer> buffer(new (std::nothrow) CVarBuffer(TRUE));
     if (!buffer) return FALSE;
+    // Written beside the cache and put in its place when whole: the old
+    // file stays when this one cannot be written.
+    const CString temp = path + ".tmp";
     CFile file;
-    if (!file.Open(path, CFile::modeCreate | CFile::modeWrite)) return FALSE;
+    if (!file.Open(temp, CFile::modeCreate | CFile::modeWrite)) return FALSE;
     CBufferedFile out(file);
     CacheWriter writer(out);
     CTimeStamp stamp = m_NewestStamp;
@@ -162,13 +145,12 @@ BOOL CSqlTable::SaveCache() {
     buffer.reset(new (std::nothrow) CVarBuffer(TRUE));
     if (!buffer) {
         file.Abort();
-        DeleteFileQuiet(path);
+        DeleteFileQuiet(temp);
         return FALSE;
     }
     buffer->SerializeStringArray(names);
     writer.WriteDWord(static_cast<DWORD>(buffer->GetUsed()));
     writer.Write(buffer->GetData(), buffer->GetUsed());
-    DWORD written = 0;
     for (int i = 0; i < m_Rows.GetSize(); ++i) {
         CVarBuffer row(TRUE);
         m_Rows.GetAt(i)->SerializeValues(names, row, nullptr);
@@ -179,16 +161,12 @@ BOOL CSqlTable::SaveCache() {
         }
         writer.WriteDWord(static_cast<DWORD>(row.GetUsed()));
         writer.Write(row.GetData(), row.GetUsed());
-        ++written;
     }
-    const DWORD sum = writer.Sum();
-    writer.WriteDWord(0);
-    writer.WriteDWord(written);
-    writer.WriteDWord(sum);
     BOOL ok = out.Flush() && writer.Ok();
     ok = file.Close() && ok;
-    if (!ok) {
-        DeleteFileQuiet(path);
+    if (ok && FileExists(path)) ok = DeleteFileQuiet(path);
+    if (!ok || !CFile::Rename(temp, path)) {
+        DeleteFileQuiet(temp);
         return FALSE;
     }
     if (!m_NewestStamp.IsEmpty()) SetFileModifiedLocal(path, m_NewestStamp);
@@ -205,35 +183,25 @@ BOOL CSqlTable::LoadCache() {
     std::unique_ptr<BYTE[]> bytes(new (std::nothrow) BYTE[CVarBuffer::kDataSize]);
     std::unique_ptr<CVarBuffer> buffer(new (std::nothrow) CVarBuffer(FALSE));
     if (!bytes || !buffer || !in.HasBuffer()) return FALSE;
-    Checksum sum;
-    BOOL ok = FALSE;
     CTimeStamp newest;
-    if (in.Read(bytes.get(), 8)) {
-        sum.Add(bytes.get(), 8);
+    BOOL ok = in.Read(bytes.get(), 8);
+    if (ok) {
         buffer->FromBytes(bytes.get(), 8);
         buffer->SerializeStamp(newest);
     }
     Uni::StringArray names;
     BOOL haveNames = FALSE;
-    DWORD rows = 0;
     CSqlItem templ;
     NewRowWithDefaults(templ);
     BYTE head[4];
-    while (in.Read(head, 4)) {
+    // The file ends where no further length can be read.
+    while (ok && in.Read(head, 4)) {
+        ok = FALSE;
         const DWORD length = GetDWord(head);
-        if (length == 0) {
-            const DWORD expected = sum.Value();
-            BYTE tail[8];
-            BYTE extra;
-            ok = haveNames && in.Read(tail, 8) && GetDWord(tail) == rows && GetDWord(tail + 4) == expected &&
-                 !in.Read(&extra, 1);
-            break;
-        }
-        sum.Add(head, 4);
+        // The writer never stores a record the buffer cannot hold.
         if (length >= static_cast<DWORD>(CVarBuffer::kDataSize)) break;
         const int n = static_cast<int>(length);
         if (!in.Read(bytes.get(), n)) break;
-        sum.Add(bytes.get(), n);
         buffer->FromBytes(bytes.get(), n);
         if (!haveNames) {
             buffer->SerializeStringArray(names);
@@ -242,6 +210,7 @@ BOOL CSqlTable::LoadCache() {
             for (int i = 0; i < names.GetSize() && valid; ++i) valid = IsValidSqlName(names.GetAt(i)) != FALSE;
             if (!valid) break;
             haveNames = TRUE;
+            ok = TRUE;
             continue;
         }
         std::unique_ptr<CSqlItem> row(new (std::nothrow) CSqlItem);
@@ -249,10 +218,10 @@ BOOL CSqlTable::LoadCache() {
         row->SerializeValues(names, *buffer, &templ);
         if (buffer->IsCut() || buffer->GetUsed() != n) break;
         if (m_Rows.Add(std::move(row)) < 0) break;
-        ++rows;
+        ok = TRUE;
     }
     file.Close();
-    if (!ok) {
+    if (!ok || !haveNames) {
         m_Rows.Clear();
         m_NewestStamp.Clear();
         return FALSE;

@@ -90,6 +90,16 @@ TEST_F(HomeOptions, PictureIsCopiedUnderAFreeNameOrReferenced)
     EXPECT_STREQ(name, "strand2.jpg") << "a file of the folder is used as it stands";
     EXPECT_FALSE(FileExists(GetPicturePath("strand3.jpg")));
 
+    ASSERT_TRUE(BringHomePictureIntoFolder(m_outside + "\\strand.jpg", name));
+    EXPECT_STREQ(name, "strand2.jpg") << "the copy made before is used again";
+    EXPECT_FALSE(FileExists(GetPicturePath("strand3.jpg")));
+    // Another picture of that name and size is a picture of its own.
+    ASSERT_TRUE(WriteFileBytes(m_outside + "\\strand.jpg", "nei"));
+    ASSERT_TRUE(BringHomePictureIntoFolder(m_outside + "\\strand.jpg", name));
+    EXPECT_STREQ(name, "strand3.jpg");
+    EXPECT_EQ(ReadFileBytes(GetPicturePath("strand3.jpg")), "nei");
+    EXPECT_EQ(ReadFileBytes(GetPicturePath("strand2.jpg")), "neu");
+
     EXPECT_FALSE(BringHomePictureIntoFolder(m_outside + "\\fehlt.jpg", name));
     EXPECT_TRUE(name.IsEmpty());
     EXPECT_FALSE(FileExists(GetPicturePath("fehlt.jpg"))) << "nothing half-copied is left";

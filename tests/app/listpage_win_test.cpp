@@ -16,6 +16,7 @@
 #include "app/mainframe.h"
 #include "app/uniapp.h"
 #include "base/folders.h"
+#include "base/platformhelpers.h"
 #include "contacts/adress.h"
 #include "contacts/listendlg.h"
 #include "fw/gdi.h"
@@ -23,6 +24,7 @@
 #include "store/stammdaten.h"
 #include "store/varbase.h"
 #include "tests/common/scratch_dir.h"
+#include "tests/contacts/fake_contactos.h"
 #include "tests/ui/kittest.h"
 #include "ui/core/theme.h"
 #include "ui/markup/dlgmarkup.h"
@@ -140,6 +142,20 @@ std::vector<DWORD> ClientPixels(HWND wnd, int& width, int& height)
     return pixels;
 }
 
+// The page with its list in reach.
+class ExportingListPage : public CListenDlg {
+public:
+    using CListenDlg::GetList;
+};
+
+std::string g_savePath;
+
+BOOL WINAPI AnswerSave(LPOPENFILENAMEA ofn)
+{
+    lstrcpynA(ofn->lpstrFile, g_savePath.c_str(), static_cast<int>(ofn->nMaxFile));
+    return TRUE;
+}
+
 struct ListPageFixture : ::testing::Test {
     CUniApp app;
     CMainFrame* frame = nullptr;
@@ -232,6 +248,39 @@ TEST_F(ListPageFixture, TheFirstPaintHasTheFittedColumns)
     for (size_t i = 0; i < shown.size() && i < repainted.size(); ++i)
         differing += shown[i] != repainted[i];
     EXPECT_EQ(differing, 0) << "pixels the first paints left stale";
+}
+
+// The page's exports are the list kit's files of its list, byte for byte.
+TEST_F(ListPageFixture, ExportsWriteTheListKitsFiles)
+{
+    FakeContactOs os;
+    SetFileDialogFunctionsForTest(AnswerSave, AnswerSave);
+    ExportingListPage* page = new ExportingListPage;
+    ASSERT_TRUE(frame->m_pHost->SetPage(page, ""));
+    Settle();
+    CNewListCtrl3* list = page->GetList();
+    ASSERT_NE(list, nullptr);
+    const struct {
+        UINT command;
+        const char* name;
+        BOOL (CNewListCtrl3::*kit)(const char*);
+    } cases[] = {
+        {ID_EXPORT_CSV, "seite.csv", &CNewListCtrl3::ExportCsv},
+        {ID_EXPORT_HTML, "seite.html", &CNewListCtrl3::ExportHtml},
+    };
+    for (const auto& c : cases) {
+        g_savePath = std::string(dir.Path(c.name));
+        ::SendMessageA(page->m_hWnd, WM_COMMAND, c.command, 0);
+        const CString kitPath = dir.Path(CString("kit_") + c.name);
+        ASSERT_TRUE((list->*c.kit)(kitPath)) << c.name;
+        const std::string written = ReadFileBytes(g_savePath.c_str());
+        EXPECT_NE(written.find("Kontakt 059"), std::string::npos) << c.name;
+        EXPECT_EQ(written, ReadFileBytes(kitPath)) << c.name;
+    }
+    SetFileDialogFunctionsForTest(nullptr, nullptr);
+    EXPECT_EQ(os.messages.size(), 1u) << "the CSV file's message";
+    ASSERT_EQ(os.shell.size(), 1u) << "the HTML file opened";
+    EXPECT_EQ(os.shell[0][1], g_savePath);
 }
 
 }  // namespace

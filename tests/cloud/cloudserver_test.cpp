@@ -214,6 +214,31 @@ TEST_F(CloudServerTest, UnsafeSqlModeIsRefused) {
     EXPECT_STREQ("a\\'b", reply.GetAt(0)->GetText("name"));
 }
 
+// Like the real server, one statement per "sql" line: a second statement
+// after a ";" is refused whole and changes nothing.
+TEST_F(CloudServerTest, OneStatementPerSqlLine) {
+    LogIn();
+    ASSERT_TRUE(sql.Execute("insert", Insert("bleibt"), reply)) << sql.GetServerError();
+    const struct {
+        const char* cmd;
+        const char* text;
+    } cases[] = {
+        {"query", "SELECT id FROM t3_test; DELETE FROM t3_test"},
+        {"query", "SELECT id FROM t3_test;DROP TABLE t3_test;"},
+        {"update", "UPDATE t3_test SET name='x' WHERE id=1 LIMIT 1; DELETE FROM t3_test"},
+        {"insert", "INSERT INTO t3_test (name,stamp) VALUES ('neu',now()); DELETE FROM t3_test"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(sql.Execute(c.cmd, c.text, reply)) << c.text;
+        EXPECT_EQ(SQL_QUERY_FAILED, sql.GetResultCode()) << c.text;
+    }
+    EXPECT_EQ(std::vector<std::string>{"bleibt"}, RowsOnServer("SELECT name FROM t3_test"));
+    // A ";" inside quotes or at the end of the line is no second statement.
+    ASSERT_TRUE(sql.Execute("insert", Insert("a;b"), reply)) << sql.GetServerError();
+    ASSERT_TRUE(sql.Execute("query", "SELECT name FROM t3_test WHERE name='a;b';", reply)) << sql.GetServerError();
+    EXPECT_EQ(1, reply.GetSize());
+}
+
 TEST_F(CloudServerTest, InsertWhoseReplyIsLostAfterCommitLeavesOneRow) {
     LogIn();
     Fault("drop_after", "insert");

@@ -68,6 +68,7 @@ TEST_F(InstallerCheckTest, RefusedInstallersAreNeverStarted) {
         {"tampered.exe", kPublisher, INSTALLER_BAD_SIGNATURE},
         {"rogue.exe", kPublisher, INSTALLER_UNTRUSTED},
         {"otherpub.exe", kPublisher, INSTALLER_WRONG_PUBLISHER},
+        {"serverauth.exe", kPublisher, INSTALLER_UNTRUSTED},  // a server's certificate signs no code
         {"signed.exe", "Another Maker", INSTALLER_WRONG_PUBLISHER},
         {"signed.exe", "", INSTALLER_WRONG_PUBLISHER},
     };

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/filehelpers.h"
 #include "base/language.h"
 #include "base/md5.h"
 #include "base/scramble.h"
@@ -339,6 +340,41 @@ TEST_F(SqlBaseTest, WrongPasswordNeverFallsBackToTheStoredReply) {
     EXPECT_FALSE(sql.Login("anna", GetMD5Hex("geheim")));
     EXPECT_EQ(SQL_WRONG_PASSWORD, sql.GetResultCode());
     EXPECT_FALSE(sql.IsLoggedIn());
+}
+
+// The account id goes into every later request body unescaped: a reply
+// whose id is not 1-20 digits is refused, so no line of it ever reaches a
+// request (an escaped line feed would add its own "sql==" line).
+TEST_F(SqlBaseTest, LoginRefusesAnAccountIdThatIsNotDigits) {
+    const struct {
+        const char* id;
+        bool accepted;
+    } cases[] = {
+        {"42\\nsql==DROP TABLE t3_adressen", false},
+        {"42\\n", false},
+        {"4 2", false},
+        {"-42", false},
+        {"42&#61;1", false},
+        {"123456789012345678901", false},
+        {"12345678901234567890", true},
+        {"7", true},
+    };
+    for (const auto& c : cases) {
+        sql.Reset();
+        DeleteFileQuiet(hooks.connectionFile);
+        log.bodies.clear();
+        log.Reply(std::string("result==1\nitem==id:=") + c.id + "\tdburl:=https://store.example/sqlphp/a42/sqlphp.php");
+        EXPECT_EQ(c.accepted, sql.Login("anna", GetMD5Hex("geheim")) != FALSE) << c.id;
+        EXPECT_EQ(c.accepted, sql.IsLoggedIn() != FALSE) << c.id;
+        if (c.accepted) continue;
+        EXPECT_EQ(SQL_TRANSFER_ERROR, sql.GetResultCode()) << c.id;
+        EXPECT_FALSE(sql.GetErrorText(TRUE).IsEmpty()) << c.id;
+        EXPECT_STREQ("", sql.GetAccountId()) << c.id;
+        EXPECT_FALSE(sql.Execute("query", "SELECT 1", reply)) << c.id;
+        EXPECT_EQ(SQL_NOT_LOGGED_IN, sql.GetResultCode()) << c.id;
+        EXPECT_EQ(1u, log.bodies.size()) << c.id;  // the login alone
+        EXPECT_FALSE(FileExists(hooks.connectionFile)) << c.id;  // nothing stored for an offline login
+    }
 }
 
 TEST_F(SqlBaseTest, NamesForSqlFollowAStrictPattern) {

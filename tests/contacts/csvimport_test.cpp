@@ -332,6 +332,9 @@ TEST(CsvImportRules, SalutationFromWholeWordsLongestFirst) {
         {"Herr", 0},        {"Herr Dr.", 0},       {"Frau und Herr", 0}, {"Herr & Frau", 4}, {"herr & frau", 4},
         {"Fr\xE4ulein", 5}, {"Familie Meier", 3},  {"Hr.", 0},           {"Fr. Dr.", 1},     {"Firma", 2},
         {"Herrmann", 2},    {"Frauke", 2},         {"", 2},              {"Frau", 1},
+        // The letter forms, as the program's own copies write them.
+        {"Herrn", 0},       {"Herrn Dr.", 0},      {"Herrn Dr. Klaus Weber", 0},
+        {"Herrn und Frau", 4}, {"herrn und frau Klein", 4}, {"Herrnhut", 2},
     };
     for (const auto& c : cases) EXPECT_EQ(GuessSalutation(c.text), c.want) << c.text;
 }

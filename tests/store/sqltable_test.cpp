@@ -2,6 +2,7 @@
 // the in-memory fake of the statement interface.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -29,6 +30,28 @@ void WriteAll(const CString& path, const std::string& bytes) {
     ASSERT_TRUE(file.Open(path, CFile::modeCreate | CFile::modeWrite));
     if (!bytes.empty()) file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
     file.Close();
+}
+
+std::string Le32(size_t value) {
+    std::string out(4, '\0');
+    for (int i = 0; i < 4; ++i) out[static_cast<size_t>(i)] = static_cast<char>(value >> (8 * i));
+    return out;
+}
+
+// The end offsets of a cache file's records (names first), walking the
+// length fields after the 8-byte stamp; empty when they do not end the file.
+std::vector<size_t> RecordEnds(const std::string& bytes) {
+    std::vector<size_t> ends;
+    size_t at = 8;
+    while (at + 4 <= bytes.size()) {
+        size_t length = 0;
+        for (int i = 3; i >= 0; --i) length = length << 8 | static_cast<BYTE>(bytes[at + static_cast<size_t>(i)]);
+        at += 4 + length;
+        if (at > bytes.size()) return {};
+        ends.push_back(at);
+    }
+    if (at != bytes.size()) return {};
+    return ends;
 }
 
 class SqlTableTest : public ::testing::Test {
@@ -299,31 +322,96 @@ TEST_F(SqlTableTest, RowCutByTheRecordBufferIsLeftOutOfTheCache) {
     EXPECT_EQ(Names(), (std::vector<std::string>{"a", "c"}));
 }
 
-TEST_F(SqlTableTest, CacheCutOrDamagedAnywhereIsNoCacheAndTheTableReloads) {
+// The file holds the stamp and then length-prefixed records up to its end,
+// nothing else; a file made by hand in that layout loads.
+TEST_F(SqlTableTest, CacheIsTheStampAndLengthPrefixedRecordsOnly) {
     for (const char* n : {"a", "b", "c"}) Add(n);
     ASSERT_TRUE(m_table.LoadAll());
     ASSERT_TRUE(m_table.SaveCache());
     const std::string good = ReadAll(m_table.GetCachePath());
-    for (size_t cut = 0; cut < good.size(); ++cut) {
-        WriteAll(m_table.GetCachePath(), good.substr(0, cut));
-        EXPECT_FALSE(m_table.LoadCache()) << "cut at " << cut;
-        EXPECT_EQ(m_table.GetRowCount(), 0);
+    std::vector<size_t> ends = RecordEnds(good);
+    ASSERT_EQ(ends.size(), 4u);  // names and three rows
+    EXPECT_EQ(ends.back(), good.size());
+    EXPECT_FALSE(FileExists(m_table.GetCachePath() + ".tmp"));
+
+    const std::string names = std::string("\x03\0\0\0", 4) + std::string("id\0name\0ort\0", 12);
+    const std::string row = std::string("12\0Hand\0Bad Ems\0", 16);
+    WriteAll(m_table.GetCachePath(), std::string(8, '\0') + Le32(names.size()) + names + Le32(row.size()) + row);
+    ASSERT_TRUE(m_table.LoadCache());
+    ASSERT_EQ(m_table.GetRowCount(), 1);
+    EXPECT_EQ(m_table.GetRows().GetAt(0)->GetLong("id"), 12);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Hand"}));
+    EXPECT_EQ(m_table.GetRows().GetAt(0)->GetText("ort"), "Bad Ems");
+    EXPECT_EQ(m_table.GetRows().GetAt(0)->GetText("stamp"), "0000-00-00 00:00:00");  // the column default
+}
+
+// Cut at every byte: inside a length field or at a record's end the whole
+// rows before it load, inside the stamp, the names or a row nothing does.
+TEST_F(SqlTableTest, CacheCutLoadsTheWholeRowsBeforeALengthFieldOnly) {
+    for (const char* n : {"a", "b", "c"}) Add(n);
+    ASSERT_TRUE(m_table.LoadAll());
+    ASSERT_TRUE(m_table.SaveCache());
+    const std::string good = ReadAll(m_table.GetCachePath());
+    const std::vector<size_t> ends = RecordEnds(good);
+    ASSERT_EQ(ends.size(), 4u);
+    const std::vector<std::string> all{"a", "b", "c"};
+    for (size_t cut = 0; cut <= good.size() + 3; ++cut) {
+        std::string bytes = good.substr(0, std::min(cut, good.size()));
+        if (cut > good.size()) bytes += std::string(cut - good.size(), '\x01');  // a length field begun
+        WriteAll(m_table.GetCachePath(), bytes);
+        int whole = -1;  // rows before the cut; -1 when it is inside a record
+        for (size_t r = 0; r < ends.size(); ++r) {
+            if (cut >= ends[r] && (r + 1 == ends.size() || cut < ends[r] + 4)) whole = static_cast<int>(r);
+        }
+        const BOOL loaded = m_table.LoadCache();
+        EXPECT_EQ(loaded != FALSE, whole >= 0) << "cut at " << cut;
+        EXPECT_EQ(Names(), std::vector<std::string>(all.begin(), all.begin() + std::max(whole, 0))) << "cut at " << cut;
     }
-    for (size_t at = 0; at < good.size(); ++at) {
+}
+
+TEST_F(SqlTableTest, DamagedCacheRecordsAreNoCache) {
+    Add("a");
+    ASSERT_TRUE(m_table.LoadAll());
+    ASSERT_TRUE(m_table.SaveCache());
+    const std::string good = ReadAll(m_table.GetCachePath());
+    const std::vector<size_t> ends = RecordEnds(good);
+    ASSERT_EQ(ends.size(), 2u);
+    const size_t rowLength = ends[0];  // offset of the row's length field
+    const struct {
+        const char* what;
+        size_t at;
+        std::string bytes;
+        std::string tail;  // appended, so the record still ends inside the file
+    } cases[] = {
+        {"row length one short", rowLength, Le32(ends[1] - ends[0] - 4 - 1), ""},
+        {"row length one long", rowLength, Le32(ends[1] - ends[0] - 4 + 1), std::string(1, '\0')},
+        {"row length beyond the record buffer", rowLength, Le32(60000), std::string(60000, 'x')},
+        {"names length 0", 8, Le32(0), ""},
+        {"a name that is no SQL name", 16, "'", ""},
+    };
+    for (const auto& c : cases) {
         std::string damaged = good;
-        damaged[at] = static_cast<char>(damaged[at] ^ 0x20);
+        damaged.replace(c.at, c.bytes.size(), c.bytes);
+        damaged += c.tail;
         WriteAll(m_table.GetCachePath(), damaged);
-        EXPECT_FALSE(m_table.LoadCache()) << "byte " << at;
+        EXPECT_FALSE(m_table.LoadCache()) << c.what;
+        EXPECT_EQ(m_table.GetRowCount(), 0) << c.what;
+        EXPECT_TRUE(m_table.m_NewestStamp.IsEmpty()) << c.what;
     }
-    WriteAll(m_table.GetCachePath(), good + "x");
-    EXPECT_FALSE(m_table.LoadCache());
-    WriteAll(m_table.GetCachePath(), good.substr(0, good.size() / 2));
+}
+
+TEST_F(SqlTableTest, TableWhoseCacheFailsLoadsFromTheServerAndWritesItAgain) {
+    for (const char* n : {"a", "b", "c"}) Add(n);
+    ASSERT_TRUE(m_table.LoadAll());
+    ASSERT_TRUE(m_table.SaveCache());
+    const std::string good = ReadAll(m_table.GetCachePath());
+    WriteAll(m_table.GetCachePath(), good.substr(0, RecordEnds(good)[1] + 6));  // inside the second row
     m_table.m_bLazy = TRUE;
     m_table.m_bLoadPending = TRUE;
     CSqlItem row;
     ASSERT_TRUE(m_table.GetNext(row));
     EXPECT_EQ(Names(), (std::vector<std::string>{"a", "b", "c"}));
-    EXPECT_EQ(ReadAll(m_table.GetCachePath()).size(), good.size());  // written again whole
+    EXPECT_EQ(ReadAll(m_table.GetCachePath()).substr(8), good.substr(8));  // written again whole, newer stamp
 }
 
 TEST_F(SqlTableTest, CurrentCacheNeedsNoRefresh) {

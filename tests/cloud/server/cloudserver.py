@@ -110,8 +110,9 @@ class SqlRefused(Exception):
 
 def translate_sql(sql):
     """Re-quotes every literal of the client's SQL for MariaDB and returns the
-    statements it holds: split at ";" outside quotes, and a key query in
-    front of an INSERT split off. Refuses changes of the SQL mode."""
+    statement it holds, with a key query in front of an INSERT split off.
+    One statement per line, as the real server runs them: a ";" outside
+    quotes may only end the line. Refuses changes of the SQL mode."""
     pieces = []  # (outside text, literal or None)
     statements = []
     current = []
@@ -145,10 +146,9 @@ def translate_sql(sql):
             i = j + 1
             continue
         if c == ";":
-            statements.append(("".join(current), "".join(outside)))
-            current, outside = [], []
-            i += 1
-            continue
+            if sql[i + 1:].strip():
+                raise SqlRefused("several statements in one line")
+            break
         current.append(c)
         outside.append(c)
         i += 1

@@ -1,4 +1,4 @@
-# The test server for cloud_tests: started before and stopped after it (ctest
+# The test server for cloud_tests and app_tests: started before and stopped after it (ctest
 # fixtures, so `ctest -R cloud` starts it too; labelled "fixture", they write
 # no test report). Each build folder has its own
 # server, database template and certificates under cloudserver/.
@@ -19,6 +19,11 @@ add_test(NAME cloud_server_stop COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/cloud/s
 set_tests_properties(cloud_server_stop PROPERTIES FIXTURES_CLEANUP cloudserver LABELS fixture TIMEOUT 60)
 set_tests_properties(cloud_tests PROPERTIES FIXTURES_REQUIRED cloudserver)
 set_property(TEST cloud_tests APPEND PROPERTY ENVIRONMENT "TABULO_CLOUD_STATE=${cloud_state_env}")
+# The application's online-store errors are checked against it too.
+if(TARGET app_tests)
+  set_tests_properties(app_tests PROPERTIES FIXTURES_REQUIRED cloudserver)
+  set_property(TEST app_tests APPEND PROPERTY ENVIRONMENT "TABULO_CLOUD_STATE=${cloud_state_env}")
+endif()
 
 # The update tests' installers, signed at test time (win build only: only
 # there is a signature checked).

@@ -6,6 +6,8 @@
 #   tampered.exe   signed.exe with one byte of its code changed
 #   rogue.exe      by "Tabulon3 Test Publisher", issued by the untrusted rogue CA
 #   otherpub.exe   by "Other Publisher", issued by the trusted test CA
+#   serverauth.exe by "Tabulon3 Test Publisher", issued by the trusted test CA,
+#                  for server authentication only
 #   sign.sh <work folder> <installer.exe>
 set -euo pipefail
 work="$1"
@@ -15,12 +17,12 @@ out="$work/download"
 sign="$work/signing"
 rm -rf "$sign"
 mkdir -p "$out" "$sign"
-rm -f "$out"/{signed,unsigned,tampered,rogue,otherpub,tabuloe3}.exe
+rm -f "$out"/{signed,unsigned,tampered,rogue,otherpub,serverauth,tabuloe3}.exe
 cd "$sign"
-leaf() {  # name subject ca
+leaf() {  # name subject ca [extended key usage]
   openssl genpkey -algorithm RSA -pkeyopt rsa_keygen_bits:2048 -out "$1.key" 2>/dev/null
   openssl req -new -key "$1.key" -out "$1.csr" -subj "/CN=$2" 2>/dev/null
-  printf 'basicConstraints=CA:FALSE\nkeyUsage=critical,digitalSignature\nextendedKeyUsage=codeSigning\n' > "$1.ext"
+  printf 'basicConstraints=CA:FALSE\nkeyUsage=critical,digitalSignature\nextendedKeyUsage=%s\n' "${4:-codeSigning}" > "$1.ext"
   openssl x509 -req -in "$1.csr" -CA "$certs/$3.crt" -CAkey "$certs/$3.key" -CAcreateserial -out "$1.crt" \
     -days 30 -sha256 -extfile "$1.ext" 2>/dev/null
   cat "$1.crt" "$certs/$3.crt" > "$1-chain.pem"
@@ -32,9 +34,11 @@ signed() {  # leaf output
 leaf publisher "Tabulon3 Test Publisher" ca
 leaf roguepub "Tabulon3 Test Publisher" rogue
 leaf otherpub "Other Publisher" ca
+leaf serverauth "Tabulon3 Test Publisher" ca serverAuth
 signed publisher "$out/signed.exe"
 signed roguepub "$out/rogue.exe"
 signed otherpub "$out/otherpub.exe"
+signed serverauth "$out/serverauth.exe"
 cp "$installer" "$out/unsigned.exe"
 cp "$out/signed.exe" "$out/tabuloe3.exe"
 cp "$out/signed.exe" "$out/tampered.exe"
