@@ -524,6 +524,7 @@ DWORD CVarBase::FindUnusedId(DWORD from) const {
 BOOL CVarBase::WriteNewRecord(CVarData& record, BOOL assignId) {
     CVarBuffer buffer(TRUE);
     record.Serialize(buffer);
+    if (buffer.IsCut()) return FALSE;  // never stored cut
     if (!Open()) return FALSE;
     BYTE header[256];
     if (!LockHeader(header)) {
@@ -582,6 +583,7 @@ BOOL CVarBase::WriteNewRecord(CVarData& record, BOOL assignId) {
 BOOL CVarAppendBatch::Add(CVarData& record) {
     CVarBuffer buffer(TRUE);
     record.Serialize(buffer);
+    if (buffer.IsCut()) return FALSE;
     UINT n = 0;
     std::unique_ptr<BYTE[]> blocks = MakeRecordBlocks(buffer, record.m_nType, 0, &n);
     if (!blocks) return FALSE;
@@ -678,6 +680,7 @@ BOOL CVarBase::WriteRecord(CVarData& record) {
     }
     CVarBuffer buffer(TRUE);
     record.Serialize(buffer);
+    if (buffer.IsCut()) return FALSE;  // the stored copy stays as it was
     UINT n = 0;
     std::unique_ptr<BYTE[]> blocks = MakeRecordBlocks(buffer, type, id, &n);
     if (!blocks) return FALSE;

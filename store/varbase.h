@@ -109,6 +109,8 @@ public:
 
     UINT GetNextId();
     BOOL SetNextId(UINT id);
+    // A record whose payload does not fit whole (CVarBuffer::IsCut) is
+    // refused by every write: FALSE, nothing written, no message.
     BOOL WriteNewRecord(CVarData& record, BOOL assignId);
     // Stores every record of the batch as a new record with a new id, at the
     // end of the file: one header lock and one write for all of them. All or
@@ -220,7 +222,8 @@ public:
     CVarAppendBatch(const CVarAppendBatch&) = delete;
     CVarAppendBatch& operator=(const CVarAppendBatch&) = delete;
 
-    // FALSE when memory runs out (nothing added).
+    // FALSE when the record does not fit whole into a payload or memory
+    // runs out (nothing added).
     BOOL Add(CVarData& record);
     UINT GetCount() const { return static_cast<UINT>(m_Counts.size()); }
     UINT GetBlockCount() const { return static_cast<UINT>(m_Blocks.size() / 256); }
