@@ -63,7 +63,12 @@ CVarBase& GetVarBase() {
     return store;
 }
 
-CVarBase::CVarBase(const char* path) : m_strPath(path) { std::memset(m_Header, 0, sizeof m_Header); }
+CVarBase::CVarBase(const char* path) : m_strPath(path) {
+    std::memset(m_Header, 0, sizeof m_Header);
+    // Made before this store is complete, so the real OS layer is destroyed
+    // after it: a store still open at program exit closes its file first.
+    fw::RealOsFileSystem();
+}
 
 CVarBase::~CVarBase() { CloseFile(); }
 
