@@ -49,6 +49,11 @@
 // operations. Through another OS layer than the real one
 // (tests' fault injection) the handle is closed after every operation.
 //
+// Building the index resolves two whole copies of one id and type to one:
+// the larger copy stays (a grown record is written anew before its old
+// blocks are freed), between equals the later in the file; the other's
+// blocks are freed. The first read-through of a process builds it too.
+//
 // The index (id and type per block) is this process's view only: a free run
 // is read again before use and a record read by id is checked block by block
 // (id, type, index, count); a mismatch rebuilds the index once.
@@ -209,6 +214,10 @@ private:
     // The first id from from on (never 0) that no block of the index holds.
     DWORD FindUnusedId(DWORD from) const;
     void ForgetDeadCopies(UINT first, UINT count);
+    // Two whole copies of one record (a write that died between storing a
+    // grown record anew and freeing its old blocks): the later one stays,
+    // the other's blocks are freed. key as Key(); other: the second start.
+    void ResolveCopies(ULONGLONG key, UINT other);
 };
 
 // The one store of the program.
