@@ -268,7 +268,9 @@ TEST_F(VarBaseTest, TwoCopiesOfOneRecordResolveToTheGrownOne) {
             SCOPED_TRACE(std::string(l.what) + ", " + firstAccess);
             store().RemoveFile();
             SizedRecord gap(l.before ? l.before : 1);
-            if (l.before) ASSERT_TRUE(store().WriteNewRecord(gap, TRUE));
+            if (l.before) {
+                ASSERT_TRUE(store().WriteNewRecord(gap, TRUE));
+            }
             SizedRecord a(100), b(100);
             ASSERT_TRUE(store().WriteNewRecord(a, TRUE));
             ASSERT_TRUE(store().WriteNewRecord(b, TRUE));
@@ -296,7 +298,9 @@ TEST_F(VarBaseTest, TwoCopiesOfOneRecordResolveToTheGrownOne) {
             SizedRecord r(1);
             while (r.ReadNextLocal()) {
                 ids.insert(r.m_dwId);
-                if (r.m_dwId == a.m_dwId) EXPECT_EQ(r.m_strText, a.m_strText);
+                if (r.m_dwId == a.m_dwId) {
+                    EXPECT_EQ(r.m_strText, a.m_strText);
+                }
             }
             EXPECT_EQ(ids, (std::multiset<DWORD>{a.m_dwId, b.m_dwId}));
             EXPECT_EQ(Block(Bytes(), static_cast<int>(l.oldBlock)), std::string(256, '\0'));
