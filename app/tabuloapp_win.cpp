@@ -10,6 +10,7 @@
 #include "app/passworddlg.h"
 #include "app/printhooks.h"
 #include "app/updatehooks.h"
+#include "backup/backupfile.h"
 #include "backup/backupstartup.h"
 #include "base/appconfig.h"
 #include "base/basetexts.h"
@@ -317,6 +318,8 @@ BOOL Ctabulo2App::HandleVersionSwitch()
 void Ctabulo2App::OpenRecordStore()
 {
     RegisterContactTables();
+    // A restore ended between its steps leaves its staging files behind.
+    RemoveRestoreLeftovers();
     GetVarBase().SetPath(GetDataPath("kontakte3.vdt"));
 }
 

@@ -5,7 +5,8 @@
 // the language, the library commands' images); COM is started by StartCom,
 // which the program calls once its first page shows (nothing before uses
 // COM). Its ExitInstance releases COM, has the online tables' caches
-// written and then starts the program again when a restart was asked for.
+// written, closes the record store and then starts the program again when
+// a restart was asked for.
 //
 // A restart starts the program's own file (GetModuleFileName), maximised,
 // in the current folder; a start that fails is reported with the file

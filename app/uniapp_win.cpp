@@ -9,6 +9,7 @@
 #include "fw/resources.h"
 #include "res/resource.h"
 #include "store/stammdaten.h"
+#include "store/varbase.h"
 #include "ui/core/theme.h"
 
 #include <objbase.h>
@@ -120,6 +121,8 @@ int CUniApp::ExitInstance()
         ::CoUninitialize();
     m_bComStarted = FALSE;
     CloudSaveCaches();
+    // Closed in order, before a restarted program takes the file up.
+    GetVarBase().Close();
     if (m_bRestart)
         Restart();
     return CWinApp::ExitInstance();

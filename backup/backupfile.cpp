@@ -335,8 +335,36 @@ BOOL EnsureFolder(const CString& path)
 
 }  // namespace
 
+namespace {
+
+bool IsStagingName(const CString& name)
+{
+    const int length = name.GetLength();
+    return length > 4 && name.Right(4).CompareNoCase(".new") == 0 && name.Left(length - 4).Find('.') > 0;
+}
+
+void RemoveStagingFiles(const CString& folderWildcard)
+{
+    std::vector<DirEntry> entries;
+    ListDirectory(folderWildcard, entries);
+    const CString folder = GetDirectoryFromPath(folderWildcard);
+    for (const DirEntry& entry : entries) {
+        if (!entry.directory && IsStagingName(entry.name))
+            CFile::Remove(folder + entry.name);
+    }
+}
+
+}  // namespace
+
+void RemoveRestoreLeftovers()
+{
+    RemoveStagingFiles(GetDataPath("*.new"));
+    RemoveStagingFiles(GetPicturePath("*.new"));
+}
+
 BackupReadResult RestoreBackupFile(const CString& path)
 {
+    RemoveRestoreLeftovers();
     std::vector<BackupEntry> entries;
     BackupReadResult result = CheckBackupFile(path, entries);
     if (result != backupReadOk)

@@ -92,6 +92,12 @@ struct BackupEntry {
 BackupReadResult CheckBackupFile(const CString& path, std::vector<BackupEntry>& entries);
 // The same over bytes in memory (for tests and the fuzzer).
 BackupReadResult CheckBackupBytes(const BYTE* data, size_t size, std::vector<BackupEntry>& entries);
+// Removes the staging files that a restore (or a replacement through
+// ReplaceWithFile) ended between its steps left in the data and picture
+// folders: "<name>.<ext>.new" and the numbered "<name>.<ext><n>.new". A file
+// whose name has no dot before ".new" is no staging file and stays. The
+// program runs it at start; RestoreBackupFile runs it first.
+void RemoveRestoreLeftovers();
 // Both passes: the entries into the data and picture folders. Closes the
 // record store first, whose file may be among them.
 BackupReadResult RestoreBackupFile(const CString& path);

@@ -63,7 +63,12 @@ CVarBase& GetVarBase() {
     return store;
 }
 
-CVarBase::CVarBase(const char* path) : m_strPath(path) { std::memset(m_Header, 0, sizeof m_Header); }
+CVarBase::CVarBase(const char* path) : m_strPath(path) {
+    std::memset(m_Header, 0, sizeof m_Header);
+    // Made before this store is complete, so the real OS layer is destroyed
+    // after it: a store still open at program exit closes its file first.
+    fw::RealOsFileSystem();
+}
 
 CVarBase::~CVarBase() { CloseFile(); }
 
@@ -397,6 +402,8 @@ BOOL CVarBase::BuildIndex() {
         Release();
         return FALSE;
     }
+    // Record starts whose id and type an earlier start carries already.
+    std::vector<std::pair<ULONGLONG, UINT>> twice;
     UINT first = 0;
     for (; first < total; first += kWindowBlocks) {
         const UINT n = std::min(static_cast<UINT>(kWindowBlocks), total - first);
@@ -416,7 +423,12 @@ BOOL CVarBase::BuildIndex() {
             m_TypeIndex[b] = p[3];
             if (b == 0) continue;
             m_dwMaxId = std::max(m_dwMaxId, id);
-            if (p[1] == 0) m_FirstBlockHint.emplace(Key(id, p[3]), b);
+            if (p[1] == 0 && !m_FirstBlockHint.emplace(Key(id, p[3]), b).second) {
+                try {
+                    twice.emplace_back(Key(id, p[3]), b);
+                } catch (const std::bad_alloc&) {
+                }
+            }
         }
     }
     if (m_nFreeHint == 0) m_nFreeHint = total;
@@ -425,9 +437,43 @@ BOOL CVarBase::BuildIndex() {
         m_IdIndex.RemoveAll();
         m_TypeIndex.RemoveAll();
         m_FirstBlockHint.clear();
+    } else {
+        for (const auto& start : twice) ResolveCopies(start.first, start.second);
     }
     Release();
     return m_bIndexValid;
+}
+
+void CVarBase::ResolveCopies(ULONGLONG key, UINT other) {
+    auto hint = m_FirstBlockHint.find(key);
+    if (hint == m_FirstBlockHint.end()) return;
+    const DWORD id = static_cast<DWORD>(key);
+    const int type = static_cast<int>(key >> 32);
+    // The whole copies of one record: first block and block count.
+    UINT at[2] = {hint->second, other};
+    UINT count[2] = {0, 0};
+    std::unique_ptr<BYTE[]> blocks = NewBlocks(kMaxRecordBlocks);
+    if (!blocks) return;
+    for (int c = 0; c < 2; ++c) {
+        UINT got = 0;
+        if (ReadBlocksUpTo(at[c], 1, blocks.get(), &got) && got == 1 && blocks[2] >= 1 &&
+            blocks[2] <= kMaxRecordBlocks) {
+            const UINT n = blocks[2];
+            if (ReadBlocksUpTo(at[c], n, blocks.get(), &got)) count[c] = CheckRecord(blocks.get(), got, type, id, false);
+        }
+    }
+    if (count[0] == 0 || count[1] == 0) {
+        if (count[1] != 0) hint->second = other;  // the first start is broken
+        return;
+    }
+    // A grown record is written anew before its old copy is freed: the
+    // larger copy is the later one, and between equals the later in the file.
+    const int keep = count[1] > count[0] || (count[1] == count[0] && at[1] > at[0]) ? 1 : 0;
+    const int drop = 1 - keep;
+    std::unique_ptr<BYTE[]> zeros = NewBlocks(count[drop]);
+    if (!zeros || !WriteBlocksEx(at[drop], count[drop], zeros.get(), id, type, TRUE)) return;
+    ClearIndexEntries(at[drop], count[drop]);
+    hint->second = at[keep];
 }
 
 void CVarBase::SetIndexEntries(UINT first, UINT count, DWORD id, UINT type) {
@@ -524,6 +570,7 @@ DWORD CVarBase::FindUnusedId(DWORD from) const {
 BOOL CVarBase::WriteNewRecord(CVarData& record, BOOL assignId) {
     CVarBuffer buffer(TRUE);
     record.Serialize(buffer);
+    if (buffer.IsCut()) return FALSE;  // never stored cut
     if (!Open()) return FALSE;
     BYTE header[256];
     if (!LockHeader(header)) {
@@ -582,6 +629,7 @@ BOOL CVarBase::WriteNewRecord(CVarData& record, BOOL assignId) {
 BOOL CVarAppendBatch::Add(CVarData& record) {
     CVarBuffer buffer(TRUE);
     record.Serialize(buffer);
+    if (buffer.IsCut()) return FALSE;
     UINT n = 0;
     std::unique_ptr<BYTE[]> blocks = MakeRecordBlocks(buffer, record.m_nType, 0, &n);
     if (!blocks) return FALSE;
@@ -678,6 +726,7 @@ BOOL CVarBase::WriteRecord(CVarData& record) {
     }
     CVarBuffer buffer(TRUE);
     record.Serialize(buffer);
+    if (buffer.IsCut()) return FALSE;  // the stored copy stays as it was
     UINT n = 0;
     std::unique_ptr<BYTE[]> blocks = MakeRecordBlocks(buffer, type, id, &n);
     if (!blocks) return FALSE;
@@ -889,6 +938,8 @@ BOOL CVarData::ReadNextLocal() {
             return FALSE;
         }
         m_pIterStore = &store;
+        // The index build resolves two copies of one record to one.
+        if (!store.IsIndexValid()) store.BuildIndex();
         m_nIterBlocks = store.GetBlockCount();
         m_nCursor = 1;
         m_nWindowStart = 0;

@@ -49,6 +49,11 @@
 // operations. Through another OS layer than the real one
 // (tests' fault injection) the handle is closed after every operation.
 //
+// Building the index resolves two whole copies of one id and type to one:
+// the larger copy stays (a grown record is written anew before its old
+// blocks are freed), between equals the later in the file; the other's
+// blocks are freed. The first read-through of a process builds it too.
+//
 // The index (id and type per block) is this process's view only: a free run
 // is read again before use and a record read by id is checked block by block
 // (id, type, index, count); a mismatch rebuilds the index once.
@@ -109,6 +114,8 @@ public:
 
     UINT GetNextId();
     BOOL SetNextId(UINT id);
+    // A record whose payload does not fit whole (CVarBuffer::IsCut) is
+    // refused by every write: FALSE, nothing written, no message.
     BOOL WriteNewRecord(CVarData& record, BOOL assignId);
     // Stores every record of the batch as a new record with a new id, at the
     // end of the file: one header lock and one write for all of them. All or
@@ -207,6 +214,10 @@ private:
     // The first id from from on (never 0) that no block of the index holds.
     DWORD FindUnusedId(DWORD from) const;
     void ForgetDeadCopies(UINT first, UINT count);
+    // Two whole copies of one record (a write that died between storing a
+    // grown record anew and freeing its old blocks): the later one stays,
+    // the other's blocks are freed. key as Key(); other: the second start.
+    void ResolveCopies(ULONGLONG key, UINT other);
 };
 
 // The one store of the program.
@@ -220,7 +231,8 @@ public:
     CVarAppendBatch(const CVarAppendBatch&) = delete;
     CVarAppendBatch& operator=(const CVarAppendBatch&) = delete;
 
-    // FALSE when memory runs out (nothing added).
+    // FALSE when the record does not fit whole into a payload or memory
+    // runs out (nothing added).
     BOOL Add(CVarData& record);
     UINT GetCount() const { return static_cast<UINT>(m_Counts.size()); }
     UINT GetBlockCount() const { return static_cast<UINT>(m_Blocks.size() / 256); }

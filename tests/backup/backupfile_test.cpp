@@ -305,6 +305,38 @@ TEST_F(BackupFolders, RestoreThatFailsWritingOverwritesNothing)
     EXPECT_EQ(Snapshot(), before) << "no target replaced, no temporary file left";
 }
 
+// What a restore killed between its steps leaves: staging files beside the
+// targets, numbered when an earlier one was still there. They go at the next
+// start and before the next restore; files that only end in ".new" stay.
+TEST_F(BackupFolders, StagingFilesOfAnInterruptedRestoreAreRemoved)
+{
+    EnterProgram("leftovers");
+    auto putLeftovers = [this] {
+        Put("daten", "kontakte3.vdt.new", "halb");
+        Put("daten", "kontakte3.vdt2.new", "");
+        Put("daten", "gruppen.txt.NEW", "G");
+        Put("bilder", "anna.jpg.new", "JP");
+        Put("bilder", "anna.jpg17.new", "J");
+    };
+    Put("daten", "kontakte3.vdt", "VDT");
+    Put("daten", "notiz.new", "bleibt");
+    Put("bilder", "anna.jpg", "JPG");
+    putLeftovers();
+    RemoveRestoreLeftovers();
+    const std::map<std::string, std::string> kept = {
+        {"daten/kontakte3.vdt", "VDT"}, {"daten/notiz.new", "bleibt"}, {"bilder/anna.jpg", "JPG"}};
+    EXPECT_EQ(Snapshot(), kept);
+
+    putLeftovers();
+    const CString backup = GetProgramPath("l.bk4");
+    ASSERT_TRUE(WriteFileBytes(backup, Entry("kontakte3.vdt", "NEU", 2) + Entry("anna.jpg", "FOTO", 2, 1)));
+    ASSERT_EQ(RestoreBackupFile(backup), backupReadOk);
+    CFile::Remove(backup);
+    const std::map<std::string, std::string> restored = {
+        {"daten/kontakte3.vdt", "NEU"}, {"daten/notiz.new", "bleibt"}, {"bilder/anna.jpg", "FOTO"}};
+    EXPECT_EQ(Snapshot(), restored);
+}
+
 TEST_F(BackupFolders, DuplicateEntriesRestoreTheSameBytes)
 {
     EnterProgram("dup");

@@ -23,6 +23,37 @@ int ExitCodeOf(pid_t pid) {
 
 
 
+// Run in a process of its own by the test below: the store is made first
+// and keeps its handle open up to the program's end.
+TEST(StoreExit, DISABLED_ProgramEndsWithTheStoreOpen) {
+    const char* path = getenv("TABULO_EXIT_STORE");
+    ASSERT_NE(path, nullptr);
+    GetVarBase().SetPath(path);
+    TestContact c;
+    Fill(c, 1);
+    ASSERT_TRUE(c.Insert());
+    ASSERT_TRUE(GetVarBase().GetNextId() == 2);
+}
+
+// A program that ends without closing the store: the store closes its file
+// at exit before the file system layer it was opened through goes (the
+// sanitizers end the child with an error otherwise).
+TEST(StoreExit, StoreLeftOpenClosesCleanlyAtProgramEnd) {
+    ScratchDir dir;
+    const CString path = dir.Path("kontakte3.vdt");
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setenv("TABULO_EXIT_STORE", path.GetString(), 1);
+        if (!freopen("/dev/null", "w", stdout)) _exit(126);
+        execl("/proc/self/exe", "store_tests", "--gtest_filter=StoreExit.DISABLED_ProgramEndsWithTheStoreOpen",
+              "--gtest_also_run_disabled_tests", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(ExitCodeOf(pid), 0);
+    EXPECT_EQ(ReadFileBytes(path).size(), 512u);
+}
+
 class StoreProcessTest : public StoreTest {};
 
 TEST_F(StoreProcessTest, TwoWritersAtOnceLoseNothingAndShareNoBlock) {

@@ -250,6 +250,73 @@ TEST_F(VarBaseTest, WriteWithoutStoredBlocks) {
     EXPECT_EQ(FileErrorBoxes(), 0);
 }
 
+// A writer killed between storing a grown record anew and freeing its old
+// block leaves two live copies of one id. The fixture file holds such a pair
+// (made by a real grow whose old block is then put back); whichever access
+// comes first in a process, the grown copy is the one there, the old one's
+// block is freed on disk, and a delete removes the record for good.
+TEST_F(VarBaseTest, TwoCopiesOfOneRecordResolveToTheGrownOne) {
+    struct Layout {
+        const char* what;
+        int before;     // blocks of a record deleted before the grow (0: none)
+        UINT oldBlock;  // the old copy's block
+        UINT newBlock;  // where the grow put the new copy
+    } layouts[] = {{"new copy behind the old", 0, 1, 3}, {"new copy before the old", 600, 4, 1}};
+    const char* firsts[] = {"read by id", "read-through"};
+    for (const auto& l : layouts) {
+        for (const char* firstAccess : firsts) {
+            SCOPED_TRACE(std::string(l.what) + ", " + firstAccess);
+            store().RemoveFile();
+            SizedRecord gap(l.before ? l.before : 1);
+            if (l.before) {
+                ASSERT_TRUE(store().WriteNewRecord(gap, TRUE));
+            }
+            SizedRecord a(100), b(100);
+            ASSERT_TRUE(store().WriteNewRecord(a, TRUE));
+            ASSERT_TRUE(store().WriteNewRecord(b, TRUE));
+            if (l.before) {
+                gap.m_bUsed = FALSE;
+                ASSERT_TRUE(store().WriteRecord(gap));
+            }
+            ASSERT_EQ(a.m_nFirstBlock, l.oldBlock);
+            store().Close();
+            const std::string oldCopy = Block(Bytes(), static_cast<int>(l.oldBlock));
+            a.m_strText = CString('n', 400);
+            ASSERT_TRUE(store().WriteRecord(a));
+            ASSERT_EQ(a.m_nFirstBlock, l.newBlock);
+            store().Close();
+            std::string pair = Bytes();
+            pair.replace(static_cast<size_t>(l.oldBlock) * 256, 256, oldCopy);
+            ASSERT_TRUE(WriteFileBytes(path, pair));
+
+            SizedRecord back(1);
+            if (std::string(firstAccess) == "read by id") {
+                ASSERT_TRUE(store().ReadRecordById(back, a.m_dwId));
+                EXPECT_EQ(back.m_strText, a.m_strText);
+            }
+            std::multiset<DWORD> ids;
+            SizedRecord r(1);
+            while (r.ReadNextLocal()) {
+                ids.insert(r.m_dwId);
+                if (r.m_dwId == a.m_dwId) {
+                    EXPECT_EQ(r.m_strText, a.m_strText);
+                }
+            }
+            EXPECT_EQ(ids, (std::multiset<DWORD>{a.m_dwId, b.m_dwId}));
+            EXPECT_EQ(Block(Bytes(), static_cast<int>(l.oldBlock)), std::string(256, '\0'));
+            ASSERT_TRUE(store().ReadRecordById(back, a.m_dwId));
+            EXPECT_EQ(back.m_strText, a.m_strText);
+
+            back.m_bUsed = FALSE;
+            ASSERT_TRUE(store().WriteRecord(back));
+            store().Close();
+            SizedRecord gone(1);
+            EXPECT_FALSE(store().ReadRecordById(gone, a.m_dwId));
+            EXPECT_EQ(FileErrorBoxes(), 0);
+        }
+    }
+}
+
 TEST_F(VarBaseTest, FreeRunNearTheEndIsNotTaken) {
     // Blocks 1-9 used, then 8 and 9 freed: a 2-block record goes to 10.
     SizedRecord r[9] = {SizedRecord(10), SizedRecord(10), SizedRecord(10), SizedRecord(10), SizedRecord(10),

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "base/filehelpers.h"
 #include "base/folders.h"
 #include "fw/osenv.h"
@@ -116,6 +119,72 @@ TEST_F(RecordBaseTest, LocalUpdateAndDeleteEdges) {
     TestContact other;
     other.m_dwId = 999;
     EXPECT_FALSE(other.Delete());
+}
+
+// A record one byte past the payload's room is refused by every local write
+// path: FALSE, the file unchanged, no message (the caller tells the user);
+// one that fills the room exactly is stored whole.
+TEST_F(RecordBaseTest, RecordTooLargeForThePayloadIsNeverStoredCut) {
+    // "Kontakt 1" + 0, integer, date, 13 group bytes: 31 bytes before the note.
+    const int kFits = CVarBuffer::kDataSize - 31 - 1;
+    TestContact stored;
+    Fill(stored, 1, 10);
+    ASSERT_TRUE(stored.Insert());
+    CVarData2Cache cache;
+    // Each write returns the id it stored, 0 when it failed.
+    auto idIf = [](TestContact& c, const std::function<BOOL()>& write) -> DWORD { return write() ? c.m_dwId : 0; };
+    struct Case {
+        const char* what;
+        std::function<DWORD(TestContact&)> write;
+        bool loaded;  // the record is the stored one, rewritten
+    } cases[] = {
+        {"insert", [&](TestContact& c) { return idIf(c, [&] { return c.Insert(); }); }, false},
+        {"batched insert", [&](TestContact& c) { return idIf(c, [&] { return c.InsertBatched(cache); }); }, false},
+        {"download write",
+         [&](TestContact& c) { return idIf(c, [&] { return GetVarBase().WriteNewRecord(c, FALSE); }); }, false},
+        {"update", [&](TestContact& c) { return idIf(c, [&] { return c.Update(); }); }, true},
+        {"batched update", [&](TestContact& c) { return idIf(c, [&] { return c.UpdateBatched(cache); }); }, true},
+        {"batch append",
+         [](TestContact& c) -> DWORD {
+             CVarAppendBatch batch;
+             const BOOL added = batch.Add(c);
+             EXPECT_EQ(batch.GetCount(), added ? 1u : 0u);
+             return added && GetVarBase().AppendBatch(batch) ? batch.GetIds()[0] : 0;
+         },
+         false},
+    };
+    for (int fits = 0; fits < 2; ++fits) {
+        for (auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (fits ? " fits" : " too large"));
+            store().Close();
+            const std::string before = Bytes();
+            TestContact record;
+            if (c.loaded) {
+                ASSERT_TRUE(record.Read(stored.m_dwId));
+            } else {
+                record.m_dwId = 500 + fits;
+            }
+            Fill(record, 1, fits ? kFits : kFits + 1);
+            const DWORD id = c.write(record);
+            EXPECT_EQ(FileErrorBoxes(), 0);
+            TestContact back;
+            if (!fits) {
+                EXPECT_EQ(id, 0u);
+                store().Close();
+                EXPECT_EQ(Bytes(), before);
+                ASSERT_TRUE(back.Read(stored.m_dwId));
+                EXPECT_EQ(back.m_strNote.GetLength(), 10);
+            } else {
+                ASSERT_NE(id, 0u);
+                ASSERT_TRUE(back.Read(id));
+                EXPECT_TRUE(back.SameFields(record));
+                if (c.loaded) {  // back to the small copy for the next case
+                    Fill(back, 1, 10);
+                    ASSERT_TRUE(back.Update());
+                }
+            }
+        }
+    }
 }
 
 TEST_F(RecordBaseTest, CopyAndAssignNeedTheSameType) {
