@@ -8,6 +8,7 @@
 #include "contacts/carddlg.h"
 #include "contacts/listendlg.h"
 #include "contacts/photofolder.h"
+#include "fw/busystep.h"
 #include "fw/image.h"
 #include "print/druckendlg.h"
 #include "print/druckenoptiondlg.h"
@@ -112,8 +113,14 @@ BOOL PrintContactList(CNewListCtrl3& list, const CString& title)
     g_nListPrintFontSize = settings.GetListFontsize();
     int margins[4] = {0, 0, 0, 0};
     settings.GetPrintMargins(margins);
-    list.Print(&g_PrintDocPortrait, title, 0, 0, 0, FALSE, margins[0], margins[1], margins[2], margins[3]);
-    list.Print(&g_PrintDocLandscape, title, 0, 0, 0, TRUE, margins[0], margins[1], margins[2], margins[3]);
+    {
+        // Thousands of rows: the wait cursor and the windows kept painted.
+        CBusyStep busy;
+        g_pfnListPrintStep = &CBusyStep::PumpCurrent;
+        CBusyStep::RepaintWaiting();  // what the menu covered
+        list.Print(&g_PrintDocPortrait, title, 0, 0, 0, FALSE, margins[0], margins[1], margins[2], margins[3]);
+        list.Print(&g_PrintDocLandscape, title, 0, 0, 0, TRUE, margins[0], margins[1], margins[2], margins[3]);
+    }
     return ShowPrintPreview() ? TRUE : FALSE;
 }
 

@@ -235,6 +235,10 @@ void CAdressCtrl::UpdateScrollBar()
 {
     if (!m_hWnd)
         return;
+    // The range is that of the layout at the current size. When the bar
+    // shows or goes, the client size changes: WM_SIZE lays out again and
+    // sets the range of that layout before this returns.
+    EnsureLayout();
     const int largest = GetMaxScroll();
     m_nFirstColumn = std::min(m_nFirstColumn, largest);
     SCROLLINFO info = { sizeof(info) };

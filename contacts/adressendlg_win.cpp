@@ -127,6 +127,9 @@ BOOL CAdressenDlg::OnInitDialog()
     m_strSearch = PendingSearchText();
     PendingSearchText().Empty();
     FillCards();
+    // The scroll bar is there from the first paint: showing it later would
+    // reflow the columns under a chosen scroll position.
+    m_Gallery.UpdateScrollBar();
     // A contact another page made (the home page's new contact) is selected.
     if (const DWORD made = TakePendingContactSelection())
         PendingContactId() = made;
@@ -318,7 +321,7 @@ void CAdressenDlg::OnSelectPending()
     if (PendingContactId() == 0 || index < 0)
         return;
     PendingContactId() = 0;
-    m_Gallery.EnsureLayout();
+    m_Gallery.UpdateScrollBar();  // laid out with the bar it will have
     m_Gallery.SelectCard(index);
 }
 
@@ -332,7 +335,7 @@ void CAdressenDlg::OnIndexTab()
     const int letter = RegisterTabLetter(m_Register.m_nHover);
     if (letter < 0)
         return;
-    m_Gallery.EnsureLayout();
+    m_Gallery.UpdateScrollBar();  // laid out with the bar it will have
     const int index = letter == 0 ? 0 : m_Gallery.FindLetter((char)letter);
     m_Gallery.SelectCard(index);
     m_Gallery.SetFocus();

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "base/charcodec.h"
-#include "base/helvetica_widths.h"
+#include "base/textextent.h"
 #include "base/language.h"
 #include "print/kix.h"
 #include "print/pdffile.h"
@@ -39,11 +39,10 @@ void AppendFormat(std::string& out, const char* format, ...)
         out.append(buffer, std::min<size_t>(size_t(length), sizeof buffer - 1));
 }
 
-int CharUnits(unsigned char c)
+// Own back end: font index 0 is Helvetica, 1 Helvetica-Bold.
+int CharUnits(unsigned char c, int fontIndex)
 {
-    if (c >= kHelveticaBoldFirst && c <= kHelveticaBoldLast)
-        return kHelveticaBoldWidths[c - kHelveticaBoldFirst];
-    return 500;
+    return GetHelveticaCharWidth(c, fontIndex == 1);
 }
 
 double Fraction(int channel)
@@ -314,7 +313,7 @@ int CPdfWriter::TextUnits(const char* text, int length) const
 {
     int units = 0;
     for (int i = 0; i < length; ++i)
-        units += CharUnits(static_cast<unsigned char>(text[i]));
+        units += CharUnits(static_cast<unsigned char>(text[i]), m_nFontIndex);
     return units;
 }
 
@@ -336,7 +335,7 @@ int CPdfWriter::FittingLength(const char* text, int length, int width)
         int units = 0;
         int fit = 1;
         for (int i = 0; i < length; ++i) {
-            units += CharUnits(static_cast<unsigned char>(text[i]));
+            units += CharUnits(static_cast<unsigned char>(text[i]), m_nFontIndex);
             if (units * m_nFontSize / 1000 > width)
                 break;
             fit = i + 1;
@@ -356,11 +355,27 @@ int CPdfWriter::FittingLength(const char* text, int length, int width)
     return low;
 }
 
+// A line that does not fit is cut visibly: the longest prefix that leaves
+// room for "..." and then "..." (itself cut when not even that fits).
+CString CPdfWriter::FitLine(const CString& line, int width)
+{
+    if (line.IsEmpty() || GetTextWidth(line) <= width)
+        return line;
+    const CString dots = "...";
+    const int room = width - GetTextWidth(dots);
+    int keep = room > 0 ? FittingLength(line, line.GetLength(), room) : 0;
+    if (keep > 0 && GetTextWidth(line.Left(keep)) > room)
+        keep = 0;
+    if (keep == 0)
+        return dots.Left(FittingLength(dots, dots.GetLength(), width));
+    return line.Left(keep) + dots;
+}
+
 int CPdfWriter::DrawTextLine(const char* text, int y, const RECT& rect, UINT format)
 {
     CString line(text);
     if (m_bFitTexts)
-        line = line.Left(FittingLength(line, line.GetLength(), rect.right - rect.left));
+        line = FitLine(line, rect.right - rect.left);
     const int width = GetTextWidth(line);
     int x = rect.left;
     if (format & kRight)

@@ -106,6 +106,7 @@ public:
 private:
     int TextUnits(const char* text, int length) const;
     int FittingLength(const char* text, int length, int width);
+    CString FitLine(const CString& line, int width);
     int LibraryFontIndex(const CString& name) const;
     void AppendColor(COLORREF color, const char* op);
 

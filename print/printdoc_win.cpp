@@ -169,7 +169,11 @@ void CPrintDocument::DrawItem(HDC dc, const CPrintItem& item)
         const int oldMode = ::SetBkMode(dc, TRANSPARENT);
         const COLORREF oldColor = ::SetTextColor(dc, item.m_color);
         RECT textRect = r;
-        ::DrawTextA(dc, item.m_strText, item.m_strText.GetLength(), &textRect, item.m_nFormat | DT_NOPREFIX);
+        UINT format = item.m_nFormat | DT_NOPREFIX;
+        // A line that does not fit shows that it was cut, as in the PDF.
+        if (m_bFitTexts && (format & DT_SINGLELINE) && !(format & DT_CALCRECT))
+            format |= DT_END_ELLIPSIS;
+        ::DrawTextA(dc, item.m_strText, item.m_strText.GetLength(), &textRect, format);
         ::SetTextColor(dc, oldColor);
         ::SetBkMode(dc, oldMode);
         break;

@@ -69,6 +69,9 @@ if [ "${TABULO_BENCH_WINE:-1}" = 1 ]; then
     echo "== list page (Wine)"
     cmake --build "$win" -j3 --target listpage_timer >/dev/null
     timeout 900 "$root/tools/wine-run.sh" "$win/bench/listpage_timer.exe" || echo "list page timer failed or not finished"
+    echo "== list printout (Wine)"
+    cmake --build "$win" -j"${JOBS:-3}" --target listprint_timer >/dev/null
+    timeout 900 "$root/tools/wine-run.sh" "$win/bench/listprint_timer.exe" || echo "list printout above its target or not finished"
     echo "== manual page at 900 px (Wine) against pdftoppm"
     cmake --build "$win" -j"${JOBS:-3}" --target pdfrender_timer >/dev/null
     "$root/tools/pdf-render-bench.sh" "$win/bench/pdfrender_timer.exe" "$bench_dir/manual/manual_de.pdf" \

@@ -317,4 +317,42 @@ TEST(ContactsPage, GroupFilterShowsOnlyTheMembers)
     EXPECT_TRUE(page.prog.CloseCleanly(main));
 }
 
+// With a few hundred cards the gallery has its scroll bar from the first
+// paint, and the very first tab click shows the card it selects (its
+// selection band is on the screen), as does the next one.
+TEST(ContactsPage, ScrollBarFromTheFirstPaintAndTabsShowTheirCard)
+{
+    const COLORREF kSelection = 0xFFE6DC;
+    ContactsPage page;
+    ASSERT_TRUE(page.Start("contacts_first_tab", 400));
+    HWND main = page.main;
+    HWND gallery = page.gallery;
+    HWND tabs = e2e::WaitForControl(main, kTabs);
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_TRUE(e2e::WaitForPaint(gallery));
+    EXPECT_TRUE(GetWindowLongA(gallery, GWL_STYLE) & WS_HSCROLL) << "no scroll bar at the first paint";
+    EXPECT_TRUE(e2e::Screenshot(main, e2e::OutPath("contacts_first_paint.png")));
+
+    RECT t;
+    GetWindowRect(tabs, &t);
+    const int tabHeight = (t.bottom - t.top) / 27;
+    const struct {
+        char letter;
+        int tab;
+        const char* shot;
+    } clicks[] = { { 'z', 26, "contacts_first_tab_z.png" }, { 'm', 13, "contacts_first_tab_m.png" } };
+    for (const auto& c : clicks) {
+        const std::string expected = FirstAtOrAfter(page.headings, c.letter);
+        e2e::PostClick(tabs, (t.right - t.left) / 2, c.tab * tabHeight + tabHeight / 2);
+        ASSERT_TRUE(e2e::Sync(main));
+        EXPECT_TRUE(WaitFor([&] { return e2e::GetText(gallery) == expected; }, 3000))
+            << "tab " << c.letter << " selects " << e2e::GetText(gallery) << ", not " << expected;
+        EXPECT_TRUE(WaitFor([&] { return e2e::CountPixels(gallery, kSelection) > 400; }, 3000))
+            << "the selected card of tab " << c.letter << " is not shown";
+        EXPECT_TRUE(GetWindowLongA(gallery, GWL_STYLE) & WS_HSCROLL);
+        EXPECT_TRUE(e2e::Screenshot(main, e2e::OutPath(c.shot)));
+    }
+    EXPECT_TRUE(page.prog.CloseCleanly(main));
+}
+
 }  // namespace

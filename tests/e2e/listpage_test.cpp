@@ -14,12 +14,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "contacts/adress.h"
+#include "tests/print/pdf_test_support.h"
 
 namespace {
 
@@ -28,6 +30,12 @@ const int kCountLine = 1266;
 const WORD kViewList = 32812;
 const WORD kDelete = 32790;
 const WORD kExportHtml = 32824;
+const WORD kPrintList = 32780;
+const WORD kEditContact = 32788;
+const int kGroupList = 1007;
+const WORD kPreviewPdf = 32805;
+const int kPreviewPageBar = 1016;
+const int kPreviewPortrait = 1015;
 const WORD kBoxFirstButton = 49159;  // "OK" of the kit's box
 const int kCount = 400;
 const char kScript[] = "<script>alert(1)</script>";
@@ -251,6 +259,215 @@ TEST(ListPage, SortsByCityAndBirthdayDeletes250AndExportsHtmlAsText)
     EXPECT_EQ(kCount + 1 - 250, CountStored(prog.Folder()));
     EXPECT_EQ(std::string("8"), std::string(e2e::SettingsOf(prog).GetGlobal("ListSort", "").GetString()))
         << "the sort column is remembered as Geburtstag";
+}
+
+// The printout of 300 contacts with the default eight columns at a
+// smallest font size of 12 points, so that the columns must be narrowed:
+// the page head's total is the number of pages the preview and the PDF
+// have, on every page; a value is printed whole or ends in "..." - never
+// cut silently (a text that is the beginning of a value shown in the list).
+TEST(ListPage, PrintoutCountsItsPagesAndCutsNothingSilently)
+{
+    const int count = 300;
+    e2e::Program prog;
+    ASSERT_TRUE(prog.Prepare("list_print"));
+    {
+        const e2e::ProgramRecords records(prog.Folder());
+        for (int n = 0; n < count; ++n) {
+            CAdress a;
+            a.Reset();
+            a.feld[0].Format("%d", 123456 + n);
+            a.feld[1] = n % 4 ? "" : "M\xFCller & S\xF6hne Gro\xDFhandel GmbH";
+            a.feld[3].Format("Kontakt Mustermann-Schulze %03d", n);
+            a.feld[4].Format("Hauptstra\xDF" "e %d", 1 + n % 90);
+            a.feld[5] = kCities[n % 7];
+            a.feld[7].Format("0221 %07d", 1000000 + n);
+            a.feld[11].Format("kontakt.mustermann.%d@example.com", n);
+            a.gebdat.Set(1 + n % 28, 1 + n % 12, 1950 + n % 50);
+            EXPECT_TRUE(a.Insert());
+        }
+    }
+    ASSERT_TRUE(e2e::SettingsOf(prog).SetGlobal("ListFontsize", "12"));
+    HWND main = prog.LaunchMain();
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(e2e::WaitForControl(main, 1004, 30000), nullptr);
+    e2e::PostCommand(main, kViewList);
+    HWND list = e2e::WaitForControl(main, kList, 30000);
+    ASSERT_NE(list, nullptr);
+    RemoteList rows(list, prog.ProcessId());
+    ASSERT_TRUE(WaitFor([&] { return rows.Count() == count; })) << rows.Count();
+    // The texts the list shows (the page goes when the preview comes).
+    std::set<std::string> values;
+    for (int column = 0; column < 8; ++column)
+        for (const std::string& text : rows.Column(column))
+            values.insert(text);
+    ASSERT_GT(values.size(), 1000u);
+
+    e2e::PostCommand(main, kPrintList);
+    std::string bar;
+    ASSERT_TRUE(WaitFor([&] {
+        HWND b = e2e::WaitForControl(main, kPreviewPageBar, 200);
+        bar = b && IsWindowVisible(b) ? e2e::GetText(b) : std::string();
+        return bar.rfind("<h1>Seite 1 von ", 0) == 0;
+    }, 30000)) << "no preview: " << bar;
+    const int pages = std::atoi(bar.c_str() + 16);
+    ASSERT_GT(pages, 1);
+    HWND preview = e2e::WaitForControl(main, kPreviewPortrait);
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(e2e::WaitForPaint(preview));
+    EXPECT_TRUE(e2e::Screenshot(main, e2e::OutPath("list_print_preview.png")));
+
+    // The PDF of the same pages.
+    e2e::PostCommand(main, kPreviewPdf);
+    HWND dialog = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        HWND d = prog.WaitForWindow("#32770", nullptr, 200);
+        if (d && FileNameEdit(d))
+            dialog = d;
+        return dialog != nullptr;
+    }, 20000)) << "no save dialog";
+    const std::string path = prog.Folder() + "\\liste.pdf";
+    ASSERT_TRUE(e2e::SetText(FileNameEdit(dialog), path));
+    e2e::PostCommand(dialog, IDOK);
+    std::string pdf;
+    ASSERT_TRUE(WaitFor([&] {
+        pdf = e2e::ReadBytes(path);
+        return pdf.size() > 8 && pdf.rfind("%%EOF\r\n") == pdf.size() - 7;
+    }, 20000)) << "no PDF";
+    EXPECT_NE(pdf.find("/Count " + std::to_string(pages) + "\r\n"), std::string::npos) << "as many pages as the preview";
+
+    // Every page says its number of the real total; every text is whole or
+    // ends in "...".
+    std::set<std::string> printed;
+    int cut = 0;
+    for (int page = 0; page < pages; ++page) {
+        const std::string content = pdftest::StreamOf(pdf, 5 + 2 * page);
+        const std::string head = "(Seite " + std::to_string(page + 1) + " von " + std::to_string(pages) + ") Tj";
+        EXPECT_NE(content.find(head), std::string::npos) << "page " << page + 1;
+        for (size_t at = content.find("\r\n("); at != std::string::npos; at = content.find("\r\n(", at + 1)) {
+            const size_t end = content.find(") Tj", at);
+            if (end == std::string::npos)
+                break;
+            const std::string text = content.substr(at + 3, end - at - 3);
+            printed.insert(text);
+            if (text.size() > 3 && text.compare(text.size() - 3, 3, "...") == 0)
+                ++cut;
+        }
+    }
+    for (const std::string& text : printed) {
+        if (values.count(text) || (text.size() >= 3 && text.compare(text.size() - 3, 3, "...") == 0))
+            continue;
+        for (const std::string& value : values)
+            EXPECT_FALSE(value.size() > text.size() && value.compare(0, text.size(), text) == 0)
+                << "\"" << text << "\" printed for \"" << value << "\"";
+    }
+    EXPECT_GT(cut, 0) << "the narrowed columns cut some values";
+    std::printf("%d pages, %d texts cut visibly\n", pages, cut);
+    EXPECT_TRUE(prog.CloseCleanly(main, 20000));
+}
+
+// The group edit of five contacts: two of them in "Private Adressen", none
+// in "Gesch\xE4ftlich". The boxes show the stored states (mixed, empty), a
+// click on each moves it on (mixed to empty, empty to ticked), and OK
+// applies what is shown: "Private Adressen" taken from all five,
+// "Gesch\xE4ftlich" given to all five; the others keep their groups.
+TEST(ListPage, GroupEditOfSeveralContactsShowsAndAppliesTheStoredStates)
+{
+    const int count = 300;
+    e2e::Program prog;
+    ASSERT_TRUE(prog.Prepare("list_groups"));
+    {
+        const e2e::ProgramRecords records(prog.Folder());
+        for (int n = 0; n < count; ++n) {
+            CAdress a;
+            a.Reset();
+            a.feld[3].Format("Kontakt %03d", n);
+            a.feld[5] = kCities[n % 7];
+            a.gruppen[0] = n < 2 || (n >= 5 && n % 3 == 0) ? 1 : 0;
+            a.gruppen[1] = n >= 5 && n % 2 == 0 ? 1 : 0;
+            EXPECT_TRUE(a.Insert());
+        }
+    }
+    HWND main = prog.LaunchMain();
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(e2e::WaitForControl(main, 1004, 30000), nullptr);
+    e2e::PostCommand(main, kViewList);
+    HWND list = e2e::WaitForControl(main, kList, 30000);
+    ASSERT_NE(list, nullptr);
+    RemoteList rows(list, prog.ProcessId());
+    ASSERT_TRUE(WaitFor([&] { return rows.Count() == count; })) << rows.Count();
+    int nameColumn = -1;
+    for (int column = 0; column < 8 && nameColumn < 0; ++column)
+        if (rows.Text(0, column).rfind("Kontakt ", 0) == 0)
+            nameColumn = column;
+    ASSERT_GE(nameColumn, 0) << "no name column";
+    int selected = 0;
+    for (int i = 0; i < rows.Count(); ++i) {
+        const std::string name = rows.Text(i, nameColumn);
+        if (name >= "Kontakt 000" && name <= "Kontakt 004") {
+            rows.Select(i, true);
+            ++selected;
+        }
+    }
+    ASSERT_EQ(selected, 5);
+    e2e::PostCommand(main, kEditContact);
+    HWND sheet = prog.WaitForWindow("#32770", nullptr, 20000);
+    ASSERT_NE(sheet, nullptr) << "no group sheet";
+    HWND groupList = e2e::WaitForControl(sheet, kGroupList, 10000);
+    ASSERT_NE(groupList, nullptr);
+    RemoteList groups(groupList, prog.ProcessId());
+    int privat = -1, business = -1;
+    ASSERT_TRUE(WaitFor([&] {
+        for (int i = 0; i < groups.Count(); ++i) {
+            const std::string name = groups.Text(i, 0);
+            if (name == "Private Adressen")
+                privat = i;
+            else if (name == "Gesch\xE4" "ftlich")
+                business = i;
+        }
+        return privat >= 0 && business >= 0;
+    })) << "the two groups are listed";
+    // State image 1 empty, 2 ticked, 3 the mixed box.
+    auto shown = [&](int row) {
+        return static_cast<int>(SendMessageA(groupList, LVM_GETITEMSTATE, static_cast<WPARAM>(row), LVIS_STATEIMAGEMASK) >> 12);
+    };
+    EXPECT_EQ(shown(privat), 3) << "two of five are members: mixed";
+    EXPECT_EQ(shown(business), 1) << "none is a member: empty";
+    for (int i = 0; i < groups.Count(); ++i) {
+        if (i != privat) {
+            EXPECT_EQ(shown(i), 1) << groups.Text(i, 0);
+        }
+    }
+    ASSERT_TRUE(e2e::WaitForPaint(sheet));
+    EXPECT_TRUE(e2e::Screenshot(sheet, e2e::OutPath("list_groups_opened.png")));
+
+    auto clickBox = [&](int row) {
+        const RECT bounds = groups.ItemRect(row, LVIR_BOUNDS);
+        e2e::PostClick(groupList, bounds.left + 6, (bounds.top + bounds.bottom) / 2);
+        e2e::Sync(sheet);
+    };
+    clickBox(privat);
+    clickBox(business);
+    EXPECT_TRUE(WaitFor([&] { return shown(privat) == 1 && shown(business) == 2; }))
+        << shown(privat) << " " << shown(business);
+    EXPECT_TRUE(e2e::Screenshot(sheet, e2e::OutPath("list_groups_clicked.png")));
+    PostMessageA(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(sheet) || !IsWindowVisible(sheet); }, 20000));
+    ASSERT_TRUE(e2e::Sync(main));
+    EXPECT_TRUE(prog.CloseCleanly(main, 20000));
+
+    const e2e::ProgramRecords records(prog.Folder());
+    CAdress a;
+    int checked = 0;
+    while (a.ReadNext()) {
+        int n = -1;
+        ASSERT_EQ(std::sscanf(a.feld[3], "Kontakt %d", &n), 1);
+        const bool edited = n < 5;
+        EXPECT_EQ(a.gruppen[0] ? 1 : 0, edited ? 0 : (n % 3 == 0 ? 1 : 0)) << n;  // n >= 5 here
+        EXPECT_EQ(a.gruppen[1] ? 1 : 0, edited ? 1 : (n % 2 == 0 ? 1 : 0)) << n;
+        ++checked;
+    }
+    EXPECT_EQ(checked, count);
 }
 
 }  // namespace

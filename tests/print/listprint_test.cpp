@@ -1,9 +1,32 @@
 #include <gtest/gtest.h>
 
+#include "base/textextent.h"
+#include "print/pdfwriter.h"
 #include "print/printdoc.h"
+#include "print/quickpdf.h"
+#include "tests/print/pdf_test_support.h"
 #include "ui/lists/listprint.h"
 
 namespace {
+
+// The PDF writer's own back end (no library loads).
+class NoLibrary : public QuickPdfModules {
+public:
+    void* Load(const char*) override { return nullptr; }
+    void* Symbol(void*, const char*) override { return nullptr; }
+    void Free(void*) override {}
+};
+
+// The decoded content of the first page of the document's PDF.
+std::string FirstPagePdf(CPrintDocument& doc)
+{
+    NoLibrary modules;
+    CQuickPdf library{ &modules };
+    CPdfWriter writer{ &library };
+    if (!doc.WritePdf(writer, FALSE))
+        return "<not written>";
+    return pdftest::StreamOf(writer.GetOutput(), 5);
+}
 
 class ListPrintTest : public testing::Test {
 protected:
@@ -169,6 +192,58 @@ TEST_F(ListPrintTest, PlainCellsPrintAsTheyAre)
     EXPECT_EQ(Text("<tab>Meier")->m_rect.left, Text("<group>Kunden")->m_rect.left) << "not indented";
 }
 
+// Regular cells are measured in the regular face: four columns that fit
+// in it (but would not with the bold widths) are not scaled, and the PDF
+// shows each value whole. A column that cannot fit is cut visibly.
+TEST_F(ListPrintTest, CellsAreMeasuredInTheirOwnFace)
+{
+    g_nListPrintFontSize = 12;  // no smaller font: the widths must fit as they are
+    // A text and a column count that fit in the regular face but not with
+    // the bold widths (by the measure in force, screen or tables).
+    const char* const candidates[] = { "Geburtstag Musterstra\xDF" "e", "Erika Mustermann-Schulze",
+                                       "Musterstra\xDF" "e 12, Geburtstag", "01.01.1990 Frankfurt am Main",
+                                       "Mustermann Geburtstag", "Geburtstag", "Frankfurt am Main" };
+    const int padding = MeasureListPrintWidth("Arial", 12, FALSE, "0");
+    const int room = 2100 - padding;
+    CString cell;
+    int columns = 0;
+    for (const char* text : candidates) {
+        const int regular = MeasureListPrintWidth("Arial", 12, FALSE, text) + 2 * padding;
+        const int bold = MeasureListPrintWidth("Arial", 12, TRUE, text) + 2 * padding;
+        const int n = room / regular;
+        if (n >= 2 && n * bold > room) {
+            cell = text;
+            columns = n;
+            break;
+        }
+    }
+    ASSERT_GT(columns, 0) << "no text fits only in the regular face";
+    m_model.SetColumnCount(columns);
+    for (int i = 0; i < columns; ++i)
+        m_model.DefineColumn(i, "T", kListFormatLeft, 0);
+    for (int r = 0; r < 3; ++r) {
+        const int item = m_model.AddItem(cell);
+        for (int i = 1; i < columns; ++i)
+            m_model.SetCellText(item, i, cell);
+    }
+    ASSERT_EQ(PrintList(m_doc, m_model, m_options), 1);
+    const std::string page = FirstPagePdf(m_doc);
+    const std::string whole = "(" + std::string(cell) + ") Tj";
+    int count = 0;
+    pdftest::Count(page, whole, &count);
+    EXPECT_EQ(count, 3 * columns) << page;
+    EXPECT_EQ(page.find("...) Tj"), std::string::npos);
+
+    // One cell far too wide: its column is scaled down and the value ends
+    // in "..." in the PDF, and the document asks the outputs to fit texts.
+    m_model.SetCellText(0, columns - 1, CString('W', 300));
+    CPrintDocument cut;
+    ASSERT_EQ(PrintList(cut, m_model, m_options), 1);
+    EXPECT_TRUE(cut.m_bFitTexts);
+    const std::string cutPage = FirstPagePdf(cut);
+    EXPECT_NE(cutPage.find("WWW...) Tj"), std::string::npos) << cutPage;
+}
+
 TEST_F(ListPrintTest, WideColumnsLowerTheFontThenScale)
 {
     CString wide('W', 60);
@@ -226,16 +301,18 @@ TEST_F(ListPrintTest, PagesBreakWithBlackHeadsAndOwnCounts)
 
 TEST_F(ListPrintTest, CompactRowsWhenTheySaveAPage)
 {
-    // U 40: row 60, compact row 50, rule 5, title 60. In 2000 units the normal
-    // body is 2000 - 60 - 180 - 5 = 1755, the compact one 2000 - 120 - 180 - 150 - 5 = 1545.
+    // U 40: row 60, compact row 50, rule 5, title 60. A page of 2000 units
+    // has a head of 60 + 3 rows; a row goes on while its bottom stays above
+    // 2000: 29 normal rows (head 240) or 35 compact ones (head 210).
     const struct {
         int rows;
         int rowHeight;
         int pages;
     } cases[] = {
-        { 29, 60, 1 },            // 1740 fits one normal page
-        { 30, 50 + 45 / 33, 1 },  // 1800 needs two pages, 1500 compact fits one
-        { 40, 60, 2 },            // both need two pages: normal rows stay
+        { 29, 60, 1 },  // fits one normal page
+        { 30, 58, 1 },  // compact fits one page; 58 is the tallest row that keeps it (59: 29 rows)
+        { 40, 60, 2 },  // both need two pages: normal rows stay
+        { 70, 51, 2 },  // two compact pages, also at 51 (35 rows a page); 52 gives 34
     };
     for (const auto& c : cases) {
         m_model.DeleteAllItems();
@@ -247,14 +324,67 @@ TEST_F(ListPrintTest, CompactRowsWhenTheySaveAPage)
         EXPECT_EQ(layout.m_nRowHeight, c.rowHeight) << c.rows;
         EXPECT_EQ(layout.m_nPageCount, c.pages) << c.rows;
     }
-    // A body too small for anything counts one page; a zero line height
-    // divides nothing.
+    // A page too small for its head takes one row each, as it is drawn; a
+    // zero line height divides nothing.
     CListPrintLayout layout;
     layout.m_rcContent = RECT{ 0, 0, 2100, 100 };
     ComputeListPrintHeights(m_model, m_options, 40, 60, layout);
-    EXPECT_EQ(layout.m_nPageCount, 1);
+    EXPECT_EQ(layout.m_nPageCount, 70);
     ComputeListPrintHeights(m_model, m_options, 0, 0, layout);
     EXPECT_EQ(layout.m_nRowHeight, 0);
+    EXPECT_EQ(layout.m_nPageCount, 1);
+}
+
+// The page head's total is the number of pages printed, for short and long
+// lists, with rule rows and a sum line, upright and across: every page says
+// "Seite p von N" with its own p and the real N, and no row reaches below
+// the content.
+TEST_F(ListPrintTest, PageTotalIsThePagesPrinted)
+{
+    const int counts[] = { 1, 35, 36, 37, 120, 500, 2000, 10500 };
+    for (int rows : counts) {
+        for (BOOL landscape : { FALSE, TRUE }) {
+            for (bool sumAndRules : { false, true }) {
+                SCOPED_TRACE(testing::Message() << rows << " rows, landscape " << landscape << ", rules "
+                                                << sumAndRules);
+                m_model.DeleteAllItems();
+                for (int i = 0; i < rows; ++i) {
+                    CString name;
+                    name.Format("Name %d", i);
+                    Row(sumAndRules && i % 25 == 24 ? "<line>" : (const char*)name, "12,50");
+                }
+                CListSumLine sum;
+                sum.m_texts = { "Summe", "99" };
+                m_options.m_pSumLine = sumAndRules ? &sum : nullptr;
+                m_options.m_bLandscape = landscape;
+                m_options.m_nMarginTop = sumAndRules ? 15 : 0;
+                CPrintDocument doc;
+                ASSERT_EQ(PrintList(doc, m_model, m_options), 1);
+                const int pages = doc.GetPageCount();
+                std::vector<CString> heads;
+                const int bottom = (landscape ? 2100 : 2970);
+                for (int i = 0; i < doc.GetItemCount(); ++i) {
+                    const CPrintItem& item = doc.GetItem(i);
+                    if (item.m_nKind == kItemText && item.m_strText.Left(6) == "Seite ")
+                        heads.push_back(item.m_strText);
+                    EXPECT_LE(item.m_rect.bottom, bottom);
+                }
+                ASSERT_EQ(static_cast<int>(heads.size()), pages);
+                for (int p = 0; p < pages; ++p) {
+                    CString expected;
+                    expected.Format("Seite %d von %d", p + 1, pages);
+                    EXPECT_EQ(heads[static_cast<size_t>(p)], expected);
+                }
+                // The last page holds a row, not only its head.
+                const int last = doc.GetPageStart(pages - 1);
+                int texts = 0;
+                for (int i = last; i < doc.GetItemCount(); ++i)
+                    texts += doc.GetItem(i).m_nKind == kItemText;
+                EXPECT_GT(texts, 4);
+            }
+        }
+    }
+    m_options.m_pSumLine = nullptr;
 }
 
 }  // namespace

@@ -104,8 +104,8 @@ TEST(PdfWriter, TextsAreEscapedPlacedAndAligned)
         UINT format;
         const char* td;
     } cases[] = {
-        { 0x20 | 0x1, "179 730 Td" },      // 100 + (200 - 42) / 2
-        { 0x20 | 0x2, "258 730 Td" },      // 300 - 42
+        { 0x20 | 0x1, "179 730 Td" },      // 100 + (200 - 41) / 2
+        { 0x20 | 0x2, "259 730 Td" },      // 300 - 41
         { 0x20 | 0x4, "100 721 Td" },      // free 30 - 12 = 18: baseline 9 lower
         { 0x20 | 0x1 | 0x4, "179 721 Td" },
     };
@@ -113,7 +113,7 @@ TEST(PdfWriter, TextsAreEscapedPlacedAndAligned)
         OwnWriter one;
         one.writer.SelectFont("Arial", FALSE, 12);
         RECT rect = { 100, 100, 300, 130 };
-        ASSERT_EQ(one.writer.GetTextWidth("ABCDE"), (722 * 4 + 667) * 12 / 1000);
+        ASSERT_EQ(one.writer.GetTextWidth("ABCDE"), (667 * 3 + 722 * 2) * 12 / 1000);  // Helvetica
         one.writer.DrawText("ABCDE", &rect, c.format);
         EXPECT_NE(one.writer.GetPageContent().find(c.td), std::string::npos)
             << c.format << ": " << one.writer.GetPageContent();
@@ -125,7 +125,7 @@ TEST(PdfWriter, SeveralLinesWrapAndStepByTheLineHeight)
     OwnWriter own;
     CPdfWriter& w = own.writer;
     w.SelectFont("Arial", FALSE, 10);
-    RECT r = { 0, 0, 60, 100 };
+    RECT r = { 0, 0, 55, 100 };  // "eins zwei" 41, with " drei" 59
     // Line height 10 + 2; baselines 842 - 10, then 12 lower each.
     EXPECT_EQ(w.DrawText("eins zwei drei\nvier", &r, 0x10), 3 * 12);
     const std::string& c = w.GetPageContent();
@@ -133,7 +133,7 @@ TEST(PdfWriter, SeveralLinesWrapAndStepByTheLineHeight)
     EXPECT_NE(c.find("0 820 Td\r\n(drei) Tj"), std::string::npos) << c;
     EXPECT_NE(c.find("0 808 Td\r\n(vier) Tj"), std::string::npos) << c;
 
-    RECT calc = { 0, 0, 60, 100 };
+    RECT calc = { 0, 0, 55, 100 };
     EXPECT_EQ(w.DrawText("eins zwei drei\nvier", &calc, 0x10 | 0x400), 36);
     EXPECT_EQ(calc.right, w.GetTextWidth("eins zwei"));
     RECT single = { 5, 0, 6, 10 };
@@ -168,27 +168,67 @@ TEST(PdfWriter, WrapLinesFollowsWordBreakAndLineFeeds)
     }
 }
 
-TEST(PdfWriter, FitTextsCutsWideLinesAndDropsLinesBelowTheRectangle)
+// Each font is measured with its own widths: Helvetica for F0,
+// Helvetica-Bold for F1.
+TEST(PdfWriter, EachFontHasItsOwnWidths)
 {
     OwnWriter own;
     CPdfWriter& w = own.writer;
     w.SetFontIndex(0, 10);
+    EXPECT_EQ(w.GetTextWidth("Nummer"), (722 + 556 + 833 + 833 + 556 + 333) * 10 / 1000);
+    EXPECT_EQ(w.GetTextWidth("Geburtstag"), 49);
+    EXPECT_EQ(w.GetTextWidth("\xFC\x80"), (556 + 556) * 10 / 1000);  // WinAnsi beyond 122
+    w.SetFontIndex(1, 10);
+    EXPECT_EQ(w.GetTextWidth("Nummer"), (722 + 611 + 889 + 889 + 556 + 389) * 10 / 1000);
+    EXPECT_EQ(w.GetTextWidth("Geburtstag"), 53);
+}
+
+// With fit-texts a line that does not fit ends in "..." within its box (the
+// dots alone, cut, in a box too small for them); a line that fits in its
+// own face stays whole; lines below the rectangle are dropped.
+TEST(PdfWriter, FitTextsCutsWideLinesVisiblyAndDropsLinesBelowTheRectangle)
+{
+    struct Case {
+        int font;
+        const char* text;
+        const char* box;  // the box is as wide as this text in the same font
+        int extra;
+        const char* drawn;
+    } cases[] = {
+        { 0, "Hallo Welt", "Hallo", 0, "Ha..." },  // 22 wide: "Ha" 12 + "..." 8; "Hal" 15 would not leave room
+        { 0, "Hallo", "Hallo", 0, "Hallo" },
+        { 0, "Nummer", "Nummer", 0, "Nummer" },    // the bold widths would cut it
+        { 0, "123456", "123456", 0, "123456" },
+        { 1, "Geburtstag", "Geburtstag", -1, "Geburtst..." },
+        { 0, "Welt", "", 1, "." },                 // one character always stays
+    };
+    for (const Case& c : cases) {
+        OwnWriter one;
+        CPdfWriter& w = one.writer;
+        w.SetFontIndex(c.font, 10);
+        w.m_bFitTexts = TRUE;
+        RECT r = { 0, 0, w.GetTextWidth(c.box) + c.extra, 20 };
+        w.DrawText(c.text, &r, 0x20);
+        const std::string& content = w.GetPageContent();
+        EXPECT_NE(content.find("(" + std::string(c.drawn) + ") Tj"), std::string::npos) << c.text << ": " << content;
+        if (c.box[0]) {
+            EXPECT_LE(w.GetTextWidth(c.drawn), r.right) << c.text;
+        }
+    }
+
+    OwnWriter own;
+    CPdfWriter& w = own.writer;
+    w.SetFontIndex(0, 10);
     w.m_bFitTexts = TRUE;
-    const int width = w.GetTextWidth("Hallo");
-    RECT r = { 0, 0, width, 20 };
-    w.DrawText("Hallo Welt", &r, 0x20);
-    RECT tiny = { 0, 0, 1, 20 };
-    w.DrawText("Welt", &tiny, 0x20);             // one character always stays
-    RECT twoLines = { 0, 0, 500, 25 };          // room for two lines of 12
+    RECT twoLines = { 0, 0, 500, 25 };  // room for two lines of 12
     EXPECT_EQ(w.DrawText("a\nb\nc\nd", &twoLines, 0), 24);
     const std::string& c = w.GetPageContent();
-    EXPECT_NE(c.find("(Hallo) Tj"), std::string::npos) << c;
-    EXPECT_NE(c.find("(W) Tj"), std::string::npos) << c;
     EXPECT_NE(c.find("(b) Tj"), std::string::npos);
     EXPECT_EQ(c.find("(c) Tj"), std::string::npos);
 
     OwnWriter loose;
     loose.writer.SetFontIndex(0, 10);
+    RECT r = { 0, 0, loose.writer.GetTextWidth("Hallo"), 20 };
     loose.writer.DrawText("Hallo Welt", &r, 0x20);
     EXPECT_NE(loose.writer.GetPageContent().find("(Hallo Welt) Tj"), std::string::npos);
 }

@@ -88,7 +88,8 @@ TEST(PrintDocument, MeasureTextUsesHelveticaBoldWidths)
         { "A\nBB", 10, 50, 84 },
         { "A\r\nBB", 10, 50, 84 },
         { "", 10, 0, 42 },
-        { "\xE4", 10, 17, 42 },  // outside the table: 500
+        { "\xE4", 10, 19, 42 },  // WinAnsi: 556
+        { "\x01", 10, 17, 42 },  // a control byte: 500
     };
     for (const Case& c : cases) {
         RECT rc = { 100, 0, 0, 0 };

@@ -180,11 +180,11 @@ TEST_F(QuickPdfBinding, TheWriterDrawsThroughTheLibrary)
     g_calls.clear();
     writer.SelectFont("times new roman", FALSE, 12);
     writer.m_bFitTexts = TRUE;
-    RECT r = { 10, 20, 40, 40 };   // 30 wide: six characters of 5
+    RECT r = { 10, 20, 40, 40 };   // 30 wide: three characters of 5 and "..."
     writer.DrawText("abcdefghij", &r, 0x20);
     writer.FillRect(0, 10, 20, 30, 50);
     writer.DrawImage(4, 10, 20, 30, 40);
-    EXPECT_EQ(g_calls, (std::vector<std::string>{ "SelectFont 108", "DrawText 10 268 abcdef", "DrawBox 10 280 20 30 1",
+    EXPECT_EQ(g_calls, (std::vector<std::string>{ "SelectFont 108", "DrawText 10 268 abc...", "DrawBox 10 280 20 30 1",
                                                    "DrawImage 10 280 30 40" }));
     g_calls.clear();
     EXPECT_TRUE(writer.Save("out.pdf"));

@@ -597,6 +597,19 @@ int CountColours(HWND wnd)
     return (int)seen.size();
 }
 
+int CountPixels(HWND wnd, COLORREF colour)
+{
+    Capture cap;
+    if (!cap.Take(wnd))
+        return -1;
+    const DWORD wanted = (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
+    const DWORD* px = static_cast<const DWORD*>(cap.bits);
+    int n = 0;
+    for (int i = 0, count = cap.cx * cap.cy; i < count; ++i)
+        n += (px[i] & 0xFFFFFF) == wanted ? 1 : 0;
+    return n;
+}
+
 bool WaitForPaint(HWND wnd, int minColours, DWORD timeoutMs)
 {
     const DWORD start = GetTickCount();

@@ -123,6 +123,9 @@ bool Screenshot(HWND wnd, const std::string& pngPath);
 // Loaded pixels of a screenshot, for checks: the number of distinct colours
 // in the window's current image (1 means blank).
 int CountColours(HWND wnd);
+// The number of the window's pixels of exactly that colour (-1 when the
+// window cannot be captured).
+int CountPixels(HWND wnd, COLORREF colour);
 // Waits until the window shows more than minColours distinct colours: a
 // window that is created but not yet painted is one plain box. A screenshot
 // proves what it shows only after this. False on timeout.

@@ -72,4 +72,18 @@ void RemoteList::Select(int item, bool on)
     SendMessageA(m_list, LVM_SETITEMSTATE, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(m_memory));
 }
 
+RECT RemoteList::ItemRect(int item, int code)
+{
+    RECT r = {};
+    if (!m_memory)
+        return r;
+    r.left = code;
+    WriteProcessMemory(m_process, m_memory, &r, sizeof r, nullptr);
+    if (SendMessageA(m_list, LVM_GETITEMRECT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(m_memory)))
+        ReadProcessMemory(m_process, m_memory, &r, sizeof r, nullptr);
+    else
+        r = RECT{};
+    return r;
+}
+
 }  // namespace e2e

@@ -26,6 +26,9 @@ public:
     // Each row's texts of the first columns, each followed by "|".
     std::vector<std::string> Rows(int columns);
     void Select(int item, bool on);
+    // The item's rectangle of that kind (LVIR_BOUNDS, ...), client
+    // coordinates; empty when it cannot be read.
+    RECT ItemRect(int item, int code);
 
 private:
     static const int kSize = 4096;

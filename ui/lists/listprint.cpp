@@ -1,12 +1,14 @@
 #include "ui/lists/listprint.h"
 
 int g_nListPrintFontSize = 6;
+void (*g_pfnListPrintStep)() = nullptr;
 
 int MeasureListPrintWidth(const char* face, int size, BOOL bold, const CString& text)
 {
-    SIZE extent{ 0, 0 };
-    GetTextSizeMM10(&extent, face, size, bold, text);
-    return extent.cx;
+    // Every cell of a long list at several sizes: the character widths are
+    // measured once per face, size and weight.
+    static CTextWidthCache cache;
+    return cache.GetWidthMM10(face, size, bold, text);
 }
 
 int GetListPrintMinFontSize()
@@ -24,17 +26,29 @@ void MeasureWidths(const CListModel& model, const CListPrintOptions& options, co
     const int columns = model.GetColumnCount();
     l.m_widths.assign(static_cast<size_t>(columns), 0);
     for (int i = 0; i < columns; ++i) {
+        // Each text in the face it is printed in: the titles bold, a cell
+        // bold only when tagged so; an indented cell needs its indent too.
         int width = MeasureListPrintWidth(face, s, TRUE, model.GetColumn(i).m_strTitle);
         for (int j = 0; j < model.GetItemCount(); ++j) {
+            ListPrintStep(j);
             const CString& raw = model.GetCellRef(j, i);
             if (!model.m_bMarkup) {
-                width = std::max(width, MeasureListPrintWidth(face, s, TRUE, raw));
+                width = std::max(width, MeasureListPrintWidth(face, s, FALSE, raw));
                 continue;
             }
             if (HasListTag(raw, "<group>"))
                 continue;
-            CString shown = HasListTag(raw, "<proz>") ? CString("XXXXXXXXXX") : GetListDisplayText(raw);
-            width = std::max(width, MeasureListPrintWidth(face, s, TRUE, shown));
+            if (HasListTag(raw, "<line>") || HasListTag(raw, "<subgroup>")) {
+                width = std::max(width, MeasureListPrintWidth(face, s, FALSE, GetListDisplayText(raw)));
+                continue;
+            }
+            if (HasListTag(raw, "<proz>")) {
+                width = std::max(width, MeasureListPrintWidth(face, s, TRUE, "XXXXXXXXXX"));
+                continue;
+            }
+            const CListCellMarkup cell = ParsePrintCellMarkup(raw);
+            const int indent = cell.m_bIndent ? 3 * l.m_nPadding : 0;
+            width = std::max(width, MeasureListPrintWidth(face, s, cell.m_bBold, cell.m_strText) + indent);
         }
         if (options.m_pSumLine)
             width = std::max(width, MeasureListPrintWidth(face, s, FALSE, options.m_pSumLine->GetText(i)));
@@ -78,6 +92,21 @@ void ComputeListPrintWidths(const CListModel& model, const CListPrintOptions& op
     }
 }
 
+int CountListPrintPages(const std::vector<char>& isRule, const RECT& content, int titleHeight, int rowHeight)
+{
+    CListPager pager(content, titleHeight, rowHeight);
+    for (char rule : isRule) {
+        pager.Place(rowHeight);
+        if (!rule)
+            pager.Advance(rowHeight);
+    }
+    return std::max(1, pager.GetPage());
+}
+
+// The row height (steps 4-5): the normal height R, or, when the compact
+// height C gives fewer pages, the tallest height from C up that still gives
+// that many (the rows then fill the pages evenly). The pages are counted the
+// way they are drawn.
 void ComputeListPrintHeights(const CListModel& model, const CListPrintOptions& options, int lineHeight,
                              int titleHeight, CListPrintLayout& l)
 {
@@ -90,36 +119,34 @@ void ComputeListPrintHeights(const CListModel& model, const CListPrintOptions& o
     l.m_nRuleHeight = L;
     l.m_nTitleHeight = T;
 
-    const int height = l.m_rcContent.bottom - l.m_rcContent.top;
-    const long long bodyNormal = static_cast<long long>(height) - T - 3 * R - L;
-    const long long bodyCompact = static_cast<long long>(height) - 2 * T - 3 * R - 3 * C - L;
-    long long totalNormal = 0;
-    long long totalCompact = 0;
-    long long rows = 0;
-    for (int j = 0; j < model.GetItemCount(); ++j) {
-        if (model.m_bMarkup && GetListRowKind(model.GetCellRef(j, 0)) == kListRowLine) {
-            totalNormal += L;
-            totalCompact += L;
-        } else {
-            totalNormal += R;
-            totalCompact += C;
-            ++rows;
-        }
-    }
+    std::vector<char> isRule;
+    isRule.reserve(static_cast<size_t>(model.GetItemCount()) + 3);
+    for (int j = 0; j < model.GetItemCount(); ++j)
+        isRule.push_back(model.m_bMarkup && GetListRowKind(model.GetCellRef(j, 0)) == kListRowLine ? 1 : 0);
     if (options.m_pSumLine) {
-        totalNormal += L + 2 * R;
-        totalCompact += L + 2 * C;
-        rows += 2;
+        isRule.push_back(0);  // the empty row, the rule and the sum row
+        isRule.push_back(1);
+        isRule.push_back(0);
     }
-    const long long pagesNormal = bodyNormal > 0 ? totalNormal / bodyNormal + 1 : 1;
-    const long long pagesCompact = bodyCompact > 0 ? totalCompact / bodyCompact + 1 : 1;
+    const RECT& content = l.m_rcContent;
+    const int pagesNormal = CountListPrintPages(isRule, content, T, R);
     l.m_nRowHeight = R;
-    l.m_nPageCount = static_cast<int>(pagesNormal);
-    if (pagesCompact < pagesNormal) {
-        long long rowHeight = C;
-        if (rows > 0)
-            rowHeight = std::min<long long>(C + (pagesCompact * bodyCompact - totalCompact) / (rows + 3), 3 * U / 2);
-        l.m_nRowHeight = static_cast<int>(rowHeight);
-        l.m_nPageCount = static_cast<int>(pagesCompact);
+    l.m_nPageCount = pagesNormal;
+    if (C >= R || C <= 0)
+        return;
+    const int pagesCompact = CountListPrintPages(isRule, content, T, C);
+    if (pagesCompact >= pagesNormal)
+        return;
+    // Pages grow with the row height: the tallest height in [C, R) that
+    // keeps the compact count.
+    int low = C, high = R - 1;
+    while (low < high) {
+        const int mid = (low + high + 1) / 2;
+        if (CountListPrintPages(isRule, content, T, mid) <= pagesCompact)
+            low = mid;
+        else
+            high = mid - 1;
     }
+    l.m_nRowHeight = low;
+    l.m_nPageCount = CountListPrintPages(isRule, content, T, low);
 }

@@ -24,6 +24,15 @@
 
 // Smallest font size of list printouts, points (the "ListFontsize" setting).
 extern int g_nListPrintFontSize;
+// Called every few hundred rows while a printout is measured and laid out
+// (the application keeps its windows painted); null: nothing.
+extern void (*g_pfnListPrintStep)();
+
+inline void ListPrintStep(int row)
+{
+    if ((row & 511) == 511 && g_pfnListPrintStep)
+        g_pfnListPrintStep();
+}
 
 struct CListPrintOptions {
     CString m_strTitle;
@@ -63,6 +72,43 @@ void ComputeListPrintWidths(const CListModel& model, const CListPrintOptions& op
                             CListPrintLayout& layout);
 void ComputeListPrintHeights(const CListModel& model, const CListPrintOptions& options, int lineHeight,
                              int titleHeight, CListPrintLayout& layout);
+
+// Where the printed rows break into pages: one rule for counting the pages
+// and for drawing them. Every page starts with a head of title + 3 rows; a
+// row that needs `need` goes to the next page when it would reach the
+// content bottom.
+class CListPager {
+public:
+    CListPager(const RECT& content, int titleHeight, int rowHeight)
+        : m_nTop(content.top), m_nBottom(content.bottom), m_nHead(titleHeight + 3 * rowHeight)
+    {
+    }
+    // True when the row starts a page (the first row always does); the
+    // position is then below that page's head.
+    bool Place(int need)
+    {
+        if (m_nPage > 0 && m_nY + need < m_nBottom)
+            return false;
+        ++m_nPage;
+        m_nY = m_nTop + m_nHead;
+        return true;
+    }
+    void Advance(int height) { m_nY += height; }
+    int GetY() const { return m_nY; }
+    int GetPage() const { return m_nPage; }
+
+private:
+    int m_nTop;
+    int m_nBottom;
+    int m_nHead;
+    int m_nY = 0;
+    int m_nPage = 0;
+};
+
+// Pages of the printout at a row height. Every row needs a row height of
+// room (a rule row too: its separator lies a row height below it), and
+// every row but a rule row (isRule) takes that height.
+int CountListPrintPages(const std::vector<char>& isRule, const RECT& content, int titleHeight, int rowHeight);
 
 namespace listprint_detail {
 
@@ -192,11 +238,12 @@ int PrintList(Doc& doc, const CListModel& model, const CListPrintOptions& option
     const int R = l.m_nRowHeight;
     doc.m_clrLine = kBandColor;
     doc.m_nPenWidth = 4;
+    CListPager pager(c, l.m_nTitleHeight, R);
     int y = c.top;
-    int page = 1;
     const CString lineRow = "<line>";
     const CString empty;
     for (int row = 0; row < printed; ++row) {
+        ListPrintStep(row);
         auto cellAt = [&](int column) -> CString {
             if (row < items)
                 return model.GetCellRef(row, column);
@@ -211,13 +258,12 @@ int PrintList(Doc& doc, const CListModel& model, const CListPrintOptions& option
         const bool markup = model.m_bMarkup || row >= items;
         CString rest;
         const ListRowKind kind = markup ? GetListRowKind(cellAt(0), &rest) : kListRowNormal;
-        const int need = kind == kListRowLine ? l.m_nRuleHeight : R;
-        if (row == 0) {
-            y = AddPageHead(doc, model, options, l, page);
-        } else if (y + need >= c.bottom) {
-            ++page;
-            AddItem(doc, 7, 0, 0, 0, 0, 0);
-            y = AddPageHead(doc, model, options, l, page);
+        // Every row's separator lies at y + R, a rule row's too: it needs
+        // that room on the page (with only L its line could fall below it).
+        if (pager.Place(R)) {
+            if (pager.GetPage() > 1)
+                AddItem(doc, 7, 0, 0, 0, 0, 0);
+            y = AddPageHead(doc, model, options, l, pager.GetPage());
         }
         AddItem(doc, 1, c.left, y + R, c.right, y + R, doc.m_clrLine);
         if (kind == kListRowGroup) {
@@ -241,6 +287,7 @@ int PrintList(Doc& doc, const CListModel& model, const CListPrintOptions& option
             }
             y += R;
         }
+        pager.Advance(y - pager.GetY());
     }
     return 1;
 }

@@ -53,9 +53,12 @@ protected:
     void BuildSymbolImages();
     BOOL OnEraseBkgnd(CDC* dc);
     void OnLButtonDown(UINT flags, CPoint point);
+    void OnKeyDown(UINT key, UINT repeat, UINT flags);
+    void EnsureStateImages();
 
     DECLARE_MESSAGE_MAP()
 
 private:
     bool m_bSymbolsTried = false;
+    HIMAGELIST m_hStateImages = nullptr;  // owned by the list view once given
 };

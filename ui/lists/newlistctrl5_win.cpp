@@ -24,6 +24,8 @@ BEGIN_MESSAGE_MAP(CNewListCtrl5, CNewListCtrl3)
     ON_WM_ERASEBKGND()
     // void OnLButtonDown(UINT, CPoint)
     ON_WM_LBUTTONDOWN()
+    // void OnKeyDown(UINT, UINT, UINT)
+    ON_WM_KEYDOWN()
 END_MESSAGE_MAP()
 
 CNewListCtrl5::CNewListCtrl5()
@@ -67,15 +69,46 @@ int CNewListCtrl5::GetCheck(int item) const
 
 void CNewListCtrl5::SetCheck(int item, int state)
 {
-    if (!m_bCheckByData) {
-        CListCtrl::SetCheck(item, state);
-        return;
-    }
     if (item < 0 || item >= GetItemCount())
         return;
-    m_checkStates.Set(static_cast<LPARAM>(GetItemData(item)), state);
-    // Toggling the list view's own state redraws the row and tells the owner.
-    CListCtrl::SetCheck(item, !CListCtrl::GetCheck(item));
+    state = std::min(std::max(state, 0), m_bCheckByData ? 2 : 1);
+    if (m_bCheckByData)
+        m_checkStates.Set(static_cast<LPARAM>(GetItemData(item)), state);
+    // The list view's own state image is the stored state (images 1-3:
+    // empty, ticked, mixed); setting it redraws the row and tells the owner.
+    EnsureStateImages();
+    SetItemState(item, INDEXTOSTATEIMAGEMASK(state + 1), LVIS_STATEIMAGEMASK);
+}
+
+// A list the system draws shows its boxes from the state image list: the
+// kit's empty, ticked and mixed box. The list view owns the list it is given
+// (it destroys it with the window); the one it made itself is released here.
+void CNewListCtrl5::EnsureStateImages()
+{
+    // An owner-drawn list draws the kit's boxes itself.
+    if (!m_hWnd || (GetStyle() & LVS_OWNERDRAWFIXED) || !m_checkImages.GetSafeHandle() ||
+        m_checkImages.GetImageCount() < 9)
+        return;
+    HIMAGELIST current = reinterpret_cast<HIMAGELIST>(SendMessage(LVM_GETIMAGELIST, LVSIL_STATE, 0));
+    if (current && current == m_hStateImages)
+        return;
+    IMAGEINFO info = {};
+    if (!m_checkImages.GetImageInfo(6, &info))
+        return;
+    const int size = info.rcImage.bottom - info.rcImage.top;
+    HIMAGELIST states = ImageList_Create(size, size, ILC_COLOR24 | ILC_MASK, 3, 1);
+    if (!states)
+        return;
+    for (int i = 6; i < 9; ++i) {
+        HICON icon = m_checkImages.ExtractIcon(i);
+        ImageList_AddIcon(states, icon);
+        if (icon)
+            ::DestroyIcon(icon);
+    }
+    HIMAGELIST old = reinterpret_cast<HIMAGELIST>(SendMessage(LVM_SETIMAGELIST, LVSIL_STATE, reinterpret_cast<LPARAM>(states)));
+    m_hStateImages = states;
+    if (old && old != states && !(GetStyle() & LVS_SHAREIMAGELISTS))
+        ImageList_Destroy(old);
 }
 
 void CNewListCtrl5::BuildSymbolImages()
@@ -264,10 +297,26 @@ void CNewListCtrl5::OnLButtonDown(UINT, CPoint point)
                 left += m_nImageSize + m_nImageSize / 4;
             const int rowHeight = rects.bounds.bottom - rects.bounds.top;
             const int top = rects.bounds.top + (rowHeight - 13) / 2;
-            if (point.x >= left && point.x < left + 14 && point.y >= top && point.y < top + 14) {
+            const bool onBox = point.x >= left && point.x < left + 14 && point.y >= top && point.y < top + 14;
+            // The system's state image, where the list view draws the box.
+            if (onBox || (hit.flags & LVHT_ONITEMSTATEICON)) {
                 SetCheck(item, GetNextListCheckState(GetCheck(item), m_bCheckByData));
                 return;
             }
+        }
+    }
+    Default();
+}
+
+// The space bar changes the focused row's box the way a click does (the list
+// view's own toggle knows only two states and not the stored ones).
+void CNewListCtrl5::OnKeyDown(UINT key, UINT, UINT)
+{
+    if (key == VK_SPACE && GetCheckBoxes() == 1) {
+        const int item = GetNextItem(-1, LVNI_FOCUSED);
+        if (item >= 0) {
+            SetCheck(item, GetNextListCheckState(GetCheck(item), m_bCheckByData));
+            return;
         }
     }
     Default();

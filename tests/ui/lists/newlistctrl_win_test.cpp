@@ -459,6 +459,73 @@ TEST_F(CheckListTest, ThirdCheckStateSurvivesSorting)
     EXPECT_EQ(list.GetCheck(item), 2);
 }
 
+// A list the system draws (no owner drawing, as on the contact editor's
+// group page) shows each row's stored state: the state image is the kit's
+// empty, ticked or mixed box, the same after the fill, a click and the space
+// bar, and the list's check reads the stored state back.
+TEST_F(CheckListTest, SystemDrawnBoxesShowTheStoredState)
+{
+    TestList<CNewListCtrl5> plain;
+    RECT r = { 10, 10, 300, 200 };
+    ASSERT_TRUE(plain.Create(WS_VISIBLE | LVS_REPORT, r, &host, kListId + 1));
+    plain.InitListStyle();
+    plain.SetExtendedStyle(plain.GetExtendedStyle() | LVS_EX_CHECKBOXES);
+    plain.m_bCheckByData = 1;
+    plain.SetColumnCount(1);
+    plain.DefineColumn(0, "Gruppen", LVCFMT_LEFT, 0);
+    const int filled[] = { 0, 1, 2, 0 };
+    for (int i = 0; i < 4; ++i) {
+        const int row = plain.AddItem(("Gruppe " + std::to_string(i)).c_str(), -1);
+        plain.SetItemData(row, static_cast<DWORD_PTR>(i));
+        plain.SetCheck(row, filled[i]);
+    }
+    auto shown = [&](int row) { return static_cast<int>(plain.GetItemState(row, LVIS_STATEIMAGEMASK) >> 12) - 1; };
+    for (int row = 0; row < 4; ++row) {
+        EXPECT_EQ(plain.GetCheck(row), filled[row]) << row;
+        EXPECT_EQ(shown(row), filled[row]) << row;
+    }
+
+    // The state images are the kit's boxes 6, 7 and 8.
+    HIMAGELIST states = reinterpret_cast<HIMAGELIST>(plain.SendMessage(LVM_GETIMAGELIST, LVSIL_STATE, 0));
+    ASSERT_TRUE(states);
+    ASSERT_EQ(ImageList_GetImageCount(states), 3);
+    const int size = plain.m_nIconSize;
+    for (int i = 0; i < 3; ++i) {
+        Canvas own(size, size), kit(size, size);
+        ImageList_Draw(states, i, own.hdc(), 0, 0, ILD_TRANSPARENT);
+        plain.m_checkImages.Draw(&kit.DC(), 6 + i, CPoint(0, 0), ILD_TRANSPARENT);
+        int wrong = 0;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
+                wrong += own.Pixel(x, y) != kit.Pixel(x, y);
+        EXPECT_EQ(wrong, 0) << "state image " << i;
+    }
+
+    // A click on the box of row 0 (state 0) shows the tick, the space bar on
+    // the focused row the mixed box, then empty again.
+    RECT bounds = {};
+    plain.GetItemRect(0, &bounds, LVIR_BOUNDS);
+    const LPARAM at = MAKELPARAM(bounds.left + 5, bounds.top + (bounds.bottom - bounds.top - 13) / 2 + 5);
+    plain.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+    plain.SendMessage(WM_LBUTTONUP, 0, at);
+    EXPECT_EQ(plain.GetCheck(0), 1);
+    EXPECT_EQ(shown(0), 1);
+    plain.SetItemState(0, LVIS_FOCUSED, LVIS_FOCUSED);
+    plain.SendMessage(WM_KEYDOWN, VK_SPACE, 0);
+    plain.SendMessage(WM_KEYUP, VK_SPACE, 0);
+    EXPECT_EQ(plain.GetCheck(0), 2);
+    EXPECT_EQ(shown(0), 2);
+    plain.SendMessage(WM_KEYDOWN, VK_SPACE, 0);
+    EXPECT_EQ(plain.GetCheck(0), 0);
+    EXPECT_EQ(shown(0), 0);
+    plain.SetColumnWidth(0, 200);
+    plain.SetCheck(0, 1);
+    plain.SetCheck(1, 2);
+    PumpMessages(1);
+    EXPECT_TRUE(SaveWindowShot(plain.m_hWnd, "checklist_system.png"));  // tick, mixed, mixed, empty
+    plain.DestroyWindow();
+}
+
 TEST_F(CheckListTest, ShotOfColumnColoursAndCellMarkup)
 {
     list.SetExtendedStyle(list.GetExtendedStyle() | LVS_EX_CHECKBOXES);
