@@ -505,10 +505,19 @@ std::string TileMenuPicture(e2e::Program& prog, HWND main, HWND canvas, LPARAM a
     WaitFor([&] { return (menu = e2e::FindTopWindow(prog.ProcessId(), "#32768")) != nullptr; }, 5000);
     if (!menu)
         return std::string();
-    std::string picture;
-    if (e2e::WaitForPaint(menu) && e2e::Screenshot(menu, e2e::OutPath(name)))
-        picture = e2e::ReadBytes(e2e::OutPath(name));
-    EXPECT_TRUE(e2e::Screenshot(nullptr, e2e::OutPath("screen_" + name)));
+    // The menu draws its items one by one: its picture counts once two
+    // captures in a row are the same.
+    std::string picture, last;
+    e2e::WaitForPaint(menu);
+    WaitFor([&] {
+        if (!e2e::Screenshot(menu, e2e::OutPath(name)))
+            return false;
+        const std::string now = e2e::ReadBytes(e2e::OutPath(name));
+        const bool settled = !now.empty() && now == last;
+        last = now;
+        return settled;
+    }, 5000);
+    picture = last;
     e2e::PostKey(menu, VK_ESCAPE);
     WaitFor([&] { return !IsWindow(menu) || !IsWindowVisible(menu); }, 3000);
     PostMessageA(canvas, WM_RBUTTONUP, 0, at);
