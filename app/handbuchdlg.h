@@ -36,9 +36,10 @@ public:
     void GoToPage(int page);
     CNewListCtrl2* Contents();
 
-    // Program-wide: the shown view and the manual's scroll position.
+    // Program-wide: the shown view and the manual's position, as a page and
+    // offset (the page height differs when the window size changed).
     static int s_nView;
-    static int s_nScrollPos;
+    static CPdfPagePosition s_Position;
 
 protected:
     void OnLoadPdf();

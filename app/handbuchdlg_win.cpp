@@ -15,7 +15,7 @@
 #include "ui/pages/pagelayout.h"
 
 int CHandbuchDlg::s_nView = 0;
-int CHandbuchDlg::s_nScrollPos = 0;
+CPdfPagePosition CHandbuchDlg::s_Position;
 
 namespace {
 
@@ -99,7 +99,7 @@ void CHandbuchDlg::OnLoadPdf()
     const CString folder = GetBasePath("manual\\");
     const CString code = GetLanguageCode();
     m_Viewer.LoadFile(ChooseManualFile(folder, "manual_%s.pdf", code));
-    m_Viewer.m_nScrollPos = s_nScrollPos;
+    m_Viewer.SetPagePosition(s_Position);
     m_Report.LoadFile(ChooseManualFile(folder, "update_%s.txt", code));
     if (CNewListCtrl2* list = Contents()) {
         list->DeleteAllItems();
@@ -189,6 +189,6 @@ void CHandbuchDlg::OnPrint()
 void CHandbuchDlg::OnDestroy()
 {
     if (s_nView == 0)
-        s_nScrollPos = m_Viewer.m_nScrollPos;
+        s_Position = m_Viewer.GetPagePosition();
     CMainChildDlg::OnDestroy();
 }

@@ -721,6 +721,9 @@ void CHomeCtrl::OnRButtonDown(UINT, CPoint point)
     menu.m_nIconWidth = 16;
     menu.m_nIconHeight = 16;
     menu.MakeOwnerDraw(popup, 1);
+    // Copy, paste and the tile commands are enabled as their update handlers say.
+    if (target)
+        menu.UpdateCommandUI(target);
     CMetroMenu* previous = ActiveOwnerDrawMenu;
     ActiveOwnerDrawMenu = &menu;
     popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_LEFTBUTTON, screen.x, screen.y, target);

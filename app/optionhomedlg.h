@@ -28,7 +28,7 @@ enum : UINT {
     IDS_JPG_FILES = 217,
     IDS_HOME_OFF_ASK = 220,
     IDS_HOME_PICK_PICTURE = 221,
-    IDS_HOME_GROUP_COLUMN = 29602,
+    IDS_HOME_GROUP_COLUMN = 29603,
 };
 
 class COptionHomeDlg : public CNewDialog {

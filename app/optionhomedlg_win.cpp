@@ -70,8 +70,11 @@ BOOL COptionHomeDlg::OnInitDialog()
 {
     CNewDialog::OnInitDialog();
     for (UINT id : { (UINT)IDC_HOME_HEAD_BACKGROUND, (UINT)IDC_HOME_HEAD_GROUPS }) {
-        if (auto* head = dynamic_cast<CHtmlTextCtrl*>(CWnd::FromHandlePermanent(::GetDlgItem(m_hWnd, id))))
+        if (auto* head = dynamic_cast<CHtmlTextCtrl*>(CWnd::FromHandlePermanent(::GetDlgItem(m_hWnd, id)))) {
+            // Grey while the home page is on, the kit's paler grey while it is off.
             head->m_clrBlue = kHeadingColor;
+            head->m_clrBlueDisabled = head->m_clrGray;
+        }
     }
     if (m_Preview.SubclassDlgItem(IDC_HOME_PREVIEW, this)) {
         m_Preview.m_nFrameMode = 1;

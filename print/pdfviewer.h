@@ -25,6 +25,10 @@ public:
     int GetMaxScroll() const { return m_nMaxScroll; }
     // Scroll position in pixels, kept within the range; repaints.
     void SetScrollPosition(int position);
+    // The scroll position as page and offset; set before the first layout
+    // it is taken by that layout. A new layout (another size) keeps it.
+    CPdfPagePosition GetPagePosition() const;
+    void SetPagePosition(const CPdfPagePosition& position);
     // How many pages were rendered since the last load (for tests).
     int GetRenderCount() const { return m_nRenders; }
 
@@ -61,5 +65,7 @@ private:
     int m_nMaxScroll = 0;
     int m_nScrollBarMax = -1;
     bool m_bLayout = true;
+    bool m_bPendingPosition = false;
+    CPdfPagePosition m_PendingPosition;
     int m_nRenders = 0;
 };

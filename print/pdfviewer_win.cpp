@@ -40,6 +40,8 @@ bool CPdfViewer::LoadFile(const char* path)
     m_nPageCount = 0;
     m_nScrollPos = 0;
     m_nMaxScroll = 0;
+    m_nPageHeight = 0;
+    m_bPendingPosition = false;
     m_bLayout = true;
     m_nCachedFirst = -2;
     m_nRenders = 0;
@@ -59,6 +61,9 @@ bool CPdfViewer::Print()
 
 void CPdfViewer::Relayout()
 {
+    // The page at the top stays there whatever the new page height.
+    const CPdfPagePosition position = GetPagePosition();
+    m_bPendingPosition = false;
     m_bLayout = false;
     m_nCachedFirst = -2;
     DropBitmaps();
@@ -79,9 +84,27 @@ void CPdfViewer::Relayout()
         m_nPageLeft = layout.left;
         m_nMaxScroll = layout.maxScroll;
     }
-    if (m_nScrollPos > m_nMaxScroll)
-        m_nScrollPos = m_nMaxScroll;
+    m_nScrollPos = PdfScrollOfPagePosition(position, m_nPageHeight, m_nMaxScroll);
+    // The bar takes the new position even when its range stays.
+    m_nScrollBarMax = -1;
     UpdateScrollBar();
+}
+
+CPdfPagePosition CPdfViewer::GetPagePosition() const
+{
+    if (m_bPendingPosition)
+        return m_PendingPosition;
+    return PdfPagePositionOf(m_nScrollPos, m_nPageHeight);
+}
+
+void CPdfViewer::SetPagePosition(const CPdfPagePosition& position)
+{
+    if (m_bLayout || m_nPageHeight <= 0) {
+        m_PendingPosition = position;
+        m_bPendingPosition = true;
+        return;
+    }
+    SetScrollPosition(PdfScrollOfPagePosition(position, m_nPageHeight, m_nMaxScroll));
 }
 
 void CPdfViewer::UpdateScrollBar()

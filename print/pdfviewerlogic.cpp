@@ -64,3 +64,24 @@ int PdfPageScroll(int page, int pageHeight, int maxScroll)
     const long long y = static_cast<long long>(pageHeight) * (page - 1);
     return static_cast<int>(std::min<long long>(y, std::max(0, maxScroll)));
 }
+
+CPdfPagePosition PdfPagePositionOf(int scroll, int pageHeight)
+{
+    CPdfPagePosition position;
+    if (pageHeight <= 0 || scroll <= 0)
+        return position;
+    position.page = scroll / pageHeight;
+    position.offset = static_cast<int>(static_cast<long long>(scroll % pageHeight) * kPdfOffsetUnits / pageHeight);
+    return position;
+}
+
+int PdfScrollOfPagePosition(const CPdfPagePosition& position, int pageHeight, int maxScroll)
+{
+    if (pageHeight <= 0 || position.page < 0)
+        return 0;
+    const int offset = std::max(0, std::min(position.offset, kPdfOffsetUnits - 1));
+    // Rounded up, so that the position read back from it is the same.
+    const long long y = static_cast<long long>(pageHeight) * position.page +
+                        (static_cast<long long>(pageHeight) * offset + kPdfOffsetUnits - 1) / kPdfOffsetUnits;
+    return static_cast<int>(std::min<long long>(y, std::max(0, maxScroll)));
+}

@@ -33,3 +33,18 @@ int WheelPdfViewer(int position, int delta, int maxScroll);
 // The scroll position that shows a page (from 1) at the top; page 1 and
 // below give 0; never beyond the range.
 int PdfPageScroll(int page, int pageHeight, int maxScroll);
+
+// A scroll position that does not depend on the page height on screen: the
+// page (from 0) at the top of the view and how far it is scrolled, in
+// ten-thousandths of its height. It survives a new layout (another window
+// size) where a pixel position would not.
+const int kPdfOffsetUnits = 10000;
+struct CPdfPagePosition {
+    int page = 0;
+    int offset = 0;  // 0 .. kPdfOffsetUnits - 1
+    bool operator==(const CPdfPagePosition& o) const { return page == o.page && offset == o.offset; }
+};
+// The position of a scroll position in pixels; page 0 without a page height.
+CPdfPagePosition PdfPagePositionOf(int scroll, int pageHeight);
+// The pixel scroll position of a page position, within 0..maxScroll.
+int PdfScrollOfPagePosition(const CPdfPagePosition& position, int pageHeight, int maxScroll);

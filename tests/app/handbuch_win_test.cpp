@@ -42,7 +42,7 @@ struct ManualPage : ::testing::Test {
         RECT r = { 0, 0, 1200, 800 };
         ASSERT_TRUE(parent.CreateEx(0, nullptr, "pages", WS_POPUP | WS_VISIBLE, r, nullptr, 0));
         CHandbuchDlg::s_nView = 0;
-        CHandbuchDlg::s_nScrollPos = 0;
+        CHandbuchDlg::s_Position = CPdfPagePosition();
     }
     void TearDown() override
     {
@@ -114,7 +114,8 @@ TEST_F(ManualPage, ContentsListTheOutlineAndADoubleClickScrollsToThePage)
     // Leaving in the manual at page 3 and coming back shows page 3.
     page.GoToPage(3);
     page.DestroyWindow();
-    EXPECT_EQ(CHandbuchDlg::s_nScrollPos, 2 * height);
+    EXPECT_EQ(CHandbuchDlg::s_Position.page, 2);
+    EXPECT_EQ(CHandbuchDlg::s_Position.offset, 0);
     CHandbuchDlg again;
     Open(again);
     EXPECT_EQ(again.m_Viewer.m_nScrollPos, 2 * height);
@@ -126,7 +127,7 @@ TEST_F(ManualPage, ContentsListTheOutlineAndADoubleClickScrollsToThePage)
     EXPECT_EQ(CHandbuchDlg::s_nView, 1);
     EXPECT_TRUE(::IsWindowVisible(again.m_Report.m_hWnd));
     again.DestroyWindow();
-    EXPECT_EQ(CHandbuchDlg::s_nScrollPos, 2 * height) << "leaving in the updates view keeps the manual's position";
+    EXPECT_EQ(CHandbuchDlg::s_Position.page, 2) << "leaving in the updates view keeps the manual's position";
 }
 
 TEST_F(ManualPage, MissingFilesLeaveBothViewsEmpty)
@@ -141,6 +142,45 @@ TEST_F(ManualPage, MissingFilesLeaveBothViewsEmpty)
     page.GoToPage(4);
     EXPECT_EQ(page.m_Viewer.m_nScrollPos, 0);
     page.DestroyWindow();
+}
+
+// The contents' page column shows its whole title; a resize keeps the page
+// at the top, and so does coming back after one.
+TEST_F(ManualPage, PageColumnShowsItsTitleAndAResizeKeepsThePage)
+{
+    CHandbuchDlg page;
+    Open(page);
+    CNewListCtrl2* list = page.Contents();
+    ASSERT_NE(list, nullptr);
+    CString title;
+    list->GetColumnTitle(title, 1);
+    EXPECT_EQ(title, CString("Seite"));
+    EXPECT_GE(ListView_GetColumnWidth(list->m_hWnd, 1), ListView_GetStringWidth(list->m_hWnd, title.GetString()) + 12)
+        << "the title would be cut";
+
+    page.m_Viewer.UpdateWindow();
+    const int height = page.m_Viewer.GetPageHeight();
+    ASSERT_GT(height, 0);
+    page.GoToPage(4);
+    page.m_Viewer.SetScrollPosition(page.m_Viewer.m_nScrollPos + height / 2);
+    const CPdfPagePosition shown = page.m_Viewer.GetPagePosition();
+    ASSERT_EQ(shown.page, 3);
+
+    page.SetWindowPos(nullptr, 0, 0, 700, 500, SWP_NOZORDER | SWP_NOMOVE);
+    Pump();
+    page.m_Viewer.UpdateWindow();
+    ASSERT_NE(page.m_Viewer.GetPageHeight(), height) << "the resize changed no page height";
+    EXPECT_EQ(page.m_Viewer.GetPagePosition().page, 3);
+    EXPECT_NEAR(page.m_Viewer.GetPagePosition().offset, shown.offset, 20);
+    page.DestroyWindow();
+
+    CHandbuchDlg again;
+    Open(again);
+    again.m_Viewer.UpdateWindow();
+    EXPECT_EQ(again.m_Viewer.GetPagePosition().page, 3) << "not the document's end";
+    EXPECT_NEAR(again.m_Viewer.GetPagePosition().offset, shown.offset, 20);
+    EXPECT_EQ(again.m_Viewer.m_nScrollPos / again.m_Viewer.GetPageHeight(), 3);
+    again.DestroyWindow();
 }
 
 } // namespace

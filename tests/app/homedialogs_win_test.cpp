@@ -20,6 +20,8 @@
 #include "app/optionhooks.h"
 #include "app/uniapp.h"
 #include "base/language.h"
+#include "fw/cmdui.h"
+#include "ui/controls/htmltextctrl.h"
 
 namespace {
 
@@ -174,6 +176,69 @@ TEST_F(HomeDialogs, DragStepPaintsEqualWholePaints)
         canvases[k]->DestroyWindow();
 }
 
+// The page under the canvas: copy and paste disabled (a group tile, an
+// empty clipboard), the other tile commands enabled.
+class TileMenuOwner : public CWnd {
+public:
+    void OnUpdateOff(CCmdUI* ui) { ui->Enable(FALSE); }
+    void OnUpdateOn(CCmdUI* ui) { ui->Enable(TRUE); }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(TileMenuOwner, CWnd)
+    ON_UPDATE_COMMAND_UI(32794, OnUpdateOff)
+    ON_UPDATE_COMMAND_UI(32792, OnUpdateOff)
+    ON_UPDATE_COMMAND_UI(32788, OnUpdateOn)
+END_MESSAGE_MAP()
+
+struct TileMenuStates {
+    bool seen = false;
+    UINT copy = 0, paste = 0, edit = 0;
+} g_tileMenu;
+
+LRESULT CALLBACK NoteTileMenu(int code, WPARAM wParam, LPARAM lParam)
+{
+    const CWPSTRUCT* msg = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && msg->message == WM_INITMENUPOPUP && !g_tileMenu.seen) {
+        const HMENU menu = reinterpret_cast<HMENU>(msg->wParam);
+        g_tileMenu.seen = true;
+        g_tileMenu.copy = ::GetMenuState(menu, 32794, MF_BYCOMMAND);
+        g_tileMenu.paste = ::GetMenuState(menu, 32792, MF_BYCOMMAND);
+        g_tileMenu.edit = ::GetMenuState(menu, 32788, MF_BYCOMMAND);
+    }
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+TEST(HomeCanvasMenu, RightClickMenuShowsThePagesCommandStates)
+{
+    CUniApp app;
+    TileMenuOwner owner;
+    RECT r = { 0, 0, 800, 600 };
+    ASSERT_TRUE(owner.CreateEx(0, nullptr, "home", WS_POPUP | WS_VISIBLE, r, nullptr, 0));
+    CHomeCtrl canvas;
+    ASSERT_TRUE(canvas.Create("", BS_OWNERDRAW | WS_VISIBLE, r, &owner, 1197));
+    canvas.m_nMenuId = 244;  // the home page's tile menu
+    canvas.m_Tiles.Add(Tile(0, 0));
+    canvas.PlaceNewTiles();
+    const RECT tile = HomeCellRect(canvas.GetGrid(), 0, 0);
+
+    g_tileMenu = TileMenuStates();
+    HHOOK hook = ::SetWindowsHookExA(WH_CALLWNDPROC, NoteTileMenu, nullptr, ::GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    ::SetForegroundWindow(owner.m_hWnd);
+    owner.PostMessage(WM_KEYDOWN, VK_ESCAPE, 1);
+    canvas.SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(tile.left + 10, tile.top + 10));
+    ::UnhookWindowsHookEx(hook);
+    EXPECT_EQ(canvas.m_nSelection, 0) << "the click selects the tile first";
+    canvas.DestroyWindow();
+    owner.DestroyWindow();
+
+    ASSERT_TRUE(g_tileMenu.seen) << "no menu opened";
+    EXPECT_TRUE(g_tileMenu.copy & MF_GRAYED) << "Kopieren";
+    EXPECT_TRUE(g_tileMenu.paste & MF_GRAYED) << "Einfügen";
+    EXPECT_FALSE(g_tileMenu.edit & MF_GRAYED);
+}
+
 TEST_F(HomeDialogs, PlainBackgroundsDecideTextAndTileColours)
 {
     CHomeCtrl canvas;
@@ -218,6 +283,42 @@ TEST_F(HomeDialogs, OptionsDialogListsKindsColoursAndGroups)
     ListView_GetItemText(list, 0, 0, first, sizeof(first));
     EXPECT_STREQ(first, "Alle Kontakte") << "the all-contacts entry heads the list";
     EXPECT_EQ(dialog.m_Preview.m_nFrameMode, 1);
+    char header[64] = "";
+    LVCOLUMNA column = {};
+    column.mask = LVCF_TEXT;
+    column.pszText = header;
+    column.cchTextMax = sizeof(header);
+    ASSERT_TRUE(ListView_GetColumn(list, 0, &column));
+    EXPECT_STREQ(header, "Bezeichnung");
+    dialog.DestroyWindow();
+}
+
+// The picture link shows its whole text on its one line, and the headers
+// are grey while the page is on and paler while it is off (never blue).
+TEST_F(HomeDialogs, OptionsDialogShowsTheWholeLinkAndDimsItsHeadersWhenOff)
+{
+    COptionHomeDlg dialog(&parent);
+    ASSERT_TRUE(dialog.Create(IDD_HOME_OPTIONS, &parent));
+    auto* link = dynamic_cast<CHtmlTextCtrl*>(CWnd::FromHandlePermanent(::GetDlgItem(dialog.m_hWnd, 1014)));
+    ASSERT_NE(link, nullptr);
+    RECT client = {};
+    link->GetClientRect(&client);
+    CDC* dc = link->GetDC();
+    const int width = link->DrawHtmlText(dc, CHtmlTextCtrl::kModeWidth, nullptr, 0, 0, 2000, client.bottom);
+    const int oneLine = link->DrawHtmlText(dc, CHtmlTextCtrl::kModeHeight, nullptr, 0, 0, 2000, client.bottom);
+    const int height = link->DrawHtmlText(dc, CHtmlTextCtrl::kModeHeight, nullptr, 0, 0, client.right, client.bottom);
+    link->ReleaseDC(dc);
+    EXPECT_LE(width + 2 * link->m_nInnerMargin, client.right) << "\"Grafikdatei w\xE4hlen...\" is cut";
+    EXPECT_EQ(height, oneLine) << "the link wraps onto a line the control does not show";
+
+    for (int id : { 1002, 1026 }) {
+        auto* head = dynamic_cast<CHtmlTextCtrl*>(CWnd::FromHandlePermanent(::GetDlgItem(dialog.m_hWnd, id)));
+        ASSERT_NE(head, nullptr) << id;
+        const COLORREF on = head->m_clrBlue, off = head->m_clrBlueDisabled;
+        EXPECT_EQ(on, (COLORREF)0x828282) << id;
+        EXPECT_TRUE(GetRValue(off) == GetGValue(off) && GetGValue(off) == GetBValue(off)) << id << ": off is grey";
+        EXPECT_GT(GetRValue(off), GetRValue(on)) << id << ": off is paler than on";
+    }
     dialog.DestroyWindow();
 }
 

@@ -96,7 +96,7 @@ struct ReportView : ::testing::Test {
         RECT r = { 0, 0, 1000, 700 };
         ASSERT_TRUE(parent.CreateEx(0, nullptr, "pages", WS_POPUP | WS_VISIBLE, r, nullptr, 0));
         CHandbuchDlg::s_nView = 1;
-        CHandbuchDlg::s_nScrollPos = 0;
+        CHandbuchDlg::s_Position = CPdfPagePosition();
     }
     void TearDown() override
     {

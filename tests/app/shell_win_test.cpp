@@ -6,6 +6,7 @@
 
 #include "app/emptypage.h"
 #include "app/mainframe.h"
+#include "app/optioncloud.h"
 #include "app/optiondlg.h"
 #include "app/tabuloapp.h"
 #include "app/uniapp.h"
@@ -115,6 +116,41 @@ TEST_F(PageFixture, DropDownListKeepsOneEntryPerCommand)
     ASSERT_EQ(page.m_DropDownCommands.GetSize(), 2);
     EXPECT_EQ(page.m_DropDownCommands[0], 32888u);
     EXPECT_EQ(page.m_DropDownMenus[0], 245u);
+}
+
+// The command lists of the settings page and the online-store page, with the
+// home page on and off: (command, style, label flag) triples in order.
+TEST(PageCommandLists, SettingsAndOnlineStorePagesCarryTheirOwnSeparators)
+{
+    typedef std::vector<std::vector<UINT>> Triples;
+    auto listOf = [](const CMainChildDlg& page) {
+        Triples got;
+        for (INT_PTR i = 0; i < page.m_Commands.GetSize(); ++i)
+            got.push_back({ page.m_Commands[i], page.m_Styles[i], page.m_Labels[i] });
+        return got;
+    };
+    const int saved = g_nHomeDisabled;
+    for (int homeOff : { 0, 1 }) {
+        g_nHomeDisabled = homeOff;
+        Triples head = { { 53262, 0, 1 }, { 0, 0, 0 } };
+        if (!homeOff) {
+            head.push_back({ 32893, 2048, 0 });
+            head.push_back({ 0, 0, 0 });
+        }
+        Triples settings = head, online = head;
+        for (const Triples& tail : { Triples{ { 32772, 2048, 0 }, { 0, 0, 0 }, { 32812, 2048, 0 }, { 0, 0, 0 },
+                                              { 32830, 2048, 0 }, { 0, 0, 0 }, { 0, 2, 0 }, { 32888, 2, 1 },
+                                              { 57664, 2, 1 } } })
+            settings.insert(settings.end(), tail.begin(), tail.end());
+        for (const Triples& tail : { Triples{ { 32772, 2048, 0 }, { 32812, 2048, 0 }, { 32830, 2048, 0 },
+                                              { 32888, 2, 1 }, { 57664, 2, 1 } } })
+            online.insert(online.end(), tail.begin(), tail.end());
+        COptionDlg settingsPage;
+        COptionCloudDlg onlinePage;
+        EXPECT_EQ(listOf(settingsPage), settings) << "settings page, home off " << homeOff;
+        EXPECT_EQ(listOf(onlinePage), online) << "online-store page, home off " << homeOff;
+    }
+    g_nHomeDisabled = saved;
 }
 
 TEST_F(PageFixture, PeriodCommandsCheckTheSelectedYear)

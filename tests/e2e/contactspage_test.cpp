@@ -277,6 +277,49 @@ TEST(ContactsPage, BiggerFontIsKeptOverARestart)
     EXPECT_EQ(std::string("1"), std::string(e2e::SettingsOf(page.prog).GetPerComputer("SchriftGroesser", "").GetString()));
 }
 
+// The options drop-down (second from the right, before "Info") as it is
+// drawn: the PNG bytes of the menu window, empty when none opened.
+std::string OptionsMenuPicture(e2e::Program& prog, HWND main, const std::string& name)
+{
+    HWND bar = e2e::WaitForControl(main, 49353);
+    HWND menu = bar ? e2e::PressForPopupMenu(prog.ProcessId(), bar, 50, 200, 1500) : nullptr;
+    if (!menu)
+        return std::string();
+    // The menu draws its items one by one: its picture counts once two
+    // captures in a row are the same.
+    std::string picture, last;
+    e2e::WaitForPaint(menu);
+    WaitFor([&] {
+        if (!e2e::Screenshot(menu, e2e::OutPath(name)))
+            return false;
+        const std::string now = e2e::ReadBytes(e2e::OutPath(name));
+        const bool settled = !now.empty() && now == last;
+        last = now;
+        return settled;
+    }, 5000);
+    picture = last;
+    e2e::PostKey(menu, VK_ESCAPE);
+    WaitFor([&] { return !IsWindow(menu) || !IsWindowVisible(menu); }, 3000);
+    e2e::Sync(main);
+    return picture;
+}
+
+// "Normale Schriftgrösse" and "Grössere Schriftgrösse" carry the check mark
+// of the size in use: the menu looks different after the change.
+TEST(ContactsPage, OptionsMenuChecksTheFontSizeInUse)
+{
+    ContactsPage page;
+    ASSERT_TRUE(page.Start("contacts_font_menu", 200));
+    const std::string normal = OptionsMenuPicture(page.prog, page.main, "contacts_options_normal.png");
+    ASSERT_FALSE(normal.empty()) << "no options menu";
+    e2e::PostCommand(page.main, kFontBigger);
+    ASSERT_TRUE(e2e::Sync(page.main));
+    const std::string bigger = OptionsMenuPicture(page.prog, page.main, "contacts_options_bigger.png");
+    ASSERT_FALSE(bigger.empty()) << "no options menu";
+    EXPECT_NE(normal, bigger) << "the check mark did not move";
+    EXPECT_TRUE(page.prog.CloseCleanly(page.main));
+}
+
 // Opens the group drop-down: the first drop-down of the bar left of the
 // print, options and info buttons. The menu window or null. (Wine keeps
 // menus per process, so the test cannot count the menu's items.)

@@ -264,7 +264,11 @@ TEST(KitBars, PageToolbarCommandsTooltipsAndDropDowns)
         MapWindowPoints(host.frame, nullptr, reinterpret_cast<POINT*>(&button), 2);
         EXPECT_NEAR(m.left, button.left, 4);
         EXPECT_NEAR(m.top, button.bottom, 4);
-        Sleep(300);
+        // The pointer rests on the button while the menu is open: the
+        // button's tooltip, due by now, does not come over the menu.
+        Sleep(GetDoubleClickTime() + 300);
+        HWND tipOverMenu = FindShown(pid, "tooltips_class32");
+        EXPECT_EQ(tipOverMenu, nullptr) << "tooltip over the menu: " << e2e::GetText(tipOverMenu);
         ASSERT_TRUE(e2e::Screenshot(nullptr, e2e::OutPath("kitbars_dropdown.png")));
         e2e::SendKey(VK_DOWN);
         e2e::SendKey(VK_DOWN);
@@ -274,12 +278,20 @@ TEST(KitBars, PageToolbarCommandsTooltipsAndDropDowns)
     EXPECT_EQ(host.Value("drops"), "1");
     EXPECT_EQ(host.Value("drop"), "1");
 
-    // A drop-down registered without a menu opens nothing and says so to
-    // its caller; no box, no menu.
+    // A drop-down registered without a menu shows the developer's box and
+    // no menu, and says so to its caller once the box is closed.
     host.Click("b32903");
+    HWND box = nullptr;
+    EXPECT_TRUE(WaitFor([&] { return (box = FindShown(pid, "#32770")) != nullptr; })) << "no box";
+    if (box) {
+        EXPECT_EQ(e2e::GetText(GetDlgItem(box, 0xFFFF)), "no menu id (mytoolbar)");
+        EXPECT_EQ(FindShown(pid, "#32768"), nullptr) << "a menu appeared";
+        e2e::WaitForPaint(box);
+        ASSERT_TRUE(e2e::Screenshot(nullptr, e2e::OutPath("kitbars_nomenu_box.png")));
+        PostMessage(box, WM_COMMAND, IDOK, 0);
+    }
     EXPECT_VALUE_SOON(host, "drops", "2");
     EXPECT_EQ(host.Value("drop"), "0");
-    EXPECT_EQ(FindShown(pid, "#32770"), nullptr) << "a box appeared";
     EXPECT_EQ(FindShown(pid, "#32768"), nullptr) << "a menu appeared";
 
     EXPECT_TRUE(host.prog.CloseCleanly(host.frame));

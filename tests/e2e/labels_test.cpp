@@ -350,6 +350,11 @@ TEST_F(LabelsPrinting, EnvelopesOnePageEachFedNormally)
     e2e::PostCommand(p.main, kOutput);
     HWND dialog = p.WaitForDialogWith(kEnvelopeNormalLink);
     ASSERT_NE(dialog, nullptr) << "the envelope feed dialog";
+    // The links show their words, no mark-up: the engine took the caption's
+    // one kind tag and the text control the rest.
+    EXPECT_EQ(e2e::GetText(GetDlgItem(dialog, kEnvelopeNormalLink)), "<link>Normal</link>");
+    EXPECT_EQ(e2e::GetText(GetDlgItem(dialog, kEnvelopeNormalLink + 1)), "<link>Hochkant</link>");
+    EXPECT_TRUE(e2e::WaitForPaint(dialog));
     EXPECT_TRUE(e2e::Screenshot(dialog, e2e::OutPath("labels_envelope_dialog.png")));
     e2e::PostCommand(dialog, kEnvelopeNormalLink);
     ASSERT_TRUE(p.WaitForPreview("<h1>Seite 1 von 2")) << p.PageBar();

@@ -16,6 +16,7 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -471,6 +472,83 @@ TEST(HomePage, DoubleClickOnAGroupTileShowsTheContacts)
     PostMessageA(canvas, WM_LBUTTONUP, 0, at);
     ASSERT_TRUE(e2e::Sync(main));
     EXPECT_TRUE(WaitFor([&] { return PageTitle(main) == "Kontakte"; })) << "the contacts page";
+    EXPECT_TRUE(prog.CloseCleanly(main));
+}
+
+// The clipboard of the session: empty, or one text.
+bool SetClipboardText(const char* text)
+{
+    if (!OpenClipboard(nullptr))
+        return false;
+    EmptyClipboard();
+    bool ok = true;
+    if (text) {
+        const size_t size = strlen(text) + 1;
+        HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, size);
+        ok = memory != nullptr;
+        if (ok) {
+            memcpy(GlobalLock(memory), text, size);
+            GlobalUnlock(memory);
+            ok = SetClipboardData(CF_TEXT, memory) != nullptr;
+        }
+    }
+    CloseClipboard();
+    return ok;
+}
+
+// The tile menu opened by a right click at a point of the canvas, as drawn:
+// the PNG bytes of the menu window, empty when none opened.
+std::string TileMenuPicture(e2e::Program& prog, HWND main, HWND canvas, LPARAM at, const std::string& name)
+{
+    PostMessageA(canvas, WM_RBUTTONDOWN, MK_RBUTTON, at);
+    HWND menu = nullptr;
+    WaitFor([&] { return (menu = e2e::FindTopWindow(prog.ProcessId(), "#32768")) != nullptr; }, 5000);
+    if (!menu)
+        return std::string();
+    // The menu draws its items one by one: its picture counts once two
+    // captures in a row are the same.
+    std::string picture, last;
+    e2e::WaitForPaint(menu);
+    WaitFor([&] {
+        if (!e2e::Screenshot(menu, e2e::OutPath(name)))
+            return false;
+        const std::string now = e2e::ReadBytes(e2e::OutPath(name));
+        const bool settled = !now.empty() && now == last;
+        last = now;
+        return settled;
+    }, 5000);
+    picture = last;
+    e2e::PostKey(menu, VK_ESCAPE);
+    WaitFor([&] { return !IsWindow(menu) || !IsWindowVisible(menu); }, 3000);
+    PostMessageA(canvas, WM_RBUTTONUP, 0, at);
+    e2e::Sync(main);
+    return picture;
+}
+
+// "Einfügen" in the tile menu is enabled only while the clipboard holds
+// text ("Kopieren" never is for a group tile): the menu looks different.
+TEST(HomePage, TileMenuShowsPasteOnlyWithTextOnTheClipboard)
+{
+    e2e::Program prog;
+    ASSERT_TRUE(prog.Prepare("home_tile_menu"));
+    e2e::SettingsOf(prog).SetPerComputer("HomeDisabled", "0");
+    ASSERT_TRUE(WriteHomeRows(prog, { { -1, POINT{ 0, 0 } } }));
+    HWND main = prog.LaunchMain();
+    ASSERT_NE(main, nullptr);
+    HWND canvas = e2e::WaitForControl(main, kCanvas);
+    ASSERT_NE(canvas, nullptr);
+    ASSERT_TRUE(e2e::WaitForPaint(canvas));
+    ASSERT_TRUE(e2e::BringToFront(main));
+    const int left = (1280 % 110) / 2, top = 20;
+    const LPARAM tile = MAKELPARAM(left + 55, top + 50);
+    ASSERT_TRUE(SetClipboardText(nullptr));
+    const std::string empty = TileMenuPicture(prog, main, canvas, tile, "home_tile_menu_empty.png");
+    ASSERT_FALSE(empty.empty()) << "no tile menu";
+    ASSERT_TRUE(SetClipboardText("Erika Muster"));
+    const std::string text = TileMenuPicture(prog, main, canvas, tile, "home_tile_menu_text.png");
+    ASSERT_FALSE(text.empty()) << "no tile menu";
+    EXPECT_NE(empty, text) << "paste looks the same with and without text";
+    SetClipboardText(nullptr);
     EXPECT_TRUE(prog.CloseCleanly(main));
 }
 

@@ -99,4 +99,30 @@ TEST(PdfViewerScroll, StepsWheelAndPageJumpsStayInRange)
     EXPECT_EQ(PdfPageScroll(12, 1132, 2496), 2496);
 }
 
+// A position taken at one page height and set again at another shows the
+// same page, scrolled by the same share of it; read back it is unchanged.
+TEST(PdfViewerLogic, PagePositionSurvivesAnotherPageHeight)
+{
+    struct Case {
+        int scroll, height, otherHeight, otherMax;
+        int page, offset, otherScroll;
+    } const cases[] = {
+        { 0, 1132, 800, 10000, 0, 0, 0 },
+        { 2264, 1132, 800, 10000, 2, 0, 1600 },
+        { 2264 + 566, 1132, 800, 10000, 2, 5000, 2000 },
+        { 11320, 1132, 800, 4000, 10, 0, 4000 },  // beyond the smaller range: its end
+        { 500, 0, 800, 10000, 0, 0, 0 },          // no layout yet: the top
+    };
+    for (const Case& c : cases) {
+        const CPdfPagePosition p = PdfPagePositionOf(c.scroll, c.height);
+        EXPECT_EQ(p.page, c.page) << c.scroll;
+        EXPECT_EQ(p.offset, c.offset) << c.scroll;
+        EXPECT_EQ(PdfScrollOfPagePosition(p, c.otherHeight, c.otherMax), c.otherScroll) << c.scroll;
+    }
+    for (int height : { 97, 800, 1132, 3001 })
+        for (int scroll = 0; scroll < 3 * height; scroll += 7)
+            ASSERT_EQ(PdfScrollOfPagePosition(PdfPagePositionOf(scroll, height), height, 1 << 30), scroll)
+                << height;
+}
+
 } // namespace

@@ -645,6 +645,8 @@ void CMetroBarCtrl::ShowItemMenu(UINT command, CWnd* target)
             menu.MakeOwnerDraw(&menu, 1);
             CMenu* sub = menu.GetSubMenu(0);
             if (sub && target) {
+                // The items show the states the commands' update handlers give.
+                menu.UpdateCommandUI(target);
                 CMetroMenu* previous = ActiveOwnerDrawMenu;
                 ActiveOwnerDrawMenu = &menu;
                 sub->TrackPopupMenu(align | TPM_LEFTBUTTON, x, y, target);

@@ -1,9 +1,11 @@
 #include "ui/cmdbar/mytoolbar.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "base/basetexts.h"
 #include "base/language.h"
+#include "fw/msgbox.h"
 #include "ui/cmdbar/metromenu.h"
 #include "ui/cmdbar/mytoolbar_logic.h"
 #include "ui/core/bitmapx.h"
@@ -148,16 +150,66 @@ HMENU CMyToolbar::LoadDropDownMenu(UINT menu)
     return loaded.Detach();
 }
 
+namespace {
+
+// The toolbar's tooltip has no tools while a drop-down menu is open: a tip
+// that was due would otherwise show over the menu (a popped or deactivated
+// tooltip still shows a due tip under Wine). The tools come back afterwards.
+class ToolTipsAsideForMenu {
+public:
+    explicit ToolTipsAsideForMenu(HWND toolbar) : m_tip((HWND)::SendMessageA(toolbar, TB_GETTOOLTIPS, 0, 0))
+    {
+        if (!m_tip)
+            return;
+        ::SendMessageA(m_tip, TTM_POP, 0, 0);
+        const int count = (int)::SendMessageA(m_tip, TTM_GETTOOLCOUNT, 0, 0);
+        for (int i = count - 1; i >= 0; --i) {
+            Tool tool;
+            tool.info.cbSize = sizeof(tool.info);
+            tool.info.lpszText = tool.text;
+            if (!::SendMessageA(m_tip, TTM_ENUMTOOLSA, (WPARAM)i, (LPARAM)&tool.info))
+                continue;
+            m_tools.push_back(tool);
+            ::SendMessageA(m_tip, TTM_DELTOOLA, 0, (LPARAM)&m_tools.back().info);
+        }
+    }
+    ~ToolTipsAsideForMenu()
+    {
+        if (!m_tip || !::IsWindow(m_tip))
+            return;
+        for (auto it = m_tools.rbegin(); it != m_tools.rend(); ++it) {
+            TTTOOLINFOA info = it->info;
+            if (info.lpszText != LPSTR_TEXTCALLBACKA)
+                info.lpszText = it->text;
+            ::SendMessageA(m_tip, TTM_ADDTOOLA, 0, (LPARAM)&info);
+        }
+    }
+    ToolTipsAsideForMenu(const ToolTipsAsideForMenu&) = delete;
+    ToolTipsAsideForMenu& operator=(const ToolTipsAsideForMenu&) = delete;
+
+private:
+    struct Tool {
+        TTTOOLINFOA info = {};
+        char text[80] = "";
+    };
+    HWND m_tip;
+    std::vector<Tool> m_tools;
+};
+
+}  // namespace
+
 BOOL CMyToolbar::ShowDropDownMenu(UINT command, CWnd* owner)
 {
     auto found = std::find(m_dropDownCommands.begin(), m_dropDownCommands.end(), command);
     const int index = CommandToIndex(command);
     if (found == m_dropDownCommands.end() || index < 0)
         return FALSE;
-    // A drop-down registered without a menu opens nothing.
+    // A drop-down registered without a menu is a developer's slip: it says so.
     const UINT menuId = m_dropDownMenus[static_cast<size_t>(found - m_dropDownCommands.begin())];
-    if (menuId == 0)
+    if (menuId == 0) {
+        AfxMessageBox("no menu id (mytoolbar)", MB_OK);
         return FALSE;
+    }
     RECT button = {};
     GetItemRect(index, &button);
     ClientToScreen(&button);
@@ -174,7 +226,10 @@ BOOL CMyToolbar::ShowDropDownMenu(UINT command, CWnd* owner)
     shown.MakeOwnerDraw(&shown, 1);
     CMetroMenu* previous = ActiveOwnerDrawMenu;
     ActiveOwnerDrawMenu = &shown;
-    ::TrackPopupMenu(popup, TPM_LEFTALIGN, button.left, button.bottom, 0, target, nullptr);
+    {
+        ToolTipsAsideForMenu aside(m_hWnd);
+        ::TrackPopupMenu(popup, TPM_LEFTALIGN, button.left, button.bottom, 0, target, nullptr);
+    }
     ActiveOwnerDrawMenu = previous;
     shown.Detach();
     SendMessage(TB_PRESSBUTTON, command, MAKELONG(FALSE, 0));

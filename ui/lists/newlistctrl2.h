@@ -99,6 +99,8 @@ public:
     void InitListStyle();
 
     void AutoSizeColumns(int stretchColumn);
+    // Widths from one sample text per column (never narrower than the
+    // column's title); without samples as AutoSizeColumns.
     void SizeColumnsToTexts(int stretchColumn, const char* const* samples);
     void FitColumnsToWidth(int cx, int cy);
 

@@ -565,9 +565,14 @@ void CNewListCtrl2::SizeColumnsToTexts(int stretchColumn, const char* const* sam
     m_nStretchColumn = stretchColumn;
     if (!m_pWidths)
         return;
+    // A column is never narrower than its title, so the header shows it whole.
     std::vector<CString> texts;
-    for (int i = 0; i < m_nColumns; ++i)
-        texts.emplace_back(samples[i] ? samples[i] : "");
+    for (int i = 0; i < m_nColumns; ++i) {
+        CString sample = samples[i] ? samples[i] : "";
+        CString title;
+        GetColumnTitle(title, i);
+        texts.push_back(MeasureString(title) > MeasureString(sample) ? title : sample);
+    }
     FitCellWidths(ComputeSampleColumnWidths(texts, m_nColumns, [this](const CString& text) { return MeasureString(text); },
                                             m_bFirstColumnExtra));
 }

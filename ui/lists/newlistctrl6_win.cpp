@@ -467,6 +467,7 @@ void CNewListCtrl6::FitColumnsToWidth(int cx, int cy)
 
 void CNewListCtrl6::OnLButtonDown(UINT, CPoint point)
 {
+    int boxRow = -1;
     if (m_bCheckBoxes) {
         LVHITTESTINFO hit = {};
         hit.pt = point;
@@ -478,10 +479,19 @@ void CNewListCtrl6::OnLButtonDown(UINT, CPoint point)
                 left += m_nImageSize + m_nImageSize / 4;
             const int top = bounds.top + (bounds.bottom - bounds.top - m_nCheckSize) / 2;
             if (point.x >= left && point.x < left + m_nCheckSize && point.y >= top && point.y < top + m_nCheckSize)
-                ToggleCheck(item);
+                boxRow = item;
         }
     }
+    if (boxRow >= 0)
+        ToggleCheck(boxRow);
     Default();
+    // The list view takes a click on a row's check box as one on its state
+    // image and leaves the selection; the click selects the row as any other.
+    if (boxRow >= 0 && m_hWnd && !(GetItemState(boxRow, LVIS_SELECTED) & LVIS_SELECTED)) {
+        SetItemState(-1, 0, LVIS_SELECTED);
+        SetItemState(boxRow, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        SendMessage(LVM_SETSELECTIONMARK, 0, boxRow);
+    }
 }
 
 BOOL CNewListCtrl6::OnEraseBkgnd(CDC* dc)

@@ -192,6 +192,63 @@ TEST_F(BarFixture, CommandStateComesFromTheUpdateHandlers)
     EXPECT_EQ(bar.GetItem(2).checked, 1);
 }
 
+// A menu owner whose update handlers check one item, leave one unchecked
+// and disable a third.
+class MenuStateOwner : public CWnd {
+public:
+    void OnUpdateChecked(CCmdUI* ui) { ui->SetCheck(1); }
+    void OnUpdateUnchecked(CCmdUI* ui) { ui->SetCheck(0); }
+    void OnUpdateDisabled(CCmdUI* ui) { ui->Enable(FALSE); }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(MenuStateOwner, CWnd)
+    ON_UPDATE_COMMAND_UI(32873, OnUpdateChecked)
+    ON_UPDATE_COMMAND_UI(32874, OnUpdateUnchecked)
+    ON_UPDATE_COMMAND_UI(53258, OnUpdateDisabled)
+END_MESSAGE_MAP()
+
+// The states of the tracked menu's items when it opened.
+struct OpenedMenuStates {
+    bool seen = false;
+    UINT states[3] = {};
+} g_menuStates;
+const UINT kStateCommands[3] = { 32873, 32874, 53258 };
+
+LRESULT CALLBACK NoteMenuStates(int code, WPARAM wParam, LPARAM lParam)
+{
+    const CWPSTRUCT* msg = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && msg->message == WM_INITMENUPOPUP && !g_menuStates.seen) {
+        g_menuStates.seen = true;
+        for (int i = 0; i < 3; ++i)
+            g_menuStates.states[i] =
+                ::GetMenuState(reinterpret_cast<HMENU>(msg->wParam), kStateCommands[i], MF_BYCOMMAND);
+    }
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+TEST_F(BarFixture, DropDownMenuShowsTheStatesOfTheTargetsUpdateHandlers)
+{
+    MenuStateOwner owner;
+    RECT r = { 0, 0, 50, 50 };
+    ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_POPUP | WS_VISIBLE, r, nullptr, 0));
+    bar.SetItems(List({ 32772, 32888 }), List({ 0, 2 }), List({ 0, 1 }));
+    bar.SetItemMenu(32888, 243);  // the contacts page's options menu
+    g_menuStates = OpenedMenuStates();
+    HHOOK hook = ::SetWindowsHookExA(WH_CALLWNDPROC, NoteMenuStates, nullptr, ::GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    ::SetForegroundWindow(owner.m_hWnd);
+    owner.PostMessage(WM_KEYDOWN, VK_ESCAPE, 1);
+    bar.ShowItemMenu(32888, &owner);
+    ::UnhookWindowsHookEx(hook);
+    owner.DestroyWindow();
+    ASSERT_TRUE(g_menuStates.seen) << "no menu opened";
+    EXPECT_TRUE(g_menuStates.states[0] & MF_CHECKED) << "checked by its handler";
+    EXPECT_FALSE(g_menuStates.states[1] & MF_CHECKED);
+    EXPECT_FALSE(g_menuStates.states[1] & MF_GRAYED);
+    EXPECT_TRUE(g_menuStates.states[2] & MF_GRAYED) << "disabled by its handler";
+}
+
 TEST_F(BarFixture, ToolTipsFromTheCommandStrings)
 {
     bar.SetItems(List({ 53262, 0, 32772 }), List({}), List({ 1 }));

@@ -64,6 +64,7 @@ LRESULT CALLBACK WatchMenuOpening(int code, WPARAM wParam, LPARAM lParam)
 
 // Any dialog box the thread activates is noted and closed.
 HWND g_box = nullptr;
+std::string g_boxText;
 
 LRESULT CALLBACK CloseAnyBox(int code, WPARAM wParam, LPARAM lParam)
 {
@@ -72,6 +73,9 @@ LRESULT CALLBACK CloseAnyBox(int code, WPARAM wParam, LPARAM lParam)
         ::GetClassNameA(reinterpret_cast<HWND>(wParam), cls, sizeof(cls));
         if (std::string(cls) == "#32770") {
             g_box = reinterpret_cast<HWND>(wParam);
+            char text[128] = "";
+            ::GetDlgItemTextA(g_box, 0xFFFF, text, sizeof(text));
+            g_boxText = text;
             ::PostMessageA(g_box, WM_COMMAND, IDOK, 0);
         }
     }
@@ -186,7 +190,8 @@ TEST_F(PageToolbarTest, DropDownButtons)
     EXPECT_EQ(bar.m_dropDownMenus[1], static_cast<UINT>(IDM_OPTIONS_PAGE));
     EXPECT_FALSE(bar.ShowDropDownMenu(ID_VIEW_KONTAKTE, &host)) << "not a drop-down command";
     EXPECT_FALSE(bar.ShowDropDownMenu(ID_SEARCH, &host)) << "no button";
-    // Registered without a menu: nothing opens, no box, the button stays up.
+    // Registered without a menu: the developer's box says so, no menu
+    // opens, the button stays up.
     bar.SetDropDownMenu(kNoString, 0);
     EXPECT_TRUE(bar.GetButtonStyle(3) & BTNS_DROPDOWN);
     g_box = nullptr;
@@ -194,7 +199,8 @@ TEST_F(PageToolbarTest, DropDownButtons)
     ASSERT_NE(hook, nullptr);
     EXPECT_FALSE(bar.ShowDropDownMenu(kNoString, &host));
     ::UnhookWindowsHookEx(hook);
-    EXPECT_EQ(g_box, nullptr) << "a box was shown";
+    ASSERT_NE(g_box, nullptr) << "no box was shown";
+    EXPECT_EQ(g_boxText, "no menu id (mytoolbar)");
     EXPECT_FALSE(bar.SendMessage(TB_ISBUTTONPRESSED, kNoString, 0));
     MSG m;
     EXPECT_FALSE(host.Take(WM_COMMAND, &m));

@@ -171,6 +171,18 @@ TEST_F(OwnerDataListTest, ChecksCycleThroughThreeStatesAndShowAsChecked)
     list.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(bounds.left + list.m_nCheckSize * 3, y));
     list.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(bounds.left + list.m_nCheckSize * 3, y));
     EXPECT_EQ(list.GetCheck(0), 1);
+
+    // The click on a box selects its row as well, and only that row.
+    RECT second = {};
+    ASSERT_TRUE(list.GetItemRect(1, &second, LVIR_BOUNDS));
+    const int y1 = (second.top + second.bottom) / 2;
+    const int before = list.GetCheck(1);
+    list.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(second.left + list.m_nCheckSize / 2, y1));
+    list.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(second.left + list.m_nCheckSize / 2, y1));
+    EXPECT_NE(list.GetCheck(1), before) << "the box toggled";
+    EXPECT_TRUE(list.GetItemState(1, LVIS_SELECTED) & LVIS_SELECTED) << "its row is selected";
+    EXPECT_FALSE(list.GetItemState(0, LVIS_SELECTED) & LVIS_SELECTED);
+    EXPECT_EQ(list.GetSelectedCount(), 1u);
 }
 
 TEST_F(OwnerDataListTest, ParentShowsTheMenuForId0xFFFE)
