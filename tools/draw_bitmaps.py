@@ -223,39 +223,6 @@ COMMAND_IMAGES = {
 }
 
 
-# What the first symbols of the symbol strips show (the list, card, group
-# and home pictures): index -> (shape, inner mark or None). The numbers are
-# those the program gives: 0 and 1 the salutations' and the phone's, 2 and 6
-# the two groups a new installation has, 7 all contacts. Other indices keep
-# a plain shape.
-_HANDS = union(seg(.5, .5, .5, .24, .08), seg(.5, .5, .7, .6, .08), circ(.5, .5, .05))
-_PHONE = union(arc(.5, .56, .32, .16, 15, 165), circ(.8, .46, .1), circ(.2, .46, .1),
-               poly((.36, .5), (.64, .5), (.86, .88), (.14, .88)))
-_PHONE_KEYS = union(*[circ(x, y, .04) for x in (.38, .5, .62) for y in (.66, .78)])
-
-
-def _bust(cx, head_y, r):
-    """A head and the shoulders under it, with a gap between them."""
-    head = circ(cx, head_y, r)
-    top = head_y + r * 1.5
-    shoulders = lambda u, v: top < v < top + r * 2.2 and (u - cx) ** 2 + (v - top - r * 2.2) ** 2 < (r * 2.2) ** 2
-    return union(head, shoulders)
-
-
-_PEOPLE = union(_bust(.3, .32, .13), _bust(.7, .32, .13))
-_FAMILY = union(_bust(.24, .3, .12), _bust(.76, .3, .12), _bust(.5, .5, .09))
-_BOOK = union(box(.2, .08, .82, .92), *[box(.14, y, .26, y + .05) for y in (.2, .4, .6, .8)])
-_BOOK_MARKS = union(box(.82, .18, .9, .32), box(.82, .38, .9, .52), box(.82, .58, .9, .72),
-                    _bust(.51, .36, .09))
-SYMBOL_PICTURES = {
-    0: (circ(.5, .5, .42), _HANDS),                                             # clock with hands
-    1: (_PHONE, _PHONE_KEYS),                                                   # telephone
-    2: (_PEOPLE, None),                                                         # people (business)
-    6: (_FAMILY, None),                                                         # people (private)
-    7: (_BOOK, _BOOK_MARKS),                                                    # address book
-}
-
-
 def notice_pixels(index, size, mono):
     shape, colour, mark = COMMAND_IMAGES[index]
     return render(lambda u, v: (2 if mark and mark(u, v) else 1) if shape(u, v) else 0, size, size,
@@ -291,22 +258,17 @@ def render(kind, width, height, ink, inner, mono, back=None):
 _IMAGE_CACHE = {}
 
 
-def image_pixels(index, size, mono, commands, symbols=False):
+def image_pixels(index, size, mono, commands):
     """One square image as rows of (r, g, b), top row first."""
-    key = (index, size, mono, commands, symbols)
+    key = (index, size, mono, commands)
     if key not in _IMAGE_CACHE:
-        _IMAGE_CACHE[key] = _image_pixels(index, size, mono, commands, symbols)
+        _IMAGE_CACHE[key] = _image_pixels(index, size, mono, commands)
     return _IMAGE_CACHE[key]
 
 
-def _image_pixels(index, size, mono, commands, symbols):
+def _image_pixels(index, size, mono, commands):
     if commands and index in COMMAND_IMAGES:
         return notice_pixels(index, size, mono)
-    if symbols and index in SYMBOL_PICTURES:
-        shape, mark = SYMBOL_PICTURES[index]
-        ink = WHITE if mono else COLOURS[(index // len(SHAPES) + index) % len(COLOURS)]
-        return render(lambda u, v: (2 if mark and mark(u, v) else 1) if shape(u, v) else 0, size, size,
-                      ink, BLACK if mono else WHITE, mono)
     shape = SHAPES[index % len(SHAPES)]
     ink = WHITE if mono else COLOURS[(index // len(SHAPES) + index) % len(COLOURS)]
     back = BLACK if mono else MAGENTA
@@ -317,10 +279,10 @@ def _image_pixels(index, size, mono, commands, symbols):
     return rows
 
 
-def strip(count, size, mono=False, commands=False, first=0, symbols=False):
+def strip(count, size, mono=False, commands=False, first=0):
     rows = [[] for _ in range(size)]
     for i in range(count):
-        img = image_pixels(first + i, size, mono, commands, symbols)
+        img = image_pixels(first + i, size, mono, commands)
         for y in range(size):
             rows[y].extend(img[y])
     return rows
@@ -623,11 +585,11 @@ BITMAPS = [
     (24578, "picture_117x13.bmp", "117 x 13 picture", lambda: picture(117, 13, (60, 90, 130))),
     (24577, "checkmarks_16.bmp", "check marks, 2 images of 16", lambda: check_marks(16)),
     (24614, "symbols6_16.bmp", "6 images of 16", lambda: strip(6, 16)),
-    (24634, "symbols_small_16.bmp", "small symbol strip, 42 images of 16", lambda: strip(42, 16, symbols=True)),
-    (137, "symbols_16.bmp", "symbol strip, 42 images of 16", lambda: strip(42, 16, symbols=True)),
-    (138, "symbols_32.bmp", "symbol strip, 42 images of 32", lambda: strip(42, 32, symbols=True)),
-    (139, "symbols_48.bmp", "symbol strip, 42 images of 48", lambda: strip(42, 48, symbols=True)),
-    (24701, "symbols_large_32.bmp", "large symbol strip, 42 images of 32", lambda: strip(42, 32, symbols=True)),
+    (24634, "symbols_small_16.bmp", "small symbol strip, 42 images of 16", lambda: strip(42, 16)),
+    (137, "symbols_16.bmp", "symbol strip, 42 images of 16", lambda: strip(42, 16)),
+    (138, "symbols_32.bmp", "symbol strip, 42 images of 32", lambda: strip(42, 32)),
+    (139, "symbols_48.bmp", "symbol strip, 42 images of 48", lambda: strip(42, 48)),
+    (24701, "symbols_large_32.bmp", "large symbol strip, 42 images of 32", lambda: strip(42, 32)),
     (24605, "commands_16.bmp", "command strip, 84 images of 16", lambda: strip(84, 16, commands=True)),
     (24576, "commands_24.bmp", "command strip, 84 images of 24", lambda: strip(84, 24, commands=True)),
     (24624, "commands_18.bmp", "command strip, 84 images of 18", lambda: strip(84, 18, commands=True)),

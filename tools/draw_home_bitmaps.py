@@ -76,16 +76,6 @@ def options_button(size):
     return db.render(lambda u, v: 1 if db._gear(u, v) else 0, size, size, db.WHITE, db.BLACK, True)
 
 
-def document_picture(size):
-    """The word-processor offer: a written page with a folded corner."""
-    sheet = db.poly((.18, .06), (.64, .06), (.84, .26), (.84, .94), (.18, .94))
-    fold = db.poly((.64, .06), (.64, .26), (.84, .26))
-    writing = db.union(db.box(.28, .16, .54, .22), db._LINES(.28, .74, (.36, .46, .56, .66), .045),
-                       db.box(.28, .74, .56, .79))
-    mark = lambda u, v: (2 if fold(u, v) or writing(u, v) else 1) if sheet(u, v) else 0
-    return db.render(mark, size, size, (30, 110, 170), db.WHITE, False)
-
-
 def notice_picture(size):
     mark = lambda u, v: (2 if db._info(u, v) else 1) if db._disc(u, v) else 0
     return db.render(mark, size, size, (30, 110, 170), db.WHITE, False)
@@ -97,9 +87,9 @@ BITMAPS = [
     (250, "home_book.bmp", "home background \"Adressbuch\"", lambda: background(book_bg)),
     (251, "home_abstract.bmp", "home background \"Abstrakt\"", lambda: background(abstract_bg)),
     (252, "home_landscape.bmp", "home background \"Landschaft\"", lambda: background(landscape_bg)),
-    (244, "home_symbols_48.bmp", "home symbol strip, 42 images of 48, white on black", lambda: db.strip(42, 48, mono=True, symbols=True)),
+    (244, "home_symbols_48.bmp", "home symbol strip, 42 images of 48, white on black", lambda: db.strip(42, 48, mono=True)),
     (245, "home_options_48.bmp", "home options button, 48 x 48, white on black", lambda: options_button(48)),
-    (221, "offer_text_64.bmp", "word-processor offer picture, 64 x 64", lambda: document_picture(64)),
+    (221, "offer_text_64.bmp", "word-processor offer picture, 64 x 64", lambda: db.about_picture(64)),
     (274, "offer_calendar_64.bmp", "calendar offer picture, 64 x 64", lambda: db.calendar(64, (60, 90, 130))),
     (283, "notice_48.bmp", "notice picture, 48 x 48", lambda: notice_picture(48)),
 ]
