@@ -241,7 +241,7 @@ CTakeOverContacts* GetTakeOverContacts()
     return g_contacts;
 }
 
-TakeOverResult RunTakeOverVersion2(const CString& folder, volatile int* cancel)
+TakeOverResult RunTakeOverVersion2(const CString& folder, volatile int* cancel, CWnd* owner)
 {
     CTakeOverContacts* contacts = g_contacts;
     if (!contacts)
@@ -285,7 +285,7 @@ TakeOverResult RunTakeOverVersion2(const CString& folder, volatile int* cancel)
     CBackupCloud& cloud = GetBackupCloud();
     if (cloud.IsLoggedIn()) {
         cloud.SaveAccount();
-        cloud.TransferLocalToCloud(nullptr);
+        cloud.TransferLocalToCloud(owner);
     }
     return takeOverDone;
 }

@@ -23,6 +23,8 @@
 #include "fw/cstring.h"
 #include "fw/platform.h"
 
+class CWnd;
+
 enum : int {
     TAKEOVER_PHOTO_WIDTH = 250,
     TAKEOVER_PHOTO_HEIGHT = 300,
@@ -120,6 +122,7 @@ enum TakeOverResult {
 
 // The workers; folder is the old installation folder with its trailing
 // backslash. Both run on the worker thread of the take-over dialog or
-// directly in tests.
-TakeOverResult RunTakeOverVersion2(const CString& folder, volatile int* cancel);
+// directly in tests. The owner (the take-over dialog) owns the progress
+// dialog of the copy into the online store.
+TakeOverResult RunTakeOverVersion2(const CString& folder, volatile int* cancel, CWnd* owner = nullptr);
 TakeOverResult RunTakeOverVersion1(const CString& folder, volatile int* cancel);
