@@ -64,10 +64,6 @@ private:
     CString m_strNames[OLD_GROUP_COUNT];
 };
 
-// The size a w x h picture gets when it is shrunk to fit maxWidth x
-// maxHeight: never enlarged, aspect kept, cut to integers.
-void ScaledPictureSize(int w, int h, int maxWidth, int maxHeight, int& cx, int& cy);
-
 // TRUE when the folder holds a version-2 block file whose header reads as
 // one ("daten\kontakte.vdt").
 BOOL IsVersion2Installation(const CString& folder);
