@@ -345,9 +345,9 @@ TEST_F(ImageFiles, ScaledPicturesKeepTheirPixelsAtTheThumbnailSize)
         ::FillRect(dc, &column, (HBRUSH)::GetStockObject(BLACK_BRUSH));
     }
     img.ReleaseDC();
-    ASSERT_TRUE(SUCCEEDED(img.Save("img\stripes.bmp")));
+    ASSERT_TRUE(SUCCEEDED(img.Save("img\\stripes.bmp")));
     CNewImage scaled;
-    ASSERT_TRUE(scaled.LoadScaled("img\stripes.bmp", 250, 300));
+    ASSERT_TRUE(scaled.LoadScaled("img\\stripes.bmp", 250, 300));
     EXPECT_EQ(scaled.GetWidth(), 250);
     EXPECT_EQ(scaled.GetHeight(), 150);
     int mixed = 0;
@@ -357,14 +357,14 @@ TEST_F(ImageFiles, ScaledPicturesKeepTheirPixelsAtTheThumbnailSize)
     }
     EXPECT_EQ(mixed, 0);
     CNewImage thumb;
-    ASSERT_TRUE(thumb.LoadThumbnail("img\stripes.bmp", 250, 300));
+    ASSERT_TRUE(thumb.LoadThumbnail("img\\stripes.bmp", 250, 300));
     EXPECT_EQ(thumb.GetWidth(), 250);
     EXPECT_EQ(thumb.GetHeight(), 150);
-    ASSERT_TRUE(SaveScaledImage("img\stripes.bmp", "img\stripes_small.png", 250, 300));
+    ASSERT_TRUE(SaveScaledImage("img\\stripes.bmp", "img\\stripes_small.png", 250, 300));
     CImage saved;
-    ASSERT_TRUE(SUCCEEDED(saved.Load("img\stripes_small.png")));
+    ASSERT_TRUE(SUCCEEDED(saved.Load("img\\stripes_small.png")));
     EXPECT_EQ(saved.GetWidth(), 250);
-    EXPECT_FALSE(SaveScaledImage("img\none.png", "img\x.jpg", 250, 300));
+    EXPECT_FALSE(SaveScaledImage("img\\none.png", "img\\x.jpg", 250, 300));
 }
 
 TEST_F(ImageFiles, LoadImageFileFitsThePicture)
