@@ -123,7 +123,7 @@ public:
 
     BOOL SaveScaledPicture(const CString& source, const CString& target, int maxWidth, int maxHeight) override
     {
-        return GetContactOs().SaveThumbnail(source, target, maxWidth, maxHeight);
+        return GetContactOs().SaveScaledPicture(source, target, maxWidth, maxHeight);
     }
 };
 

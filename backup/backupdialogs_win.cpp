@@ -419,7 +419,7 @@ void CUebernahmeDlg2::OnStart()
     const int version = m_nVersion;
     const HWND self = m_hWnd;
     const BOOL started = m_Worker.Start([this, folder, version, self]() -> UINT {
-        const TakeOverResult result = version == 2 ? RunTakeOverVersion2(folder, &m_bCancel)
+        const TakeOverResult result = version == 2 ? RunTakeOverVersion2(folder, &m_bCancel, this)
                                                    : RunTakeOverVersion1(folder, &m_bCancel);
         m_nResult = result;
         m_bRunning = 0;

@@ -2,11 +2,13 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "base/fileerror.h"
 #include "base/filehelpers.h"
 #include "base/folders.h"
 #include "fw/file.h"
+#include "fw/osfile.h"
 #include "fw/osenv.h"
 #include "store/varbase.h"
 
@@ -51,8 +53,8 @@ void FillHeader(BYTE* header, const CString& name, DWORD size, int count, int fo
     std::memset(header, 0, BACKUP_HEADER_SIZE);
     PutInt32(header, BACKUP_PROGRAM_NUMBER);
     PutInt32(header + 4, BACKUP_MAJOR_VERSION);
-    const int length = name.GetLength() < BACKUP_NAME_FIELD - 1 ? name.GetLength() : BACKUP_NAME_FIELD - 1;
-    std::memcpy(header + 8, name.GetString(), static_cast<size_t>(length));
+    const CString stored = GetBackupEntryName(name);
+    std::memcpy(header + 8, stored.GetString(), static_cast<size_t>(stored.GetLength()));
     PutInt32(header + 88, size);
     PutInt32(header + 92, static_cast<DWORD>(count));
     PutInt32(header + 96, static_cast<DWORD>(folder));
@@ -113,10 +115,12 @@ BOOL HasBackupPhotoLister()
 
 BOOL IsBackupEntryName(const CString& name)
 {
-    if (name.GetLength() >= BACKUP_NAME_FIELD || !IsPlainFileName(name))
-        return FALSE;
-    const char last = name[name.GetLength() - 1];
-    return last != '.' && last != ' ';
+    return name.GetLength() < BACKUP_NAME_FIELD && IsKeptFileName(name);
+}
+
+CString GetBackupEntryName(const CString& name)
+{
+    return name.Left(BACKUP_NAME_FIELD - 1);
 }
 
 void CBackupList::AddDataFile(const CString& name)
@@ -153,17 +157,26 @@ BOOL CBackupList::Write(const CString& target, BOOL isPath)
     GetVarBase().Close();
 
     BOOL refused = FALSE;
-    for (INT_PTR i = GetSize() - 1; i >= 0; --i) {
+    for (INT_PTR i = 0; i < GetSize();) {
         int folder;
         CString name;
         SplitEntry(GetAt(i), folder, name);
         CFileStatus status;
-        const BOOL listed = IsBackupEntryName(name) && CFile::GetStatus(FolderPath(folder, name), status) &&
-                            !(status.m_attribute & CFile::directory);
+        // A name a restore would refuse, or write as another file, is never
+        // dropped unseen.
+        const BOOL safe = IsKeptFileName(name) && IsBackupEntryName(GetBackupEntryName(name));
+        if (!safe) {
+            ShowFileErrorText(FormatFileErrorText(fw::GetOsErrorText(fw::kOsErrInvalidName), FolderPath(folder, name)));
+            refused = TRUE;
+        }
+        const BOOL listed =
+            safe && CFile::GetStatus(FolderPath(folder, name), status) && !(status.m_attribute & CFile::directory);
         if (listed && status.m_size > kMaxEntrySize)
             refused = TRUE;
         if (!listed || status.m_size > kMaxEntrySize)
             RemoveAt(i);
+        else
+            ++i;
     }
     const int count = static_cast<int>(GetSize());
 
@@ -175,17 +188,34 @@ BOOL CBackupList::Write(const CString& target, BOOL isPath)
     }
     std::unique_ptr<BYTE[]> buffer(new BYTE[BACKUP_CHUNK]);
     BOOL ok = TRUE;
+    std::vector<ULONGLONG> headers;  // where each written header starts
+    ULONGLONG at = 0;
     for (INT_PTR i = 0; ok && i < GetSize(); ++i) {
         int folder;
         CString name;
         SplitEntry(GetAt(i), folder, name);
+        const CString path = FolderPath(folder, name);
         CFile source;
-        ok = source.Open(FolderPath(folder, name), CFile::modeRead | CFile::shareDenyWrite);
-        const ULONGLONG size = ok ? source.GetLength() : 0;
-        ok = ok && size <= kMaxEntrySize;
+        // Others may keep the file open for writing (the store does).
+        if (!source.Open(path, CFile::modeRead | CFile::shareDenyNone)) {
+            ShowFileError(path);
+            continue;
+        }
+        const ULONGLONG size = source.GetLength();
+        ok = size <= kMaxEntrySize;
         BYTE header[BACKUP_HEADER_SIZE];
         FillHeader(header, name, static_cast<DWORD>(size), count, folder);
         ok = ok && out.Write(header, BACKUP_HEADER_SIZE) && CopyBytes(source, out, size, buffer.get());
+        headers.push_back(at);
+        at += BACKUP_HEADER_SIZE + size;
+    }
+    // Skipped entries: every header counts the entries written.
+    if (ok && headers.size() != static_cast<size_t>(count)) {
+        BYTE written[4];
+        PutInt32(written, static_cast<DWORD>(headers.size()));
+        for (size_t i = 0; ok && i < headers.size(); ++i)
+            ok = out.Seek(static_cast<LONGLONG>(headers[i] + 92), CFile::begin) == headers[i] + 92 &&
+                 out.Write(written, sizeof written);
     }
     ok = out.Close() && ok;
     const CString old = ok ? TempPathBeside(target, ".old") : CString();
@@ -256,6 +286,13 @@ BackupReadResult ParseHeader(const BYTE* header, BackupEntry& entry, int& count)
     return backupReadOk;
 }
 
+// The entries a header's count announces: a count of 0 still has the entry
+// of its own header.
+int EntriesOfCount(int count)
+{
+    return count == 0 ? 1 : count;
+}
+
 // Every header in turn; the entries must fill the source exactly and be as
 // many as every header's count says.
 BackupReadResult ScanHeaders(HeaderSource& source, std::vector<BackupEntry>& entries)
@@ -277,7 +314,7 @@ BackupReadResult ScanHeaders(HeaderSource& source, std::vector<BackupEntry>& ent
             return result;
         if (entries.empty())
             count = headerCount;
-        if (headerCount != count || count < 1 || entries.size() >= static_cast<size_t>(count))
+        if (headerCount != count || count < 0 || entries.size() >= static_cast<size_t>(EntriesOfCount(count)))
             return backupBadCount;
         at += BACKUP_HEADER_SIZE;
         if (entry.size > size - at)
@@ -286,7 +323,7 @@ BackupReadResult ScanHeaders(HeaderSource& source, std::vector<BackupEntry>& ent
         at += entry.size;
         entries.push_back(entry);
     } while (at < size);
-    return entries.size() == static_cast<size_t>(count) ? backupReadOk : backupCut;
+    return entries.size() == static_cast<size_t>(EntriesOfCount(count)) ? backupReadOk : backupCut;
 }
 
 }  // namespace

@@ -45,11 +45,12 @@ typedef void (*BackupPhotoLister)(CStringArray& names);
 void SetBackupPhotoLister(BackupPhotoLister lister);
 BOOL HasBackupPhotoLister();
 
-// TRUE for a name a backup may carry and a restore may write: a plain file
-// name (base/folders.h) that fits the header's name field and does not end
-// in a dot or a blank (Windows drops those, so "a.ini." would land on
-// "a.ini").
+// TRUE for a name a backup may carry and a restore may write: a kept file
+// name (base/folders.h: plain, not ending in a dot or a blank) that fits the
+// header's name field.
 BOOL IsBackupEntryName(const CString& name);
+// The name as an entry header stores it: cut to the field's 79 characters.
+CString GetBackupEntryName(const CString& name);
 
 // The files of a backup, relative to the program folder: "daten/<name>" or
 // "bilder/<name>". Entries may repeat.
@@ -62,10 +63,13 @@ public:
     void AddAllFiles();
     // With isPath the target is the backup file's path; otherwise it is a
     // proposed name and the user picks the file (win build only). Entries
-    // whose file is missing are dropped from the list first. The backup is
-    // written into a temporary file beside the target, which replaces the
-    // target only when every entry was written: TRUE then. A file of 4 GiB
-    // or more is left out and makes the result FALSE.
+    // whose file is missing are dropped from the list first. A name whose
+    // stored form could not be restored as the same file is left out with
+    // the file error box and makes the result FALSE, as does a file of 4 GiB
+    // or more. A listed file that cannot be opened is skipped after the
+    // file error box naming it; the headers then count the entries written.
+    // The backup is written into a temporary file beside the target, which
+    // replaces the target only when every entry was written.
     BOOL Write(const CString& target, BOOL isPath);
 };
 

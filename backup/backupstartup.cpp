@@ -2,13 +2,16 @@
 
 #include "backup/backupcloud.h"
 #include "backup/backupfile.h"
+#include "base/fileerror.h"
 #include "base/filehelpers.h"
 #include "base/folders.h"
+#include "base/textconv.h"
 #include "fw/osenv.h"
 
 namespace {
 
 const char kAutoBackupName[] = "autobackup.bk4";
+const UINT kCloudErrorStyle = 0x40;  // information icon
 
 }  // namespace
 
@@ -35,8 +38,10 @@ int RunAutoBackup(CWnd* frame, const CString& folder)
     // Online data are copied into the local files first.
     CBackupCloud& cloud = GetBackupCloud();
     if (cloud.IsLoggedIn()) {
-        if (!cloud.TransferCloudToLocal(frame))
+        if (!cloud.TransferCloudToLocal(frame)) {
+            ShowMessageText(EscapeMarkupText(cloud.GetErrorText()), kCloudErrorStyle);
             return BACKUP_FAILED;
+        }
         cloud.SaveAccount();
     }
     const CString path = GetAutoBackupPath(folder);

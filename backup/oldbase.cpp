@@ -1,6 +1,10 @@
 #include "backup/oldbase.h"
 
+#include <chrono>
 #include <cstring>
+#include <thread>
+
+#include "base/fileerror.h"
 
 namespace {
 
@@ -13,6 +17,17 @@ int GetInt32(const BYTE* p)
 int GetInt16(const BYTE* p)
 {
     return static_cast<short>(static_cast<WORD>(p[0] | p[1] << 8));
+}
+
+const DWORD kLockPauseMs = 500;
+const ULONGLONG kLockWaitMs = 5000;
+
+COldBaseClock* g_clock = nullptr;
+
+COldBaseClock& Clock()
+{
+    static COldBaseClock real;
+    return g_clock ? *g_clock : real;
 }
 
 const int kNameOffset = 9;
@@ -87,6 +102,22 @@ BOOL CAdresse1::GetGroupFlag(int group) const
     return (m_bytes[kGroupsOffset + group / 8] >> (group % 8)) & 1;
 }
 
+ULONGLONG COldBaseClock::NowMs()
+{
+    using namespace std::chrono;
+    return static_cast<ULONGLONG>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+void COldBaseClock::Pause(DWORD ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+void SetOldBaseClockForTest(COldBaseClock* clock)
+{
+    g_clock = clock;
+}
+
 CAdresseBase::CAdresseBase(const CString& path) : m_strPath(path) {}
 
 CAdresseBase::~CAdresseBase()
@@ -148,12 +179,36 @@ BOOL CAdresseBase::LoadWindow(UINT first)
     std::memset(m_window.get(), 0, OLD_WINDOW_BYTES);
     const ULONGLONG offset = static_cast<ULONGLONG>(first) * OLD_RECORD_SIZE;
     const UINT bytes = m_nWindowRecords * OLD_RECORD_SIZE;
-    if (m_File.Seek(static_cast<LONGLONG>(offset), CFile::begin) != offset)
+    // The old program may still write its records: the window is read
+    // under a lock of its byte range.
+    if (!LockRange(offset, bytes))
         return FALSE;
     // The last record may be short: what is missing stays zero.
     const ULONGLONG present = m_nFileLength - offset;
     const UINT expect = present < bytes ? static_cast<UINT>(present) : bytes;
-    return m_File.Read(m_window.get(), bytes) == expect;
+    const BOOL read = m_File.Seek(static_cast<LONGLONG>(offset), CFile::begin) == offset &&
+                      m_File.Read(m_window.get(), bytes) == expect;
+    return UnlockRange(offset, bytes) && read;
+}
+
+BOOL CAdresseBase::LockRange(ULONGLONG offset, ULONGLONG length)
+{
+    COldBaseClock& clock = Clock();
+    const ULONGLONG start = clock.NowMs();
+    while (!m_File.LockRange(offset, length)) {
+        if (clock.NowMs() - start >= kLockWaitMs)
+            return FALSE;
+        clock.Pause(kLockPauseMs);
+    }
+    return TRUE;
+}
+
+BOOL CAdresseBase::UnlockRange(ULONGLONG offset, ULONGLONG length)
+{
+    if (m_File.UnlockRange(offset, length))
+        return TRUE;
+    ShowFileError(m_strPath);
+    return FALSE;
 }
 
 void CAdresseBase::EndIteration()

@@ -92,6 +92,18 @@ private:
     int m_nSymbol = -1;
 };
 
+// The clock of the table's lock retries: a window's byte range is locked
+// before it is read, retried after 500 ms pauses for at most 5000 ms.
+// Tests install their own clock so that waiting takes no time.
+class COldBaseClock {
+public:
+    virtual ~COldBaseClock() = default;
+    virtual ULONGLONG NowMs();
+    virtual void Pause(DWORD ms);
+};
+// nullptr returns to the real clock.
+void SetOldBaseClockForTest(COldBaseClock* clock);
+
 // The address table of version 1, read-only. States: closed (no file);
 // open (open count > 0); reading (an iteration holds one open count and a
 // window of records). The file is closed when the count falls to 0.
@@ -120,6 +132,9 @@ public:
 
 private:
     BOOL LoadWindow(UINT first);
+    // Retried as the clock above says; FALSE when the range stays locked.
+    BOOL LockRange(ULONGLONG offset, ULONGLONG length);
+    BOOL UnlockRange(ULONGLONG offset, ULONGLONG length);
     void EndIteration();
 
     CString m_strPath;

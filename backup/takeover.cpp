@@ -174,21 +174,6 @@ int COldGroupList::GetId(int index) const
     return index >= 0 && index < OLD_GROUP_COUNT ? m_nIds[index] : -1;
 }
 
-void ScaledPictureSize(int w, int h, int maxWidth, int maxHeight, int& cx, int& cy)
-{
-    w = w > 1 ? w : 1;
-    h = h > 1 ? h : 1;
-    const double sh = static_cast<double>(maxHeight) / h;
-    const double sw = static_cast<double>(maxWidth) / w;
-    double scale = 1;
-    if (sh >= sw && sw <= 1)
-        scale = sw;
-    else if (sh < sw && sh < 1)
-        scale = sh;
-    cx = static_cast<int>(w * scale);
-    cy = static_cast<int>(h * scale);
-}
-
 BOOL IsVersion2Installation(const CString& folder)
 {
     CFile file;
@@ -241,7 +226,7 @@ CTakeOverContacts* GetTakeOverContacts()
     return g_contacts;
 }
 
-TakeOverResult RunTakeOverVersion2(const CString& folder, volatile int* cancel)
+TakeOverResult RunTakeOverVersion2(const CString& folder, volatile int* cancel, CWnd* owner)
 {
     CTakeOverContacts* contacts = g_contacts;
     if (!contacts)
@@ -285,7 +270,7 @@ TakeOverResult RunTakeOverVersion2(const CString& folder, volatile int* cancel)
     CBackupCloud& cloud = GetBackupCloud();
     if (cloud.IsLoggedIn()) {
         cloud.SaveAccount();
-        cloud.TransferLocalToCloud(nullptr);
+        cloud.TransferLocalToCloud(owner);
     }
     return takeOverDone;
 }

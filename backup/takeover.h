@@ -23,6 +23,8 @@
 #include "fw/cstring.h"
 #include "fw/platform.h"
 
+class CWnd;
+
 enum : int {
     TAKEOVER_PHOTO_WIDTH = 250,
     TAKEOVER_PHOTO_HEIGHT = 300,
@@ -61,10 +63,6 @@ private:
     int m_nIds[OLD_GROUP_COUNT];
     CString m_strNames[OLD_GROUP_COUNT];
 };
-
-// The size a w x h picture gets when it is shrunk to fit maxWidth x
-// maxHeight: never enlarged, aspect kept, cut to integers.
-void ScaledPictureSize(int w, int h, int maxWidth, int maxHeight, int& cx, int& cy);
 
 // TRUE when the folder holds a version-2 block file whose header reads as
 // one ("daten\kontakte.vdt").
@@ -120,6 +118,7 @@ enum TakeOverResult {
 
 // The workers; folder is the old installation folder with its trailing
 // backslash. Both run on the worker thread of the take-over dialog or
-// directly in tests.
-TakeOverResult RunTakeOverVersion2(const CString& folder, volatile int* cancel);
+// directly in tests. The owner (the take-over dialog) owns the progress
+// dialog of the copy into the online store.
+TakeOverResult RunTakeOverVersion2(const CString& folder, volatile int* cancel, CWnd* owner = nullptr);
 TakeOverResult RunTakeOverVersion1(const CString& folder, volatile int* cancel);

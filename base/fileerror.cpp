@@ -77,10 +77,14 @@ void ShowFileErrorText(const CString& text)
         t_collector->m_Texts.Add(text);
         return;
     }
+    ShowMessageText(text, style);
+}
+
+int ShowMessageText(const CString& text, UINT style)
+{
     if (MessageBoxHook hook = g_hook.load())
-        hook(text, style);
-    else
-        ShowPlainMessageBox(MarkupToPlainText(text), style);
+        return hook(text, style);
+    return ShowPlainMessageBox(MarkupToPlainText(text), style);
 }
 
 CString MarkupToPlainText(const CString& text)

@@ -38,6 +38,8 @@ void SetFileErrorTextHook(TextFormatHook hook);
 void ShowFileError(const CString& path);
 // The box for a text ShowFileError made (one a collector kept).
 void ShowFileErrorText(const CString& text);
+// Any message text with mark-up through the same box, in the given style.
+int ShowMessageText(const CString& text, UINT style);
 
 // While one lives, the file errors of the thread that made it are kept in
 // m_Texts instead of shown, so that a worker's errors can be shown by the UI

@@ -164,6 +164,14 @@ BOOL IsPlainFileName(const CString& name)
     return !IsDeviceName(name);
 }
 
+BOOL IsKeptFileName(const CString& name)
+{
+    if (!IsPlainFileName(name))
+        return FALSE;
+    const char last = name[name.GetLength() - 1];
+    return last != '.' && last != ' ';
+}
+
 void ResetProgramFoldersForTest()
 {
     BaseFolderText().Empty();

@@ -32,6 +32,11 @@ CString AddTrailingBackslash(const CString& path);
 // name (CON, PRN, AUX, NUL, COM1-9, LPT1-9, also with an extension). Names
 // from records, servers and backups pass this check before they are used.
 BOOL IsPlainFileName(const CString& name);
+// A plain file name that also names the same file after Windows has opened
+// it: not ending in a dot or a blank, which the system drops ("a.jpg." opens
+// "a.jpg"). Names the program keeps a file under (photos, backup entries)
+// pass this check.
+BOOL IsKeptFileName(const CString& name);
 
 // Forgets the cached folders so that the next call reads the current
 // directory again. Only for tests.

@@ -44,6 +44,12 @@ public:
     virtual int ShowMessage(const CString& text, UINT style) = 0;
     // The picture shrunk to fit maxWidth x maxHeight, written to target.
     virtual BOOL SaveThumbnail(const CString& source, const CString& target, int maxWidth, int maxHeight) = 0;
+    // The same shrinking with the pixels kept (not blended), as the
+    // take-over of older pictures does; the thumbnail unless overridden.
+    virtual BOOL SaveScaledPicture(const CString& source, const CString& target, int maxWidth, int maxHeight)
+    {
+        return SaveThumbnail(source, target, maxWidth, maxHeight);
+    }
 
     // The editor sheet on record (its values changed in place on OK) from
     // startPage; TRUE for OK.

@@ -67,6 +67,10 @@ public:
     {
         return SaveImageThumbnail(source, target, maxWidth, maxHeight) ? TRUE : FALSE;
     }
+    BOOL SaveScaledPicture(const CString& source, const CString& target, int maxWidth, int maxHeight) override
+    {
+        return SaveScaledImage(source, target, maxWidth, maxHeight) ? TRUE : FALSE;
+    }
     BOOL RunContactSheet(CAdress& record, ContactSheetValues& values, int startPage) override
     {
         return RunContactEditorSheet(record, values, startPage, nullptr);

@@ -12,7 +12,7 @@ BOOL IsPlainPhotoName(const CString& name)
         if (c < 32 || c == 127)
             return FALSE;
     }
-    return IsPlainFileName(name);
+    return IsKeptFileName(name);
 }
 
 CString CleanPhotoName(const CString& name)

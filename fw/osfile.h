@@ -62,6 +62,7 @@ const DWORD kOsErrIo = ERROR_WRITE_FAULT;
 const DWORD kOsErrAlreadyExists = ERROR_ALREADY_EXISTS;
 const DWORD kOsErrInvalidHandle = ERROR_INVALID_HANDLE;
 const DWORD kOsErrInvalidArgument = ERROR_INVALID_PARAMETER;
+const DWORD kOsErrInvalidName = ERROR_INVALID_NAME;
 #else
 const DWORD kOsErrNotFound = ENOENT;
 const DWORD kOsErrPathNotFound = ENOTDIR;
@@ -73,6 +74,7 @@ const DWORD kOsErrIo = EIO;
 const DWORD kOsErrAlreadyExists = EEXIST;
 const DWORD kOsErrInvalidHandle = EBADF;
 const DWORD kOsErrInvalidArgument = EINVAL;
+const DWORD kOsErrInvalidName = EINVAL;
 #endif
 
 struct OsOpenMode {

@@ -10,6 +10,7 @@ namespace {
 
 const UINT kNoPrefix = 0x800;
 const UINT kSingleLineNoPrefix = 0x820;
+const UINT kNoClip = 0x100;
 const COLORREF kSenderRuleColor = 0x505050;
 const int kInset = 40;
 const int kKixDesignSize = 10;
@@ -88,10 +89,20 @@ int DrawLabelAddress(CPrintDocument* doc, const CLabelAddress& address, const ch
     doc->AddText(address.text, &rect, kNoPrefix, fontSize, FALSE);
     if (address.kix.IsEmpty())
         return 1;
+    // The code's own rectangle, drawn unclipped: no rounding of the device's
+    // font cuts its bars. A code that would run past the label's inner
+    // margins moves up, and left, to stay inside them.
+    const SIZE extent = GetKixCodeExtent(address.kix, kKixDesignSize);
     RECT code = rect;
     code.top += 20 + CountNewlines(address.text) * (fontSize * 49 / 10);
+    if (code.top + extent.cy > rect.bottom)
+        code.top = rect.bottom - extent.cy;
+    if (code.left + extent.cx > rect.right)
+        code.left = rect.right - extent.cx;
+    code.right = code.left + extent.cx;
+    code.bottom = code.top + extent.cy;
     doc->SetFontFace(kKixFaceName);
-    doc->AddText(address.kix, &code, kNoPrefix, kKixDesignSize, FALSE);
+    doc->AddText(address.kix, &code, kNoPrefix | kNoClip, kKixDesignSize, FALSE);
     return 1;
 }
 

@@ -503,3 +503,16 @@ std::string GetKixBarStates(const char* code)
     }
     return bars;
 }
+
+SIZE GetKixCodeExtent(const char* code, int size)
+{
+    const long long bars = static_cast<long long>(GetKixBarStates(code).size());
+    SIZE extent = {0, 0};
+    if (bars == 0 || size <= 0)
+        return extent;
+    // Font units at size points in tenths of a millimetre: units x size x 254 / (72 x 1000).
+    const long long divisor = 72LL * kKixUnitsPerEm;
+    extent.cx = static_cast<LONG>((bars * kKixPitch * size * 254 + divisor - 1) / divisor);
+    extent.cy = static_cast<LONG>((static_cast<long long>(kKixAscent) * size * 254 + divisor - 1) / divisor);
+    return extent;
+}

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "fw/cstring.h"
+#include "fw/platform.h"
 
 class ITPGUnknown {
 public:
@@ -167,3 +168,7 @@ bool IsKixFace(const char* face);
 // 0-9 and A-Z (others are left out): 'F' full, 'A' ascender, 'D'
 // descender, 'T' tracker.
 std::string GetKixBarStates(const char* code);
+// The room the bars of a code take at size points, from the text's top left
+// to the last bar's pitch and the baseline, in tenths of a millimetre
+// (rounded up); (0, 0) for a code without bars.
+SIZE GetKixCodeExtent(const char* code, int size);

@@ -110,6 +110,20 @@ SIZE GetSheetCellSize(const CDruckMedium& medium)
     return size;
 }
 
+namespace {
+
+// A length in tenths as "%.1f" gives it in the C locale: "99.1", "-0.5".
+CString FormatTenths(int tenths)
+{
+    const long long value = tenths;
+    const long long whole = (value < 0 ? -value : value) / 10, tenth = (value < 0 ? -value : value) % 10;
+    CString text;
+    text.Format("%s%lld.%lld", value < 0 ? "-" : "", whole, tenth);
+    return text;
+}
+
+}  // namespace
+
 CString FormatSheetTitle(int subtype)
 {
     const CStandardSheet* sheet = GetStandardSheet(subtype);
@@ -118,9 +132,12 @@ CString FormatSheetTitle(int subtype)
         title.Format("<link>%s</link>", GetTranslatedString(kIdsManual).GetString());
         return title;
     }
+    // The sizes are whole tenths of a millimetre: written digit by digit, so
+    // the C locale's decimal separator never reaches the title.
     CString inner;
-    inner.Format("%s %d  - %.1lf x %.1lf %s", GetTranslatedString(UINT(sheet->makerId)).GetString(), sheet->article,
-                 sheet->width / 10.0, sheet->height / 10.0, GetTranslatedString(kIdsUnitMm).GetString());
+    inner.Format("%s %d  - %s x %s %s", GetTranslatedString(UINT(sheet->makerId)).GetString(), sheet->article,
+                 FormatTenths(sheet->width).GetString(), FormatTenths(sheet->height).GetString(),
+                 GetTranslatedString(kIdsUnitMm).GetString());
     title.Format("<link>%s</link>", inner.GetString());
     return title;
 }

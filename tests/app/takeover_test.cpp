@@ -3,6 +3,7 @@
 // folder stays byte-identical, the contacts arrive in the current layout.
 #include "app/backuphooks.h"
 #include "backup/takeover.h"
+#include "backup/backupcloud.h"
 
 #include <gtest/gtest.h>
 
@@ -201,6 +202,36 @@ TEST_F(TakeOver, Version2ContactsArriveInTheCurrentLayoutAndTheOldFolderStaysAsI
     std::vector<DirEntry> left;
     ListDirectory(GetDataPath("*"), left);
     EXPECT_EQ(left.size(), 2u) << "no temporary file stays behind";
+}
+
+// Logged in, the taken-over data go into the online store with the
+// take-over dialog owning the transfer's progress dialog.
+TEST_F(TakeOver, Version2CopiesIntoTheOnlineStoreUnderTheGivenOwner)
+{
+    struct Online : CBackupCloud {
+        std::vector<CWnd*> owners;
+        int saved = 0;
+        BOOL IsLoggedIn() override { return TRUE; }
+        BOOL TransferCloudToLocal(CWnd*) override { return FALSE; }
+        BOOL TransferLocalToCloud(CWnd* owner) override
+        {
+            owners.push_back(owner);
+            return TRUE;
+        }
+        void ClearAllCaches() override {}
+        void SaveAccount() override { ++saved; }
+        CString GetErrorText() override { return CString(); }
+    } online;
+    MakeVersion2Folder();
+    int window = 0;  // only its address is passed on
+    CWnd* dialog = reinterpret_cast<CWnd*>(&window);
+    volatile int cancel = 0;
+    SetBackupCloud(&online);
+    const TakeOverResult result = RunTakeOverVersion2(old_, &cancel, dialog);
+    SetBackupCloud(nullptr);
+    ASSERT_EQ(result, takeOverDone);
+    EXPECT_EQ(online.saved, 1);
+    EXPECT_EQ(online.owners, std::vector<CWnd*>{dialog});
 }
 
 TEST_F(TakeOver, CancelledOrRefusedVersion2TakeOverChangesNothing)

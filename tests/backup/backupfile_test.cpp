@@ -1,15 +1,18 @@
 #include "backup/backupfile.h"
+#include "backup/backupcloud.h"
 #include "backup/backupstartup.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/fileerror.h"
 #include "base/filehelpers.h"
 #include "base/folders.h"
+#include "base/textconv.h"
 #include "fw/osenv.h"
 #include "fw/osfile.h"
 #include "store/varbase.h"
@@ -185,17 +188,117 @@ TEST_F(BackupFolders, WriterLaysOutHeadersAsStored)
     EnterProgram("layout");
     Put("daten", "kontakte3.vdt", "VDT");
     Put("daten", "data.ini", "");
-    const std::string longName = std::string(85, 'x');
-    g_photos = {"../evil.jpg", "a.jpg", "CON.jpg", longName};
+    const std::string longName = std::string(81, 'x') + ".jpg";
+    g_photos = {"a.jpg", longName};
     Put("bilder", "a.jpg", "JPG!");
+    Put("bilder", longName.c_str(), "LANG");
 
     CBackupList list;
     list.AddAllFiles();
     const CString backup = GetProgramPath("b.bk4");
     ASSERT_TRUE(list.Write(backup, TRUE));
-    const std::string expected = Entry("kontakte3.vdt", "VDT", 3) + Entry("data.ini", "", 3) +
-                                 Entry("a.jpg", "JPG!", 3, 1);
-    EXPECT_EQ(ReadFileBytes(backup), expected);
+    const std::string expected = Entry("kontakte3.vdt", "VDT", 4) + Entry("data.ini", "", 4) +
+                                 Entry("a.jpg", "JPG!", 4, 1) + Entry(std::string(79, 'x'), "LANG", 4, 1);
+    EXPECT_EQ(ReadFileBytes(backup), expected) << "a long name is cut to its field";
+}
+
+std::vector<std::pair<std::string, UINT>> g_messages;
+
+int RecordMessage(const CString& text, UINT style)
+{
+    g_messages.emplace_back(text.GetString(), style);
+    return 1;
+}
+
+// A name the restore would refuse, or write as another file, is never left
+// out unseen: the writer names it and fails, and writes the rest.
+TEST_F(BackupFolders, NamesThatCannotBeRestoredAreRefusedAndTold)
+{
+    EnterProgram("refuse");
+    Put("daten", "data.ini", "[S]");
+    const std::string cutToADot = std::string(78, 'y') + ".jpeg";  // 79 characters end in "."
+    const char* const names[] = {"../evil.jpg", "CON.jpg", "bild.jpg.", "bild.jpg ", cutToADot.c_str()};
+    for (const char* name : names)
+        WriteFileBytes(GetPicturePath(name), "X");  // where the system lets it exist
+    SetMessageBoxHook(RecordMessage);
+    for (const char* name : names) {
+        g_messages.clear();
+        CBackupList list;
+        list.AddDataFile("data.ini");
+        list.AddPictureFile(name);
+        const CString backup = GetProgramPath("r.bk4");
+        EXPECT_FALSE(list.Write(backup, TRUE)) << name;
+        ASSERT_EQ(g_messages.size(), 1u) << name;
+        EXPECT_NE(g_messages[0].first.find(GetPicturePath(name).GetString()), std::string::npos)
+            << g_messages[0].first;
+        EXPECT_EQ(ReadFileBytes(backup), Entry("data.ini", "[S]", 1)) << name;
+    }
+}
+
+// A file that cannot be opened is skipped after the box naming it, and the
+// headers count the entries the backup holds, so it restores whole. Sources
+// are read without denying others to write.
+TEST_F(BackupFolders, AnUnopenableFileIsSkippedToldAndNotCounted)
+{
+    EnterProgram("locked");
+    Put("daten", "kontakte3.vdt", "VDT");
+    Put("daten", "gruppen.txt", "G");
+    Put("daten", "data.ini", "[S]");
+    struct Refusing : fw::OsFileSystem {
+        std::vector<fw::OsOpenMode::Share> shares;
+        DWORD Open(const char* path, const fw::OsOpenMode& mode, fw::OsHandle* handle) override
+        {
+            if (!mode.write) {
+                shares.push_back(mode.share);
+                if (std::string(path).find("gruppen.txt") != std::string::npos)
+                    return fw::kOsErrAccessDenied;
+            }
+            return fw::OsFileSystem::Open(path, mode, handle);
+        }
+    } refusing;
+    SetMessageBoxHook(RecordMessage);
+    g_messages.clear();
+    CBackupList list;
+    list.AddAllFiles();
+    const CString backup = GetProgramPath("l.bk4");
+    {
+        fw::ScopedOsFileSystem use(&refusing);
+        EXPECT_TRUE(list.Write(backup, TRUE));
+    }
+    ASSERT_EQ(g_messages.size(), 1u);
+    EXPECT_NE(g_messages[0].first.find(GetDataPath("gruppen.txt").GetString()), std::string::npos);
+    EXPECT_EQ(ReadFileBytes(backup), Entry("kontakte3.vdt", "VDT", 2) + Entry("data.ini", "[S]", 2));
+    ASSERT_EQ(refusing.shares.size(), 3u);
+    for (fw::OsOpenMode::Share share : refusing.shares)
+        EXPECT_EQ(share, fw::OsOpenMode::shareDenyNone);
+    std::vector<BackupEntry> entries;
+    EXPECT_EQ(CheckBackupFile(backup, entries), backupReadOk);
+}
+
+// The online data cannot be fetched: the automatic backup tells the
+// client's error and writes nothing.
+TEST_F(BackupFolders, AutomaticBackupShowsTheOnlineError)
+{
+    EnterProgram("online");
+    Put("daten", "data.ini", "[S]");
+    struct Offline : CBackupCloud {
+        BOOL IsLoggedIn() override { return TRUE; }
+        BOOL TransferCloudToLocal(CWnd*) override { return FALSE; }
+        BOOL TransferLocalToCloud(CWnd*) override { return FALSE; }
+        void ClearAllCaches() override {}
+        void SaveAccount() override {}
+        CString GetErrorText() override { return "Keine Antwort <Zeitablauf>"; }
+    } offline;
+    SetBackupCloud(&offline);
+    SetMessageBoxHook(RecordMessage);
+    g_messages.clear();
+    const int result = RunAutoBackup(nullptr, "");
+    SetBackupCloud(nullptr);
+    EXPECT_EQ(result, BACKUP_FAILED);
+    ASSERT_EQ(g_messages.size(), 1u);
+    EXPECT_EQ(g_messages[0].first, std::string(EscapeMarkupText("Keine Antwort <Zeitablauf>").GetString()));
+    EXPECT_EQ(g_messages[0].second, 0x40u);
+    EXPECT_FALSE(fw::FileExists(GetBackupPath("autobackup.bk4")));
 }
 
 TEST_F(BackupFolders, FailedWriteKeepsTheEarlierBackup)
@@ -246,7 +349,7 @@ TEST_F(BackupFolders, HostileOrCutBackupsRestoreNothing)
         {"count larger than entries", ok1, backupCut},
         {"count smaller than entries", Entry("data.ini", "x", 1) + Entry("gruppen.txt", "G", 1), backupBadCount},
         {"count differs between headers", ok1 + Entry("gruppen.txt", "G", 3) + Entry("a", "", 3), backupBadCount},
-        {"count zero", Entry("data.ini", "x", 0), backupBadCount},
+        {"count zero with a second entry", Entry("data.ini", "x", 0) + Entry("gruppen.txt", "G", 0), backupBadCount},
         {"count negative", Entry("data.ini", "x", -1), backupBadCount},
         {"parent folder", ok1 + Entry("..", "x", 2), backupBadName},
         {"climbing name", ok1 + Entry("..\\data.ini", "x", 2), backupBadName},
@@ -335,6 +438,17 @@ TEST_F(BackupFolders, StagingFilesOfAnInterruptedRestoreAreRemoved)
     const std::map<std::string, std::string> restored = {
         {"daten/kontakte3.vdt", "NEU"}, {"daten/notiz.new", "bleibt"}, {"bilder/anna.jpg", "FOTO"}};
     EXPECT_EQ(Snapshot(), restored);
+}
+
+TEST_F(BackupFolders, ACountOfZeroRestoresTheFirstEntry)
+{
+    EnterProgram("zero");
+    Put("daten", "data.ini", "[alt]");
+    const CString backup = GetProgramPath("z.bk4");
+    ASSERT_TRUE(WriteFileBytes(backup, Entry("data.ini", "[neu]", 0)));
+    EXPECT_EQ(RestoreBackupFile(backup), backupReadOk);
+    EXPECT_EQ(ReadFileBytes(GetDataPath("data.ini")), "[neu]");
+    CFile::Remove(backup);
 }
 
 TEST_F(BackupFolders, DuplicateEntriesRestoreTheSameBytes)

@@ -181,3 +181,58 @@ TEST(OldAddressFile, StopReadingEndsTheIteration)
     EXPECT_FALSE(base.IsOpen());
     EXPECT_EQ(ReadAll(base).size(), 2u);
 }
+
+namespace {
+
+// Time passes only by the table's pauses; after a number of them the other
+// handle's lock goes away.
+class FakeClock : public COldBaseClock {
+public:
+    ULONGLONG NowMs() override { return now; }
+    void Pause(DWORD ms) override
+    {
+        now += ms;
+        if (++pauses == releaseAfter && other)
+            other->UnlockRange(0, OLD_RECORD_SIZE);
+    }
+    ULONGLONG now = 1000;
+    int pauses = 0;
+    int releaseAfter = -1;
+    CFile* other = nullptr;
+};
+
+}  // namespace
+
+// Each window is read under a lock of its byte range: a range another
+// program holds is waited for in 500 ms pauses for 5 s, and the lock is
+// given back once the window is read.
+TEST(OldAddressFile, ReadsAWindowOnlyUnderItsByteRangeLock)
+{
+    ScratchDir dir;
+    const CString path = dir.Path("adressen.dat");
+    ASSERT_TRUE(WriteFileBytes(path, Join({OldRecord::Used(1, "a"), OldRecord::Used(2, "b")})));
+    CFile other;
+    ASSERT_TRUE(other.Open(path, CFile::modeReadWrite | CFile::shareDenyNone));
+    FakeClock clock;
+    SetOldBaseClockForTest(&clock);
+    ASSERT_TRUE(other.LockRange(0, OLD_RECORD_SIZE));
+
+    CAdresseBase base(path);
+    CAdresse1 record;
+    EXPECT_FALSE(base.ReadNext(record)) << "the range stays locked";
+    EXPECT_TRUE(base.HadError());
+    EXPECT_EQ(clock.pauses, 10);
+    EXPECT_EQ(clock.now, 6000u);
+
+    clock = FakeClock();
+    clock.releaseAfter = 3;
+    clock.other = &other;
+    EXPECT_TRUE(base.ReadNext(record)) << "the lock is given up while the table waits";
+    EXPECT_EQ(clock.pauses, 3);
+    EXPECT_TRUE(other.LockRange(0, 2 * OLD_RECORD_SIZE)) << "the window's lock is released after the read";
+    EXPECT_TRUE(base.ReadNext(record));
+    EXPECT_FALSE(base.ReadNext(record));
+    EXPECT_FALSE(base.HadError());
+    other.UnlockRange(0, 2 * OLD_RECORD_SIZE);
+    SetOldBaseClockForTest(nullptr);
+}

@@ -81,22 +81,6 @@ TEST(TakeOverNames, DefaultVersion2FolderFollowsTheLanguage)
         EXPECT_EQ(GetVersion2DefaultName(c.code), c.name) << c.code;
 }
 
-TEST(TakeOverPictures, ShrinkToFitNeverEnlargesAndKeepsTheAspect)
-{
-    const struct {
-        int w, h, cx, cy;
-    } cases[] = {
-        {1000, 600, 250, 150}, {200, 100, 200, 100}, {500, 1200, 125, 300},
-        {250, 300, 250, 300},  {251, 1, 250, 0},     {0, 0, 1, 1},
-    };
-    for (const auto& c : cases) {
-        int cx = -1, cy = -1;
-        ScaledPictureSize(c.w, c.h, 250, 300, cx, cy);
-        EXPECT_EQ(cx, c.cx) << c.w << "x" << c.h;
-        EXPECT_EQ(cy, c.cy) << c.w << "x" << c.h;
-    }
-}
-
 TEST(TakeOverGroups, NamesAreFoundByLinePosition)
 {
     ScratchDir dir;

@@ -398,6 +398,8 @@ TEST(PhotoName, OnlyPlainFileNamesOfTheColumnWidth)
         {"tab\there.jpg", false},
         {"CON", false},
         {"x.jpg\x7F", false},
+        {"bild.jpg.", false},  // the system would open "bild.jpg"
+        {"bild.jpg ", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(IsPlainPhotoName(c.name) != FALSE, c.plain) << c.name;

@@ -43,13 +43,13 @@ TEST(LabelText, AddressAndKixBlock) {
     } cases[] = {
         {"Firma\nKerkstraat 12a\n", 10, "T Arial 10 40 40 660 318 |Firma\nKerkstraat 12a|\n"},
         {"A\nB\n[KIXCODE:1234AB12XA]", 10,
-         "T Arial 10 40 40 660 318 |A\nB\n|\nT KIX Barcode 10 40 158 660 318 |1234AB12XA|\n"},
+         "T Arial 10 40 40 660 318 |A\nB\n|\nT KIX Barcode 10 40 158 502 210 |1234AB12XA|\n"},
         // Any address size: the code keeps 10 pt; lines still step by size.
         {"A\nB\n[KIXCODE:1234AB]\r\n", 14,
-         "T Arial 14 40 40 660 318 |A\nB\n|\nT KIX Barcode 10 40 196 660 318 |1234AB|\n"},
+         "T Arial 14 40 40 660 318 |A\nB\n|\nT KIX Barcode 10 40 196 317 248 |1234AB|\n"},
         {"A\n[KIXCODE:1234AB", 10, "T Arial 10 40 40 660 318 |A\n|\n"},
         {"A\n[KIXCODE:]", 10, "T Arial 10 40 40 660 318 |A\n|\n"},
-        {"[KIXCODE:1234AB]", 10, "T KIX Barcode 10 40 60 660 318 |1234AB|\n"},
+        {"[KIXCODE:1234AB]", 10, "T KIX Barcode 10 40 60 317 112 |1234AB|\n"},
         // A marker that is not the last line is text and cuts nothing.
         {"[KIXCODE:9999ZZ] Firma\nKerkstraat", 10, "T Arial 10 40 40 660 318 |[KIXCODE:9999ZZ] Firma\nKerkstraat|\n"},
         {"A\n[KIXCODE:X] B\nC", 10, "T Arial 10 40 40 660 318 |A\n[KIXCODE:X] B\nC|\n"},
@@ -61,6 +61,38 @@ TEST(LabelText, AddressAndKixBlock) {
         EXPECT_EQ(1, DrawLabelText(&doc, c.text, "Arial", c.size, "", 7, true, kCell));
         EXPECT_EQ(c.items, Items(doc)) << c.text;
     }
+}
+
+// The code gets its own rectangle, drawn unclipped, inside the label's
+// inner margins: one that would run past them moves up, or left.
+TEST(LabelText, TheKixCodeStaysInsideTheInnerMargins) {
+    const struct {
+        const char* what;
+        const char* text;
+        const char* sender;
+        RECT cell;
+        RECT code;
+    } cases[] = {
+        {"room below", "A\nB\nC\nD\n[KIXCODE:1234AB12XA]", "", kCell, {40, 256, 502, 308}},
+        {"five lines", "A\nB\nC\nD\nE\n[KIXCODE:1234AB12XA]", "", kCell, {40, 266, 502, 318}},
+        {"five lines and a sender", "A\nB\nC\nD\nE\n[KIXCODE:1234AB12XA]", "Absender", kCell, {40, 266, 502, 318}},
+        {"narrow label", "A\n[KIXCODE:1234AB12XA]", "", {0, 0, 540, 358}, {38, 109, 500, 161}},
+    };
+    for (const auto& c : cases) {
+        CPrintDocument doc;
+        DrawLabelText(&doc, c.text, "Arial", 10, c.sender, 7, true, c.cell);
+        const CPrintItem& code = doc.GetItem(doc.GetItemCount() - 1);
+        ASSERT_TRUE(IsKixFace(code.m_strFace)) << c.what;
+        EXPECT_EQ(c.code.left, code.m_rect.left) << c.what;
+        EXPECT_EQ(c.code.top, code.m_rect.top) << c.what;
+        EXPECT_EQ(c.code.right, code.m_rect.right) << c.what;
+        EXPECT_EQ(c.code.bottom, code.m_rect.bottom) << c.what;
+        EXPECT_EQ(0x900u, code.m_nFormat) << c.what << ": no prefix, no clipping";
+    }
+    const SIZE extent = GetKixCodeExtent("1234AB12XA", 10);
+    EXPECT_EQ(462, extent.cx) << "40 bars of 1.154 mm";
+    EXPECT_EQ(52, extent.cy) << "the face's ascent, 5.1 mm";
+    EXPECT_EQ(0, GetKixCodeExtent("", 10).cx);
 }
 
 TEST(LabelText, SenderLineAboveTheAddress) {
@@ -86,7 +118,7 @@ TEST(LabelText, StructuredAddressNeverReadsMarkers) {
     EXPECT_EQ("T Arial 10 40 40 660 318 |Firma\n[KIXCODE:9999ZZ]|\n", Items(doc));
     CPrintDocument kix;
     DrawLabelAddress(&kix, MakeLabelAddress("A\nB", "1234AB"), "Arial", 10, "", 7, true, kCell);
-    EXPECT_EQ("T Arial 10 40 40 660 318 |A\nB\n|\nT KIX Barcode 10 40 158 660 318 |1234AB|\n", Items(kix));
+    EXPECT_EQ("T Arial 10 40 40 660 318 |A\nB\n|\nT KIX Barcode 10 40 158 317 210 |1234AB|\n", Items(kix));
 }
 
 TEST(Envelope, BothFeeds) {

@@ -4,6 +4,7 @@
 // that the previews draw.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <string>
 
 #include "print/mediumdesign.h"
@@ -63,6 +64,23 @@ TEST(MediumDesignTest, TheSheetTitleNamesEveryCatalogueSheetAndOtherwiseTheManua
     EXPECT_EQ("<link>Avery/Zweckform 3420  - 70.0 x 16.9 mm</link>", std::string(FormatSheetTitle(1)));
     for (int subtype : {0, -1, 50})
         EXPECT_EQ("<link>Manuell einstellen...</link>", std::string(FormatSheetTitle(subtype))) << subtype;
+}
+
+TEST(MediumDesignTest, TheSheetTitleKeepsItsDecimalPointUnderAGermanLocale)
+{
+    const char* previous = std::setlocale(LC_ALL, nullptr);
+    const std::string saved = previous ? previous : "C";
+#ifdef _WIN32
+    const bool german = std::setlocale(LC_ALL, "German_Germany.1252") != nullptr;
+#else
+    const bool german = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+#endif
+    const std::string herma = FormatSheetTitle(49).GetString();
+    const std::string avery = FormatSheetTitle(1).GetString();
+    std::setlocale(LC_ALL, saved.c_str());
+    ASSERT_TRUE(german) << "the German locale is missing (tools/deps.sh)";
+    EXPECT_EQ("<link>Herma 4267  - 99.1 x 33.8 mm</link>", herma);
+    EXPECT_EQ("<link>Avery/Zweckform 3420  - 70.0 x 16.9 mm</link>", avery);
 }
 
 TEST(MediumDesignTest, TheCatalogueListsEachMakersSheetsWithTheirTexts)

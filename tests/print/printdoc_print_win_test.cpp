@@ -307,6 +307,54 @@ TEST_F(PrintToCups, ADutchLabelPrintsItsKixBarsWithinTolerances)
     EXPECT_LT(bars.front().bottom / px, 67.0);
 }
 
+// Crowded Dutch labels of a 3 x 8 sheet (70 x 35.8 mm cells) on paper: the
+// bars are whole, decodable at 600 dpi, and inside the label's 4 mm inner
+// margins. The lines are blanks, so that the code is the lowest ink.
+TEST_F(PrintToCups, CrowdedLabelsPrintTheirKixBarsWholeInsideTheMargins)
+{
+    const char* dist = std::getenv("TABULO_DIST");
+    if (!dist)
+        GTEST_SKIP() << "TABULO_DIST names no folder with the barcode face";
+    const std::string font = std::string("Z:") + dist + "\\Kixbrg__.ttf";
+    ASSERT_GT(::AddFontResourceExA(font.c_str(), FR_PRIVATE, nullptr), 0) << font;
+    const struct {
+        const char* what;
+        const char* lines;
+        const char* sender;
+    } cases[] = {
+        {"four lines and a sender", " \n \n \n \n", " "},
+        {"five lines and a sender", " \n \n \n \n \n", " "},
+    };
+    const CString code = "1234AB12XA";
+    const RECT cell = { 700, 358 * 6, 1400, 358 * 7 };
+    const double px = 600 / 25.4;
+    for (const auto& c : cases) {
+        CPrintDocument doc;
+        DrawLabelText(&doc, CString(c.lines) + "[KIXCODE:" + code + "]", "Arial", 10, c.sender, 7, true, cell);
+        const auto before = e2e::PrintChecks();
+        ASSERT_TRUE(doc.Print(FALSE, nullptr) != 0) << c.what;
+        const e2e::PrintJob r = WaitForJob(before);
+        EXPECT_EQ(r.stderrText, "") << c.what;
+        std::vector<kixtest::Bar> bars;
+        for (const e2e::PrintBar& bar : r.bars) {
+            if (bar.page == 1)
+                bars.push_back(kixtest::Bar{bar.left, bar.right, bar.top, bar.bottom});
+        }
+        std::string problems;
+        EXPECT_EQ(GetKixBarStates(code), kixtest::CheckBars(bars, 600, problems)) << c.what;
+        EXPECT_EQ(problems, "") << c.what;
+        ASSERT_FALSE(bars.empty()) << c.what;
+        const double slack = 0.3;  // mm, the device's rounding
+        EXPECT_GE(bars.front().left / px, cell.left / 10.0 + 4 - slack) << c.what;
+        EXPECT_LE(bars.back().right / px, cell.right / 10.0 - 4 + slack) << c.what;
+        for (const kixtest::Bar& bar : bars) {
+            EXPECT_GE(bar.top / px, cell.top / 10.0 + 4 - slack) << c.what;
+            EXPECT_LE(bar.bottom / px, cell.bottom / 10.0 - 4 + slack) << c.what;
+        }
+    }
+    ::RemoveFontResourceExA(font.c_str(), FR_PRIVATE, nullptr);
+}
+
 class NoPdfLibrary : public QuickPdfModules {
 public:
     void* Load(const char*) override { return nullptr; }

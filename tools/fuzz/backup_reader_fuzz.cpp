@@ -27,14 +27,20 @@ void Fail(const char* what) {
     __builtin_trap();
 }
 
-// The program folder, entered once: /tmp/backup_reader_fuzz_<pid>.
+// The program folder, made once: /tmp/backup_reader_fuzz_<pid>. The folders
+// take it from the current directory at their first call, so it is entered
+// only for that call: the fuzzer's inputs may be relative paths.
 std::string EnterProgramFolder() {
     static std::string dir;
     if (dir.empty()) {
         dir = "/tmp/backup_reader_fuzz_" + std::to_string(getpid());
         fw::CreateDir(dir.c_str());
+        const CString home = fw::GetCurrentDir();
         fw::SetCurrentDir(dir.c_str());
         ResetProgramFoldersForTest();
+        GetProgramFolder();
+        GetBaseFolder();
+        fw::SetCurrentDir(home);
         fw::CreateDir((dir + "/daten").c_str());
         fw::CreateDir((dir + "/bilder").c_str());
     }

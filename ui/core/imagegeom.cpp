@@ -33,3 +33,18 @@ void FitRect(RECT& out, int sourceWidth, int sourceHeight, int left, int top, in
     if (w > 2 && h > 2)
         AlignRect(out, ALIGN_HCENTER, w, h, left, top, right, bottom);
 }
+
+void ThumbnailSize(int w, int h, int maxWidth, int maxHeight, int& cx, int& cy)
+{
+    w = w > 1 ? w : 1;
+    h = h > 1 ? h : 1;
+    const double sh = static_cast<double>(maxHeight) / h;
+    const double sw = static_cast<double>(maxWidth) / w;
+    double scale = 1;
+    if (sh >= sw && sw <= 1)
+        scale = sw;
+    else if (sh < sw && sh < 1)
+        scale = sh;
+    cx = static_cast<int>(w * scale);
+    cy = static_cast<int>(h * scale);
+}

@@ -19,3 +19,7 @@ void AlignRect(RECT& out, int flags, int width, int height, int left, int top, i
 // the top; the empty rectangle when the source has no size or the result is
 // not more than 2 pixels in either direction.
 void FitRect(RECT& out, int sourceWidth, int sourceHeight, int left, int top, int right, int bottom);
+// The size a w x h picture gets when it is shrunk to fit maxWidth x
+// maxHeight: never enlarged, aspect kept, cut to integers (a side of 0 or 1
+// counts as 1).
+void ThumbnailSize(int w, int h, int maxWidth, int maxHeight, int& cx, int& cy);

@@ -20,6 +20,9 @@ public:
     // Shrinks the file's picture into the maximum size (never enlarges) on
     // white, keeping its bits per pixel.
     bool LoadThumbnail(LPCSTR file, int maxWidth, int maxHeight);
+    // The same size (ThumbnailSize, ui/core/imagegeom.h), the picture
+    // stretched into it with COLORONCOLOR: pixels are kept, not blended.
+    bool LoadScaled(LPCSTR file, int maxWidth, int maxHeight);
 };
 
 class CNewImageList : public CImageList {
@@ -35,3 +38,5 @@ public:
 
 void DrawPhotoFrame(CDC* dc, int left, int top, int right, int bottom);
 bool SaveImageThumbnail(LPCSTR sourceFile, LPCSTR targetFile, int maxWidth, int maxHeight);
+// LoadScaled, then saved in the format of the target's extension.
+bool SaveScaledImage(LPCSTR sourceFile, LPCSTR targetFile, int maxWidth, int maxHeight);

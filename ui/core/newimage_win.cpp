@@ -1,5 +1,7 @@
 #include "ui/core/newimage.h"
 
+#include "ui/core/imagegeom.h"
+
 CSize CNewImage::DrawFitted(CSize& out, CDC* dc, COLORREF background, int, int, int, int left, int top, int right, int bottom)
 {
     out = CSize();
@@ -41,39 +43,48 @@ void CNewImage::DrawStretched(CDC* dc, COLORREF background, int left, int top, i
     mem.DrawStretched(dc, left, top, right, bottom);
 }
 
-bool CNewImage::LoadThumbnail(LPCSTR file, int maxWidth, int maxHeight)
+namespace {
+
+// The picture of file shrunk into an image of ThumbnailSize with its bits
+// per pixel, stretched in the given mode; white behind it when asked.
+bool LoadShrunk(CNewImage& image, LPCSTR file, int maxWidth, int maxHeight, int mode, bool onWhite)
 {
-    Destroy();
+    image.Destroy();
     CImage source;
     if (FAILED(source.Load(file)))
         return false;
-    int w = source.GetWidth() > 1 ? source.GetWidth() : 1;
-    int h = source.GetHeight() > 1 ? source.GetHeight() : 1;
-    double g = (double)maxHeight / h, l = (double)maxWidth / w;
-    int cx = w, cy = h;
-    if (g >= l && l <= 1) {
-        cx = (int)(w * l);
-        cy = (int)(h * l);
-    } else if (g < l && g < 1) {
-        cx = (int)(w * g);
-        cy = (int)(h * g);
-    }
-    if (!Create(cx > 0 ? cx : 1, cy > 0 ? cy : 1, source.GetBPP()))
+    int cx = 0, cy = 0;
+    ThumbnailSize(source.GetWidth(), source.GetHeight(), maxWidth, maxHeight, cx, cy);
+    if (!image.Create(cx > 0 ? cx : 1, cy > 0 ? cy : 1, source.GetBPP()))
         return false;
     if (source.IsIndexed()) {
         RGBQUAD table[256];
         int n = source.GetMaxColorTableEntries();
         source.GetColorTable(0, n, table);
-        SetColorTable(0, n, table);
+        image.SetColorTable(0, n, table);
     }
-    HDC dc = GetDC();
-    RECT all = { 0, 0, GetWidth(), GetHeight() };
-    ::FillRect(dc, &all, (HBRUSH)::GetStockObject(WHITE_BRUSH));
-    ::SetStretchBltMode(dc, HALFTONE);
+    HDC dc = image.GetDC();
+    if (onWhite) {
+        RECT all = { 0, 0, image.GetWidth(), image.GetHeight() };
+        ::FillRect(dc, &all, (HBRUSH)::GetStockObject(WHITE_BRUSH));
+    }
+    ::SetStretchBltMode(dc, mode);
     ::SetBrushOrgEx(dc, 0, 0, nullptr);
-    source.StretchBlt(dc, 0, 0, GetWidth(), GetHeight(), SRCCOPY);
-    ReleaseDC();
+    source.StretchBlt(dc, 0, 0, image.GetWidth(), image.GetHeight(), SRCCOPY);
+    image.ReleaseDC();
     return true;
+}
+
+}  // namespace
+
+bool CNewImage::LoadThumbnail(LPCSTR file, int maxWidth, int maxHeight)
+{
+    return LoadShrunk(*this, file, maxWidth, maxHeight, HALFTONE, true);
+}
+
+bool CNewImage::LoadScaled(LPCSTR file, int maxWidth, int maxHeight)
+{
+    return LoadShrunk(*this, file, maxWidth, maxHeight, COLORONCOLOR, false);
 }
 
 bool CNewImageList::CreateColored(UINT bitmapId, COLORREF k, COLORREF w, int size)
@@ -161,4 +172,10 @@ bool SaveImageThumbnail(LPCSTR sourceFile, LPCSTR targetFile, int maxWidth, int 
 {
     CNewImage image;
     return image.LoadThumbnail(sourceFile, maxWidth, maxHeight) && SUCCEEDED(image.Save(targetFile));
+}
+
+bool SaveScaledImage(LPCSTR sourceFile, LPCSTR targetFile, int maxWidth, int maxHeight)
+{
+    CNewImage image;
+    return image.LoadScaled(sourceFile, maxWidth, maxHeight) && SUCCEEDED(image.Save(targetFile));
 }

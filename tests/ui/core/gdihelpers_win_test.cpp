@@ -330,6 +330,43 @@ TEST_F(ImageFiles, ThumbnailsNeverEnlarge)
     EXPECT_FALSE(SaveImageThumbnail("img\\none.png", "img\\x.jpg", 50, 50));
 }
 
+// The take-over's pictures keep their pixels: columns of black and white
+// shrunk to a quarter stay black and white (blending would give grey), at
+// the size the thumbnails get.
+TEST_F(ImageFiles, ScaledPicturesKeepTheirPixelsAtTheThumbnailSize)
+{
+    CImage img;
+    ASSERT_TRUE(img.Create(1000, 600, 24));
+    HDC dc = img.GetDC();
+    RECT all = { 0, 0, 1000, 600 };
+    ::FillRect(dc, &all, (HBRUSH)::GetStockObject(WHITE_BRUSH));
+    for (int x = 0; x < 1000; x += 2) {
+        RECT column = { x, 0, x + 1, 600 };
+        ::FillRect(dc, &column, (HBRUSH)::GetStockObject(BLACK_BRUSH));
+    }
+    img.ReleaseDC();
+    ASSERT_TRUE(SUCCEEDED(img.Save("img\\stripes.bmp")));
+    CNewImage scaled;
+    ASSERT_TRUE(scaled.LoadScaled("img\\stripes.bmp", 250, 300));
+    EXPECT_EQ(scaled.GetWidth(), 250);
+    EXPECT_EQ(scaled.GetHeight(), 150);
+    int mixed = 0;
+    for (int x = 0; x < scaled.GetWidth(); ++x) {
+        const COLORREF c = scaled.GetPixel(x, 75);
+        mixed += c != RGB(0, 0, 0) && c != RGB(255, 255, 255);
+    }
+    EXPECT_EQ(mixed, 0);
+    CNewImage thumb;
+    ASSERT_TRUE(thumb.LoadThumbnail("img\\stripes.bmp", 250, 300));
+    EXPECT_EQ(thumb.GetWidth(), 250);
+    EXPECT_EQ(thumb.GetHeight(), 150);
+    ASSERT_TRUE(SaveScaledImage("img\\stripes.bmp", "img\\stripes_small.png", 250, 300));
+    CImage saved;
+    ASSERT_TRUE(SUCCEEDED(saved.Load("img\\stripes_small.png")));
+    EXPECT_EQ(saved.GetWidth(), 250);
+    EXPECT_FALSE(SaveScaledImage("img\\none.png", "img\\x.jpg", 250, 300));
+}
+
 TEST_F(ImageFiles, LoadImageFileFitsThePicture)
 {
     CImage img;

@@ -42,3 +42,20 @@ TEST(FitRect, ScalesAndRefusesTinyResults)
 }
 
 }  // namespace
+
+// The size of the take-over's 250 x 300 photos and of every thumbnail.
+TEST(ThumbnailSize, ShrinkToFitNeverEnlargesAndKeepsTheAspect)
+{
+    const struct {
+        int w, h, cx, cy;
+    } cases[] = {
+        {1000, 600, 250, 150}, {200, 100, 200, 100}, {500, 1200, 125, 300},
+        {250, 300, 250, 300},  {251, 1, 250, 0},     {0, 0, 1, 1},
+    };
+    for (const auto& c : cases) {
+        int cx = -1, cy = -1;
+        ThumbnailSize(c.w, c.h, 250, 300, cx, cy);
+        EXPECT_EQ(cx, c.cx) << c.w << "x" << c.h;
+        EXPECT_EQ(cy, c.cy) << c.w << "x" << c.h;
+    }
+}
