@@ -4,6 +4,7 @@
 #include "base/basetexts.h"
 #include "base/language.h"
 #include "fw/frame.h"
+#include "fw/modal.h"
 #include "fw/winapp.h"
 #include "ui/cmdbar/metromenu.h"
 #include "ui/core/theme.h"
@@ -131,6 +132,10 @@ BOOL CMainChildFrame::SetPage(CMainChildDlg* page, LPCSTR title)
         }
         return TRUE;
     }
+    // The current page may be below a modal loop that one of its handlers
+    // runs; destroying it now would leave that handler on a freed page.
+    if (m_pPage && FwModalDepth() > 0)
+        return FALSE;
     if (m_pPage)
         m_pPage->OnLeavePage();
     if (!page->Create(page->m_nTemplateId, this))

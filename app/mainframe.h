@@ -55,6 +55,11 @@ class CMainFrame : public CNewFrame {
 public:
     CMainFrame();
 
+    // A page switch asked for while a modal loop ran, carried out once the
+    // last one has ended (wParam the kind, lParam the from-history flag).
+    static const UINT kShowPageLater = WM_APP + 0x120;
+
+    // FALSE when the switch failed or waits for a modal loop to end.
     BOOL ShowPage(int kind, BOOL fromHistory) override;
     CMainChildDlg* CreatePage(int kind) override;
     void RemoveHomeFromHistory();

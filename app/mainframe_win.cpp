@@ -12,6 +12,7 @@
 #include "contacts/gruppen.h"
 #include "contacts/pagestate.h"
 #include "contacts/suchendlg.h"
+#include "fw/modal.h"
 #include "fw/winapp.h"
 #include "res/resource.h"
 #include "store/stammdaten.h"
@@ -230,6 +231,13 @@ CMainChildDlg* CMainFrame::CreatePage(int kind)
 BOOL CMainFrame::ShowPage(int kind, BOOL fromHistory)
 {
     kind = NormalizePageKind(kind);
+    // While a modal loop runs (a dialog, box or picker of the current page)
+    // the page must stay: the switch is posted again for the moment the
+    // last loop has ended, when the handler that ran it has returned.
+    if (FwModalDepth() > 0 && m_pHost && m_pHost->m_pPage) {
+        FwPostWhenModalEnds(m_hWnd, kShowPageLater, (WPARAM)kind, fromHistory ? 1 : 0);
+        return FALSE;
+    }
     // The first page of a start has no page before it to go back to.
     if (m_pHost && m_pHost->m_pPage)
         m_History.RecordSwitch(m_nCurrentKind, kind, fromHistory != FALSE);
@@ -323,6 +331,10 @@ void CMainFrame::OnUpdateBack(CCmdUI* ui)
 
 LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == kShowPageLater) {
+        ShowPage((int)wParam, lParam != 0);
+        return 0;
+    }
     if (g_brevantoMessage != 0 && message == g_brevantoMessage) {
         if (wParam == (WPARAM)GetUniAppConfig().m_nProgramNumber && m_hWnd)
             PostMessage(WM_COMMAND, ID_APP_EXIT);

@@ -1,9 +1,10 @@
 #pragma once
-// The printing features of the lower layers reach the print preview page
-// through hooks the application fills at start: the contact memo and card
-// printouts (SetContactPrinter), the contacts page's card printouts
-// (SetCardPrintService) and the settings page's print options tile. Their
-// portable item lists become print documents here.
+// The printing features of the lower layers reach the printer and the print
+// preview page through hooks the application fills at start: the contact
+// memo and card printouts (SetContactPrinter, printed at once), the contacts
+// page's card printouts (SetCardPrintService, to the preview) and the
+// settings page's print options tile. Their portable item lists become
+// print documents here.
 
 #include <vector>
 

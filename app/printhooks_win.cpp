@@ -24,16 +24,18 @@
 
 namespace {
 
-// The memo and card printouts go to the preview page, which prints them.
-class CPreviewContactPrinter : public CContactPrinter {
+// The memo and card printouts print at once on a document of their own,
+// through the print dialog owned by the card or the editor: they run inside
+// a modal dialog, which the preview page would outlive.
+class CDirectContactPrinter : public CContactPrinter {
 public:
     int GetLineHeight(int size) override { return m_Metrics.GetLineHeight(size); }
     int GetTextWidth(const CString& text, int size) override { return m_Metrics.GetTextWidth(text, size); }
-    BOOL PrintItems(const std::vector<ContactPrintItem>& items, CWnd*) override
+    BOOL PrintItems(const std::vector<ContactPrintItem>& items, CWnd* owner) override
     {
-        ResetPrintDocuments();
-        FillContactPrintout(items, g_PrintDocPortrait);
-        return ShowPrintPreview() ? TRUE : FALSE;
+        CPrintDocument doc;
+        FillContactPrintout(items, doc);
+        return doc.Print(FALSE, owner ? owner->m_hWnd : nullptr) ? TRUE : FALSE;
     }
 
 private:
@@ -161,7 +163,7 @@ BOOL PrintLabelFromCard(CAdress& record, CWnd* parent)
 
 void InstallPrintHooks()
 {
-    static CPreviewContactPrinter printer;
+    static CDirectContactPrinter printer;
     SetContactPrinter(&printer);
     static CCardPrintService service;
     service.measure = MakeCardPrintMeasure();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/folders.h"
+#include "fw/modal.h"
 #include "fw/osenv.h"
 
 int GetWindowsVersion() {
@@ -135,13 +136,19 @@ BOOL RunFileDialog(bool save, const CString& filter, const CString& defaultExten
     ofn.nMaxFileTitle = sizeof title;
     ofn.lpstrDefExt = save && !extension.IsEmpty() ? extension.GetString() : nullptr;
     ofn.Flags = OFN_EXPLORER | (save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
+    // Owned by the window that asked, which the picker disables while open.
+    ofn.hwndOwner = FwGetModalOwner();
 
     // The program folders hang on the current folder, which the dialogs
     // move.
     const CString current = fw::GetCurrentDir();
     FileDialogFunction fn = save ? g_saveDialog.load() : g_openDialog.load();
     if (!fn) fn = save ? GetSaveFileNameA : GetOpenFileNameA;
-    BOOL ok = fn(&ofn);
+    BOOL ok = FALSE;
+    {
+        CModalLoop loop;
+        ok = fn(&ofn);
+    }
     fw::SetCurrentDir(current);
     if (!ok) return FALSE;
     fullPath = file;

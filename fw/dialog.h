@@ -1,8 +1,10 @@
 #pragma once
 // CDialog: a dialog from a template, modal or modeless.
 //
-// DoModal runs its own loop: the owner (the parent's top-level window, else
-// the main window) is disabled while the dialog runs; each message first
+// DoModal runs its own loop (counted, fw/modal.h): the owner (the parent's
+// top-level window when it is enabled, else the modal window on top, else
+// the active or the main window: FwGetModalOwner) is disabled while the
+// dialog runs; each message first
 // goes through the application's PreTranslateMessage walk (the window under
 // the message, its parents, the dialog, whose PreTranslateMessage calls
 // IsDialogMessage), and only then to TranslateMessage / DispatchMessage. The

@@ -1,4 +1,5 @@
 #include "fw/dialog.h"
+#include "fw/modal.h"
 #include "fw/resources.h"
 #include "fw/winapp.h"
 
@@ -65,8 +66,13 @@ INT_PTR CDialog::DoModal()
     const DLGTEMPLATE* dialogTemplate = m_lpDialogTemplate ? m_lpDialogTemplate : FwLoadDialogTemplate(m_nIDTemplate);
     if (!dialogTemplate)
         return -1;
-    CWnd* parent = m_pParentWnd ? m_pParentWnd : AfxGetMainWnd();
-    HWND owner = TopLevelOf(parent ? parent->m_hWnd : nullptr);
+    // A parent whose window is disabled lies under another modal window:
+    // that one owns the dialog, so that closing it activates the window
+    // that asked.
+    HWND owner = TopLevelOf(m_pParentWnd ? m_pParentWnd->m_hWnd : nullptr);
+    if (!owner || !::IsWindowEnabled(owner))
+        owner = TopLevelOf(FwGetModalOwner());
+    CModalLoop loop;
     bool disabledOwner = owner && ::IsWindowEnabled(owner);
     if (disabledOwner)
         ::EnableWindow(owner, FALSE);
@@ -75,11 +81,13 @@ INT_PTR CDialog::DoModal()
     m_bEndModal = false;
     m_nModalResult = -1;
     if (CreateFromTemplate(dialogTemplate, owner)) {
+        loop.SetWindow(m_hWnd);
         if (!m_bEndModal)
             RunModalLoop();
         if (m_hWnd)
             ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
                            SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
+        loop.SetWindow(nullptr);
     }
     // The owner is enabled before the dialog goes, so it takes the activation.
     if (disabledOwner)

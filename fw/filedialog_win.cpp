@@ -1,4 +1,5 @@
 #include "fw/filedialog.h"
+#include "fw/modal.h"
 #include "fw/winapp.h"
 
 CFileDialog::CFileDialog(BOOL openDialog, LPCSTR defaultExt, LPCSTR fileName, DWORD flags, LPCSTR filter, CWnd* parent)
@@ -29,10 +30,9 @@ void CFileDialog::SetInitialDir(LPCSTR dir)
 
 INT_PTR CFileDialog::DoModal()
 {
-    if (!m_ofn.hwndOwner) {
-        CWnd* main = AfxGetMainWnd();
-        m_ofn.hwndOwner = main ? main->m_hWnd : nullptr;
-    }
+    if (!m_ofn.hwndOwner || !::IsWindowEnabled(m_ofn.hwndOwner))
+        m_ofn.hwndOwner = FwGetModalOwner();
+    CModalLoop loop;
     BOOL ok = m_bOpen ? ::GetOpenFileNameA(&m_ofn) : ::GetSaveFileNameA(&m_ofn);
     return ok ? IDOK : IDCANCEL;
 }

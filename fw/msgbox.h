@@ -1,7 +1,7 @@
 #pragma once
 // Message boxes callable from any thread. On the UI thread the box is owned
-// by the given window (else the active window of the thread, else the main
-// window). A worker thread never uses the UI thread's windows as owner (the
+// by the given window when it is enabled, else by the modal window on top
+// (FwGetModalOwner, fw/modal.h). A worker thread never uses the UI thread's windows as owner (the
 // UI thread may be blocked waiting for it): its box is task-modal, topmost
 // and owned by nobody.
 

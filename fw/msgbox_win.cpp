@@ -1,16 +1,14 @@
 #include "fw/msgbox.h"
+#include "fw/modal.h"
 #include "fw/winapp.h"
 
 int FwMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 {
     if (!FwIsUiThread())
         return ::MessageBoxA(nullptr, text, caption, type | MB_TASKMODAL | MB_TOPMOST | MB_SETFOREGROUND);
-    if (!owner)
-        owner = ::GetActiveWindow();
-    if (!owner) {
-        CWnd* main = AfxGetMainWnd();
-        owner = main ? main->m_hWnd : nullptr;
-    }
+    if (!owner || !::IsWindowEnabled(owner))
+        owner = FwGetModalOwner();
+    CModalLoop loop;
     return ::MessageBoxA(owner, text, caption, type);
 }
 

@@ -1,4 +1,5 @@
 #include "fw/propsheet.h"
+#include "fw/modal.h"
 #include "fw/resources.h"
 #include "fw/winapp.h"
 
@@ -145,8 +146,11 @@ INT_PTR CPropertySheet::DoModal()
 {
     if (m_pages.empty() || m_hWnd)
         return -1;
-    CWnd* parent = m_pParentWnd ? m_pParentWnd : AfxGetMainWnd();
-    HWND owner = TopLevelOf(parent ? parent->m_hWnd : nullptr);
+    // As CDialog::DoModal: a disabled parent gives way to the modal window on top.
+    HWND owner = TopLevelOf(m_pParentWnd ? m_pParentWnd->m_hWnd : nullptr);
+    if (!owner || !::IsWindowEnabled(owner))
+        owner = TopLevelOf(FwGetModalOwner());
+    CModalLoop loop;
     m_psh.hwndParent = owner;
     bool disabledOwner = owner && ::IsWindowEnabled(owner);
     if (disabledOwner)
@@ -158,6 +162,7 @@ INT_PTR CPropertySheet::DoModal()
     INT_PTR created = ::PropertySheetA(&m_psh);
     FwUnhookWindowCreate();
     if (created && m_hWnd) {
+        loop.SetWindow(m_hWnd);
         OnInitDialog();
         CWinApp* app = AfxGetApp();
         MSG msg;
@@ -175,6 +180,7 @@ INT_PTR CPropertySheet::DoModal()
             }
         }
     }
+    loop.SetWindow(nullptr);
     if (disabledOwner)
         ::EnableWindow(owner, TRUE);
     if (owner && m_hWnd && ::GetActiveWindow() == m_hWnd)

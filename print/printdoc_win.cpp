@@ -6,6 +6,7 @@
 #include "base/platformhelpers.h"
 #include "base/textconv.h"
 #include "fw/image.h"
+#include "fw/modal.h"
 #include "fw/osenv.h"
 #include "print/printdialog.h"
 #include "ui/dialogs/unibox.h"
@@ -234,7 +235,7 @@ bool CPrintDocument::Print(BOOL landscape, HWND parent)
 
     PRINTDLGA pd = {};
     pd.lStructSize = sizeof pd;
-    pd.hwndOwner = parent;
+    pd.hwndOwner = parent && ::IsWindowEnabled(parent) ? parent : FwGetModalOwner();
     pd.Flags = PD_RETURNDC | PD_NOSELECTION | PD_HIDEPRINTTOFILE | PD_USEDEVMODECOPIESANDCOLLATE;
     const int pageCount = GetPageCount();
     if (m_bPageRange) {
@@ -247,8 +248,13 @@ bool CPrintDocument::Print(BOOL landscape, HWND parent)
     }
     PrepareDevMode(pd, landscape);
     const CString prepared = DeviceName(pd.hDevNames);
-    const BOOL chosen = (s_printDialog ? s_printDialog : ::PrintDlgA)(&pd);
-    const DWORD dialogError = chosen ? 0 : ::CommDlgExtendedError();
+    BOOL chosen = FALSE;
+    DWORD dialogError = 0;
+    {
+        CModalLoop loop;
+        chosen = (s_printDialog ? s_printDialog : ::PrintDlgA)(&pd);
+        dialogError = chosen ? 0 : ::CommDlgExtendedError();
+    }
     if (chosen && pd.hDC) {
         const CString device = DeviceName(pd.hDevNames);
         if (!prepared.IsEmpty() && !device.IsEmpty() && device != prepared)

@@ -1,7 +1,7 @@
 // The hooks the start-up installs for printing: the settings page's print
-// options tile opens the options dialog, and the contacts' memo, card and
-// gallery printouts land in the print documents and call up the preview
-// page.
+// options tile opens the options dialog, the contacts' memo and card print
+// at once, and the gallery printouts land in the print documents and call
+// up the preview page.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -114,28 +114,39 @@ TEST_F(PrintHooksTest, ThePrintOptionsTileOpensTheOptionsDialog)
     EXPECT_NE(g_optionsDialog, nullptr) << "the options dialog was shown";
 }
 
-TEST_F(PrintHooksTest, MemoAndCardPrintoutsGoToThePreview)
+// The memo and card print while the editor or the card is up: through the
+// print dialog, owned by them, and never by way of the preview page, which
+// would replace the page below the modal window.
+HWND g_printOwner = nullptr;
+int g_printAsked = 0;
+
+BOOL WINAPI NoteOwnerAndCancel(LPPRINTDLGA pd)
+{
+    g_printOwner = pd->hwndOwner;
+    ++g_printAsked;
+    return FALSE;
+}
+
+TEST_F(PrintHooksTest, MemoAndCardPrintAtOnceThroughThePrintDialogOfTheirOwner)
 {
     ASSERT_TRUE(IsContactPrintingAvailable());
-    ASSERT_TRUE(PrintContactMemo("Erste Zeile\r\nZweite Zeile", &m_main));
-    EXPECT_TRUE(PreviewAsked());
-    int texts = 0;
-    for (int i = 0; i < g_PrintDocPortrait.GetItemCount(); ++i)
-        texts += g_PrintDocPortrait.GetItem(i).m_nKind == kItemText;
-    EXPECT_EQ(texts, 2);
-    EXPECT_FALSE(g_LandscapeAvailable);
-
+    SetPrintDialogFunctionForTest(NoteOwnerAndCancel);
     CStringArray lines;
     lines.Add("Name\tM\xFCller");
-    lines.Add("Ort\tK\xF6ln");
-    ASSERT_TRUE(PrintContactCard(lines, &m_main));
-    EXPECT_TRUE(PreviewAsked());
-    bool value = false;
-    for (int i = 0; i < g_PrintDocPortrait.GetItemCount(); ++i)
-        value = value || g_PrintDocPortrait.GetItem(i).m_strText == "M\xFCller";
-    EXPECT_TRUE(value) << "a fresh document holds the card";
-    for (int i = 0; i < g_PrintDocPortrait.GetItemCount(); ++i)
-        EXPECT_NE(g_PrintDocPortrait.GetItem(i).m_strText, "Erste Zeile") << "the memo is gone";
+    const std::vector<std::function<BOOL()>> prints = {
+        [&] { return PrintContactMemo("Erste Zeile\r\nZweite Zeile", &m_main); },
+        [&] { return PrintContactCard(lines, &m_main); },
+    };
+    for (size_t i = 0; i < prints.size(); ++i) {
+        g_printOwner = nullptr;
+        g_printAsked = 0;
+        EXPECT_FALSE(prints[i]()) << i << ": cancelled in the print dialog";
+        EXPECT_EQ(g_printAsked, 1) << i;
+        EXPECT_EQ(g_printOwner, m_main.m_hWnd) << i << ": the asking window owns the print dialog";
+        EXPECT_FALSE(PreviewAsked()) << i << ": no preview page";
+        EXPECT_EQ(g_PrintDocPortrait.GetItemCount(), 0) << i << ": the preview's documents stay as they were";
+    }
+    SetPrintDialogFunctionForTest(nullptr);
 }
 
 TEST_F(PrintHooksTest, GalleryPrintoutsFillBothOrientationsAndTheTitle)

@@ -14,6 +14,8 @@
 #include "base/fileerror.h"
 #include "base/language.h"
 #include "base/platformhelpers.h"
+#include "fw/dialog.h"
+#include "fw/msgbox.h"
 #include "res/resource.h"
 #include "tests/fw/dlgtemplate.h"
 #include "tests/ui/kittest.h"
@@ -205,14 +207,15 @@ public:
 // A frame with no page shown yet.
 struct EmptyFrameFixture : ::testing::Test {
     CUniApp app;
-    TestFrame* frame = nullptr;
+    CMainFrame* frame = nullptr;
 
+    virtual CMainFrame* MakeFrame() { return new TestFrame; }
     void SetUp() override
     {
         g_leaves = 0;
         ResetThemeTables();
         ApplyApplicationTheme(0);
-        frame = new TestFrame;
+        frame = MakeFrame();
         ASSERT_TRUE(frame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW));
         app.m_pMainWnd = frame;
         frame->SetWindowPos(nullptr, 0, 0, 1000, 700, SWP_NOZORDER | SWP_SHOWWINDOW);
@@ -443,6 +446,116 @@ TEST_F(FrameFixture, APageThatCannotBeCreatedLeavesTheOldPageShown)
     EXPECT_EQ(g_leaves, 1) << "the old page was told it is being left";
     EXPECT_EQ(frame->m_History.GetCount(), 1) << "the entry appended before the switch stays";
 }
+
+// A page switch posted into a modal loop that a page's handler runs (a
+// dialog, a message box, a file picker) must not destroy that page under
+// the handler: it is carried out once the loop has ended and the handler
+// has returned.
+class AllKindsFrame : public CMainFrame {
+public:
+    CMainChildDlg* CreatePage(int kind) override { return new CountingPage(kind); }
+};
+
+enum class PageLoop { Dialog, MessageBox, FilePicker };
+
+struct InsideLoop {
+    CMainFrame* frame = nullptr;
+    UINT command = 0;
+    CMainChildDlg* page = nullptr;
+    int ticks = 0;
+    bool done = false;
+    bool pageKept = false;
+};
+InsideLoop g_inside;
+
+BOOL CALLBACK CloseProbeWindow(HWND wnd, LPARAM)
+{
+    char title[64] = "";
+    ::GetWindowTextA(wnd, title, sizeof title);
+    if (::IsWindowVisible(wnd) && lstrcmpA(title, "modal probe") == 0)
+        ::PostMessageA(wnd, WM_COMMAND, IDOK, 0);
+    return TRUE;
+}
+
+// First tick: the switch is posted; second tick (the posted command has
+// been dispatched by the loop): the page is looked at and the loop ended.
+void CALLBACK InsideTick(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    if (g_inside.ticks++ == 0) {
+        g_inside.frame->PostMessage(WM_COMMAND, g_inside.command);
+        return;
+    }
+    ::KillTimer(nullptr, timer);
+    g_inside.pageKept = g_inside.frame->m_pHost->m_pPage == g_inside.page && ::IsWindow(g_inside.page->m_hWnd);
+    g_inside.done = true;
+    ::EnumThreadWindows(::GetCurrentThreadId(), CloseProbeWindow, 0);
+}
+
+BOOL WINAPI PickerLoop(LPOPENFILENAMEA)
+{
+    MSG msg;
+    while (!g_inside.done && ::GetMessageA(&msg, nullptr, 0, 0)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
+    }
+    return FALSE;
+}
+
+void RunPageLoop(PageLoop loop, CMainChildDlg* page)
+{
+    switch (loop) {
+    case PageLoop::Dialog: {
+        DialogTemplateBuilder t("modal probe", WS_POPUP | WS_CAPTION | WS_VISIBLE, 160, 80);
+        t.Add("BUTTON", "OK", IDOK, WS_TABSTOP | BS_DEFPUSHBUTTON, 100, 60, 50, 14);
+        CDialog dialog;
+        dialog.InitModalIndirect(t.Get(), page);
+        dialog.DoModal();
+        break;
+    }
+    case PageLoop::MessageBox:
+        FwMessageBox(nullptr, "text", "modal probe", MB_OK);
+        break;
+    case PageLoop::FilePicker: {
+        SetFileDialogFunctionsForTest(PickerLoop, PickerLoop);
+        CString name, path;
+        BrowseForOpenFile("JPG-Dateien|*.jpg||", name, path);
+        SetFileDialogFunctionsForTest(nullptr, nullptr);
+        break;
+    }
+    }
+}
+
+class PageSwitchInModalLoop : public EmptyFrameFixture, public ::testing::WithParamInterface<int> {
+protected:
+    CMainFrame* MakeFrame() override { return new AllKindsFrame; }
+};
+
+TEST_P(PageSwitchInModalLoop, WaitsUntilTheLoopHasEndedAndTheHandlerReturned)
+{
+    const int kind = GetParam();
+    const int next = (kind + 1) % VIEW_COUNT;
+    for (PageLoop loop : { PageLoop::Dialog, PageLoop::MessageBox, PageLoop::FilePicker }) {
+        ASSERT_TRUE(frame->ShowPage(kind, FALSE));
+        CMainChildDlg* page = frame->m_pHost->m_pPage;
+        g_inside = InsideLoop();
+        g_inside.frame = frame;
+        g_inside.command = GetPageCommand(next);
+        g_inside.page = page;
+        const UINT_PTR timer = ::SetTimer(nullptr, 0, 20, InsideTick);
+        RunPageLoop(loop, page);
+        ::KillTimer(nullptr, timer);
+        const int shown = frame->m_nCurrentKind;
+        const bool pageAfterLoop = frame->m_pHost->m_pPage == page && ::IsWindow(page->m_hWnd);
+        Pump();
+        EXPECT_TRUE(g_inside.done) << (int)loop;
+        EXPECT_TRUE(g_inside.pageKept) << (int)loop << ": the page outlives the loop";
+        EXPECT_TRUE(pageAfterLoop) << (int)loop << ": and is still there when the handler goes on";
+        EXPECT_EQ(shown, kind) << (int)loop;
+        EXPECT_EQ(frame->m_nCurrentKind, next) << (int)loop << ": the switch follows afterwards";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, PageSwitchInModalLoop, ::testing::Range(0, (int)VIEW_COUNT));
 
 TEST_F(FrameFixture, AnEmptyCommandListHidesTheBarAndTheNextPageShowsItAgain)
 {

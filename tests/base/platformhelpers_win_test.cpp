@@ -4,7 +4,11 @@
 
 #include "base/folders.h"
 #include "base/platformhelpers.h"
+#include "fw/dialog.h"
+#include "fw/modal.h"
 #include "fw/osenv.h"
+#include "fw/winapp.h"
+#include "tests/fw/dlgtemplate.h"
 
 namespace {
 
@@ -74,6 +78,8 @@ struct DialogCall {
     std::string initial;
     std::string defExt;
     DWORD flags = 0;
+    HWND owner = nullptr;
+    int modalDepth = 0;
     bool accept = true;
 };
 DialogCall g_call;
@@ -83,6 +89,8 @@ BOOL WINAPI FakeDialog(LPOPENFILENAMEA ofn) {
     g_call.initial = ofn->lpstrFile;
     g_call.defExt = ofn->lpstrDefExt ? ofn->lpstrDefExt : "<none>";
     g_call.flags = ofn->Flags;
+    g_call.owner = ofn->hwndOwner;
+    g_call.modalDepth = FwModalDepth();
     SetCurrentDirectoryA("C:\\");
     if (!g_call.accept) return FALSE;
     lstrcpynA(ofn->lpstrFile, "C:\\Daten\\Export Liste.csv", ofn->nMaxFile);
@@ -128,6 +136,57 @@ TEST_F(FileDialogTest, SaveStripsDotsAndCancelKeepsArguments) {
     EXPECT_EQ("liste", std::string(name));
     EXPECT_EQ("unchanged", std::string(path));
     EXPECT_EQ(std::string(m_cwd), std::string(fw::GetCurrentDir()));
+}
+
+// A picker opened from a modal dialog belongs to it: the picker disables
+// its owner, so the dialog takes no click while the picker is open.
+class PickerAskingDlg : public CDialog {
+public:
+    bool save = false;
+    HWND asking = nullptr;
+    BOOL OnInitDialog() override {
+        CDialog::OnInitDialog();
+        PostMessage(WM_APP);
+        return TRUE;
+    }
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message != WM_APP) return CDialog::WindowProc(message, wParam, lParam);
+        CString name, path;
+        asking = m_hWnd;
+        if (save)
+            BrowseForSaveFile("CSV-Dateien|*.csv||", "csv", name, path);
+        else
+            BrowseForOpenFile("CSV-Dateien|*.csv||", name, path);
+        EndDialog(IDOK);
+        return 0;
+    }
+};
+
+TEST_F(FileDialogTest, APickerBelongsToTheDialogThatOpenedItAndIsModalToIt) {
+    CWinApp app("basepickertest");
+    RECT r = {0, 0, 300, 200};
+    CWnd main;
+    ASSERT_TRUE(main.CreateEx(0, nullptr, "main", WS_POPUP | WS_VISIBLE, r, nullptr, 0));
+    app.m_pMainWnd = &main;
+    DialogTemplateBuilder t("asking", WS_POPUP | WS_CAPTION | WS_VISIBLE, 160, 80);
+    t.Add("BUTTON", "OK", IDOK, WS_TABSTOP | BS_DEFPUSHBUTTON, 100, 60, 50, 14);
+    for (bool save : {false, true}) {
+        g_call = DialogCall();
+        PickerAskingDlg dialog;
+        dialog.save = save;
+        dialog.InitModalIndirect(t.Get(), &main);
+        EXPECT_EQ(dialog.DoModal(), IDOK);
+        EXPECT_NE(g_call.owner, nullptr) << save;
+        EXPECT_NE(g_call.owner, main.m_hWnd) << save << ": not the main window behind the dialog";
+        EXPECT_EQ(g_call.owner, dialog.asking) << save << ": the asking dialog";
+        EXPECT_EQ(g_call.modalDepth, 2) << save << ": the dialog's loop and the picker's";
+    }
+    g_call = DialogCall();
+    CString name, path;
+    BrowseForOpenFile("CSV-Dateien|*.csv||", name, path);
+    EXPECT_EQ(g_call.owner, main.m_hWnd) << "from a page: the main window";
+    app.m_pMainWnd = nullptr;
+    main.DestroyWindow();
 }
 
 }  // namespace

@@ -78,6 +78,51 @@ static void RemoveTree(const std::string& dir)
     RemoveDirectoryA(dir.c_str());
 }
 
+namespace {
+
+std::function<void(const std::string&)>& CrashReporter()
+{
+    static std::function<void(const std::string&)> reporter;
+    return reporter;
+}
+
+}  // namespace
+
+std::string FindCrashSign(const std::string& output, bool exited, DWORD exitCode)
+{
+    for (const char* sign : { "Unhandled page fault", "Unhandled exception", "Unhandled stack overflow" }) {
+        const size_t at = output.find(sign);
+        if (at != std::string::npos) {
+            const size_t end = output.find('\n', at);
+            return output.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        }
+    }
+    if (exited && exitCode >= 0xC0000000u) {
+        char text[64];
+        snprintf(text, sizeof text, "ended with exception code 0x%08lX", (unsigned long)exitCode);
+        return text;
+    }
+    return std::string();
+}
+
+void SetCrashReporter(const std::function<void(const std::string&)>& reporter)
+{
+    CrashReporter() = reporter;
+}
+
+void Program::CheckRun(bool exited, DWORD exitCode)
+{
+    const std::string sign = FindCrashSign(output_.empty() ? std::string() : ReadBytes(output_), exited, exitCode);
+    output_.clear();
+    if (sign.empty())
+        return;
+    const std::string report = "the program in " + folder_ + " crashed: " + sign;
+    if (CrashReporter())
+        CrashReporter()(report);
+    else
+        fprintf(stderr, "%s\n", report.c_str());
+}
+
 Program::~Program()
 {
     Kill();
@@ -119,33 +164,38 @@ bool Program::Launch(const std::string& args, const std::string& stdoutPath)
     Kill();
     if (folder_.empty())
         return false;
-    std::string exe = Join(folder_, "tabulo3.exe");
+    return Spawn(Join(folder_, "tabulo3.exe"), args,
+                 stdoutPath.empty() ? Join(folder_, "program-output.txt") : stdoutPath);
+}
+
+bool Program::Spawn(const std::string& exe, const std::string& args, const std::string& outputPath)
+{
     std::string cmd = "\"" + exe + "\"";
     if (!args.empty())
         cmd += " " + args;
     std::vector<char> line(cmd.begin(), cmd.end());
     line.push_back(0);
     STARTUPINFOA si = { sizeof(si) };
-    HANDLE out = INVALID_HANDLE_VALUE;
-    if (!stdoutPath.empty()) {
-        SECURITY_ATTRIBUTES sa = { sizeof(sa), nullptr, TRUE };
-        out = CreateFileA(stdoutPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &sa, CREATE_ALWAYS,
-                          FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (out == INVALID_HANDLE_VALUE)
-            return false;
-        si.dwFlags = STARTF_USESTDHANDLES;
-        si.hStdOutput = out;
-        si.hStdError = out;
-        si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    }
-    BOOL ok = CreateProcessA(exe.c_str(), line.data(), nullptr, nullptr, out != INVALID_HANDLE_VALUE, 0, nullptr,
+    SECURITY_ATTRIBUTES sa = { sizeof(sa), nullptr, TRUE };
+    // Processes the program starts inherit the handle and may outlive it;
+    // the next start must still be able to clear the folder.
+    const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    HANDLE out = CreateFileA(outputPath.c_str(), GENERIC_WRITE, share, &sa, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                             nullptr);
+    if (out == INVALID_HANDLE_VALUE)
+        return false;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdOutput = out;
+    si.hStdError = out;
+    si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    BOOL ok = CreateProcessA(exe.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr,
                              folder_.c_str(), &si, &pi_);
-    if (out != INVALID_HANDLE_VALUE)
-        CloseHandle(out);
+    CloseHandle(out);
     if (!ok) {
         pi_ = {};
         return false;
     }
+    output_ = outputPath;
     return true;
 }
 
@@ -173,18 +223,7 @@ bool Program::StartExe(const std::string& name, const std::string& exe, const st
     RemoveTree(folder_);
     if (!CreateDirectoryA(folder_.c_str(), nullptr))
         return false;
-    std::string cmd = "\"" + exe + "\"";
-    if (!args.empty())
-        cmd += " " + args;
-    std::vector<char> line(cmd.begin(), cmd.end());
-    line.push_back(0);
-    STARTUPINFOA si = { sizeof(si) };
-    if (!CreateProcessA(exe.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        folder_.c_str(), &si, &pi_)) {
-        pi_ = {};
-        return false;
-    }
-    return true;
+    return Spawn(exe, args, Join(folder_, "program-output.txt"));
 }
 
 std::string SiblingPath(const std::string& file)
@@ -280,6 +319,7 @@ bool Program::WaitForExit(DWORD timeoutMs, DWORD* exitCode)
     GetExitCodeProcess(pi_.hProcess, &code);
     if (exitCode)
         *exitCode = code;
+    CheckRun(true, code);
     CloseHandle(pi_.hProcess);
     CloseHandle(pi_.hThread);
     pi_ = {};
@@ -347,6 +387,8 @@ bool Program::FollowRestart(DWORD timeoutMs)
             pi_ = {};
             pi_.hProcess = process;
             pi_.dwProcessId = pid;
+            // Its output went where the restart put it; the exit code is checked.
+            output_.clear();
             return true;
         }
         Sleep(100);
@@ -361,6 +403,11 @@ void Program::Kill()
     if (IsRunning()) {
         TerminateProcess(pi_.hProcess, 255);
         WaitForSingleObject(pi_.hProcess, 5000);
+        CheckRun(false, 0);
+    } else {
+        DWORD code = 0;
+        GetExitCodeProcess(pi_.hProcess, &code);
+        CheckRun(true, code);
     }
     CloseHandle(pi_.hProcess);
     CloseHandle(pi_.hThread);

@@ -24,6 +24,16 @@ std::string OutPath(const std::string& name);
 // A file in the folder of the running program (the test exe).
 std::string SiblingPath(const std::string& file);
 
+// A crash of a program the driver ran: Wine's report of an unhandled
+// exception in its output ("Unhandled page fault", "Unhandled exception"),
+// or an exception code (0xC0000000 and up) as its exit code. Returns what
+// was found, empty for none. exited: whether exitCode is the program's own.
+std::string FindCrashSign(const std::string& output, bool exited, DWORD exitCode);
+// Told about every crash the driver sees (once per program run); the e2e
+// tests fail the running test there. Without one, the report goes to
+// stderr.
+void SetCrashReporter(const std::function<void(const std::string&)>& reporter);
+
 class Program {
 public:
     Program() = default;
@@ -39,8 +49,10 @@ public:
     bool StartExe(const std::string& name, const std::string& exe, const std::string& args = "");
     // Start in two steps, so a test can put files into the fresh folder
     // before the program runs: Prepare lays the folder out, Launch starts
-    // tabulo3.exe there; with stdoutPath its standard output goes to that
-    // file.
+    // tabulo3.exe there; its standard output and error go to stdoutPath,
+    // or to "program-output.txt" in the program folder. That output and
+    // the exit code are checked for a crash (FindCrashSign) when the run
+    // ends: WaitForExit, Kill, the next start, the destructor.
     bool Prepare(const std::string& name);
     bool Launch(const std::string& args = "", const std::string& stdoutPath = "");
     // The program's main frame (window class "Tabulon3Frame"): Prepare,
@@ -75,7 +87,12 @@ public:
     void Kill();
 
 private:
+    bool Spawn(const std::string& exe, const std::string& args, const std::string& outputPath);
+    // Reports a crash of the run that has ended or is being ended.
+    void CheckRun(bool exited, DWORD exitCode);
+
     std::string folder_;
+    std::string output_;  // the run's standard output and error
     PROCESS_INFORMATION pi_ = {};
 };
 
