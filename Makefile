@@ -3,6 +3,8 @@
 # make bench - build and run the benchmarks
 SHELL := /bin/bash
 JOBS := $(shell nproc)
+# Also the number of tests that tools/run-tests.sh runs at once.
+export JOBS
 NATIVE := build/native
 WIN := build/win
 

@@ -80,7 +80,11 @@ BOOL CUniCloudDlg::TestAccount()
 {
     int focus = CLOUD_FOCUS_NONE;
     const BOOL ok = TestCloudAccount(this, m_strUser, m_strPasswordHash, m_nUse, focus);
-    const int id = focus == CLOUD_FOCUS_USER ? IDC_CLOUD_USER : focus == CLOUD_FOCUS_PASSWORD ? IDC_CLOUD_PASSWORD_EDIT : 0;
+    int id = 0;
+    if (focus == CLOUD_FOCUS_USER)
+        id = IDC_CLOUD_USER;
+    else if (focus == CLOUD_FOCUS_PASSWORD)
+        id = IDC_CLOUD_PASSWORD_EDIT;
     if (id) {
         if (HWND control = ::GetDlgItem(m_hWnd, id)) ::SendMessageA(m_hWnd, WM_NEXTDLGCTL, (WPARAM)control, 1);
     }

@@ -42,7 +42,7 @@ void AddLabelled(CStringArray& lines, const CString& label, const CString& value
 
 CString ShortenCardCaption(const CString& caption)
 {
-    if (caption.GetLength() <= CARD_CAPTION_MAX)
+    if (caption.GetLength() <= (int)CARD_CAPTION_MAX)
         return caption;
     return caption.Left(CARD_CAPTION_MAX) + ".";
 }

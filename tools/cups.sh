@@ -1,25 +1,76 @@
 # Sourced: start_cups DIR starts a private cupsd (no system service: its own
-# config, spool and socket below DIR) with two cups-pdf queues: PDF, the
-# default, printing the whole A4 page, PDFRAND from a copy of the PPD
-# that declares margins of 18 points, and DYMO whose copy adds the three
-# Dymo label sizes (the 89 x 36 mm label its default). Exports CUPS_SERVER (read by Wine's
-# libcups) and TABULO_PRINT_OUT, where the PDFs land; for every PDF,
-# tools/cups-pdf-check.py leaves the readers' findings beside it. stop_cups
-# ends the daemon. Start it before the Wine process that prints: Wine lists
-# the CUPS printers when it starts.
+# config, spool and socket) with the test queues: PDF, the default, printing
+# the whole A4 page through cups-pdf, PDFRAND from a copy of the PPD that
+# declares margins of 18 points, and DYMO whose copy adds the three Dymo
+# label sizes (the 89 x 36 mm label its default). Exports CUPS_SERVER (read
+# by Wine's libcups) and TABULO_PRINT_OUT, where the PDFs land; for every
+# PDF, cups-pdf-check.py leaves the readers' findings beside it. Start it
+# before the Wine process that prints: Wine lists the CUPS printers when it
+# starts.
+#
+# CUPS runs its filters as the user lp, which may not enter the checkout
+# (a clone in root's home, drwx------), so the daemon's folders are placed
+# in a fresh folder below the temp folder that lp can use (cups_place, done
+# by start_cups unless called first). stop_cups ends the daemon, copies its
+# logs to DIR/log and removes that folder and the cups-pdf configuration
+# file, the only things the run places outside the checkout.
+_tabulo_cups_tools="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+
+# Whether lp can enter base and write a folder of its own in it.
+_cups_lp_can_use() {
+  local base="$1" probe
+  probe="$(mktemp -d "$base/lp-probe.XXXXXX" 2>/dev/null)" || return 1
+  chown lp "$probe" 2>/dev/null || { rm -rf "$probe"; return 1; }
+  runuser -u lp -- sh -c 'touch "$1/f" && test -r "$1/f"' sh "$probe" 2>/dev/null
+  local ok=$?
+  rm -rf "$probe"
+  return $ok
+}
+
+# Makes the daemon's folder TABULO_CUPS_DIR below $TMPDIR, or /tmp or
+# /var/tmp when lp cannot use that; fails with a message naming the places
+# tried when lp can use none of them.
+cups_place() {
+  [ -n "${TABULO_CUPS_DIR:-}" ] && [ -d "$TABULO_CUPS_DIR" ] && return 0
+  if ! id lp >/dev/null 2>&1; then
+    echo "the test printers need the user lp (CUPS runs its filters as lp)" >&2
+    return 1
+  fi
+  local base tried=""
+  for base in "${TMPDIR:-/tmp}" /tmp /var/tmp; do
+    [ -d "$base" ] || continue
+    case " $tried " in *" $base "*) continue ;; esac
+    tried="$tried $base"
+    if _cups_lp_can_use "$base"; then
+      TABULO_CUPS_DIR="$(mktemp -d "$base/tabulo-cups.XXXXXX")" || continue
+      # lp enters it; the daemon sets its own folders' owners and modes.
+      chmod 755 "$TABULO_CUPS_DIR"
+      return 0
+    fi
+  done
+  echo "The test printers cannot run: CUPS's filter user lp cannot enter and write" >&2
+  echo "a folder below any of:$tried." >&2
+  echo "Set TMPDIR to a folder that lp can enter (every folder above it open to others)." >&2
+  return 1
+}
+
 start_cups() {
-  local dir="$1"
   local ppd=/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd
   if [ ! -x /usr/sbin/cupsd ] || [ ! -f "$ppd" ] || [ ! -x /usr/lib/cups/backend/cups-pdf ]; then
     echo "cups or printer-driver-cups-pdf is missing (tools/deps.sh)" >&2
     return 1
   fi
-  local here
-  here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-  rm -rf "$dir"
+  local logs="${1:?start_cups DIR}"
+  cups_place || return 1
+  rm -rf "$logs"
+  TABULO_CUPS_LOGS="$logs/log"
+  local dir="$TABULO_CUPS_DIR"
   mkdir -p "$dir"/{etc/ppd,spool,cache,run,log,out,cups-pdf-spool}
+  # Post-processing runs as the job's user; a copy beside the output is
+  # readable wherever the checkout lies.
+  cp "$_tabulo_cups_tools/cups-pdf-check.py" "$dir/cups-pdf-check.py"
   # cups-pdf reads /etc/cups/cups-pdf-<name>.conf for the URI cups-pdf:/<name>;
-  # the name is this tree's, so parallel trees never share an output folder.
+  # the name is the run's folder's, so parallel runs never share an output folder.
   TABULO_CUPS_NAME="tabulo$(printf '%s' "$dir" | md5sum | cut -c1-10)"
   TABULO_CUPS_CONF="/etc/cups/cups-pdf-$TABULO_CUPS_NAME.conf"
   cat >"$TABULO_CUPS_CONF" <<CONF
@@ -28,7 +79,7 @@ AnonDirName $dir/out
 Spool $dir/cups-pdf-spool
 Label 2
 Grp root
-PostProcessing $here/cups-pdf-check.py
+PostProcessing $dir/cups-pdf-check.py
 CONF
   cat >"$dir/etc/cupsd.conf" <<CONF
 Listen $dir/run/cups.sock
@@ -97,4 +148,13 @@ stop_cups() {
     TABULO_CUPSD_PID=
   fi
   [ -n "${TABULO_CUPS_CONF:-}" ] && rm -f "$TABULO_CUPS_CONF"
+  TABULO_CUPS_CONF=
+  if [ -n "${TABULO_CUPS_DIR:-}" ]; then
+    if [ -n "${TABULO_CUPS_LOGS:-}" ] && [ -d "$TABULO_CUPS_DIR/log" ]; then
+      mkdir -p "$TABULO_CUPS_LOGS" && cp -pr "$TABULO_CUPS_DIR/log/." "$TABULO_CUPS_LOGS/"
+    fi
+    rm -rf "$TABULO_CUPS_DIR"
+    TABULO_CUPS_DIR=
+  fi
+  return 0
 }

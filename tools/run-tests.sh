@@ -4,7 +4,16 @@
 set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
-jobs="$(nproc)"
+jobs="${JOBS:-$(nproc)}"
+
+source tools/at-exit.sh
+source tools/wine-env.sh
+source tools/xvfb.sh
+source tools/cups.sh
+cleanup() { wineserver -k 2>/dev/null || true; stop_xvfb; stop_cups; }
+at_exit cleanup
+# First, where the test printers' folders can go: CUPS's filters run as lp.
+cups_place || exit 1
 
 rm -f build/native/test-results/*.xml build/win/test-results/*.xml
 rm -rf build/win/e2e
@@ -15,11 +24,6 @@ ctest --test-dir build/native -j"$jobs" --output-on-failure || status=1
 echo "== store fuzzers"
 tools/fuzz/run.sh || status=1
 
-source tools/wine-env.sh
-source tools/xvfb.sh
-source tools/cups.sh
-cleanup() { wineserver -k 2>/dev/null || true; stop_xvfb; stop_cups; }
-trap cleanup EXIT
 # The test printers, before any Wine process (a new prefix's included)
 # lists the printers.
 start_cups "$root/build/win/cups" || status=1

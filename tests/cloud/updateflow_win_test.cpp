@@ -149,7 +149,7 @@ TEST_F(UpdateFlowTest, OfferedUpdateIsDownloadedWithProgressAndStarted) {
         ModalDriver::PressKey(box, VK_RETURN);
     });
     ProgressSeen seen;
-    ModalDriver download(kDownload, WatchProgress(seen, false), 30000);
+    ModalDriver download(kDownload, WatchProgress(seen, false));
     EXPECT_TRUE(CheckForUpdates("tabuloe3.exe", nullptr));
     ask.Join();
     download.Join();
@@ -185,7 +185,7 @@ TEST_F(UpdateFlowTest, AccountDemandRunsTheUpdateWithoutAsking) {
 
     updateFile = "tabuloe3.exe";
     ModalDriver box(kBox, [](HWND wnd) { ModalDriver::PressKey(wnd, VK_RETURN); }, 4000);
-    ModalDriver download(kDownload, [](HWND) {}, 30000);
+    ModalDriver download(kDownload, [](HWND) {});
     EXPECT_TRUE(ui.RunAutoUpdate(nullptr));
     updateFile = kept;
     download.Join();
@@ -202,7 +202,7 @@ TEST_F(UpdateFlowTest, CancelMidDownloadLeavesNoFile) {
     s_server.Must("updateinfo", {{"version", "315"}, {"size", "400"}, {"chunk_kb", "8"}, {"delay_ms", "80"}});
     ModalDriver ask(kBox, [&](HWND box) { ModalDriver::PressKey(box, VK_RETURN); });
     ProgressSeen seen;
-    ModalDriver download(kDownload, WatchProgress(seen, true), 30000);
+    ModalDriver download(kDownload, WatchProgress(seen, true));
     EXPECT_FALSE(CheckForUpdates("gen-400.exe", nullptr));
     ask.Join();
     download.Join();

@@ -116,8 +116,7 @@ TEST_F(CardTest, EachPhoneButtonDialsItsOwnNumberAndTheMailLinkGoesToTheHandOver
             const RECT mail = MailRect(*card.html);
             return !::IsRectEmpty(&button) && !::IsRectEmpty(&mail);
         };
-        for (int i = 0; i < 50 && !laidOut(); ++i)
-            ModalDriver::Sync(wnd);
+        ModalDriver::SyncUntil(wnd, laidOut);
         webSlot = card.html->m_nLinkType[0];
         for (int k : {1, 2, 0})
             ClickAt(card.html->m_hWnd, ButtonRect(*card.html, k));
@@ -167,11 +166,14 @@ TEST_F(CardTest, TabsChooseTheEditorPage)
         ModalDriver driver(kCardCaption, [&](HWND wnd) {
             ModalDriver::Sync(wnd);
             if (c.tab >= 0) {
-                ClickAt(card.tabs->m_hWnd, card.tabs->m_TabRects[c.tab]);
+                // The strip lays its tabs out when it is first painted, which
+                // a busy machine may do after the first sync.
+                const RECT& tab = card.tabs->m_TabRects[c.tab];
+                ASSERT_TRUE(ModalDriver::SyncUntil(wnd, [&] { return !::IsRectEmpty(&tab); }));
+                ClickAt(card.tabs->m_hWnd, tab);
                 // The tab posts its click to the card: the command below
-                // must not overtake it on a slow machine.
-                for (int i = 0; i < 100 && card.m_nTab != c.tab; ++i)
-                    ModalDriver::Sync(wnd);
+                // must not overtake it.
+                ModalDriver::SyncUntil(wnd, [&] { return card.m_nTab == c.tab; });
                 text = ModalDriver::Text(card.html->m_hWnd);
             }
             if (c.command)

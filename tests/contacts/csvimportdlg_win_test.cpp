@@ -66,7 +66,7 @@ bool ReadAndAssignName(HWND dlg, std::atomic<bool>& read, std::atomic<bool>& ass
     sel.stateMask = sel.state = LVIS_SELECTED | LVIS_FOCUSED;
     ::SendMessageA(list, LVM_SETITEMSTATE, 0, (LPARAM)&sel);
     Click(dlg, IDC_IMPORT_ASSIGN);
-    HWND field = ModalDriver::WaitForWindow(thread, "Feld zuordnen", 10000);
+    HWND field = ModalDriver::WaitForWindow(thread, "Feld zuordnen");
     if (!field)
         return false;
     ::SendDlgItemMessageA(field, IDC_IMPORT_FIELD_TARGET, CB_SETCURSEL, IMPORT_NAME, 0);

@@ -28,7 +28,7 @@ const int kFileNameCombo = 1148;  // the file dialogs' name field
 const int kFileNameEdit = 1152;
 
 // The wait of these tests where they name none.
-bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = 10000)
+bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = e2e::kPatienceMs)
 {
     return e2e::WaitFor(done, timeoutMs);
 }
@@ -113,7 +113,7 @@ HWND OpenSettings(HWND main)
 {
     e2e::PostCommand(main, kSettingsPage);
     e2e::Sync(main);
-    return e2e::WaitForControl(main, IDC_OPTIONS_TILES, 8000);
+    return e2e::WaitForControl(main, IDC_OPTIONS_TILES, e2e::kPatienceMs);
 }
 
 struct FindOtherFrame {

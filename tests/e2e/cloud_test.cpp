@@ -51,7 +51,7 @@ const int kToCloud = 20482;
 const int kName = 1003;             // the contact editor's name
 const char kPassword[] = "Sch\xFCssel 7";
 
-bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = 20000)
+bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = e2e::kPatienceMs)
 {
     return e2e::WaitFor(done, timeoutMs);
 }
@@ -78,7 +78,7 @@ void Shot(HWND wnd, const std::string& name)
 {
     // Two programs share the screen: the one shot comes to the front.
     e2e::BringToFront(wnd);
-    if (e2e::Sync(wnd, 15000) && e2e::Sync(wnd, 15000) && e2e::WaitForPaint(wnd))
+    if (e2e::Sync(wnd, e2e::kPatienceMs) && e2e::Sync(wnd, e2e::kPatienceMs) && e2e::WaitForPaint(wnd))
         e2e::Screenshot(wnd, e2e::OutPath(name));
 }
 
@@ -168,7 +168,7 @@ std::vector<std::string> ListNames(const e2e::Program& prog, HWND main, const st
         if (!WaitFor([&] {
                 list = e2e::WaitForControl(main, kList, 0);
                 return list && !e2e::WaitForControl(main, kContactsPage, 0);
-            }, 15000) || !e2e::Sync(main, 15000))
+            }, e2e::kPatienceMs) || !e2e::Sync(main, e2e::kPatienceMs))
             return false;
         names = e2e::RemoteList(list, prog.ProcessId()).Rows(4);
         for (const std::string& w : want) {

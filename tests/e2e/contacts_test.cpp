@@ -34,7 +34,7 @@ enum {
 };
 
 // The wait of these tests where they name none.
-bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = 8000)
+bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = e2e::kPatienceMs)
 {
     return e2e::WaitFor(done, timeoutMs);
 }
@@ -81,9 +81,9 @@ public:
     {
         if (!prog.StartExe(folder, e2e::SiblingPath("contacthost.exe"), mode))
             return nullptr;
-        return prog.WaitForWindow(nullptr, title, 20000);
+        return prog.WaitForWindow(nullptr, title, e2e::kPatienceMs);
     }
-    int Finish(DWORD timeoutMs = 10000)
+    int Finish(DWORD timeoutMs = e2e::kPatienceMs)
     {
         DWORD code = 0;
         if (!prog.WaitForExit(timeoutMs, &code)) {
@@ -102,7 +102,7 @@ HWND Page(HWND sheet)
 }
 
 // A message box of the host other than the sheet; null when none comes.
-HWND WaitForBox(Host& host, DWORD timeoutMs = 8000)
+HWND WaitForBox(Host& host, DWORD timeoutMs = e2e::kPatienceMs)
 {
     return host.prog.WaitForWindow(nullptr, "Hinweis", timeoutMs);
 }

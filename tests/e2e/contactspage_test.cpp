@@ -96,7 +96,7 @@ std::vector<std::string> ExpectedHeadings(int count, int group)
 }
 
 // The wait of these tests where they name none.
-bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = 8000)
+bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = e2e::kPatienceMs)
 {
     return e2e::WaitFor(done, timeoutMs);
 }
@@ -151,7 +151,7 @@ struct ContactsPage {
         headings = ExpectedHeadings(count, -1);
         this->count = count;
         main = prog.StartMain(name, [&](const std::string& folder) { WriteContacts(folder, count); });
-        gallery = main ? e2e::WaitForControl(main, kGallery, 30000) : nullptr;
+        gallery = main ? e2e::WaitForControl(main, kGallery, e2e::kPatienceMs) : nullptr;
         return gallery != nullptr && WaitForFinalSize(main);
     }
 };
@@ -209,17 +209,17 @@ TEST(ContactsPage, TenThousandCardsInOrderWithKeysAndIndexTabs)
     const int tabHeight = (t.bottom - t.top) / 27;
     e2e::PostClick(tabs, (t.right - t.left) / 2, tabHeight + tabHeight / 2);
     ASSERT_TRUE(e2e::Sync(main));
-    EXPECT_TRUE(WaitFor([&] { return e2e::GetText(gallery) == a; }, 3000))
+    EXPECT_TRUE(WaitFor([&] { return e2e::GetText(gallery) == a; }, e2e::kPatienceMs))
         << "tab A shows " << e2e::GetText(gallery) << ", not " << a;
     const std::string z = FirstAtOrAfter(h, 'z');
     e2e::PostClick(tabs, (t.right - t.left) / 2, 26 * tabHeight + tabHeight / 2);
     ASSERT_TRUE(e2e::Sync(main));
-    EXPECT_TRUE(WaitFor([&] { return e2e::GetText(gallery) == z; }, 3000)) << e2e::GetText(gallery);
+    EXPECT_TRUE(WaitFor([&] { return e2e::GetText(gallery) == z; }, e2e::kPatienceMs)) << e2e::GetText(gallery);
     EXPECT_TRUE(e2e::Screenshot(main, e2e::OutPath("contacts_tab_z.png")));
 
     // Delete asks, with Cancel as the default; Cancel keeps the card.
     e2e::PostCommand(main, kDelete);
-    HWND box = page.prog.WaitForWindow("#32770", nullptr, 8000);
+    HWND box = page.prog.WaitForWindow("#32770", nullptr, e2e::kPatienceMs);
     ASSERT_NE(box, nullptr) << "no question before deleting";
     // The kit's box: its second button, "Abbrechen", is the default.
     const LRESULT def = SendMessageA(box, DM_GETDEFID, 0, 0);
@@ -272,7 +272,7 @@ TEST(ContactsPage, BiggerFontIsKeptOverARestart)
     EXPECT_EQ(std::string("1"), std::string(e2e::SettingsOf(page.prog).GetPerComputer("SchriftGroesser", "").GetString()));
     HWND main = page.prog.LaunchMain();
     ASSERT_NE(main, nullptr);
-    ASSERT_NE(e2e::WaitForControl(main, kGallery, 30000), nullptr);
+    ASSERT_NE(e2e::WaitForControl(main, kGallery, e2e::kPatienceMs), nullptr);
     EXPECT_TRUE(page.prog.CloseCleanly(main));
     EXPECT_EQ(std::string("1"), std::string(e2e::SettingsOf(page.prog).GetPerComputer("SchriftGroesser", "").GetString()));
 }

@@ -31,7 +31,7 @@ const int kImportList = 1007;
 const int kImportProgress = 1145;
 const int kRows = 300000;  // long enough to be asked to close while it runs
 
-bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = 15000)
+bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = e2e::kPatienceMs)
 {
     return e2e::WaitFor(done, timeoutMs);
 }
@@ -79,10 +79,10 @@ struct ImportRun {
         e2e::PostCommand(main, kOptionen);
         ASSERT_TRUE(e2e::Sync(main));
         e2e::PostCommand(main, kImportTile);
-        HWND warning = prog.WaitForWindow(nullptr, "Hinweis", 15000);
+        HWND warning = prog.WaitForWindow(nullptr, "Hinweis", e2e::kPatienceMs);
         ASSERT_NE(warning, nullptr) << "no warning before the import";
         e2e::PostCommand(warning, kBoxFirstButton);
-        dialog = prog.WaitForWindowWithControl(kImportProgress, 15000);
+        dialog = prog.WaitForWindowWithControl(kImportProgress, e2e::kPatienceMs);
         ASSERT_NE(dialog, nullptr) << "no import dialog";
         ASSERT_TRUE(e2e::SetText(e2e::WaitForControl(dialog, kImportPath), csv));
         Click(dialog, kImportRead);
@@ -147,7 +147,7 @@ TEST(CsvImport, TheProgramDoesNotEndUnderARunningImportAndKeepsWholeRecords)
     e2e::Program& prog = run.prog;
     Click(dialog, IDOK);
     HWND bar = GetDlgItem(dialog, kImportProgress);
-    ASSERT_TRUE(WaitFor([&] { return ProgressPos(bar) > 0; }, 30000)) << "the import does not run";
+    ASSERT_TRUE(WaitFor([&] { return ProgressPos(bar) > 0; }, e2e::kPatienceMs)) << "the import does not run";
 
     // Asked to close and to let the session end while the worker runs: the
     // program stays and the import goes on.
@@ -162,7 +162,7 @@ TEST(CsvImport, TheProgramDoesNotEndUnderARunningImportAndKeepsWholeRecords)
     ASSERT_LT(before, end) << "the import ended before the close was tried: make the file larger";
     EXPECT_TRUE(prog.IsRunning());
     EXPECT_TRUE(IsWindow(main) && IsWindow(dialog));
-    EXPECT_TRUE(WaitFor([&] { return ProgressPos(bar) > before || !IsWindow(dialog); }, 30000))
+    EXPECT_TRUE(WaitFor([&] { return ProgressPos(bar) > before || !IsWindow(dialog); }, e2e::kPatienceMs))
         << "the import stopped after the close";
     EXPECT_TRUE(IsWindowVisible(bar));
     EXPECT_TRUE(e2e::Screenshot(dialog, e2e::OutPath("csv_import_running.png")));
@@ -171,10 +171,10 @@ TEST(CsvImport, TheProgramDoesNotEndUnderARunningImportAndKeepsWholeRecords)
     Click(dialog, IDCANCEL);
     const int told = run.TakeResult(120000);
     EXPECT_GT(told, 0) << "no result box after the cancel";
-    ASSERT_TRUE(WaitFor([&] { return !IsWindow(dialog); }, 30000)) << "the import dialog stays";
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(dialog); }, e2e::kPatienceMs)) << "the import dialog stays";
     ASSERT_TRUE(e2e::Sync(main));
     EXPECT_TRUE(prog.IsRunning() && IsWindow(main)) << "the refused close was carried out later";
-    ASSERT_TRUE(prog.CloseCleanly(main, 30000)) << "the program does not close after the import";
+    ASSERT_TRUE(prog.CloseCleanly(main, e2e::kPatienceMs)) << "the program does not close after the import";
 
     const int n = run.StoredWholeRecords();
     EXPECT_EQ(told, n) << "stored records and the told count differ";
@@ -192,8 +192,8 @@ TEST(CsvImport, ACancelAtOnceEndsTheDialogAndTheProgramCloses)
     Click(run.dialog, IDOK);
     Click(run.dialog, IDCANCEL);
     const int told = run.TakeResult(60000);
-    ASSERT_TRUE(WaitFor([&] { return !IsWindow(run.dialog); }, 30000)) << "the import dialog stays";
-    ASSERT_TRUE(run.prog.CloseCleanly(run.main, 30000)) << "the program does not close after the cancel";
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(run.dialog); }, e2e::kPatienceMs)) << "the import dialog stays";
+    ASSERT_TRUE(run.prog.CloseCleanly(run.main, e2e::kPatienceMs)) << "the program does not close after the cancel";
     const int n = run.StoredWholeRecords();
     EXPECT_EQ(told < 0 ? 0 : told, n) << "stored records and the told count differ";
     EXPECT_LT(n, kRows);

@@ -35,7 +35,7 @@ int WidthOf(HWND wnd)
 // Input through SendInput and posted characters may still be on their way
 // when a sent message returns, so results are polled (5 s where a test
 // names no wait).
-bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = 5000)
+bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = e2e::kPatienceMs)
 {
     return e2e::WaitFor(done, timeoutMs);
 }

@@ -14,7 +14,7 @@
 
 namespace {
 
-bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = 8000)
+bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = e2e::kPatienceMs)
 {
     const DWORD start = GetTickCount();
     while (!done()) {
@@ -80,11 +80,11 @@ public:
     {
         if (!prog.StartExe(folder, e2e::SiblingPath("kitgallery.exe"), "/bars"))
             return false;
-        frame = prog.WaitForWindow(nullptr, HOST_BARS_TITLE, 15000);
+        frame = prog.WaitForWindow(nullptr, HOST_BARS_TITLE, e2e::kPatienceMs);
         if (!frame)
             return false;
         report = e2e::WaitForControl(frame, IDC_HOST_BARS_REPORT);
-        return report && e2e::WaitForPaint(frame, 8, 10000) && e2e::BringToFront(frame);
+        return report && e2e::WaitForPaint(frame, 8, e2e::kPatienceMs) && e2e::BringToFront(frame);
     }
     // The report renewed: "key=value;" pairs.
     std::map<std::string, std::string> Report()

@@ -22,7 +22,7 @@ enum {
 };
 
 // The wait of these tests where they name none.
-bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = 5000)
+bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = e2e::kPatienceMs)
 {
     return e2e::WaitFor(done, timeoutMs);
 }
@@ -43,10 +43,10 @@ public:
     {
         if (!prog.StartExe(folder, e2e::SiblingPath("kitgallery.exe"), args))
             return nullptr;
-        return prog.WaitForWindow(nullptr, title, 10000);
+        return prog.WaitForWindow(nullptr, title);
     }
     // Exit code, or -1 when the host is still running after the timeout.
-    int Finish(DWORD timeoutMs = 5000)
+    int Finish(DWORD timeoutMs = e2e::kPatienceMs)
     {
         DWORD code = 0;
         if (!prog.WaitForExit(timeoutMs, &code)) {
@@ -137,30 +137,36 @@ TEST(KitMessageBox, CountDownPressesTheDefaultButton)
     for (const Case& c : cases) {
         SCOPED_TRACE(Hex(c.style));
         Host host;
-        HWND box = host.Start("kitbox_countdown", "/msgbox " + Hex(c.style) + " 2", "Hinweis");
+        // Long enough that a busy machine still shows it counting.
+        HWND box = host.Start("kitbox_countdown", "/msgbox " + Hex(c.style) + " 4", "Hinweis");
         ASSERT_NE(box, nullptr) << "no message box";
         HWND line = e2e::WaitForControl(box, IDC_BOX_COUNTDOWN);
         ASSERT_NE(line, nullptr);
         ASSERT_TRUE(e2e::Sync(box));
         EXPECT_TRUE(IsWindowVisible(line));
-        EXPECT_NE(e2e::GetText(line).find("Automatisch in 2 Sekunden"), std::string::npos)
-            << e2e::GetText(line);
+        const std::string first = e2e::GetText(line);
+        EXPECT_NE(first.find("Automatisch in "), std::string::npos) << first;
+        EXPECT_NE(first.find(" Sekunden"), std::string::npos) << first;
         ASSERT_TRUE(e2e::Screenshot(box, e2e::OutPath("kitbox_countdown_" + Hex(c.style) + ".png")));
+        // The last second in the singular.
         EXPECT_TRUE(WaitFor([&] {
-            return e2e::GetText(line).find("Automatisch in 1 Sekunde") != std::string::npos;
+            return !IsWindow(line) || e2e::GetText(line).find("Automatisch in 1 Sekunde") != std::string::npos;
         })) << e2e::GetText(line);
-        EXPECT_EQ(e2e::GetText(line).find("Sekunden"), std::string::npos) << e2e::GetText(line);
-        Sleep(100);
+        if (IsWindow(line)) {
+            EXPECT_EQ(e2e::GetText(line).find("Sekunden"), std::string::npos) << e2e::GetText(line);
+        }
         e2e::Screenshot(box, e2e::OutPath("kitbox_countdown_" + Hex(c.style) + "_1.png"));
-        EXPECT_EQ(host.Finish(4000), c.result);
+        EXPECT_EQ(host.Finish(), c.result);
         EXPECT_EQ(host.Result()["result"], std::to_string(c.result));
     }
 }
 
 TEST(KitMessageBox, ClickOnTheCountDownStopsIt)
 {
+    const int seconds = 6;
     Host host;
-    HWND box = host.Start("kitbox_stopped", "/msgbox 0x21 2", "Hinweis");
+    const DWORD started = GetTickCount();
+    HWND box = host.Start("kitbox_stopped", "/msgbox 0x21 " + std::to_string(seconds), "Hinweis");
     ASSERT_NE(box, nullptr) << "no message box";
     HWND line = e2e::WaitForControl(box, IDC_BOX_COUNTDOWN);
     ASSERT_NE(line, nullptr);
@@ -171,8 +177,12 @@ TEST(KitMessageBox, ClickOnTheCountDownStopsIt)
     GetClientRect(line, &r);
     e2e::SendClick(line, 20, r.bottom / 2);
     EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(line); })) << "the count-down line stays";
-    // Past the count-down the box still waits for an answer.
-    Sleep(2500);
+    // Past the count-down's end (counted from before the start, so surely
+    // past it) the box still waits for an answer.
+    const DWORD end = started + seconds * 1000 + 1000;
+    if ((LONG)(end - GetTickCount()) > 0)
+        Sleep(end - GetTickCount());
+    ASSERT_TRUE(e2e::Sync(box));
     ASSERT_TRUE(host.prog.IsRunning()) << "the stopped count-down answered";
     ASSERT_TRUE(e2e::Screenshot(box, e2e::OutPath("kitbox_stopped.png")));
     ASSERT_TRUE(e2e::BringToFront(box));

@@ -43,7 +43,7 @@ const int kEnvelopeNormalLink = 1242;
 const int kCount = 200;
 
 // The wait of these tests where they name none.
-bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = 10000)
+bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = e2e::kPatienceMs)
 {
     return e2e::WaitFor(done, timeoutMs);
 }
@@ -134,7 +134,7 @@ struct LabelsProgram {
     }
     bool WaitForPreview(const std::string& text)
     {
-        return WaitFor([&] { return PageBar() == text; }, 30000);
+        return WaitFor([&] { return PageBar() == text; }, e2e::kPatienceMs);
     }
     // A visible dialog of the program holding the control.
     HWND WaitForDialogWith(int id) { return prog.WaitForWindowWithControl(id, 15000, "#32770"); }
@@ -270,7 +270,7 @@ TEST(LabelsPage, EnterOnTheListEditsTheSelectedContact)
         << "the second row selected";
     e2e::PostKey(p.list, VK_RETURN);
     HWND sheet = nullptr;
-    EXPECT_TRUE(WaitFor([&] { return (sheet = FindEditorSheet(p.prog)) != nullptr; }, 20000))
+    EXPECT_TRUE(WaitFor([&] { return (sheet = FindEditorSheet(p.prog)) != nullptr; }, e2e::kPatienceMs))
         << "no contact editor after Enter";
     if (sheet) {
         HWND page = (HWND)SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0);
@@ -280,7 +280,7 @@ TEST(LabelsPage, EnterOnTheListEditsTheSelectedContact)
         EXPECT_EQ("Erika Muster001", e2e::GetText(name)) << "the selected contact";
         EXPECT_TRUE(SettledScreenshot(sheet, e2e::OutPath("labels_enter_editor.png")));
         PostMessageA(sheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
-        EXPECT_TRUE(WaitFor([&] { return !IsWindow(sheet) || !IsWindowVisible(sheet); }, 15000));
+        EXPECT_TRUE(WaitFor([&] { return !IsWindow(sheet) || !IsWindowVisible(sheet); }, e2e::kPatienceMs));
     }
     // The page stays, with its rows.
     EXPECT_EQ(kCount, p.Rows());

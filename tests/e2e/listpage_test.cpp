@@ -44,7 +44,7 @@ const char* const kCities[] = {"80331 M\xFCnchen", "10115 Berlin", "50667 K\xF6l
                                "01067 Dresden", "70173 Stuttgart", "04109 Leipzig"};
 
 // The wait of these tests where they name none.
-bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = 15000)
+bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = e2e::kPatienceMs)
 {
     return e2e::WaitFor(done, timeoutMs);
 }
@@ -158,9 +158,9 @@ TEST(ListPage, SortsByCityAndBirthdayDeletes250AndExportsHtmlAsText)
     }
     HWND main = prog.LaunchMain();
     ASSERT_NE(main, nullptr);
-    ASSERT_NE(e2e::WaitForControl(main, 1004, 30000), nullptr) << "the contacts page first";
+    ASSERT_NE(e2e::WaitForControl(main, 1004, e2e::kPatienceMs), nullptr) << "the contacts page first";
     e2e::PostCommand(main, kViewList);
-    HWND list = e2e::WaitForControl(main, kList, 30000);
+    HWND list = e2e::WaitForControl(main, kList, e2e::kPatienceMs);
     ASSERT_NE(list, nullptr) << "no list page";
     // The page switch fills, sizes and paints the list before the program
     // answers another message: every width read from here on is one the
@@ -223,13 +223,13 @@ TEST(ListPage, SortsByCityAndBirthdayDeletes250AndExportsHtmlAsText)
     }
     ASSERT_EQ(250u, gone.size());
     e2e::PostCommand(main, kDelete);
-    HWND box = prog.WaitForWindow("#32770", nullptr, 10000);
+    HWND box = prog.WaitForWindow("#32770", nullptr, e2e::kPatienceMs);
     ASSERT_NE(box, nullptr) << "no question before deleting";
     if (e2e::WaitForPaint(box)) {
         EXPECT_TRUE(e2e::Screenshot(box, e2e::OutPath("list_delete_question.png")));
     }
     e2e::PostCommand(box, kBoxFirstButton);
-    ASSERT_TRUE(WaitFor([&] { return rows.Count() == kCount + 1 - 250; }, 30000)) << rows.Count();
+    ASSERT_TRUE(WaitFor([&] { return rows.Count() == kCount + 1 - 250; }, e2e::kPatienceMs)) << rows.Count();
     for (const std::string& name : rows.Column(0))
         EXPECT_EQ(0u, gone.count(name)) << name << " still listed";
     EXPECT_TRUE(WaitFor([&] { return e2e::GetText(count) == "151 Kontakte"; })) << e2e::GetText(count);
@@ -255,7 +255,7 @@ TEST(ListPage, SortsByCityAndBirthdayDeletes250AndExportsHtmlAsText)
     EXPECT_EQ(std::string::npos, html.find("<script")) << html.substr(0, 400);
     EXPECT_NE(std::string::npos, html.find("&lt;script&gt;alert(1)&lt;/script&gt;"));
 
-    EXPECT_TRUE(prog.CloseCleanly(main, 20000));
+    EXPECT_TRUE(prog.CloseCleanly(main, e2e::kPatienceMs));
     EXPECT_EQ(kCount + 1 - 250, CountStored(prog.Folder()));
     EXPECT_EQ(std::string("8"), std::string(e2e::SettingsOf(prog).GetGlobal("ListSort", "").GetString()))
         << "the sort column is remembered as Geburtstag";

@@ -24,7 +24,7 @@ const char kPassword[] = "Kennw\xF6rt";
 const char kPasswordOtherCase[] = "KENNW\xD6RT";
 
 // The wait of these tests where they name none.
-bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = 8000)
+bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = e2e::kPatienceMs)
 {
     return e2e::WaitFor(done, timeoutMs);
 }
@@ -50,10 +50,20 @@ std::string SettledPassword(const e2e::Program& prog)
 // The settings page shows its tile list instead of a title.
 std::string PageTitle(HWND main)
 {
-    if (e2e::WaitForControl(main, IDC_OPTIONS_TILES, 50))
-        return "Einstellungen";
-    HWND title = e2e::WaitForControl(main, IDC_PAGE_TITLE, 2000);
-    return title ? e2e::GetText(title) : std::string();
+    std::string title;
+    e2e::WaitFor([&] {
+        // The settings page shows its tile list instead of a title.
+        if (e2e::WaitForControl(main, IDC_OPTIONS_TILES, 0)) {
+            title = "Einstellungen";
+            return true;
+        }
+        if (HWND t = e2e::WaitForControl(main, IDC_PAGE_TITLE, 0)) {
+            title = e2e::GetText(t);
+            return true;
+        }
+        return false;
+    }, e2e::kPatienceMs);
+    return title;
 }
 
 // Types text into the edit as keys would, replacing what it held.
@@ -84,10 +94,10 @@ void ConfirmAndWaitClosed(HWND dialog)
 // page with contact data.
 HWND WaitForPrompt(e2e::Program& prog)
 {
-    HWND prompt = prog.WaitForWindowWithControl(IDC_PASSWORD_ENTRY, 15000);
+    HWND prompt = prog.WaitForWindowWithControl(IDC_PASSWORD_ENTRY, e2e::kPatienceMs);
     if (!prompt)
         return nullptr;
-    HWND main = prog.WaitForWindow("Tabulon3Frame", nullptr, 2000);
+    HWND main = prog.WaitForWindow("Tabulon3Frame", nullptr, e2e::kPatienceMs);
     EXPECT_NE(main, nullptr);
     if (main) {
         EXPECT_EQ(PageTitle(main), "Einstellungen") << "only the settings page lies behind the prompt";

@@ -30,7 +30,7 @@ enum : WORD {
 };
 
 // The wait of these tests where they name none.
-bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = 5000)
+bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = e2e::kPatienceMs)
 {
     return e2e::WaitFor(done, timeoutMs);
 }
@@ -43,7 +43,7 @@ public:
         if (!prog.StartExe(folder, e2e::SiblingPath("previewhost.exe"), args))
             return nullptr;
         HWND main = prog.WaitForWindow("Tabulon3Frame", nullptr);
-        if (!main || !e2e::WaitForControl(main, kPageBar, 10000))
+        if (!main || !e2e::WaitForControl(main, kPageBar, e2e::kPatienceMs))
             return nullptr;
         // The contacts page shows first and has a control of the same id:
         // wait for the preview page's own text.

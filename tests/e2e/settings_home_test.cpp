@@ -41,7 +41,7 @@ bool Settle(HWND main)
 }
 
 // The wait of these tests where they name none.
-bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = 5000)
+bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = e2e::kPatienceMs)
 {
     return e2e::WaitFor(done, timeoutMs);
 }
@@ -604,7 +604,7 @@ TEST(HomePage, ANewContactMadeThereIsSelectedOnTheContactsPage)
     EXPECT_TRUE(e2e::Screenshot(sheet, e2e::OutPath("home_new_contact_editor.png")));
     EXPECT_EQ("Mira M\xFChlenbeck", e2e::GetText(GetDlgItem(page, IDC_NAME_NAME)));
     PostMessageA(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
-    const bool closed = WaitFor([&] { return !IsWindow(sheet); }, 10000);
+    const bool closed = WaitFor([&] { return !IsWindow(sheet); }, e2e::kPatienceMs);
     if (!closed)
         e2e::Screenshot(nullptr, e2e::OutPath("home_new_contact_editor.png"));
     ASSERT_TRUE(closed) << "the editor stays open";

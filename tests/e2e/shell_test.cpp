@@ -26,14 +26,23 @@ const WORD kOptionen = 32775;
 // replaced by new windows, so the control is looked up each time).
 std::string PageTitle(HWND main)
 {
-    // The home page shows its tile canvas instead of a title.
-    if (e2e::WaitForControl(main, 1197, 50))
-        return "Home";
-    HWND title = e2e::WaitForControl(main, IDC_PAGE_TITLE, 2000);
-    return title ? e2e::GetText(title) : std::string();
+    std::string title;
+    e2e::WaitFor([&] {
+        // The home page shows its tile canvas instead of a title.
+        if (e2e::WaitForControl(main, 1197, 0)) {
+            title = "Home";
+            return true;
+        }
+        if (HWND t = e2e::WaitForControl(main, IDC_PAGE_TITLE, 0)) {
+            title = e2e::GetText(t);
+            return true;
+        }
+        return false;
+    }, e2e::kPatienceMs);
+    return title;
 }
 
-bool WaitForPage(HWND main, const std::string& expected, DWORD timeoutMs = 5000)
+bool WaitForPage(HWND main, const std::string& expected, DWORD timeoutMs = e2e::kPatienceMs)
 {
     DWORD start = GetTickCount();
     do {
@@ -47,7 +56,7 @@ bool WaitForPage(HWND main, const std::string& expected, DWORD timeoutMs = 5000)
 // The settings page shows its tile list instead of a title.
 const int kSettingsTiles = 1005;
 
-bool WaitForSettingsPage(HWND main, DWORD timeoutMs = 5000)
+bool WaitForSettingsPage(HWND main, DWORD timeoutMs = e2e::kPatienceMs)
 {
     return e2e::WaitForControl(main, kSettingsTiles, timeoutMs) != nullptr;
 }
@@ -61,7 +70,7 @@ void ShowByCommand(HWND main, WORD command, const char* expected)
 
 HWND PageWindow(HWND main)
 {
-    HWND title = e2e::WaitForControl(main, IDC_PAGE_TITLE, 2000);
+    HWND title = e2e::WaitForControl(main, IDC_PAGE_TITLE, e2e::kPatienceMs);
     return title ? GetParent(title) : nullptr;
 }
 
@@ -284,7 +293,7 @@ TEST(Shell, ClosingStoresTheLastPageButNotThePrintPreview)
     ASSERT_TRUE(e2e::Sync(main));
     // The print preview page shows its page bar instead of a title; with
     // nothing printed yet its printout is one empty page.
-    HWND bar = e2e::WaitForControl(main, kPreviewPageBar, 5000);
+    HWND bar = e2e::WaitForControl(main, kPreviewPageBar, e2e::kPatienceMs);
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(e2e::GetText(bar), "<h1>Seite 1 von 1");
     EXPECT_TRUE(prog.CloseCleanly(main));
@@ -438,7 +447,7 @@ TEST(Shell, SettingsPageTileOpensTheLanguagePicker)
         e2e::PostKey(tiles, VK_DOWN);
     e2e::PostKey(tiles, VK_RETURN);
     ASSERT_TRUE(e2e::Sync(main));
-    HWND picker = prog.WaitForWindow(nullptr, "Sprache w\xE4hlen", 5000);
+    HWND picker = prog.WaitForWindow(nullptr, "Sprache w\xE4hlen", e2e::kPatienceMs);
     ASSERT_NE(picker, nullptr) << "the language tile did not open the picker";
     EXPECT_TRUE(WaitForSettingsPage(main, 100)) << "the settings page stays behind the picker";
     e2e::PostCommand(picker, IDCANCEL);

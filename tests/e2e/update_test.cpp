@@ -29,7 +29,7 @@ const int kCheckNow = 49360;    // "Jetzt pruefen..." of the update settings
 const char kPublisher[] = "Tabulon3 Test Publisher";
 
 // The wait of these tests where they name none.
-bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = 10000)
+bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = e2e::kPatienceMs)
 {
     return e2e::WaitFor(done, timeoutMs);
 }
@@ -104,7 +104,7 @@ struct ProgressSeen {
 ProgressSeen WatchDownload(const e2e::Program& prog, bool cancelWhenStarted)
 {
     ProgressSeen seen;
-    HWND dlg = prog.WaitForWindow(nullptr, "Download", 30000);
+    HWND dlg = prog.WaitForWindow(nullptr, "Download", e2e::kPatienceMs);
     if (!dlg)
         return seen;
     seen.found = true;
@@ -223,7 +223,7 @@ protected:
     // The update settings tile, then "Jetzt pruefen...": the check runs.
     bool CheckNow(HWND main)
     {
-        HWND tiles = e2e::WaitForControl(main, kTiles, 8000);
+        HWND tiles = e2e::WaitForControl(main, kTiles, e2e::kPatienceMs);
         if (!tiles)
             return false;
         e2e::PostKey(tiles, VK_HOME);
@@ -317,10 +317,10 @@ TEST_F(ProgramUpdate, StartUpCheckWithoutAnUpdateSaysNothing)
         e2e::Program prog;
         HWND main = Start(prog, "update_quiet");
         ASSERT_NE(main, nullptr);
-        ASSERT_TRUE(WaitFor([] { return CountRequests("/checkupdate.php") > 0; }, 30000));
-        ASSERT_TRUE(e2e::Sync(main, 15000));
+        ASSERT_TRUE(WaitFor([] { return CountRequests("/checkupdate.php") > 0; }, e2e::kPatienceMs));
+        ASSERT_TRUE(e2e::Sync(main, e2e::kPatienceMs));
         EXPECT_EQ(prog.WaitForWindow(nullptr, "Hinweis", 500), nullptr);
-        EXPECT_TRUE(prog.CloseCleanly(main, 15000));
+        EXPECT_TRUE(prog.CloseCleanly(main, e2e::kPatienceMs));
         EXPECT_EQ(StoredCheckDate(prog), c.counts ? DayFromToday(3) : CString());
         EXPECT_EQ(CountRequests("/download/"), 0);
     }
@@ -363,7 +363,7 @@ TEST_F(ProgramUpdate, CheckByCommandLeavesNothingOfACancelledOrRefusedInstaller)
     }
     EXPECT_EQ(CountRequests("/download/tabuloe3.exe"), 5);
     EXPECT_TRUE(prog.IsRunning());
-    EXPECT_TRUE(prog.CloseCleanly(main, 15000));
+    EXPECT_TRUE(prog.CloseCleanly(main, e2e::kPatienceMs));
 }
 
 TEST_F(ProgramUpdate, CheckByCommandStartsATrustedInstallerAndEnds)

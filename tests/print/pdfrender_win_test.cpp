@@ -289,8 +289,9 @@ TEST(PdfRender, PagesMatchPopplerWithinAPixel)
                 EXPECT_NEAR(a.left, b.left, tolerance) << name << " " << w.text;
                 EXPECT_NEAR(a.right, b.right, tolerance) << name << " " << w.text;
                 EXPECT_NEAR(a.top, b.top, tolerance) << name << " " << w.text;
-                if (w.text.find_first_of("gjpqyQ,;") == std::string::npos)
+                if (w.text.find_first_of("gjpqyQ,;") == std::string::npos) {
                     EXPECT_NEAR(a.bottom, b.bottom, tolerance) << name << " " << w.text;
+                }
             }
         }
     }

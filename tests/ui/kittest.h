@@ -1,7 +1,7 @@
 #pragma once
 // Helpers shared by the kit's window tests: a 32-bit canvas to hand to
-// DrawItem, PNG screenshots of real windows (written to "shots" below the
-// test's working folder, to be looked at), hosts that record what reaches
+// DrawItem, PNG screenshots of real windows (written to the build's "shots"
+// folder, to be looked at), hosts that record what reaches
 // them, mark-up item builders, message pumps, DPI scopes and bitmaps with
 // key-coloured pixels.
 
@@ -20,6 +20,22 @@
 
 // Own namespace: test files have local helpers of the same short names.
 namespace kittest {
+
+// Where a screenshot of that name goes: "shots" beside the folder of the
+// test programs (build/win/shots), made when missing; whatever the working
+// folder, so a test started by hand in the source tree leaves nothing there.
+inline std::string ShotPath(const char* name)
+{
+    char exe[MAX_PATH] = "";
+    std::string folder(exe, ::GetModuleFileNameA(nullptr, exe, MAX_PATH));
+    for (int up = 0; up < 2; ++up) {
+        const size_t slash = folder.find_last_of("\\/");
+        folder.resize(slash == std::string::npos ? 0 : slash);
+    }
+    folder += folder.empty() ? "shots" : "\\shots";
+    ::CreateDirectoryA(folder.c_str(), nullptr);
+    return folder + "\\" + name;
+}
 
 // A top-down 32-bit DIB with a memory DC, filled at start.
 class Canvas {
@@ -70,17 +86,16 @@ public:
                 }
         return { first, last };
     }
-    // Saved as PNG in "shots" below the working folder.
+    // Saved as PNG at ShotPath(name).
     bool Save(const char* name) const
     {
-        ::CreateDirectoryA("shots", nullptr);
         CImage image;
         if (!image.Create(m_width, m_height, 24))
             return false;
         ::GdiFlush();
         ::BitBlt(image.GetDC(), 0, 0, m_width, m_height, m_dc.m_hDC, 0, 0, SRCCOPY);
         image.ReleaseDC();
-        return SUCCEEDED(image.Save((std::string("shots\\") + name).c_str()));
+        return SUCCEEDED(image.Save(ShotPath(name).c_str()));
     }
     int Width() const { return m_width; }
     int Height() const { return m_height; }
@@ -113,7 +128,7 @@ inline void DrawOnCanvas(CButton& control, Canvas& canvas, UINT state = 0, UINT 
 }
 
 // The window as it is on the screen (frame included; it must be visible and
-// uncovered), saved as PNG in "shots" below the working folder. redraw
+// uncovered), saved as PNG at ShotPath(name). redraw
 // paints it first; a thread other than the window's leaves it false.
 inline bool SaveWindowShot(HWND wnd, const char* name, bool redraw = true)
 {
@@ -131,8 +146,7 @@ inline bool SaveWindowShot(HWND wnd, const char* name, bool redraw = true)
     ::BitBlt(target, 0, 0, r.right - r.left, r.bottom - r.top, screen, r.left, r.top, SRCCOPY);
     shot.ReleaseDC();
     ::ReleaseDC(nullptr, screen);
-    ::CreateDirectoryA("shots", nullptr);
-    return SUCCEEDED(shot.Save((std::string("shots\\") + name).c_str()));
+    return SUCCEEDED(shot.Save(ShotPath(name).c_str()));
 }
 
 // Handles the thread's pending messages: rounds passes (at most 2000

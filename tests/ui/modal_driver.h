@@ -5,7 +5,8 @@
 // initialisation), runs the step on it, and then waits for the window to
 // go. A window that stays past the time-out is closed with IDCANCEL and the
 // time-out is reported, so a box that ignores its input fails the test
-// instead of blocking it.
+// instead of blocking it. The limits are generous: a busy machine may take
+// seconds for what takes milliseconds on a quiet one.
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,9 @@ class ModalDriver {
 public:
     using Step = std::function<void(HWND)>;
 
-    ModalDriver(const char* caption, Step step, DWORD timeoutMs = 10000)
+    static constexpr DWORD kPatienceMs = 60000;
+
+    ModalDriver(const char* caption, Step step, DWORD timeoutMs = kPatienceMs)
         : m_caption(caption), m_step(std::move(step)), m_timeout(timeoutMs), m_uiThread(::GetCurrentThreadId())
     {
         m_thread = std::thread([this] { Run(); });
@@ -60,7 +63,7 @@ public:
         PostKey(focus ? focus : dialog, vk);
     }
     // A visible top-level window of that thread with the caption, waited for.
-    static HWND WaitForWindow(DWORD thread, const char* caption, DWORD timeoutMs = 5000)
+    static HWND WaitForWindow(DWORD thread, const char* caption, DWORD timeoutMs = kPatienceMs)
     {
         const DWORD start = ::GetTickCount();
         for (;;) {
@@ -76,6 +79,19 @@ public:
     {
         ::Sleep(100);
         ::SendMessageTimeoutA(wnd, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, nullptr);
+    }
+    // Syncs with the window's thread until done() holds, at most limitMs;
+    // whether it held.
+    template <typename Done>
+    static bool SyncUntil(HWND wnd, Done done, DWORD limitMs = kPatienceMs)
+    {
+        const DWORD start = ::GetTickCount();
+        while (!done()) {
+            if (::GetTickCount() - start >= limitMs)
+                return done();
+            Sync(wnd);
+        }
+        return true;
     }
     DWORD UiThread() const { return m_uiThread; }
     static std::string Text(HWND wnd)

@@ -13,6 +13,10 @@
 
 namespace e2e {
 
+// The default limit of the waits below: generous, as a busy machine may take
+// seconds for a step; only a program that never gets there reaches it.
+constexpr DWORD kPatienceMs = 60000;
+
 // A Unix path ("/work/x") as a Windows path ("Z:\work\x"); others unchanged.
 std::string ToWindowsPath(const std::string& path);
 // Value of an environment variable, mapped with ToWindowsPath; empty if unset.
@@ -60,10 +64,10 @@ public:
     // Launch, then the frame once it shows. Null when a step fails or no
     // frame came within the wait.
     HWND StartMain(const std::string& name, const std::function<void(const std::string& folder)>& fill = {},
-                   DWORD timeoutMs = 30000);
+                   DWORD timeoutMs = kPatienceMs);
     // Launch in the folder laid out before (a restart keeps the data) and
     // the frame once it shows; null as above.
-    HWND LaunchMain(const std::string& args = "", DWORD timeoutMs = 30000);
+    HWND LaunchMain(const std::string& args = "", DWORD timeoutMs = kPatienceMs);
     // The program folder of the last Start.
     const std::string& Folder() const { return folder_; }
     DWORD ProcessId() const { return pi_.dwProcessId; }
@@ -71,11 +75,11 @@ public:
 
     // A visible top-level window of the program with that class and/or title
     // (null = any), polled until timeout; null on timeout.
-    HWND WaitForWindow(const char* cls, const char* title, DWORD timeoutMs = 15000) const;
+    HWND WaitForWindow(const char* cls, const char* title, DWORD timeoutMs = kPatienceMs) const;
     // A visible top-level window of the program (of class cls unless null)
     // with the control id as a child, polled until timeout or the
     // program's end; null then.
-    HWND WaitForWindowWithControl(int control, DWORD timeoutMs = 10000, const char* cls = nullptr) const;
+    HWND WaitForWindowWithControl(int control, DWORD timeoutMs = kPatienceMs, const char* cls = nullptr) const;
     // The program started itself anew (a restart): waits for this process
     // to end, then takes over the tabulo3.exe of the same program folder
     // that replaced it. False when none came within the timeout.
@@ -83,7 +87,7 @@ public:
     // Waits for the process to end; false on timeout. exitCode may be null.
     bool WaitForExit(DWORD timeoutMs, DWORD* exitCode);
     // Posts WM_CLOSE to the window and waits for the process to end with 0.
-    bool CloseCleanly(HWND wnd, DWORD timeoutMs = 10000, DWORD* exitCode = nullptr);
+    bool CloseCleanly(HWND wnd, DWORD timeoutMs = kPatienceMs, DWORD* exitCode = nullptr);
     void Kill();
 
 private:
@@ -107,7 +111,7 @@ HWND FindTopWindow(DWORD pid, const char* cls, const char* title = nullptr, int 
 
 // A descendant control by id, polled until timeout (the program may still
 // be creating its children when its window appears).
-HWND WaitForControl(HWND parent, int id, DWORD timeoutMs = 5000);
+HWND WaitForControl(HWND parent, int id, DWORD timeoutMs = kPatienceMs);
 // The class name of a window.
 std::string ClassOf(HWND wnd);
 // Window text through WM_GETTEXT (works across processes), in code page 1252.
@@ -129,7 +133,7 @@ void SendClick(HWND wnd, int x, int y);             // client coordinates
 // returns, so posted input before it has been handled. The wait is long: a
 // slow machine may spend seconds on a step (a large photo, say); only a hung
 // program reaches the end of it.
-bool Sync(HWND wnd, DWORD timeoutMs = 30000);
+bool Sync(HWND wnd, DWORD timeoutMs = kPatienceMs);
 
 // Screenshot of the window (its screen rectangle, frame included, cut to the
 // screen) or, for a
@@ -146,6 +150,6 @@ int CountPixels(HWND wnd, COLORREF colour);
 // Waits until the window shows more than minColours distinct colours: a
 // window that is created but not yet painted is one plain box. A screenshot
 // proves what it shows only after this. False on timeout.
-bool WaitForPaint(HWND wnd, int minColours = 4, DWORD timeoutMs = 20000);
+bool WaitForPaint(HWND wnd, int minColours = 4, DWORD timeoutMs = kPatienceMs);
 
 } // namespace e2e

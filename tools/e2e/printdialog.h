@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-namespace e2e {
+#include "tools/e2e/driver.h"
 
-class Program;
+namespace e2e {
 
 enum PrintDialogControl {
     kPrintDlgPrinterList = 0x473,   // cmb4
@@ -23,7 +23,7 @@ enum PrintDialogControl {
 
 // The print dialog of the program once it is up with its printer list,
 // polled until timeout; null on timeout.
-HWND WaitForPrintDialog(const Program& prog, DWORD timeoutMs = 15000);
+HWND WaitForPrintDialog(const Program& prog, DWORD timeoutMs = kPatienceMs);
 // The printers the dialog lists, in their order.
 std::vector<std::string> PrinterNames(HWND dialog);
 // The printer the dialog shows.
@@ -34,6 +34,6 @@ bool ChoosePrinter(HWND dialog, const std::string& name);
 // Pages from..to (from 1); false when the dialog offers no page range.
 bool ChoosePageRange(HWND dialog, int from, int to);
 // OK or Cancel, and waits for the dialog to go; false when it stays.
-bool ClosePrintDialog(HWND dialog, bool ok, DWORD timeoutMs = 10000);
+bool ClosePrintDialog(HWND dialog, bool ok, DWORD timeoutMs = kPatienceMs);
 
 } // namespace e2e

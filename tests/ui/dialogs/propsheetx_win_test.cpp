@@ -69,6 +69,8 @@ SheetView Look(HWND sheetWnd, TestSheet& sheet)
 void ClickTab(HWND sheetWnd, TestSheet& sheet, int index)
 {
     const RECT& r = sheet.m_TabStrip.m_TabRects[index];
+    // The strip lays its tabs out when it is first painted.
+    EXPECT_TRUE(ModalDriver::SyncUntil(sheetWnd, [&] { return !::IsRectEmpty(&r); }));
     const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     HWND strip = ::GetDlgItem(sheetWnd, 49330);
     ::PostMessageA(strip, WM_LBUTTONDOWN, MK_LBUTTON, at);

@@ -214,14 +214,17 @@ TEST_F(UniBoxTest, CountdownPressesTheDefaultButton)
 
 TEST_F(UniBoxTest, CountdownLineTicksAndAClickOnItStopsIt)
 {
+    // Long enough that a busy machine clicks before the end.
+    const int seconds = 6;
     BoxView before, ticked, after;
+    const DWORD started = ::GetTickCount();
     ModalDriver driver(kCaption, [&](HWND box) {
         before = Look(box);
         ticked = before;
-        for (DWORD start = ::GetTickCount(); ticked.line == before.line && ::GetTickCount() - start < 3000;) {
-            ::Sleep(20);
+        ModalDriver::SyncUntil(box, [&] {
             ticked = Look(box);
-        }
+            return ticked.line != before.line;
+        });
         // A click on the line's text, as the user gives it.
         HWND line = ::GetDlgItem(box, 49415);
         RECT r;
@@ -229,16 +232,21 @@ TEST_F(UniBoxTest, CountdownLineTicksAndAClickOnItStopsIt)
         const LPARAM at = MAKELPARAM(12, (r.bottom - r.top) / 2);
         ::PostMessageA(line, WM_LBUTTONDOWN, MK_LBUTTON, at);
         ::PostMessageA(line, WM_LBUTTONUP, 0, at);
-        ::Sleep(2500);  // past the end of the stopped count-down
+        ModalDriver::SyncUntil(box, [&] { return !::IsWindowVisible(line); });
+        // Past the end of the stopped count-down.
+        const DWORD end = started + seconds * 1000 + 1000;
+        if ((LONG)(end - ::GetTickCount()) > 0)
+            ::Sleep(end - ::GetTickCount());
+        ModalDriver::Sync(box);
         after = Look(box);
         ModalDriver::PressKey(box, VK_ESCAPE);
     });
-    EXPECT_EQ(UniMessageBox("Bitte warten.", 0x21, 3), 2);
+    EXPECT_EQ(UniMessageBox("Bitte warten.", 0x21, seconds), 2);
     driver.Join();
     ASSERT_TRUE(driver.Found());
     EXPECT_FALSE(driver.TimedOut());
-    EXPECT_EQ(before.line, "<link>Automatisch in 3 Sekunden</link>");
-    EXPECT_EQ(ticked.line, "<link>Automatisch in 2 Sekunden</link>");
+    EXPECT_EQ(before.line, "<link>Automatisch in 6 Sekunden</link>");
+    EXPECT_EQ(ticked.line, "<link>Automatisch in 5 Sekunden</link>");
     EXPECT_FALSE(after.lineVisible);
     EXPECT_EQ(after.window.bottom - after.window.top, before.window.bottom - before.window.top);
 }
