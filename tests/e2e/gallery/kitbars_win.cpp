@@ -224,6 +224,10 @@ void CBarsFrame::OnReport()
 {
     if (!m_report)
         return;
+    // The banner's place is set when the side bar paints: a paint still
+    // pending after a resize would report the old one.
+    if (m_sideBar.m_hWnd)
+        ::UpdateWindow(m_sideBar.m_hWnd);
     CString s;
     s.Format("cmd=%u;commands=%d;drops=%d;drop=%d;menus=%d;sort=%d;sel=%d;count=%d;", m_nLastCommand, m_nCommands,
              m_nDropDowns, m_nLastDropResult, m_nContextMenus, m_list.m_nSortColumn,
