@@ -285,21 +285,7 @@ std::string OptionsMenuPicture(e2e::Program& prog, HWND main, const std::string&
     HWND menu = bar ? e2e::PressForPopupMenu(prog.ProcessId(), bar, 50, 200, 1500) : nullptr;
     if (!menu)
         return std::string();
-    // The menu draws its items one by one: its picture counts once two
-    // captures in a row are the same.
-    std::string picture, last;
-    e2e::WaitForPaint(menu);
-    WaitFor([&] {
-        if (!e2e::Screenshot(menu, e2e::OutPath(name)))
-            return false;
-        const std::string now = e2e::ReadBytes(e2e::OutPath(name));
-        const bool settled = !now.empty() && now == last;
-        last = now;
-        return settled;
-    }, 5000);
-    picture = last;
-    e2e::PostKey(menu, VK_ESCAPE);
-    WaitFor([&] { return !IsWindow(menu) || !IsWindowVisible(menu); }, 3000);
+    const std::string picture = e2e::SettledMenuPicture(menu, name);
     e2e::Sync(main);
     return picture;
 }

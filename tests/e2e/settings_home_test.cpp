@@ -6,6 +6,7 @@
 // group tile, a new contact made from home selected on the contacts page and
 // the clock following the minute.
 #include "tools/e2e/driver.h"
+#include "tools/e2e/popupmenu.h"
 #include "tools/e2e/programdata.h"
 
 #include "contacts/adress.h"
@@ -501,25 +502,10 @@ bool SetClipboardText(const char* text)
 std::string TileMenuPicture(e2e::Program& prog, HWND main, HWND canvas, LPARAM at, const std::string& name)
 {
     PostMessageA(canvas, WM_RBUTTONDOWN, MK_RBUTTON, at);
-    HWND menu = nullptr;
-    WaitFor([&] { return (menu = e2e::FindTopWindow(prog.ProcessId(), "#32768")) != nullptr; }, 5000);
+    HWND menu = e2e::WaitForPopupMenu(prog.ProcessId(), e2e::kPatienceMs);
     if (!menu)
         return std::string();
-    // The menu draws its items one by one: its picture counts once two
-    // captures in a row are the same.
-    std::string picture, last;
-    e2e::WaitForPaint(menu);
-    WaitFor([&] {
-        if (!e2e::Screenshot(menu, e2e::OutPath(name)))
-            return false;
-        const std::string now = e2e::ReadBytes(e2e::OutPath(name));
-        const bool settled = !now.empty() && now == last;
-        last = now;
-        return settled;
-    }, 5000);
-    picture = last;
-    e2e::PostKey(menu, VK_ESCAPE);
-    WaitFor([&] { return !IsWindow(menu) || !IsWindowVisible(menu); }, 3000);
+    const std::string picture = e2e::SettledMenuPicture(menu, name);
     PostMessageA(canvas, WM_RBUTTONUP, 0, at);
     e2e::Sync(main);
     return picture;

@@ -28,4 +28,21 @@ HWND PressForPopupMenu(DWORD pid, HWND bar, int fromRight, int toRight, DWORD wa
     return nullptr;
 }
 
+std::string SettledMenuPicture(HWND menu, const std::string& name)
+{
+    std::string last;
+    WaitForPaint(menu);
+    WaitFor([&] {
+        if (!Screenshot(menu, OutPath(name)))
+            return false;
+        const std::string now = ReadBytes(OutPath(name));
+        const bool settled = !now.empty() && now == last;
+        last = now;
+        return settled;
+    }, kPatienceMs);
+    PostKey(menu, VK_ESCAPE);
+    WaitFor([&] { return !IsWindow(menu) || !IsWindowVisible(menu); }, kPatienceMs);
+    return last;
+}
+
 } // namespace e2e

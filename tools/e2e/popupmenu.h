@@ -4,6 +4,8 @@
 // items cannot be read from here; tests choose them with keys.
 #include <windows.h>
 
+#include <string>
+
 namespace e2e {
 
 // The visible popup menu of process pid, polled until timeout; null when
@@ -15,5 +17,10 @@ HWND WaitForPopupMenu(DWORD pid, DWORD timeoutMs);
 // opens within waitMs; a press that opens none is released again. The
 // bar's window is brought to the front first. The menu, or null.
 HWND PressForPopupMenu(DWORD pid, HWND bar, int fromRight, int toRight, DWORD waitMs);
+
+// The open menu's picture as PNG bytes, written to OutPath(name), then the
+// menu closed with Escape. The menu draws its items one by one: the picture
+// counts once two captures in a row are the same. Empty when none settled.
+std::string SettledMenuPicture(HWND menu, const std::string& name);
 
 } // namespace e2e
