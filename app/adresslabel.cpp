@@ -8,14 +8,14 @@
 
 namespace {
 
-CLabelAddress ContactAddress(const CAdress& contact, const int flags[19], BOOL capitals)
+CLabelAddress ContactAddress(const CAdress& contact, const AdressColumnFlags& flags, BOOL capitals)
 {
     CString lines, kix;
     contact.GetAddressLines(flags, capitals, lines, kix);
     return MakeLabelAddress(lines, kix);
 }
 
-CLabelAddress SampleContactAddress(const int flags[CDruckMedium::kFieldCount], BOOL capitals)
+CLabelAddress SampleContactAddress(const AdressColumnFlags& flags, BOOL capitals)
 {
     CAdress sample;
     sample.SetSampleData();
@@ -29,8 +29,9 @@ void InstallSampleContactAddress()
     SetSampleAddressHook(&SampleContactAddress);
 }
 
-void DrawContactLabel(CPrintDocument* doc, const CAdress& contact, const int flags[19], const char* face,
-                      int fontSize, BOOL capitals, const char* sender, int senderFontSize, bool inset, RECT rect)
+void DrawContactLabel(CPrintDocument* doc, const CAdress& contact, const AdressColumnFlags& flags,
+                      const char* face, int fontSize, BOOL capitals, const char* sender, int senderFontSize,
+                      bool inset, RECT rect)
 {
     DrawLabelAddress(doc, ContactAddress(contact, flags, capitals), face, fontSize, sender, senderFontSize, inset,
                      rect);

@@ -4,6 +4,7 @@
 // application's print documents filled for one contact on a medium.
 
 #include "fw/platform.h"
+#include "store/adressfields.h"
 
 class CAdress;
 class CDruckMedium;
@@ -12,8 +13,9 @@ class CPrintDocument;
 // The medium dialogs' previews show the sample contact.
 void InstallSampleContactAddress();
 
-void DrawContactLabel(CPrintDocument* doc, const CAdress& contact, const int flags[19], const char* face,
-                      int fontSize, BOOL capitals, const char* sender, int senderFontSize, bool inset, RECT rect);
+void DrawContactLabel(CPrintDocument* doc, const CAdress& contact, const AdressColumnFlags& flags,
+                      const char* face, int fontSize, BOOL capitals, const char* sender, int senderFontSize,
+                      bool inset, RECT rect);
 void DrawContactEnvelope(CPrintDocument* doc, const CAdress& contact, const CDruckMedium& medium, bool normalFeed);
 
 // The answers of the medium's print dialog: the first label (row by row)

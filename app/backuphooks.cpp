@@ -63,8 +63,8 @@ public:
                 contact.symbol = old.symbol;
                 contact.blackstatus = old.blackstatus;
                 ok = into.WriteNewRecord(contact, FALSE);
-                if (!contact.feld[ADRESS_PHOTO_FIELD].IsEmpty())
-                    photos.Add(contact.feld[ADRESS_PHOTO_FIELD]);
+                if (!contact.feld[FIELD_PHOTO].IsEmpty())
+                    photos.Add(contact.feld[FIELD_PHOTO]);
                 if (cancel && *cancel)
                     ok = FALSE;
                 g_bVersion2Layout = 1;
@@ -87,16 +87,16 @@ public:
         CAdress contact;
         contact.Reset();
         contact.anrede = from.salutation;
-        contact.feld[1] = from.company;
-        contact.feld[3] = from.name;
-        contact.feld[4] = from.street;
-        contact.feld[5] = from.city;
-        contact.feld[7] = from.phone;
-        contact.feld[8] = from.officePhone;
-        contact.feld[9] = from.mobile;
-        contact.feld[10] = from.fax;
-        contact.feld[11] = from.email;
-        contact.feld[ADRESS_PHOTO_FIELD] = from.photo;
+        contact.feld[FIELD_COMPANY] = from.company;
+        contact.feld[FIELD_NAME] = from.name;
+        contact.feld[FIELD_STREET] = from.street;
+        contact.feld[FIELD_CITY] = from.city;
+        contact.feld[FIELD_PHONE] = from.phone;
+        contact.feld[FIELD_OFFICE] = from.officePhone;
+        contact.feld[FIELD_MOBILE] = from.mobile;
+        contact.feld[FIELD_FAX] = from.fax;
+        contact.feld[FIELD_EMAIL] = from.email;
+        contact.feld[FIELD_PHOTO] = from.photo;
         contact.gebdat = from.birthday;
         for (int i = 0; i < ADRESS_GROUP_COUNT && i < OLD_GROUP_COUNT; ++i)
             contact.gruppen[i] = from.groups[i] ? 1 : 0;

@@ -147,8 +147,12 @@ BOOL CEtikettenDlg::OnInitDialog()
 int CEtikettenDlg::SetContactRow(const CAdress& contact, int row)
 {
     const CString texts[kColumnCount] = {
-        contact.GetField(0), contact.GetField(1), contact.GetNameLastFirst(),
-        contact.GetColumnText(5, FALSE), contact.GetColumnText(6, FALSE), contact.GetColumnText(7, FALSE),
+        contact.GetField(FIELD_NUMBER),
+        contact.GetField(FIELD_COMPANY),
+        contact.GetNameLastFirst(),
+        contact.GetColumnText(COLUMN_STREET, FALSE),
+        contact.GetColumnText(COLUMN_CITY, FALSE),
+        contact.GetColumnText(COLUMN_COUNTRY, FALSE),
     };
     if (row < 0) {
         row = m_List.AddRow(texts[0], contact.GetListSymbol(), List6WithCheck(0, 0));

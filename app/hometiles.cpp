@@ -31,11 +31,11 @@ CTileItem MakeContactTile(const CAdress& contact)
     CTileItem tile;
     tile.isContact = 1;
     tile.recordId = contact.GetRecordId();
-    tile.text = contact.GetField(1);
+    tile.text = contact.GetField(FIELD_COMPANY);
     const CString name = contact.GetNameFirstLast();
     if (tile.text.IsEmpty())
         tile.text = name;
-    else if (!contact.GetField(3).IsEmpty())
+    else if (!contact.GetField(FIELD_NAME).IsEmpty())
         tile.text += "\n" + name;
     tile.pictureFile = contact.GetPhotoName();
     tile.symbol = contact.symbol;

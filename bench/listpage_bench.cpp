@@ -65,8 +65,8 @@ void UseStore(int count)
 const std::vector<int>& DefaultColumns()
 {
     static std::vector<int> columns = [] {
-        int none[LIST_COLUMN_COUNT] = {};
-        int used[LIST_COLUMN_COUNT];
+        int none[ADRESS_COLUMN_COUNT] = {};
+        int used[ADRESS_COLUMN_COUNT];
         EffectiveListFields(none, used);
         return ListColumnsOfFields(used);
     }();

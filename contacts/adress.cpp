@@ -1,7 +1,5 @@
 #include "contacts/adress.h"
 
-#include <cstdio>
-
 #include "base/language.h"
 #include "base/personname.h"
 #include "contacts/photoname.h"
@@ -15,13 +13,6 @@ KixCodeHook g_kixCodeHook = nullptr;
 
 const UINT kAnredeWordId = 1072;
 const UINT kAnredeLetterId = 1166;
-
-// Text index (0-based) of each list column 0..18 that shows a text as it is;
-// -1 for the columns made otherwise.
-const int kColumnField[ADRESS_COLUMN_COUNT] = {0, 1, 2, -1, -1, 4, 5, 6, -1, 7, 8, 9, 10, 11, 12, 14, 15, 16, -1};
-
-// Online column widths of feld1..feld18.
-const int kFieldWidth[ADRESS_TEXT_COUNT] = {30, 60, 60, 60, 60, 60, 60, 40, 40, 40, 40, 60, 80, 40, 60, 60, 60, 500};
 
 // The photo name: exchanged as a text; a name that is no plain file name
 // is dropped when loaded and never collected as a distinct photo.
@@ -42,11 +33,6 @@ void ExchangePhotoName(CVarExchange& ex, const char* key, CString& text, int wid
 }
 
 }  // namespace
-
-int GetAdressFieldWidth(int index)
-{
-    return index >= 0 && index < ADRESS_TEXT_COUNT ? kFieldWidth[index] : 0;
-}
 
 void SetKixCodeHook(KixCodeHook hook)
 {
@@ -92,29 +78,20 @@ void CAdress::Reset()
     posy = 0;
 }
 
-void CAdress::ExchangeText(CVarExchange& ex, int index, int key)
+void CAdress::ExchangeText(CVarExchange& ex, int field, const char* key)
 {
-    static const char* const kNames[] = { "feld0",  "feld1",  "feld2",  "feld3",  "feld4",  "feld5",  "feld6",
-                                          "feld7",  "feld8",  "feld9",  "feld10", "feld11", "feld12", "feld13",
-                                          "feld14", "feld15", "feld16", "feld17", "feld18" };
-    static_assert(sizeof kNames / sizeof kNames[0] == ADRESS_TEXT_COUNT + 1, "a name for every text");
-    char spare[16];
-    const char* name = spare;
-    if (key >= 0 && key <= ADRESS_TEXT_COUNT)
-        name = kNames[key];
+    const int width = kAdressFields[field].onlineWidth;
+    if (field == FIELD_PHOTO)
+        ExchangePhotoName(ex, key, feld[field], width);
     else
-        std::snprintf(spare, sizeof spare, "feld%d", key);
-    if (index == ADRESS_PHOTO_FIELD)
-        ExchangePhotoName(ex, name, feld[index], kFieldWidth[index]);
-    else
-        ex.ExchangeString(name, feld[index], kFieldWidth[index]);
+        ex.ExchangeString(key, feld[field], width);
 }
 
 void CAdress::ExchangeTexts(CVarExchange& ex, int count)
 {
     for (int i = 0; i < ADRESS_TEXT_COUNT; ++i) {
         if (i < count)
-            ExchangeText(ex, i, i + 1);
+            ExchangeText(ex, i, kAdressFields[i].key);
         else if (ex.IsLoading())
             feld[i].Empty();
     }
@@ -122,12 +99,17 @@ void CAdress::ExchangeTexts(CVarExchange& ex, int count)
 
 void CAdress::ExchangeVersion2Texts(CVarExchange& ex, int count)
 {
-    // Old text k (1-based) lands in text k for k 1-2, in text k + 1 after.
+    // Old text k (1-based, keyed as today's text k) lands in text k for
+    // k 1-2, in text k + 1 after: the old layout had no FIELD_COMPANY2, and
+    // its last text was the memo.
+    const int kVersion2TextCount = 17;
+    static_assert(FIELD_COMPANY2 == 2, "the old layout's texts move up from the third on");
+    static_assert(kVersion2TextCount == FIELD_MEMO, "the old layout's last text is the memo");
     bool loaded[ADRESS_TEXT_COUNT] = {};
-    for (int k = 1; k <= ADRESS_TEXT_COUNT - 1 && k <= count; ++k) {
-        const int index = k <= 2 ? k - 1 : k;
-        ExchangeText(ex, index, k);
-        loaded[index] = true;
+    for (int k = 1; k <= kVersion2TextCount && k <= count; ++k) {
+        const int field = k <= FIELD_COMPANY2 ? k - 1 : k;
+        ExchangeText(ex, field, kAdressFields[k - 1].key);
+        loaded[field] = true;
     }
     if (!ex.IsLoading() || ex.m_pSchema)
         return;
@@ -187,14 +169,14 @@ void CAdress::SetField(UINT index, const CString& text)
 
 CString CAdress::GetNameFirstLast() const
 {
-    CString name = feld[3];
+    CString name = feld[FIELD_NAME];
     name.Trim(' ');
     return GetAnrede() == ANREDE_NONE ? name : FormatPersonName(name, nameOrderFirstLast);
 }
 
 CString CAdress::GetNameLastFirst() const
 {
-    CString name = feld[3];
+    CString name = feld[FIELD_NAME];
     name.Trim(' ');
     return GetAnrede() == ANREDE_NONE ? name : FormatPersonName(name, nameOrderLastFirst);
 }
@@ -203,16 +185,17 @@ CString CAdress::GetColumnText(int column, BOOL lastNameFirst) const
 {
     if (column < 0 || column >= ADRESS_COLUMN_COUNT)
         return CString();
-    if (kColumnField[column] >= 0)
-        return feld[kColumnField[column]];
+    const int field = GetAdressColumn(column).field;
+    if (field >= 0)
+        return feld[field];
     switch (column) {
-    case 3:
+    case COLUMN_SALUTATION:
         return GetAnredeWord(anrede);
-    case 4:
+    case COLUMN_NAME:
         return lastNameFirst ? GetNameLastFirst() : GetNameFirstLast();
-    case 8:
+    case COLUMN_BIRTHDAY:
         return gebdat.GetDay() < 1 ? CString() : gebdat.Format();
-    case 18:
+    case COLUMN_KIX:
         return MakeKixCode();
     default:
         return CString();
@@ -221,12 +204,15 @@ CString CAdress::GetColumnText(int column, BOOL lastNameFirst) const
 
 CString CAdress::GetPrintText(int column, BOOL capitals) const
 {
-    if ((column == 6 || column == 7) && capitals) {
+    if (column < 0 || column >= ADRESS_COLUMN_COUNT)
+        return CString();
+    const AdressPrint print = GetAdressColumn(column).print;
+    if (print == PRINT_CAPITALS && capitals) {
         CString text = GetColumnText(column, FALSE);
         text.MakeUpper();
         return text;
     }
-    if (column == 18) {
+    if (print == PRINT_BARCODE) {
         const CString code = MakeKixCode();
         return code.IsEmpty() ? CString() : "[KIXCODE:" + code + "]";
     }
@@ -235,7 +221,7 @@ CString CAdress::GetPrintText(int column, BOOL capitals) const
 
 CString CAdress::MakeKixCode() const
 {
-    return g_kixCodeHook ? g_kixCodeHook(feld[4], feld[5]) : CString();
+    return g_kixCodeHook ? g_kixCodeHook(feld[FIELD_STREET], feld[FIELD_CITY]) : CString();
 }
 
 int CAdress::GetListSymbol() const
@@ -268,5 +254,5 @@ BOOL CAdress::ContainsText(const CString& lowerText) const
 
 CString CAdress::GetPhotoName() const
 {
-    return CleanPhotoName(feld[ADRESS_PHOTO_FIELD]);
+    return CleanPhotoName(feld[FIELD_PHOTO]);
 }

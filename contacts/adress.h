@@ -1,7 +1,8 @@
 #pragma once
 // CAdress: the contact record, record type 11 in table "t3_adressen". The
 // fields are declared once, in Exchange, which serves the online schema, one
-// online row and the local payload (store/vardata2.h).
+// online row and the local payload (store/vardata2.h); the texts and the
+// columns made of them are numbered in store/adressfields.h.
 //
 // Local payload (byte form), in stored order; integers 4 bytes little-endian,
 // texts their bytes and a zero byte (store/varbuffer.h):
@@ -26,19 +27,18 @@
 #include "base/date.h"
 #include "fw/cstring.h"
 #include "fw/platform.h"
+#include "store/adressfields.h"
 #include "store/vardata2.h"
 
 class CWnd;
 
 enum : int {
     ADRESS_RECORD_TYPE = 11,
-    ADRESS_TEXT_COUNT = 18,
     ADRESS_GROUP_COUNT = 100,
-    ADRESS_COLUMN_COUNT = 19,
-    ADRESS_PHOTO_FIELD = 13,   // feld14
-    ADRESS_PHOTO_WIDTH = 40,
     ANREDE_NONE = 2,
 };
+
+constexpr int ADRESS_PHOTO_WIDTH = kAdressFields[FIELD_PHOTO].onlineWidth;
 
 extern const char kAdressTable[];  // "t3_adressen"
 
@@ -50,9 +50,6 @@ extern int g_bVersion2Layout;
 // installs it. Without it every address has no code.
 typedef CString (*KixCodeHook)(const CString& street, const CString& city);
 void SetKixCodeHook(KixCodeHook hook);
-
-// The online column width of text index 0..17 (0 for any other index).
-int GetAdressFieldWidth(int index);
 
 // Clamped salutation index 0..5.
 int ClampAnrede(int anrede);
@@ -68,7 +65,7 @@ public:
     void Reset() override;
     void Exchange(CVarExchange& ex) override;
 
-    // Text index + 1 ("feld1" for 0); empty outside 0..17.
+    // The text of a field; empty outside the fields.
     CString GetField(UINT index) const;
     void SetField(UINT index, const CString& text);
     CDate GetCreated() const { return created; }
@@ -77,18 +74,18 @@ public:
 
     CString GetNameFirstLast() const;
     CString GetNameLastFirst() const;
-    // Columns 0..18 of the lists and label fields; empty for others.
+    // A column of the lists and labels; empty outside the columns.
     CString GetColumnText(int column, BOOL lastNameFirst) const;
     // What labels and envelopes print for a column.
     CString GetPrintText(int column, BOOL capitals) const;
     CString MakeKixCode() const;
     // The address a label or envelope shows for the field flags of a print
     // medium (adressblock.cpp): lines joined with "\n", empty lines left
-    // out, and the KIX code (column 18) apart, so no field text is ever
+    // out, and the KIX code (COLUMN_KIX) apart, so no field text is ever
     // taken for a barcode.
-    void GetAddressLines(const int flags[ADRESS_COLUMN_COUNT], BOOL capitals, CString& lines, CString& kix) const;
+    void GetAddressLines(const AdressColumnFlags& flags, BOOL capitals, CString& lines, CString& kix) const;
     // The same as one text, the KIX code as a last line "[KIXCODE:code]".
-    CString GetAddressBlock(const int flags[ADRESS_COLUMN_COUNT], BOOL capitals) const;
+    CString GetAddressBlock(const AdressColumnFlags& flags, BOOL capitals) const;
     // Sample contact of the medium dialogs' previews.
     void SetSampleData();
     int GetListSymbol() const;
@@ -131,5 +128,5 @@ public:
 private:
     void ExchangeTexts(CVarExchange& ex, int count);
     void ExchangeVersion2Texts(CVarExchange& ex, int count);
-    void ExchangeText(CVarExchange& ex, int index, int key);
+    void ExchangeText(CVarExchange& ex, int field, const char* key);
 };

@@ -6,13 +6,6 @@
 
 namespace {
 
-const int kSalutationColumn = 3;
-const int kNameColumn = 4;
-const int kFirstPhoneColumn = 9;   // phone, office, mobile, fax: 9..12
-const int kLastPhoneColumn = 12;
-const int kKixColumn = 18;
-const UINT kFirstPhoneCaptionId = 182;  // "Telefon", "Büro", "Handy", "Fax"
-
 void AppendLine(CString& lines, const CString& line)
 {
     if (line.IsEmpty())
@@ -24,34 +17,41 @@ void AppendLine(CString& lines, const CString& line)
 
 } // namespace
 
-void CAdress::GetAddressLines(const int flags[ADRESS_COLUMN_COUNT], BOOL capitals, CString& lines,
-                              CString& kix) const
+void CAdress::GetAddressLines(const AdressColumnFlags& flags, BOOL capitals, CString& lines, CString& kix) const
 {
     lines.Empty();
     kix.Empty();
-    const bool joined = flags[kSalutationColumn] && flags[kNameColumn];
+    const bool joined = flags[COLUMN_SALUTATION] && flags[COLUMN_NAME];
     const bool hasSalutation = GetAnrede() != ANREDE_NONE;
     for (int column = 0; column < ADRESS_COLUMN_COUNT; ++column) {
         if (!flags[column])
             continue;
-        if (column == kSalutationColumn) {
+        const CAdressColumnRow& row = GetAdressColumn(column);
+        switch (row.print) {
+        case PRINT_SALUTATION:
             if (!joined && hasSalutation)
                 AppendLine(lines, GetAnredeLetterForm(anrede));
-        } else if (column == kNameColumn) {
+            break;
+        case PRINT_NAME: {
             const CString name = GetPrintText(column, capitals);
             AppendLine(lines, joined && hasSalutation ? GetAnredeLetterForm(anrede) + " " + name : name);
-        } else if (column >= kFirstPhoneColumn && column <= kLastPhoneColumn) {
-            AppendLine(lines, GetTranslatedString(kFirstPhoneCaptionId + UINT(column - kFirstPhoneColumn)) + ": " +
-                                  GetPrintText(column, capitals));
-        } else if (column == kKixColumn) {
+            break;
+        }
+        case PRINT_CAPTIONED:
+            AppendLine(lines, GetTranslatedString(row.captionId) + ": " + GetPrintText(column, capitals));
+            break;
+        case PRINT_BARCODE:
             kix = MakeKixCode();
-        } else {
+            break;
+        case PRINT_LINE:
+        case PRINT_CAPITALS:
             AppendLine(lines, GetPrintText(column, capitals));
+            break;
         }
     }
 }
 
-CString CAdress::GetAddressBlock(const int flags[ADRESS_COLUMN_COUNT], BOOL capitals) const
+CString CAdress::GetAddressBlock(const AdressColumnFlags& flags, BOOL capitals) const
 {
     CString lines, kix;
     GetAddressLines(flags, capitals, lines, kix);
@@ -64,21 +64,21 @@ void CAdress::SetSampleData()
 {
     Reset();
     anrede = 0;
-    feld[0] = GetTranslatedString(203);
-    feld[1] = GetTranslatedString(204);
-    feld[2] = GetTranslatedString(232);
-    feld[3] = GetTranslatedString(205);
-    feld[4] = GetTranslatedString(206);
-    feld[5] = GetTranslatedString(207);
-    feld[6] = GetLanguageIndex() == 0 ? CString("Deutschland") : GetTranslatedString(209);
-    for (int i = 7; i <= 10; ++i)
-        feld[i] = GetTranslatedString(208);
-    feld[11] = GetTranslatedString(210);
-    feld[12] = GetTranslatedString(211);
+    feld[FIELD_NUMBER] = GetTranslatedString(203);
+    feld[FIELD_COMPANY] = GetTranslatedString(204);
+    feld[FIELD_COMPANY2] = GetTranslatedString(232);
+    feld[FIELD_NAME] = GetTranslatedString(205);
+    feld[FIELD_STREET] = GetTranslatedString(206);
+    feld[FIELD_CITY] = GetTranslatedString(207);
+    feld[FIELD_COUNTRY] = GetLanguageIndex() == 0 ? CString("Deutschland") : GetTranslatedString(209);
+    for (int field : {FIELD_PHONE, FIELD_OFFICE, FIELD_MOBILE, FIELD_FAX})
+        feld[field] = GetTranslatedString(208);
+    feld[FIELD_EMAIL] = GetTranslatedString(210);
+    feld[FIELD_WEB] = GetTranslatedString(211);
     gebdat.SetOrClear(1, 1, 1970);
     for (int i = 0; i < 3; ++i) {
         CString extra;
         FormatTranslatedString(extra, 137, i + 1);
-        feld[14 + i] = extra;
+        feld[FIELD_EXTRA1 + i] = extra;
     }
 }

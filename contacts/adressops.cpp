@@ -181,7 +181,7 @@ BOOL CAdress::Edit(CWnd*, int startPage)
             work.posy = 0;
         }
         work.symbol = values.symbol;
-        if (work.feld[1].IsEmpty() && work.feld[3].IsEmpty()) {
+        if (work.feld[FIELD_COMPANY].IsEmpty() && work.feld[FIELD_NAME].IsEmpty()) {
             ShowInfo(IDS_NAME_OR_COMPANY);
             continue;
         }
@@ -194,7 +194,7 @@ BOOL CAdress::Edit(CWnd*, int startPage)
         // replaced by the choice but never names a file.
         CPhotoChange photo(GetPhotoName(), values.photoPath);
         const CString newName = photo.Prepare();
-        work.feld[ADRESS_PHOTO_FIELD] = newName;
+        work.feld[FIELD_PHOTO] = newName;
         // Stored through this record, which knows where it lies in the
         // store; the copy of the old values restores it on failure.
         CAdress before;
@@ -221,7 +221,7 @@ BOOL CAdress::ShowDetails(CWnd* parent)
 
 BOOL CAdress::Call(const CString& preset, CWnd*)
 {
-    if (feld[7].IsEmpty() && feld[8].IsEmpty() && feld[9].IsEmpty()) {
+    if (feld[FIELD_PHONE].IsEmpty() && feld[FIELD_OFFICE].IsEmpty() && feld[FIELD_MOBILE].IsEmpty()) {
         ShowInfo(IDS_NO_PHONE_NUMBER);
         return FALSE;
     }

@@ -54,31 +54,31 @@ bool ClassifyLine(const CString& line, CAdress& record)
             rest.Trim();
         }
         if (!rest.IsEmpty())
-            record.feld[11] = rest;
+            record.feld[FIELD_EMAIL] = rest;
         return true;
     }
     if (line.Find('@') >= 0) {
-        record.feld[11] = ExtractWordAround(line, "@");
+        record.feld[FIELD_EMAIL] = ExtractWordAround(line, "@");
         return true;
     }
     if (line.Find("www.") >= 0) {
-        record.feld[12] = ExtractWordAround(line, "www.");
+        record.feld[FIELD_WEB] = ExtractWordAround(line, "www.");
         return true;
     }
     if (StartsWithNoCase(line, "Tel.", 4) || StartsWithNoCase(line, "Telefon", 7)) {
-        record.feld[7] = NumberAfterPrefix(line, StartsWithNoCase(line, "Tel.", 4) ? 4 : 7, false);
+        record.feld[FIELD_PHONE] = NumberAfterPrefix(line, StartsWithNoCase(line, "Tel.", 4) ? 4 : 7, false);
         return true;
     }
     if (StartsWithNoCase(line, "Handy", 5) || StartsWithNoCase(line, "Mobil", 5)) {
-        record.feld[9] = NumberAfterPrefix(line, 5, true);
+        record.feld[FIELD_MOBILE] = NumberAfterPrefix(line, 5, true);
         return true;
     }
     if (StartsWithNoCase(line, "Fax", 3) || StartsWithNoCase(line, "Telefax", 7)) {
-        record.feld[10] = NumberAfterPrefix(line, StartsWithNoCase(line, "Fax", 3) ? 3 : 7, false);
+        record.feld[FIELD_FAX] = NumberAfterPrefix(line, StartsWithNoCase(line, "Fax", 3) ? 3 : 7, false);
         return true;
     }
-    if (record.feld[6].IsEmpty() && IsCountryName(line)) {
-        record.feld[6] = line;
+    if (record.feld[FIELD_COUNTRY].IsEmpty() && IsCountryName(line)) {
+        record.feld[FIELD_COUNTRY] = line;
         return true;
     }
     return false;
@@ -92,7 +92,7 @@ bool HasKnownGender(const CString& name)
 
 CString* SlotField(CAdress& record, int slot)
 {
-    static const int kFields[] = {1, 2, 3, 4, 5};  // company, company 2, name, street, city
+    static const int kFields[] = {FIELD_COMPANY, FIELD_COMPANY2, FIELD_NAME, FIELD_STREET, FIELD_CITY};
     return &record.feld[kFields[slot - 1]];
 }
 
@@ -123,12 +123,12 @@ void AssignWithoutAnchor(const std::vector<CString>& lines, CAdress& record)
 CString MakeAddressText(const CAdress& record)
 {
     CString text;
-    AddLine(text, record.feld[1]);
-    AddLine(text, record.feld[2]);
-    if (!record.feld[3].IsEmpty()) {
+    AddLine(text, record.feld[FIELD_COMPANY]);
+    AddLine(text, record.feld[FIELD_COMPANY2]);
+    if (!record.feld[FIELD_NAME].IsEmpty()) {
         const CString letterForm = GetAnredeLetterForm(record.anrede);
         const CString name = record.GetNameFirstLast();
-        const bool company = !record.feld[1].IsEmpty() || !record.feld[2].IsEmpty();
+        const bool company = !record.feld[FIELD_COMPANY].IsEmpty() || !record.feld[FIELD_COMPANY2].IsEmpty();
         if (company) {
             AddLine(text, letterForm.IsEmpty() ? name : letterForm + " " + name);
         } else {
@@ -136,9 +136,9 @@ CString MakeAddressText(const CAdress& record)
             AddLine(text, name);
         }
     }
-    AddLine(text, record.feld[4]);
-    AddLine(text, record.feld[5]);
-    AddLine(text, record.feld[6]);
+    AddLine(text, record.feld[FIELD_STREET]);
+    AddLine(text, record.feld[FIELD_CITY]);
+    AddLine(text, record.feld[FIELD_COUNTRY]);
     return text;
 }
 
@@ -234,8 +234,8 @@ PasteResult ParseAddressText(const CString& text, CAdress& record)
         AssignAroundAnchor(kept, anchor, record);
     else
         AssignWithoutAnchor(kept, record);
-    if (record.anrede == ANREDE_NONE && !record.feld[3].IsEmpty()) {
-        const int gender = GetGenderFromFirstName(FormatPersonName(record.feld[3], nameOrderFirst));
+    if (record.anrede == ANREDE_NONE && !record.feld[FIELD_NAME].IsEmpty()) {
+        const int gender = GetGenderFromFirstName(FormatPersonName(record.feld[FIELD_NAME], nameOrderFirst));
         if (gender == 1)
             record.anrede = 0;
         else if (gender == 2)

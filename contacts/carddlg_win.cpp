@@ -213,7 +213,7 @@ void CAdressShowDlg::ShowTab(int tab)
     CNewHtmlCtrl* html = HtmlOf(this, IDC_CARD_TEXT);
     const BOOL groups = tab == CARD_TAB_GROUPS;
     if (tab == CARD_TAB_MEMO)
-        SetHtmlText(html, MakeMemoMarkup(m_Contact.feld[17]));
+        SetHtmlText(html, MakeMemoMarkup(m_Contact.feld[FIELD_MEMO]));
     else if (tab == CARD_TAB_CONTACT)
         SetHtmlText(html, m_Card.text);
     ShowItem(this, IDC_CARD_TEXT, !groups);
@@ -295,7 +295,7 @@ void CAdressShowDlg::OnCopy()
 void CAdressShowDlg::OnPrint()
 {
     if (m_nTab == CARD_TAB_MEMO)
-        PrintContactMemo(m_Contact.feld[17], this);
+        PrintContactMemo(m_Contact.feld[FIELD_MEMO], this);
     else if (m_nTab == CARD_TAB_CONTACT)
         PrintContactCard(m_Card.printLines, this);
 }

@@ -79,33 +79,33 @@ void BuildCardText(const CAdress& contact, const CString extraCaptions[3], CCard
     CStringArray plain;
 
     bool lineBefore = false;
-    if (!contact.feld[1].IsEmpty()) {
-        address.Add(Strong(contact.feld[1]));
-        plain.Add(contact.feld[1]);
+    if (!contact.feld[FIELD_COMPANY].IsEmpty()) {
+        address.Add(Strong(contact.feld[FIELD_COMPANY]));
+        plain.Add(contact.feld[FIELD_COMPANY]);
         lineBefore = true;
     }
-    if (!contact.feld[2].IsEmpty()) {
-        address.Add(lineBefore ? SafeText(contact.feld[2]) : Strong(contact.feld[2]));
-        plain.Add(contact.feld[2]);
+    if (!contact.feld[FIELD_COMPANY2].IsEmpty()) {
+        address.Add(lineBefore ? SafeText(contact.feld[FIELD_COMPANY2]) : Strong(contact.feld[FIELD_COMPANY2]));
+        plain.Add(contact.feld[FIELD_COMPANY2]);
         lineBefore = true;
     }
-    if (!contact.feld[3].IsEmpty()) {
+    if (!contact.feld[FIELD_NAME].IsEmpty()) {
         const int salutation = contact.GetAnrede();
         if (salutation != ANREDE_NONE) {
             const CString word = GetAnredeWord(salutation);
             address.Add(SafeText(word));
             plain.Add(word);
         }
-        address.Add(lineBefore ? SafeText(contact.feld[3]) : Strong(contact.feld[3]));
-        plain.Add(contact.feld[3]);
+        address.Add(lineBefore ? SafeText(contact.feld[FIELD_NAME]) : Strong(contact.feld[FIELD_NAME]));
+        plain.Add(contact.feld[FIELD_NAME]);
     }
-    for (int index : {4, 5, 6}) {
+    for (int index : {FIELD_STREET, FIELD_CITY, FIELD_COUNTRY}) {
         if (!contact.feld[index].IsEmpty()) {
             address.Add(SafeText(contact.feld[index]));
             plain.Add(contact.feld[index]);
         }
     }
-    for (int index : {1, 2, 3}) {
+    for (int index : {FIELD_COMPANY, FIELD_COMPANY2, FIELD_NAME}) {
         if (!contact.feld[index].IsEmpty()) {
             card.heading = "<h1><b>" + EscapeMarkupText(contact.feld[index]);
             break;
@@ -118,8 +118,8 @@ void BuildCardText(const CAdress& contact, const CString extraCaptions[3], CCard
         UINT label;
         int kind;  // 0 dial button, 1 plain, 2 mail link
     } kReach[] = {
-        {7, IDS_LABEL_PHONE, 0}, {8, IDS_LABEL_OFFICE, 0}, {9, IDS_LABEL_MOBILE, 0},
-        {10, IDS_LABEL_FAX, 1},  {11, IDS_LABEL_EMAIL, 2}, {12, IDS_LABEL_INTERNET, 1},
+        {FIELD_PHONE, IDS_LABEL_PHONE, 0}, {FIELD_OFFICE, IDS_LABEL_OFFICE, 0}, {FIELD_MOBILE, IDS_LABEL_MOBILE, 0},
+        {FIELD_FAX, IDS_LABEL_FAX, 1},     {FIELD_EMAIL, IDS_LABEL_EMAIL, 2},   {FIELD_WEB, IDS_LABEL_INTERNET, 1},
     };
     for (const auto& r : kReach) {
         const CString& value = contact.feld[r.field];
@@ -127,7 +127,7 @@ void BuildCardText(const CAdress& contact, const CString extraCaptions[3], CCard
             continue;
         const CString label = GetTranslatedString(r.label);
         // The web address is meant to be a link; every other text is not.
-        const CString safe = r.field == 12 ? EscapeMarkupText(value) : SafeText(value);
+        const CString safe = r.field == FIELD_WEB ? EscapeMarkupText(value) : SafeText(value);
         if (r.kind == 0) {
             reach.Add(Labelled(label, "<button>" + safe + "</button>"));
             card.dialNumbers.Add(value);
@@ -150,7 +150,7 @@ void BuildCardText(const CAdress& contact, const CString extraCaptions[3], CCard
         moreLines.Add(PrintLine(label, date));
     }
     for (int i = 0; i < 3; ++i) {
-        const CString& value = contact.feld[14 + i];
+        const CString& value = contact.feld[FIELD_EXTRA1 + i];
         if (value.IsEmpty())
             continue;
         more.Add(Labelled(extraCaptions[i], SafeText(value)));
@@ -201,19 +201,19 @@ void BuildDialEntries(const CAdress& contact, CDialEntries& dial)
     dial.fieldTexts.RemoveAll();
     dial.numbers.RemoveAll();
     const CString name = contact.GetNameFirstLast();
-    for (const CString& line : {contact.feld[1], name, contact.feld[4]}) {
+    for (const CString& line : {contact.feld[FIELD_COMPANY], name, contact.feld[FIELD_STREET]}) {
         if (!line.IsEmpty())
             dial.addressText += SafeText(line) + "<br>";
     }
-    if (!contact.feld[5].IsEmpty())
-        dial.addressText += SafeText(contact.feld[5]);
-    dial.calledParty = contact.feld[1];
+    if (!contact.feld[FIELD_CITY].IsEmpty())
+        dial.addressText += SafeText(contact.feld[FIELD_CITY]);
+    dial.calledParty = contact.feld[FIELD_COMPANY];
     if (!name.IsEmpty())
         dial.calledParty = name;
     const struct {
         int field;
         UINT label;
-    } kPhones[] = {{7, IDS_LABEL_PHONE}, {8, IDS_LABEL_OFFICE}, {9, IDS_LABEL_MOBILE}};
+    } kPhones[] = {{FIELD_PHONE, IDS_LABEL_PHONE}, {FIELD_OFFICE, IDS_LABEL_OFFICE}, {FIELD_MOBILE, IDS_LABEL_MOBILE}};
     for (const auto& p : kPhones) {
         const CString number = MakeDialNumber(contact.feld[p.field]);
         if (number.IsEmpty())

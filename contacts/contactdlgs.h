@@ -4,6 +4,7 @@
 // template 272). InstallContactEditors hands them to the store's settings.
 
 #include "fw/cstring.h"
+#include "store/adressfields.h"
 #include "ui/dialogs/newdialog.h"
 
 class CNewListCtrl2;
@@ -26,7 +27,6 @@ enum : UINT {
     IDC_LIST_FIRST_LAST = 1260,
     IDC_LIST_LAST_FIRST = 1261,
     IDS_CARD_COLUMNS = 190,
-    IDS_FIRST_COLUMN_TITLE = 1040,
 };
 
 class CAdressFieldsDlg : public CNewDialog {
@@ -53,14 +53,13 @@ public:
 
 class CListenOptionDlg : public CNewDialog {
 public:
-    enum { kFieldCount = 19 };
     explicit CListenOptionDlg(CWnd* parent);
 
     void DoDataExchange(CDataExchange* dx) override;
     BOOL OnInitDialog() override;
     void OnOK() override;
 
-    int m_nFields[kFieldCount] = {};
+    AdressColumnFlags m_nFields = {};
     int m_nNameOrder = 0;
 
 protected:

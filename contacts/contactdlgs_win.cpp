@@ -10,8 +10,6 @@
 
 namespace {
 
-const int kExtraFieldColumn = 15;  // columns 15-17: the extra fields
-
 // Kit check boxes answer DDX_NewCheck; a plain one (no mark-up engine) is
 // exchanged as a button state.
 void ExchangeCheck(CDataExchange* dx, int id, int& value)
@@ -57,12 +55,12 @@ BOOL EditCtrlFields(CCtrlFields& fields, CWnd* parent)
 BOOL EditListOptions(CListOptions& options, CWnd* parent)
 {
     CListenOptionDlg dialog(parent);
-    for (int i = 0; i < CListenOptionDlg::kFieldCount; ++i)
+    for (int i = 0; i < ADRESS_COLUMN_COUNT; ++i)
         dialog.m_nFields[i] = options.m_nFields[i];
     dialog.m_nNameOrder = options.m_bNameOrder;
     if (dialog.DoModal() != IDOK)
         return FALSE;
-    for (int i = 0; i < CListenOptionDlg::kFieldCount; ++i)
+    for (int i = 0; i < ADRESS_COLUMN_COUNT; ++i)
         options.m_nFields[i] = dialog.m_nFields[i];
     options.m_bNameOrder = dialog.m_nNameOrder;
     return TRUE;
@@ -151,11 +149,8 @@ BOOL CListenOptionDlg::OnInitDialog()
         list->SetColumnCount(1);
         list->DefineColumn(0, "", LVCFMT_LEFT, 0);
         CStammDaten settings;
-        for (int i = 0; i < kFieldCount; ++i) {
-            const bool extra = i >= kExtraFieldColumn && i < kExtraFieldColumn + 3;
-            const CString title = extra ? settings.GetZusatzCaption(i - kExtraFieldColumn)
-                                        : GetTranslatedString(IDS_FIRST_COLUMN_TITLE + i);
-            const int row = list->AddItem(title, -1);
+        for (int i = 0; i < ADRESS_COLUMN_COUNT; ++i) {
+            const int row = list->AddItem(GetAdressColumnCaption(settings, i), -1);
             list->SetItemData(row, static_cast<DWORD_PTR>(i));
             list->SetCheck(row, m_nFields[i] != 0);
         }
@@ -190,7 +185,7 @@ void CListenOptionDlg::OnOK()
     if (!UpdateData(TRUE))
         return;
     if (CNewListCtrl2* list = List()) {
-        for (int row = 0; row < list->GetItemCount() && row < kFieldCount; ++row)
+        for (int row = 0; row < list->GetItemCount() && row < ADRESS_COLUMN_COUNT; ++row)
             m_nFields[list->GetItemData(row)] = list->GetCheck(row) ? 1 : 0;
     }
     EndDialog(IDOK);

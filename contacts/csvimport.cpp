@@ -18,8 +18,11 @@ namespace {
 // Where a target's value goes: the text index, or -1 for the targets with
 // rules of their own.
 int TextIndexOf(int target) {
-    static const int kIndex[IMPORT_TARGET_COUNT] = {-1, 0, 1, -1, 3, -1, -1, 4, 5, -1, -1,
-                                                    6,  7, 8, 9,  10, 11, 12, -1, 14, 15, 16};
+    static const int kIndex[IMPORT_TARGET_COUNT] = {
+        -1,           FIELD_NUMBER, FIELD_COMPANY, -1,           FIELD_NAME,   -1,           -1,
+        FIELD_STREET, FIELD_CITY,   -1,            -1,           FIELD_COUNTRY, FIELD_PHONE, FIELD_OFFICE,
+        FIELD_MOBILE, FIELD_FAX,    FIELD_EMAIL,   FIELD_WEB,    -1,           FIELD_EXTRA1, FIELD_EXTRA2,
+        FIELD_EXTRA3};
     return target >= 0 && target < IMPORT_TARGET_COUNT ? kIndex[target] : -1;
 }
 
@@ -228,7 +231,7 @@ std::string CCsvImport::MakeKey(const CAdress& rec) {
 }
 
 void CCsvImport::AppendKey(const CAdress& rec, std::string& key) {
-    for (int index : {1, 3, 4, 5}) AppendKeyPart(key, rec.feld[index]);
+    for (int index : {FIELD_COMPANY, FIELD_NAME, FIELD_STREET, FIELD_CITY}) AppendKeyPart(key, rec.feld[index]);
 }
 
 void CImportKeys::Clear() {
@@ -290,7 +293,7 @@ BOOL CCsvImport::BuildContact(const CStringArray& cells, CAdress& rec) {
         case IMPORT_NAME: {
             const int comma = value.Find(',');
             if (comma < 0) {
-                rec.feld[3] = value;
+                rec.feld[FIELD_NAME] = value;
                 break;
             }
             CString before = value.Left(comma);
@@ -299,8 +302,8 @@ BOOL CCsvImport::BuildContact(const CStringArray& cells, CAdress& rec) {
             if (more >= 0) after = after.Left(more);
             before.Trim(' ');
             after.Trim(' ');
-            rec.feld[3] = after.IsEmpty() ? before : after + " " + before;
-            rec.feld[3].Trim(' ');
+            rec.feld[FIELD_NAME] = after.IsEmpty() ? before : after + " " + before;
+            rec.feld[FIELD_NAME].Trim(' ');
             break;
         }
         case IMPORT_FIRST_NAME: first = value; break;
@@ -324,12 +327,12 @@ BOOL CCsvImport::BuildContact(const CStringArray& cells, CAdress& rec) {
     // Parts replace a full-name (city-line) value only when one holds text,
     // so empty part columns never wipe a filled full column.
     if (!first.IsEmpty() || !last.IsEmpty()) {
-        rec.feld[3] = first.IsEmpty() ? last : (last.IsEmpty() ? first : first + " " + last);
-        rec.feld[3].Trim(' ');
+        rec.feld[FIELD_NAME] = first.IsEmpty() ? last : (last.IsEmpty() ? first : first + " " + last);
+        rec.feld[FIELD_NAME].Trim(' ');
     }
     if (!postcode.IsEmpty() || !city.IsEmpty()) {
-        rec.feld[5] = postcode.IsEmpty() ? city : (city.IsEmpty() ? postcode : postcode + " " + city);
-        rec.feld[5].Trim(' ');
+        rec.feld[FIELD_CITY] = postcode.IsEmpty() ? city : (city.IsEmpty() ? postcode : postcode + " " + city);
+        rec.feld[FIELD_CITY].Trim(' ');
     }
     for (int i = 0; i < ADRESS_TEXT_COUNT; ++i) {
         const int width = GetAdressFieldWidth(i);
@@ -339,8 +342,8 @@ BOOL CCsvImport::BuildContact(const CStringArray& cells, CAdress& rec) {
             ++m_Counts.cut;
         }
     }
-    if (m_bGuessSalutation && !rec.feld[3].IsEmpty()) {
-        switch (CNameString(rec.feld[3]).GetGender()) {
+    if (m_bGuessSalutation && !rec.feld[FIELD_NAME].IsEmpty()) {
+        switch (CNameString(rec.feld[FIELD_NAME]).GetGender()) {
         case 1: rec.anrede = 0; break;
         case 2: rec.anrede = 1; break;
         default: break;
@@ -404,7 +407,7 @@ CCsvImport::Outcome CCsvImport::Run(const std::atomic<bool>& cancel, const std::
             ++m_Counts.empty;
             continue;
         }
-        if (rec.feld[3].IsEmpty() && rec.feld[1].IsEmpty()) {
+        if (rec.feld[FIELD_NAME].IsEmpty() && rec.feld[FIELD_COMPANY].IsEmpty()) {
             ++m_Counts.skipped;
             continue;
         }

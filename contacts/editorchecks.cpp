@@ -62,12 +62,12 @@ void ScanContactsForEditor(CEditorScan& scan, BOOL trackNumber)
     scan.nextNumber = 1;
     CAdress contact;
     while (contact.ReadNext()) {
-        if (!contact.feld[5].IsEmpty())
-            scan.cities.Add(contact.feld[5]);
-        if (!contact.feld[6].IsEmpty())
-            scan.countries.Add(contact.feld[6]);
+        if (!contact.feld[FIELD_CITY].IsEmpty())
+            scan.cities.Add(contact.feld[FIELD_CITY]);
+        if (!contact.feld[FIELD_COUNTRY].IsEmpty())
+            scan.countries.Add(contact.feld[FIELD_COUNTRY]);
         if (trackNumber)
-            RaiseNextNumber(scan.nextNumber, contact.feld[0]);
+            RaiseNextNumber(scan.nextNumber, contact.feld[FIELD_NUMBER]);
     }
 }
 
@@ -95,14 +95,14 @@ CNumberCheck CheckContactNumber(const CString& number, DWORD recordId, BOOL isNe
     contact.Refresh();
     while (contact.ReadNext()) {
         const bool other = isNew || contact.GetRecordId() != recordId;
-        if (other && contact.feld[0].CompareNoCase(number) == 0)
+        if (other && contact.feld[FIELD_NUMBER].CompareNoCase(number) == 0)
             check.used = TRUE;
-        RaiseNextNumber(check.nextNumber, contact.feld[0]);
+        RaiseNextNumber(check.nextNumber, contact.feld[FIELD_NUMBER]);
         if (!searchDuplicate || check.candidateId)
             continue;
         const bool sameCompany =
-            !company.IsEmpty() && !contact.feld[1].IsEmpty() && contact.feld[1].CompareNoCase(company) == 0;
-        const bool sameName = !name.IsEmpty() && !contact.feld[3].IsEmpty() && contact.feld[3].CompareNoCase(name) == 0;
+            !company.IsEmpty() && !contact.feld[FIELD_COMPANY].IsEmpty() && contact.feld[FIELD_COMPANY].CompareNoCase(company) == 0;
+        const bool sameName = !name.IsEmpty() && !contact.feld[FIELD_NAME].IsEmpty() && contact.feld[FIELD_NAME].CompareNoCase(name) == 0;
         if (sameCompany || sameName)
             check.candidateId = contact.GetRecordId();
     }
@@ -119,8 +119,8 @@ CString MakeNumberUsedMessage(int nextNumber)
 CString MakeDuplicateMessage(const CAdress& candidate)
 {
     CString text = GetTranslatedString(IDS_DUPLICATE_CONTACT) + "<br><br>";
-    text += EscapeMarkupText(candidate.feld[0]) + "<br>";
-    for (int index : {1, 2, 3, 4, 5, 6})
+    text += EscapeMarkupText(candidate.feld[FIELD_NUMBER]) + "<br>";
+    for (int index : {FIELD_COMPANY, FIELD_COMPANY2, FIELD_NAME, FIELD_STREET, FIELD_CITY, FIELD_COUNTRY})
         AppendLine(text, candidate.feld[index]);
     return text;
 }
@@ -154,14 +154,16 @@ int GetEditLimit(int index, BOOL online)
 {
     if (index < 0 || index >= ADRESS_TEXT_COUNT)
         return 0;
-    if (online || index != ADRESS_TEXT_COUNT - 1)
+    if (online || index != FIELD_MEMO)
         return GetAdressFieldWidth(index);
     // Every other value at its largest: what remains is the memo's, less
     // its terminating zero byte.
     static const int s_nMemoLimit = [] {
         CAdress widest;
-        for (int i = 0; i < ADRESS_TEXT_COUNT - 1; ++i)
-            widest.feld[i] = CString('x', GetAdressFieldWidth(i));
+        for (int i = 0; i < ADRESS_TEXT_COUNT; ++i) {
+            if (i != FIELD_MEMO)
+                widest.feld[i] = CString('x', GetAdressFieldWidth(i));
+        }
         CVarBuffer buffer(TRUE);
         widest.Serialize(buffer);
         return CVarBuffer::kDataSize - buffer.GetUsed();

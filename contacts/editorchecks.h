@@ -71,9 +71,9 @@ BOOL IsBirthDateInYear(const CDate& birth, const CDate& today);
 // ignored); otherwise the first name's gender: 1 gives 0, 2 gives 1.
 int GuessSalutation(int salutation, const CString& oldName, const CString& newName, BOOL chosenByHand);
 
-// The most characters an edit of text index 0..17 takes: the column width,
-// and for the memo locally what keeps the record within the store's
-// 60,000 bytes with every other text at its full width.
+// The most characters an edit of a field takes: the column width, and
+// for the memo locally what keeps the record within the store's 60,000
+// bytes with every other text at its full width.
 int GetEditLimit(int index, BOOL online);
 // FALSE when storing the record would cut it: its local payload passes
 // 60,000 bytes, or (online) a text is longer than its column.

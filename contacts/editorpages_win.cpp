@@ -178,8 +178,9 @@ BOOL CAdressNamePage::OnInitDialog()
         int id;
         int field;
     } kLimits[] = {
-        {IDC_NAME_NUMBER, 0}, {IDC_NAME_COMPANY, 1}, {IDC_NAME_COMPANY2, 2}, {IDC_NAME_NAME, 3},
-        {IDC_NAME_STREET, 4}, {IDC_NAME_CITY, 5},    {IDC_NAME_COUNTRY, 6},
+        {IDC_NAME_NUMBER, FIELD_NUMBER}, {IDC_NAME_COMPANY, FIELD_COMPANY}, {IDC_NAME_COMPANY2, FIELD_COMPANY2},
+        {IDC_NAME_NAME, FIELD_NAME},     {IDC_NAME_STREET, FIELD_STREET},   {IDC_NAME_CITY, FIELD_CITY},
+        {IDC_NAME_COUNTRY, FIELD_COUNTRY},
     };
     for (const auto& l : kLimits)
         LimitEdit(this, l.id, l.field);
@@ -362,9 +363,9 @@ BOOL CAdressKontaktPage::OnInitDialog()
         int id;
         int field;
     } kLimits[] = {
-        {IDC_KONTAKT_PHONE, 7}, {IDC_KONTAKT_OFFICE, 8},  {IDC_KONTAKT_MOBILE, 9},  {IDC_KONTAKT_FAX, 10},
-        {IDC_KONTAKT_EMAIL, 11}, {IDC_KONTAKT_WEB, 12},   {IDC_KONTAKT_EXTRA1, 14}, {IDC_KONTAKT_EXTRA2, 15},
-        {IDC_KONTAKT_EXTRA3, 16},
+        {IDC_KONTAKT_PHONE, FIELD_PHONE},   {IDC_KONTAKT_OFFICE, FIELD_OFFICE}, {IDC_KONTAKT_MOBILE, FIELD_MOBILE},
+        {IDC_KONTAKT_FAX, FIELD_FAX},       {IDC_KONTAKT_EMAIL, FIELD_EMAIL},   {IDC_KONTAKT_WEB, FIELD_WEB},
+        {IDC_KONTAKT_EXTRA1, FIELD_EXTRA1}, {IDC_KONTAKT_EXTRA2, FIELD_EXTRA2}, {IDC_KONTAKT_EXTRA3, FIELD_EXTRA3},
     };
     for (const auto& l : kLimits)
         LimitEdit(this, l.id, l.field);
@@ -388,7 +389,7 @@ void CAdressMemoPage::DoDataExchange(CDataExchange* dx)
 BOOL CAdressMemoPage::OnInitDialog()
 {
     CBgPropertyPage::OnInitDialog();
-    LimitEdit(this, IDC_MEMO_TEXT, ADRESS_TEXT_COUNT - 1);
+    LimitEdit(this, IDC_MEMO_TEXT, FIELD_MEMO);
     EnableItem(this, IDC_MEMO_PRINT, IsContactPrintingAvailable());
     return TRUE;
 }
@@ -599,29 +600,29 @@ BOOL RunContactEditorSheet(CAdress& record, ContactSheetValues& values, int star
 
     name.m_dwRecordId = record.GetRecordId();
     name.m_bNewRecord = record.GetRecordId() == 0;
-    name.m_strNumber = record.feld[0];
-    name.m_strCompany = record.feld[1];
-    name.m_strCompany2 = record.feld[2];
+    name.m_strNumber = record.feld[FIELD_NUMBER];
+    name.m_strCompany = record.feld[FIELD_COMPANY];
+    name.m_strCompany2 = record.feld[FIELD_COMPANY2];
     name.m_nSalutation = record.GetAnrede();
-    name.m_strName = record.feld[3];
-    name.m_strStreet = record.feld[4];
-    name.m_strCity = record.feld[5];
-    name.m_strCountry = record.feld[6];
+    name.m_strName = record.feld[FIELD_NAME];
+    name.m_strStreet = record.feld[FIELD_STREET];
+    name.m_strCity = record.feld[FIELD_CITY];
+    name.m_strCountry = record.feld[FIELD_COUNTRY];
     name.m_Birthday = record.gebdat;
     name.m_bHome = record.home;
-    contact.m_strPhone = record.feld[7];
-    contact.m_strOffice = record.feld[8];
-    contact.m_strMobile = record.feld[9];
-    contact.m_strFax = record.feld[10];
-    contact.m_strEmail = record.feld[11];
-    contact.m_strWeb = record.feld[12];
-    contact.m_strExtra1 = record.feld[14];
-    contact.m_strExtra2 = record.feld[15];
-    contact.m_strExtra3 = record.feld[16];
+    contact.m_strPhone = record.feld[FIELD_PHONE];
+    contact.m_strOffice = record.feld[FIELD_OFFICE];
+    contact.m_strMobile = record.feld[FIELD_MOBILE];
+    contact.m_strFax = record.feld[FIELD_FAX];
+    contact.m_strEmail = record.feld[FIELD_EMAIL];
+    contact.m_strWeb = record.feld[FIELD_WEB];
+    contact.m_strExtra1 = record.feld[FIELD_EXTRA1];
+    contact.m_strExtra2 = record.feld[FIELD_EXTRA2];
+    contact.m_strExtra3 = record.feld[FIELD_EXTRA3];
     groups.m_States.SetFromFlags(record.gruppen);
     photo.m_strPhotoPath = values.photoPath;
     photo.m_nSymbol = values.symbol;
-    memo.m_strMemo = record.feld[17];
+    memo.m_strMemo = record.feld[FIELD_MEMO];
 
     const int pages = 5;
     CContactSheet sheet(parent, static_cast<UINT>(startPage >= 0 && startPage < pages ? startPage : 0));
@@ -633,30 +634,30 @@ BOOL RunContactEditorSheet(CAdress& record, ContactSheetValues& values, int star
     if (sheet.DoModal() != IDOK)
         return FALSE;
 
-    record.feld[0] = name.m_strNumber;
-    record.feld[1] = name.m_strCompany;
-    record.feld[2] = name.m_strCompany2;
+    record.feld[FIELD_NUMBER] = name.m_strNumber;
+    record.feld[FIELD_COMPANY] = name.m_strCompany;
+    record.feld[FIELD_COMPANY2] = name.m_strCompany2;
     record.anrede = ClampAnrede(name.m_nSalutation);
-    record.feld[3] = name.m_strName;
-    record.feld[4] = name.m_strStreet;
-    record.feld[5] = name.m_strCity;
-    record.feld[6] = name.m_strCountry;
+    record.feld[FIELD_NAME] = name.m_strName;
+    record.feld[FIELD_STREET] = name.m_strStreet;
+    record.feld[FIELD_CITY] = name.m_strCity;
+    record.feld[FIELD_COUNTRY] = name.m_strCountry;
     record.gebdat = name.m_Birthday;
     record.home = name.m_bHome ? 1 : 0;
-    record.feld[7] = contact.m_strPhone;
-    record.feld[8] = contact.m_strOffice;
-    record.feld[9] = contact.m_strMobile;
-    record.feld[10] = contact.m_strFax;
-    record.feld[11] = contact.m_strEmail;
-    record.feld[12] = contact.m_strWeb;
-    record.feld[14] = contact.m_strExtra1;
-    record.feld[15] = contact.m_strExtra2;
-    record.feld[16] = contact.m_strExtra3;
+    record.feld[FIELD_PHONE] = contact.m_strPhone;
+    record.feld[FIELD_OFFICE] = contact.m_strOffice;
+    record.feld[FIELD_MOBILE] = contact.m_strMobile;
+    record.feld[FIELD_FAX] = contact.m_strFax;
+    record.feld[FIELD_EMAIL] = contact.m_strEmail;
+    record.feld[FIELD_WEB] = contact.m_strWeb;
+    record.feld[FIELD_EXTRA1] = contact.m_strExtra1;
+    record.feld[FIELD_EXTRA2] = contact.m_strExtra2;
+    record.feld[FIELD_EXTRA3] = contact.m_strExtra3;
     for (int i = 0; i < ADRESS_GROUP_COUNT; ++i)
         record.gruppen[i] = groups.m_States.m_nStates[i] == 1 ? 1 : 0;
     values.photoPath = photo.m_strPhotoPath;
     values.symbol = photo.m_nSymbol;
-    record.feld[17] = memo.m_strMemo;
+    record.feld[FIELD_MEMO] = memo.m_strMemo;
     return TRUE;
 }
 

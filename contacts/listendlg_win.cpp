@@ -22,17 +22,6 @@ namespace {
 ListPrintHook g_listPrintHook = nullptr;
 
 const UINT kDeleteQuestionStyle = MB_OKCANCEL | MB_ICONWARNING | MB_DEFBUTTON2;  // 305
-const int kExtraFieldColumn = 15;
-
-// The title of list column for a contact column: text 1040 + column, the
-// user's captions for the extra fields.
-CString ColumnTitle(CStammDaten& settings, int contactColumn)
-{
-    if (contactColumn >= kExtraFieldColumn && contactColumn < kExtraFieldColumn + 3)
-        return settings.GetZusatzCaption(contactColumn - kExtraFieldColumn);
-    return GetTranslatedString(1040 + static_cast<UINT>(contactColumn));
-}
-
 CString FileFilter(UINT nameId, const char* pattern)
 {
     CString filter;
@@ -268,7 +257,7 @@ CNewListCtrl3* CListenDlg::GetList()
 
 void CListenDlg::BuildColumns()
 {
-    int fields[LIST_COLUMN_COUNT];
+    AdressColumnFlags fields;
     EffectiveListFields(m_Options.m_nFields, fields);
     m_Columns = ListColumnsOfFields(fields);
     CStammDaten settings;
@@ -279,7 +268,7 @@ void CListenDlg::BuildColumns()
     list->DeleteAllItems();
     list->SetColumnCount(static_cast<int>(m_Columns.size()));
     for (size_t i = 0; i < m_Columns.size(); ++i)
-        list->DefineColumn(static_cast<int>(i), ColumnTitle(settings, m_Columns[i]), LVCFMT_LEFT,
+        list->DefineColumn(static_cast<int>(i), GetAdressColumnCaption(settings, m_Columns[i]), LVCFMT_LEFT,
                            ListSortKindOf(m_Columns[i]));
     list->m_nSortColumn = m_nSortColumn;
 }

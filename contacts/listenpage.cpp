@@ -13,8 +13,6 @@
 
 namespace {
 
-const int kDefaultFields[] = {0, 1, 4, 5, 6, 8, 9, 13};
-
 std::string LowerKey(const CString& name)
 {
     CString lower = name;
@@ -24,25 +22,22 @@ std::string LowerKey(const CString& name)
 
 }  // namespace
 
-void EffectiveListFields(const int stored[LIST_COLUMN_COUNT], int out[LIST_COLUMN_COUNT])
+void EffectiveListFields(const AdressColumnFlags& stored, AdressColumnFlags& out)
 {
     int set = 0;
-    for (int i = 0; i < LIST_COLUMN_COUNT; ++i) {
+    for (int i = 0; i < ADRESS_COLUMN_COUNT; ++i) {
         out[i] = stored[i] ? 1 : 0;
         set += out[i];
     }
-    if (set > 0 && (out[1] || out[4]))
+    if (set > 0 && (out[COLUMN_COMPANY] || out[COLUMN_NAME]))
         return;
-    for (int i = 0; i < LIST_COLUMN_COUNT; ++i)
-        out[i] = 0;
-    for (int i : kDefaultFields)
-        out[i] = 1;
+    GetAdressColumnDefaults(DEFAULT_LIST, out);
 }
 
-std::vector<int> ListColumnsOfFields(const int fields[LIST_COLUMN_COUNT])
+std::vector<int> ListColumnsOfFields(const AdressColumnFlags& fields)
 {
     std::vector<int> columns;
-    for (int i = 0; i < LIST_COLUMN_COUNT; ++i) {
+    for (int i = 0; i < ADRESS_COLUMN_COUNT; ++i) {
         if (fields[i])
             columns.push_back(i);
     }
@@ -51,11 +46,9 @@ std::vector<int> ListColumnsOfFields(const int fields[LIST_COLUMN_COUNT])
 
 int ListSortKindOf(int contactColumn)
 {
-    if (contactColumn == 0)
-        return 1;
-    if (contactColumn == 8)
-        return 4;
-    return 0;
+    if (contactColumn < 0 || contactColumn >= ADRESS_COLUMN_COUNT)
+        return SORT_TEXT;
+    return GetAdressColumn(contactColumn).sortKind;
 }
 
 int ListColumnOfContactColumn(const std::vector<int>& columns, int contactColumn)
@@ -80,12 +73,12 @@ int LoadListPageSort(CStammDaten& settings)
     if (text.IsEmpty())
         return LIST_DEFAULT_SORT;
     const int column = atoi(text);
-    return column >= 0 && column < LIST_COLUMN_COUNT ? column : LIST_DEFAULT_SORT;
+    return column >= 0 && column < ADRESS_COLUMN_COUNT ? column : LIST_DEFAULT_SORT;
 }
 
 BOOL SaveListPageSort(CStammDaten& settings, int contactColumn)
 {
-    if (contactColumn < 0 || contactColumn >= LIST_COLUMN_COUNT)
+    if (contactColumn < 0 || contactColumn >= ADRESS_COLUMN_COUNT)
         return FALSE;
     return settings.SetGlobalInt("ListSort", contactColumn);
 }
@@ -94,7 +87,7 @@ BOOL SaveListOptions(CStammDaten& settings, const CListOptions& options)
 {
     BOOL ok = settings.SetGlobalInt("ListNameDrehen", options.m_bNameOrder);
     ok = settings.SetGlobalInt("ListAllGroup", options.m_bAllGroups) && ok;
-    ok = settings.SetGlobalFlags("ListField", options.m_nFields, CListOptions::kFieldCount) && ok;
+    ok = settings.SetGlobalFlags("ListField", options.m_nFields, ADRESS_COLUMN_COUNT) && ok;
     ok = settings.SetGlobalFlags("ListGroup", options.m_nGroups, CListOptions::kGroupCount) && ok;
     return ok;
 }

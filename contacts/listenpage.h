@@ -12,6 +12,7 @@
 
 #include "fw/cstring.h"
 #include "fw/platform.h"
+#include "store/adressfields.h"
 #include "store/stammdaten.h"
 #include "ui/lists/listmodel.h"
 
@@ -25,28 +26,26 @@ enum : UINT {
 };
 
 enum : int {
-    LIST_COLUMN_COUNT = 19,
-    LIST_DEFAULT_SORT = 3,    // "Anrede"
+    LIST_DEFAULT_SORT = COLUMN_SALUTATION,
     LIST_REFILL_FROM = 200,   // deleting this many rows or more refills the list
 };
 
-// The flags the list uses: the stored ones, or the defaults (Nummer, Firma,
-// Name, Strasse, Stadt, Geburtstag, Telefon, E-Mail) when none is set or
-// neither Firma (1) nor Name (4) is.
-void EffectiveListFields(const int stored[LIST_COLUMN_COUNT], int out[LIST_COLUMN_COUNT]);
+// The flags the list uses: the stored ones, or the columns of DEFAULT_LIST
+// when none is set or neither COLUMN_COMPANY nor COLUMN_NAME is.
+void EffectiveListFields(const AdressColumnFlags& stored, AdressColumnFlags& out);
 // The contact column of each list column, in contact-column order.
-std::vector<int> ListColumnsOfFields(const int fields[LIST_COLUMN_COUNT]);
-// 1 (integer) for Nummer, 4 (date) for Geburtstag, 0 (text) for the rest.
+std::vector<int> ListColumnsOfFields(const AdressColumnFlags& fields);
+// The column's sort kind; 0 (text) outside the columns.
 int ListSortKindOf(int contactColumn);
 // The list column showing the contact column; 0 when it is not shown.
 int ListColumnOfContactColumn(const std::vector<int>& columns, int contactColumn);
 // The contact column of a list column; -1 outside the list's columns.
 int ContactColumnOfListColumn(const std::vector<int>& columns, int listColumn);
 
-// "ListSort" (global): the contact column the list sorts by; 3 when
-// missing or outside 0..18.
+// "ListSort" (global): the contact column the list sorts by;
+// LIST_DEFAULT_SORT when missing or outside the columns.
 int LoadListPageSort(CStammDaten& settings);
-// Stores a contact column 0..18; FALSE (nothing written) for others.
+// Stores a contact column; FALSE (nothing written) outside the columns.
 BOOL SaveListPageSort(CStammDaten& settings, int contactColumn);
 // Stores the options as the list options command does: "ListNameDrehen",
 // "ListAllGroup", "ListField" and "ListGroup".

@@ -9,13 +9,14 @@
 //       11 integers "%d,...": box[0..3], columns or width, rows or height,
 //       font size, reserved 1, reserved 2, subtype, capitals. A list of
 //       fewer than 9 values keeps every default; values past the end count 0.
-//   "EtikettField" (0), "PrintField<n>"    the 19 field flags, 8 to a byte
+//   "EtikettField" (0), "PrintField<n>"    the column flags, 8 to a byte
 //   "Absender"       sender text while the sender line is on, else empty
 //   "AbsenderText"   the sender text, also while the line is off
 //   "AbsFontsize", "Fontface"               shared by all media
 
 #include "fw/cstring.h"
 #include "fw/platform.h"
+#include "store/adressfields.h"
 
 class CPrintDocument;
 class CStammDaten;
@@ -24,7 +25,6 @@ class CWnd;
 class CDruckMedium {
 public:
     enum { kSheetLabels = 0, kEnvelope = 1, kDymo = 2 };
-    enum { kFieldCount = 19 };
     // Envelope formats and Dymo types in the subtype.
     enum { kEnvelopeUser = 0, kEnvelopeDinLang = 1, kEnvelopeC6 = 2 };
     enum { kDymoManual = 0, kDymo99010 = 1, kDymo99012 = 2, kDymo99014 = 3 };
@@ -74,7 +74,7 @@ public:
     int m_nSubType = 0;  // sheet number, envelope format or Dymo type
     int m_nLayout[kLayoutCount] = {0};
     CString m_strFontFace;
-    int m_nFields[kFieldCount] = {0};
+    AdressColumnFlags m_nFields = {0};
     BOOL m_bPrintSender = FALSE;
     CString m_strSender;
     int m_nSenderFontSize = 7;

@@ -1,6 +1,7 @@
 #include "print/mediumdesign.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "base/language.h"
 #include "print/printdoc.h"
@@ -9,22 +10,19 @@ namespace {
 
 const UINT kIdsUnitMm = 231;
 const UINT kIdsManual = 1252;       // "Manuell einstellen...", then the Dymo types
-const UINT kIdsFirstColumn = 1040;  // "Nummer" .. "Kixcode"
 const UINT kIdsFirstEnvelope = 1236;  // "Benutzerdefiniert", "DIN lang", "DIN C6"
-const int kCityColumn = 6;
-const int kCountryColumn = 7;
-const int kKixColumn = 18;
 
 SampleAddressHook g_sampleHook = nullptr;
 
-CLabelAddress ColumnNameSample(const int flags[CDruckMedium::kFieldCount], BOOL capitals)
+CLabelAddress ColumnNameSample(const AdressColumnFlags& flags, BOOL capitals)
 {
     CString lines;
-    for (int i = 0; i < CDruckMedium::kFieldCount; ++i) {
-        if (!flags[i] || i == kKixColumn)
+    for (int i = 0; i < ADRESS_COLUMN_COUNT; ++i) {
+        const AdressPrint print = GetAdressColumn(i).print;
+        if (!flags[i] || print == PRINT_BARCODE)
             continue;
-        CString line = GetTranslatedString(kIdsFirstColumn + UINT(i));
-        if (capitals && (i == kCityColumn || i == kCountryColumn))
+        CString line = GetAdressColumnTitle(i);
+        if (capitals && print == PRINT_CAPITALS)
             line.MakeUpper();
         if (!lines.IsEmpty())
             lines += "\n";
@@ -54,7 +52,7 @@ void CLabelDesign::CopyFrom(const CDruckMedium& medium)
     sender = medium.m_strSender;
     face = medium.m_strFontFace;
     printSender = medium.m_bPrintSender ? 1 : 0;
-    std::copy(medium.m_nFields, medium.m_nFields + CDruckMedium::kFieldCount, fields);
+    std::copy(std::begin(medium.m_nFields), std::end(medium.m_nFields), fields);
     capitals = medium.m_bCapitals ? 1 : 0;
 }
 
@@ -65,7 +63,7 @@ void CLabelDesign::CopyTo(CDruckMedium& medium) const
     medium.m_strSender = sender;
     medium.m_strFontFace = face;
     medium.m_bPrintSender = printSender ? TRUE : FALSE;
-    std::copy(fields, fields + CDruckMedium::kFieldCount, medium.m_nFields);
+    std::copy(std::begin(fields), std::end(fields), medium.m_nFields);
     medium.m_bCapitals = capitals ? TRUE : FALSE;
 }
 
@@ -74,7 +72,7 @@ void SetSampleAddressHook(SampleAddressHook hook)
     g_sampleHook = hook;
 }
 
-CLabelAddress GetSampleAddress(const int flags[CDruckMedium::kFieldCount], BOOL capitals)
+CLabelAddress GetSampleAddress(const AdressColumnFlags& flags, BOOL capitals)
 {
     return g_sampleHook ? g_sampleHook(flags, capitals) : ColumnNameSample(flags, capitals);
 }

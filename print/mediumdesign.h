@@ -23,8 +23,9 @@ struct CLabelDesign {
     int fontSize = 12;
     CString face = "Arial";
     int capitals = 0;
-    int fields[CDruckMedium::kFieldCount] = {0, 1, 0, 1, 1, 1, 1, 1};
+    AdressColumnFlags fields;
 
+    CLabelDesign() { GetAdressColumnDefaults(DEFAULT_DESIGN, fields); }
     void CopyFrom(const CDruckMedium& medium);
     void CopyTo(CDruckMedium& medium) const;
 };
@@ -35,9 +36,9 @@ extern const int kLabelFontSizes[17];
 // The sample contact's address for the given fields. The application
 // installs the real sample contact; without one, each chosen field shows
 // its column name (city and country in capitals when asked).
-typedef CLabelAddress (*SampleAddressHook)(const int flags[CDruckMedium::kFieldCount], BOOL capitals);
+typedef CLabelAddress (*SampleAddressHook)(const AdressColumnFlags& flags, BOOL capitals);
 void SetSampleAddressHook(SampleAddressHook hook);
-CLabelAddress GetSampleAddress(const int flags[CDruckMedium::kFieldCount], BOOL capitals);
+CLabelAddress GetSampleAddress(const AdressColumnFlags& flags, BOOL capitals);
 
 // The sample address with the design into rect (tenths of a mm); the
 // sender line only while it is on.

@@ -10,6 +10,7 @@
 #include "base/xfont.h"
 #include "fw/ddx.h"
 #include "print/mediumdlgs_common.h"
+#include "store/adressfields.h"
 #include "store/stammdaten.h"
 #include "ui/cmdbar/metromenu.h"
 #include "ui/controls/newcheckbox.h"
@@ -21,9 +22,7 @@ namespace {
 
 const UINT kIdsLabelSize = 151;      // "Etikettengrösse: %d x %d mm"
 const UINT kIdsManual = 1252;        // "Manuell einstellen..."
-const UINT kIdsFirstColumn = 1040;   // "Nummer" .. "Kixcode"
 const UINT kIdsFirstCatalogueTitle = 1284;  // "Marke", "Artikel", "Anzahl", "Grösse"
-const int kFirstExtraRow = 15;
 const COLORREF kTitleColor = 0x505050;
 const COLORREF kPreviewBack = 0xFAFAFA;
 const COLORREF kSeparatorColor = 0xDFDFDF;
@@ -306,10 +305,8 @@ BOOL CEtikettDesignDlg::OnInitDialog()
         list->SetColumnCount(1);
         list->DefineColumn(0, "Feld", LVCFMT_LEFT, 0);
         CStammDaten settings;
-        for (int i = 0; i < CDruckMedium::kFieldCount; ++i) {
-            const CString name = i >= kFirstExtraRow && i < kFirstExtraRow + 3
-                                     ? settings.GetZusatzCaption(i - kFirstExtraRow)
-                                     : GetTranslatedString(kIdsFirstColumn + UINT(i));
+        for (int i = 0; i < ADRESS_COLUMN_COUNT; ++i) {
+            const CString name = GetAdressColumnCaption(settings, i);
             const int row = list->AddItem(name, -1);
             if (row < 0)
                 continue;
@@ -385,7 +382,7 @@ void CEtikettDesignDlg::ReadFields()
     const int rows = list->GetItemCount();
     for (int row = 0; row < rows; ++row) {
         const DWORD_PTR i = list->GetItemData(row);
-        if (i < DWORD_PTR(CDruckMedium::kFieldCount))
+        if (i < DWORD_PTR(ADRESS_COLUMN_COUNT))
             m_Design.fields[i] = ListView_GetCheckState(list->m_hWnd, row) ? 1 : 0;
     }
 }

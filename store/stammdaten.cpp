@@ -122,13 +122,11 @@ void CStammDaten::GetListOptions(CListOptions& options, BOOL headOnly)
 {
     options.m_bNameOrder = ParseSettingInt(GetGlobal("ListNameDrehen", ""), 0);
     options.m_bAllGroups = ParseSettingInt(GetGlobal("ListAllGroup", ""), 1);
-    static const int shown[] = {0, 1, 4, 5, 6, 8, 9, 13};
-    for (int& f : options.m_nFields) f = 0;
-    for (int i : shown) options.m_nFields[i] = 1;
+    GetAdressColumnDefaults(DEFAULT_LIST, options.m_nFields);
     for (int& g : options.m_nGroups) g = 0;
     if (headOnly) return;
     if (!GetGlobal("ListField", "").IsEmpty())
-        GetGlobalFlags("ListField", options.m_nFields, CListOptions::kFieldCount);
+        GetGlobalFlags("ListField", options.m_nFields, ADRESS_COLUMN_COUNT);
     if (!GetGlobal("ListGroup", "").IsEmpty())
         GetGlobalFlags("ListGroup", options.m_nGroups, CListOptions::kGroupCount);
 }
@@ -156,16 +154,16 @@ CString CStammDaten::GetPrintFieldsKey(int type)
     return type <= 0 ? CString("EtikettField") : IndexedKey("PrintField%d", type);
 }
 
-void CStammDaten::LoadPrintFields(int type, int flags[19])
+void CStammDaten::LoadPrintFields(int type, AdressColumnFlags& flags)
 {
-    for (int i = 0; i < 19; ++i) flags[i] = i == 1 || (i >= 4 && i <= 7);
+    GetAdressColumnDefaults(DEFAULT_MEDIUM, flags);
     const CString key = GetPrintFieldsKey(type);
-    if (!GetGlobal(key, "").IsEmpty()) GetGlobalFlags(key, flags, 19);
+    if (!GetGlobal(key, "").IsEmpty()) GetGlobalFlags(key, flags, ADRESS_COLUMN_COUNT);
 }
 
-BOOL CStammDaten::SavePrintFields(int type, const int flags[19])
+BOOL CStammDaten::SavePrintFields(int type, const AdressColumnFlags& flags)
 {
-    return SetGlobalFlags(GetPrintFieldsKey(type), flags, 19);
+    return SetGlobalFlags(GetPrintFieldsKey(type), flags, ADRESS_COLUMN_COUNT);
 }
 
 int ComputeDefaultCardColumns(int screenWidth, int averageCharWidth)

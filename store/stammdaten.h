@@ -12,6 +12,7 @@
 #include "base/date.h"
 #include "fw/cstring.h"
 #include "fw/platform.h"
+#include "store/adressfields.h"
 #include "store/sqlstammdaten.h"
 
 class CWnd;
@@ -37,10 +38,10 @@ struct CCtrlFields {
 
 // Options of the contact list.
 struct CListOptions {
-    enum { kGroupCount = 100, kFieldCount = 19 };
+    enum { kGroupCount = 100 };
     int m_bAllGroups = 1;
     int m_nGroups[kGroupCount] = {0};
-    int m_nFields[kFieldCount] = {0};  // by the texts 1040-1058
+    AdressColumnFlags m_nFields = {0};  // by column
     int m_bNameOrder = 0;              // 1 = "Nachname, Vorname"
 
     // Runs the list-fields dialog on the fields and the name order; on OK
@@ -111,9 +112,9 @@ public:
     BOOL SetPrintMargins(int left, int top, int right, int bottom);
 
     // "EtikettField" (type 0 and below) or "PrintField<type>", global; by
-    // default "Firma", "Name", "Strasse", "Stadt" and "Land" (1, 4-7).
-    void LoadPrintFields(int type, int flags[19]);
-    BOOL SavePrintFields(int type, const int flags[19]);
+    // default the columns of DEFAULT_MEDIUM.
+    void LoadPrintFields(int type, AdressColumnFlags& flags);
+    BOOL SavePrintFields(int type, const AdressColumnFlags& flags);
 
     // "Etiketten" (type 0 and below) or "DruckMedium<type>", global.
     static CString GetPrintMediumKey(int type);

@@ -150,8 +150,8 @@ bool Measure(CWnd& main, int count, Figures& f)
 {
     std::vector<int> columns;
     {
-        int none[LIST_COLUMN_COUNT] = {};
-        int used[LIST_COLUMN_COUNT];
+        int none[ADRESS_COLUMN_COUNT] = {};
+        int used[ADRESS_COLUMN_COUNT];
         EffectiveListFields(none, used);
         columns = ListColumnsOfFields(used);
     }
@@ -212,8 +212,8 @@ int main(int argc, char** argv)
     CWinApp app;
     pagetimer::StartKit();
     CStammDaten settings;
-    int none[LIST_COLUMN_COUNT] = {};
-    settings.SetGlobalFlags("ListField", none, LIST_COLUMN_COUNT);  // the eight default columns
+    int none[ADRESS_COLUMN_COUNT] = {};
+    settings.SetGlobalFlags("ListField", none, ADRESS_COLUMN_COUNT);  // the eight default columns
     settings.SetGlobalInt("ListSort", 4);                            // by Name
 
     CWnd main;

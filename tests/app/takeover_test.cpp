@@ -153,7 +153,7 @@ protected:
             contact.feld[0] = "17";
             contact.feld[3] = names[i];
             contact.feld[4] = "Weg 2";
-            contact.feld[ADRESS_PHOTO_FIELD] = photos[i];
+            contact.feld[FIELD_PHOTO] = photos[i];
             contact.gruppen[3] = 1;
             ASSERT_TRUE(store.WriteNewRecord(contact, TRUE));
         }
@@ -271,7 +271,7 @@ TEST_F(TakeOver, Version1RecordsBecomeContactsWithScaledPhotosAndTheirGroups)
     EXPECT_EQ(OldFolder(), before);
     EXPECT_FALSE(FileExists(GetDataPath("data.ini"))) << "the old version had no settings file";
 
-    const auto photos = ContactsByName(ADRESS_PHOTO_FIELD);
+    const auto photos = ContactsByName(FIELD_PHOTO);
     ASSERT_EQ(photos.size(), 2u);
     EXPECT_EQ(photos.at("Muster, Max|"), "max.jpg");
     EXPECT_EQ(photos.at("|Muster GmbH"), "") << "a photo name with a path is dropped";

@@ -101,7 +101,7 @@ TEST(AdressBytes, Version2RecordLoadsItsTextsOneFurtherFromTheThird)
     EXPECT_EQ(a.feld[1], "old2");
     EXPECT_EQ(a.feld[2], "");
     EXPECT_EQ(a.feld[3], "old3");
-    EXPECT_EQ(a.feld[ADRESS_PHOTO_FIELD], "old13");
+    EXPECT_EQ(a.feld[FIELD_PHOTO], "old13");
     EXPECT_EQ(a.feld[17], "old17");
     EXPECT_EQ(a.anrede, 3);
     EXPECT_EQ(a.symbol, 1);
@@ -410,24 +410,24 @@ TEST(PhotoName, OnlyPlainFileNamesOfTheColumnWidth)
 TEST(PhotoName, AnUnsafeNameFromARowOrTheFileLeavesTheContactWithoutPhoto)
 {
     CAdress a;
-    a.feld[ADRESS_PHOTO_FIELD] = "..\\..\\boot.ini";
+    a.feld[FIELD_PHOTO] = "..\\..\\boot.ini";
     EXPECT_EQ(a.GetPhotoName(), "");
     CSqlItem row;
     a.StoreToRow(row);
     CAdress fromRow;
     fromRow.LoadFromRow(row);
-    EXPECT_EQ(fromRow.feld[ADRESS_PHOTO_FIELD], "");
+    EXPECT_EQ(fromRow.feld[FIELD_PHOTO], "");
 
     CAdress fromBytes;
     LoadPayload(fromBytes, PayloadOf(a));
-    EXPECT_EQ(fromBytes.feld[ADRESS_PHOTO_FIELD], "");
+    EXPECT_EQ(fromBytes.feld[FIELD_PHOTO], "");
 
     CMyStringArray photos;
     CVarBuffer buffer(TRUE);
     CVarExchange ex = CVarExchange::ForBuffer(buffer);
     ex.m_pDistinct = &photos;
     a.Exchange(ex);
-    a.feld[ADRESS_PHOTO_FIELD] = "ok.jpg";
+    a.feld[FIELD_PHOTO] = "ok.jpg";
     a.Exchange(ex);
     a.Exchange(ex);
     ASSERT_EQ(photos.GetSize(), 1);

@@ -90,7 +90,7 @@ protected:
     {
         CAdress a;
         a.feld[3] = name;
-        a.feld[ADRESS_PHOTO_FIELD] = photo;
+        a.feld[FIELD_PHOTO] = photo;
         EXPECT_TRUE(a.Insert());
         return a.GetRecordId();
     }
@@ -98,7 +98,7 @@ protected:
     {
         CAdress a;
         EXPECT_TRUE(a.Read(id));
-        return a.feld[ADRESS_PHOTO_FIELD];
+        return a.feld[FIELD_PHOTO];
     }
     // One sheet run that chooses path and sets the name.
     void Choose(const CString& path, const char* name = "Anna Berg")
@@ -127,7 +127,7 @@ TEST_F(ContactOps, NewPhotoIsStoredWithTheRecordAndTheOldOneDeletedAfterwards)
     ASSERT_TRUE(a.Edit(nullptr, 3));
     EXPECT_EQ(3, os.sheetStartPages[0]);
     EXPECT_EQ(std::string(photos.GetFilesPath("alt.jpg")), os.sheetPhotoPaths[0]);
-    EXPECT_STREQ("IMG_0001.JPG", a.feld[ADRESS_PHOTO_FIELD]);
+    EXPECT_STREQ("IMG_0001.JPG", a.feld[FIELD_PHOTO]);
     EXPECT_STREQ("IMG_0001.JPG", StoredPhoto(id));
     EXPECT_EQ("new", Photo("IMG_0001.JPG"));
     EXPECT_FALSE(HasPhoto("alt.jpg"));
@@ -145,8 +145,8 @@ TEST_F(ContactOps, SharedOldPhotoStaysAndEqualNamesGetUniqueFiles)
     created.push_back(otherCamera);
     Choose(otherCamera, "Peter Klein");
     ASSERT_TRUE(a.Edit(nullptr, 0));
-    EXPECT_STRCASENE("IMG_0001.JPG", a.feld[ADRESS_PHOTO_FIELD]);
-    EXPECT_EQ("second camera", Photo(a.feld[ADRESS_PHOTO_FIELD]));
+    EXPECT_STRCASENE("IMG_0001.JPG", a.feld[FIELD_PHOTO]);
+    EXPECT_EQ("second camera", Photo(a.feld[FIELD_PHOTO]));
     EXPECT_EQ("first camera", Photo("IMG_0001.JPG"));
     EXPECT_STREQ("IMG_0001.JPG", StoredPhoto(first));
     EXPECT_TRUE(photos.deleted.empty());
@@ -196,7 +196,7 @@ TEST_F(ContactOps, FailuresKeepTheOldPhoto)
     Choose(chosen);
     EXPECT_FALSE(a.Edit(nullptr, 0));
     GetVarBase().SetPath(stored);
-    EXPECT_STREQ("alt.jpg", a.feld[ADRESS_PHOTO_FIELD]);
+    EXPECT_STREQ("alt.jpg", a.feld[FIELD_PHOTO]);
     EXPECT_STREQ("alt.jpg", StoredPhoto(id));
     EXPECT_EQ("old", Photo("alt.jpg"));
     EXPECT_FALSE(HasPhoto("neu.jpg"));
@@ -257,7 +257,7 @@ TEST_F(ContactOps, DeleteKeepsAPhotoAnotherContactUses)
     // A record that is not stored deletes no file.
     Picture("t.jpg", "t", true);
     CAdress never;
-    never.feld[ADRESS_PHOTO_FIELD] = "t.jpg";
+    never.feld[FIELD_PHOTO] = "t.jpg";
     EXPECT_FALSE(never.DeleteWithPhoto());
     EXPECT_TRUE(HasPhoto("t.jpg"));
 }

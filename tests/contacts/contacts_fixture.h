@@ -35,7 +35,7 @@ inline void FillContact(CAdress& a)
         text.Format("T%d \xE4\xF6\xFC", i + 1);
         a.feld[i] = text;
     }
-    a.feld[ADRESS_PHOTO_FIELD] = "bild.jpg";
+    a.feld[FIELD_PHOTO] = "bild.jpg";
     a.gruppen[0] = a.gruppen[5] = a.gruppen[99] = 1;
     a.symbol = 4;
     a.blackstatus = 7;

@@ -181,7 +181,7 @@ TEST_F(ContactsPageTest, RefillGivesTheCardsOfAFreshFill)
     full.feld[3] = "Erika Mustermann-Langname";
     full.feld[7] = "0221 1234567";
     full.feld[11] = "erika.mustermann@example.de";
-    full.feld[ADRESS_PHOTO_FIELD] = "erika.jpg";
+    full.feld[FIELD_PHOTO] = "erika.jpg";
     full.symbol = 5;
     ASSERT_TRUE(full.Insert());
     Store("Zander", "", -1, "suche mich");

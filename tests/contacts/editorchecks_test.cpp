@@ -288,7 +288,7 @@ TEST_F(EditorChecks, ARecordThatWouldBeCutIsRefusedAndTheEditorComesBack)
     os.sheetRuns.push_back([&](CAdress& record, ContactSheetValues&) {
         record.feld[3] = "Manfred Mustermann";
         for (int i = 0; i < ADRESS_TEXT_COUNT - 1; ++i)
-            if (i != 3 && i != ADRESS_PHOTO_FIELD)
+            if (i != 3 && i != FIELD_PHOTO)
                 record.feld[i] = CString('x', GetAdressFieldWidth(i));
         record.feld[17] = CString('m', memoLimit + 100);
         return TRUE;

@@ -20,10 +20,10 @@ namespace {
 
 std::vector<int> Columns(const std::vector<int>& set)
 {
-    int stored[LIST_COLUMN_COUNT] = {};
+    int stored[ADRESS_COLUMN_COUNT] = {};
     for (int c : set)
         stored[c] = 1;
-    int used[LIST_COLUMN_COUNT];
+    int used[ADRESS_COLUMN_COUNT];
     EffectiveListFields(stored, used);
     return ListColumnsOfFields(used);
 }
@@ -105,7 +105,7 @@ TEST_F(ListSettingsTest, OptionsKeepTheUsersChoice)
     settings.GetListOptions(read, FALSE);
     EXPECT_EQ(1, read.m_bNameOrder);
     EXPECT_EQ(1, read.m_nGroups[42]);
-    for (int i = 0; i < LIST_COLUMN_COUNT; ++i)
+    for (int i = 0; i < ADRESS_COLUMN_COUNT; ++i)
         EXPECT_EQ(i == 6 ? 1 : 0, read.m_nFields[i]) << i;
 }
 
@@ -137,7 +137,7 @@ protected:
         CAdress a;
         a.feld[3] = name;
         a.feld[5] = city;
-        a.feld[ADRESS_PHOTO_FIELD] = photo;
+        a.feld[FIELD_PHOTO] = photo;
         if (day)
             a.gebdat.Set(day, month, year);
         if (group >= 0)

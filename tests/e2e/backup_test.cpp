@@ -58,7 +58,7 @@ void AddContacts(const std::string& file, int layout)
         contact.Reset();
         contact.feld[3] = names[i];
         contact.feld[4] = "Lindenweg 4";
-        contact.feld[ADRESS_PHOTO_FIELD] = photos[i];
+        contact.feld[FIELD_PHOTO] = photos[i];
         contact.gruppen[1] = 1;
         EXPECT_TRUE(store.WriteNewRecord(contact, TRUE));
     }

@@ -247,7 +247,7 @@ protected:
             contact.Reset();
             contact.feld[3] = kNames[i];
             contact.feld[4] = "Lindenweg 4";
-            contact.feld[ADRESS_PHOTO_FIELD] = kPhotos[i];
+            contact.feld[FIELD_PHOTO] = kPhotos[i];
             EXPECT_TRUE(store.WriteNewRecord(contact, TRUE));
             if (*kPhotos[i])
                 WriteFile(prog.Folder() + "\\bilder\\" + kPhotos[i], Pattern(30000 + i * 1000, i));

@@ -205,7 +205,7 @@ TEST(MediumDesignTest, TheDesignIsCopiedFieldByFieldAndLeavesTheLayoutAlone)
     EXPECT_EQ("Muster GmbH, Weg 1", std::string(back.sender));
     EXPECT_EQ(1, back.printSender);
     EXPECT_EQ(0, back.capitals);
-    for (int i = 0; i < CDruckMedium::kFieldCount; ++i)
+    for (int i = 0; i < ADRESS_COLUMN_COUNT; ++i)
         EXPECT_EQ(design.fields[i], back.fields[i]) << i;
 }
 
@@ -218,7 +218,7 @@ std::string TextsOf(const CPrintDocument& doc)
     return all;
 }
 
-CLabelAddress FixedSample(const int flags[CDruckMedium::kFieldCount], BOOL)
+CLabelAddress FixedSample(const AdressColumnFlags& flags, BOOL)
 {
     return MakeLabelAddress(flags[4] ? "Erika Muster" : "", CString());
 }

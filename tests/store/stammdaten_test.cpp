@@ -89,6 +89,22 @@ TEST_F(StammDatenTest, ZusatzCaptions) {
     EXPECT_EQ("Hobby", Raw("Zusatz1"));
 }
 
+TEST_F(StammDatenTest, ColumnCaptionsAreTheTitlesButTheExtraFieldsShowTheirCaptions) {
+    Global("Zusatz1", "Hobby");
+    Global("Zusatz3", "Beruf");
+    const struct {
+        int column;
+        const char* caption;
+    } cases[] = {
+        {COLUMN_NUMBER, "Nummer"},     {COLUMN_NAME, "Name"},  {COLUMN_WEB, "Internet"},
+        {COLUMN_EXTRA1, "Hobby"},      {COLUMN_EXTRA2, "Zusatzfeld 2"}, {COLUMN_EXTRA3, "Beruf"},
+        {COLUMN_KIX, "Kixcode"},       {ADRESS_COLUMN_COUNT, ""},       {-1, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.caption, std::string(GetAdressColumnCaption(m_settings, c.column))) << c.column;
+    EXPECT_EQ("Zusatzfeld 1", std::string(GetAdressColumnTitle(COLUMN_EXTRA1))) << "titles ignore the captions";
+}
+
 TEST_F(StammDatenTest, BackupNext) {
     CDate today;
     today.SetToday();

@@ -165,9 +165,9 @@ void WriteResult(BOOL ok, CAdress& a)
 {
     CString text;
     text.Format("ok=%d\nnumber=%s\nname=%s\ncity=%s\nanrede=%d\nphoto=%s\n", ok ? 1 : 0, a.feld[0].GetString(),
-                a.feld[3].GetString(), a.feld[5].GetString(), a.anrede, a.feld[ADRESS_PHOTO_FIELD].GetString());
+                a.feld[3].GetString(), a.feld[5].GetString(), a.anrede, a.feld[FIELD_PHOTO].GetString());
     CImage thumbnail;
-    if (!a.feld[ADRESS_PHOTO_FIELD].IsEmpty() && SUCCEEDED(thumbnail.Load(GetPicturePath(a.feld[ADRESS_PHOTO_FIELD]))))
+    if (!a.feld[FIELD_PHOTO].IsEmpty() && SUCCEEDED(thumbnail.Load(GetPicturePath(a.feld[FIELD_PHOTO]))))
         text.AppendFormat("photosize=%dx%d\n", thumbnail.GetWidth(), thumbnail.GetHeight());
     if (FILE* f = std::fopen(CONTACTHOST_RESULT, "wb")) {
         std::fwrite(text.GetString(), 1, text.GetLength(), f);
