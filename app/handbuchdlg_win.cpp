@@ -43,15 +43,7 @@ CHandbuchDlg::CHandbuchDlg()
     : CMainChildDlg(IDD_HANDBUCH_PAGE)
 {
     m_nMenuId = PAGE_NO_MENU;
-    AddCommand(ID_BACK, 0, 1);
-    AddCommand(0, 0, 0);
-    if (!g_nHomeDisabled) {
-        AddCommand(ID_VIEW_HOME, METRO_NO_IMAGE, 0);
-        AddCommand(0, 0, 0);
-    }
-    AddCommand(ID_VIEW_KONTAKTE, METRO_NO_IMAGE, 0);
-    AddCommand(ID_VIEW_LISTE, METRO_NO_IMAGE, 0);
-    AddCommand(ID_VIEW_ETIKETTEN, METRO_NO_IMAGE, 0);
+    AddPageSwitchCommands(false);
     AddCommand(ID_PRINT, METRO_KIND_RIGHT, 1);
     AddCommand(ID_APP_ABOUT, METRO_KIND_RIGHT, 1);
 }

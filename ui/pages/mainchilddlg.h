@@ -58,8 +58,9 @@ public:
     // Appends one command-bar button (command 0 = separator).
     void AddCommand(UINT command, UINT style, UINT label);
     // The left group every page starts with: Zurück, the home page (unless
-    // switched off), contacts, list and labels, each followed by a separator.
-    void AddPageSwitchCommands();
+    // switched off), contacts, list and labels, each followed by a separator;
+    // unseparated, the three page switches stand together at the end.
+    void AddPageSwitchCommands(bool separated = true);
     // The right group's options drop-down and the about box.
     void AddOptionsAndAboutCommands();
     void SetToolbarDropDown(UINT command, UINT menuId);

@@ -54,7 +54,7 @@ void CMainChildDlg::AddCommand(UINT command, UINT style, UINT label)
     m_Labels.Add(label);
 }
 
-void CMainChildDlg::AddPageSwitchCommands()
+void CMainChildDlg::AddPageSwitchCommands(bool separated)
 {
     AddCommand(ID_BACK, 0, 1);
     AddCommand(0, 0, 0);
@@ -62,12 +62,11 @@ void CMainChildDlg::AddPageSwitchCommands()
         AddCommand(ID_VIEW_HOME, METRO_NO_IMAGE, 0);
         AddCommand(0, 0, 0);
     }
-    AddCommand(ID_VIEW_KONTAKTE, METRO_NO_IMAGE, 0);
-    AddCommand(0, 0, 0);
-    AddCommand(ID_VIEW_LISTE, METRO_NO_IMAGE, 0);
-    AddCommand(0, 0, 0);
-    AddCommand(ID_VIEW_ETIKETTEN, METRO_NO_IMAGE, 0);
-    AddCommand(0, 0, 0);
+    for (UINT page : {ID_VIEW_KONTAKTE, ID_VIEW_LISTE, ID_VIEW_ETIKETTEN}) {
+        AddCommand(page, METRO_NO_IMAGE, 0);
+        if (separated)
+            AddCommand(0, 0, 0);
+    }
 }
 
 void CMainChildDlg::AddOptionsAndAboutCommands()
