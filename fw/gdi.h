@@ -21,13 +21,15 @@ public:
     CGdiObject() = default;
     CGdiObject(const CGdiObject&) = delete;
     CGdiObject& operator=(const CGdiObject&) = delete;
-    CGdiObject(CGdiObject&& other) noexcept : m_hObject(other.m_hObject) { other.m_hObject = nullptr; }
+    CGdiObject(CGdiObject&& other) noexcept : m_hObject(other.m_hObject), m_bBorrowed(other.m_bBorrowed)
+    { other.m_hObject = nullptr; }
     CGdiObject& operator=(CGdiObject&& other) noexcept;
     virtual ~CGdiObject() { if (!m_bBorrowed) DeleteObject(); }
 
     HGDIOBJ m_hObject = nullptr;
 
     HGDIOBJ GetSafeHandle() const { return m_hObject; }
+    // Takes ownership: the handle is deleted with this object.
     BOOL Attach(HGDIOBJ handle);
     HGDIOBJ Detach();
     BOOL DeleteObject();
@@ -38,6 +40,9 @@ public:
     static void DeleteTempMap();
 
 protected:
+    // Wraps a handle the system or another object owns; never deleted here.
+    BOOL AttachBorrowed(HGDIOBJ handle);
+
     bool m_bBorrowed = false;
     friend struct FwGdiTemp;
 };
@@ -57,7 +62,8 @@ public:
     explicit CBrush(COLORREF color) { CreateSolidBrush(color); }
     BOOL CreateSolidBrush(COLORREF color) { return Attach(::CreateSolidBrush(color)); }
     BOOL CreatePatternBrush(class CBitmap* bitmap);
-    BOOL CreateSysColorBrush(int index) { return Attach(::GetSysColorBrush(index)); }
+    // The system owns its colour brushes: this one is borrowed.
+    BOOL CreateSysColorBrush(int index) { return AttachBorrowed(::GetSysColorBrush(index)); }
     operator HBRUSH() const { return (HBRUSH)GetSafeHandle(); }
     static CBrush* FromHandle(HBRUSH brush) { return static_cast<CBrush*>(CGdiObject::FromHandle(brush)); }
 };
@@ -253,6 +259,7 @@ inline CGdiObject& CGdiObject::operator=(CGdiObject&& other) noexcept
     if (this != &other) {
         DeleteObject();
         m_hObject = other.m_hObject;
+        m_bBorrowed = other.m_bBorrowed;
         other.m_hObject = nullptr;
     }
     return *this;

@@ -101,6 +101,41 @@ TEST(Gdi, OwnersDeleteBorrowersDoNot)
     EXPECT_EQ(::GetObjectA(raw, sizeof(lp), &lp), 0);  // deleted once
 }
 
+TEST(Gdi, BorrowingSurvivesMovesAndOwningFollowsTheLastHandle)
+{
+    LOGPEN lp;
+    HPEN raw = ::CreatePen(PS_SOLID, 1, 0);
+    {
+        // Moving a borrowed wrapper keeps it borrowed, both ways.
+        CPen moved(std::move(*CPen::FromHandle(raw)));
+        CPen assigned;
+        assigned = std::move(moved);
+        EXPECT_EQ(assigned.m_hObject, raw);
+    }
+    CGdiObject::DeleteTempMap();
+    EXPECT_NE(::GetObjectA(raw, sizeof(lp), &lp), 0);
+    ::DeleteObject(raw);
+
+    HBRUSH system = ::GetSysColorBrush(COLOR_WINDOW);
+    HBRUSH solid = nullptr;
+    LOGBRUSH lb;
+    {
+        CBrush brush;
+        ASSERT_TRUE(brush.CreateSysColorBrush(COLOR_WINDOW));
+        EXPECT_EQ((HBRUSH)brush, system);
+        // A brush made afterwards is owned again and deleted with the wrapper.
+        ASSERT_TRUE(brush.CreateSolidBrush(RGB(1, 2, 3)));
+        solid = brush;
+    }
+    EXPECT_EQ(::GetObjectA(solid, sizeof(lb), &lb), 0);
+    {
+        CBrush brush;
+        brush.CreateSysColorBrush(COLOR_WINDOW);
+    }
+    EXPECT_EQ(::GetSysColorBrush(COLOR_WINDOW), system);
+    EXPECT_NE(::GetObjectA(system, sizeof(lb), &lb), 0);
+}
+
 TEST(Gdi, StretchAndTextExtent)
 {
     Canvas src(2, 2);
