@@ -136,6 +136,53 @@ TEST(Gdi, BorrowingSurvivesMovesAndOwningFollowsTheLastHandle)
     EXPECT_NE(::GetObjectA(system, sizeof(lb), &lb), 0);
 }
 
+TEST(Gdi, NullObjectsSelectNothingAndStateRestoresOnAHandle)
+{
+    Canvas c(2, 2);
+    HDC dc = c.dc().m_hDC;
+    HGDIOBJ pen0 = ::GetCurrentObject(dc, OBJ_PEN);
+    COLORREF text0 = c.dc().GetTextColor();
+    CPen pen(PS_SOLID, 1, 0);
+    {
+        CDCSelect none(&c.dc(), static_cast<CGdiObject*>(nullptr));
+        CDCSelect noHandle(dc, nullptr);
+        EXPECT_EQ(::GetCurrentObject(dc, OBJ_PEN), pen0);
+        CDCState state(dc);
+        ::SelectObject(dc, pen.m_hObject);
+        c.dc().SetTextColor(RGB(5, 6, 7));
+    }
+    EXPECT_EQ(::GetCurrentObject(dc, OBJ_PEN), pen0);
+    EXPECT_EQ(c.dc().GetTextColor(), text0);
+}
+
+// A bitmap is in one DC at a time: a second DC can take it only once the
+// first has let it go.
+bool FreeToSelect(HBITMAP bitmap)
+{
+    CMemoryDC probe(nullptr, bitmap);
+    return probe.IsSelected();
+}
+
+TEST(Gdi, MemoryDCHoldsItsObjectForItsLifetime)
+{
+    CBitmap bitmap;
+    DWORD* bits = nullptr;
+    ASSERT_TRUE(bitmap.CreateDIB32(2, 2, (void**)&bits));
+    {
+        CMemoryDC mem(nullptr, bitmap);
+        ASSERT_TRUE(mem.IsSelected());
+        EXPECT_EQ(::GetCurrentObject(mem, OBJ_BITMAP), bitmap.m_hObject);
+        EXPECT_FALSE(FreeToSelect(bitmap));
+        mem.FillSolidRect(0, 0, 2, 2, RGB(1, 2, 3));
+        ::GdiFlush();
+        EXPECT_EQ(bits[0] & 0xFFFFFF, 0x010203u);
+    }
+    EXPECT_TRUE(FreeToSelect(bitmap));
+    CMemoryDC empty(nullptr, nullptr);
+    EXPECT_NE(empty.m_hDC, nullptr);
+    EXPECT_FALSE(empty.IsSelected());
+}
+
 TEST(Gdi, StretchAndTextExtent)
 {
     Canvas src(2, 2);
