@@ -106,7 +106,7 @@ int CNewListCtrl3::MeasureCellText(HDC dc, HFONT font, bool bold, const CString&
     if (m_hMeasureDC && font && (table.font != font || table.pass != m_nMeasurePass)) {
         table.font = font;
         table.pass = m_nMeasurePass;
-        HGDIOBJ old = ::SelectObject(dc, font);
+        CDCSelect select(dc, font);
         table.exact = ::GetCharWidth32A(dc, 0, 255, table.widths) != FALSE;
         // The sum must be what the font measures: a sample with pairs that
         // kern in many faces and every letter group.
@@ -117,7 +117,6 @@ int CNewListCtrl3::MeasureCellText(HDC dc, HFONT font, bool bold, const CString&
         for (const char* p = kSample; *p; ++p)
             sum += table.widths[static_cast<unsigned char>(*p)];
         table.exact = table.exact && sum == size.cx;
-        ::SelectObject(dc, old);
     }
     if (m_hMeasureDC && font && table.exact) {
         int sum = 0;
@@ -126,11 +125,9 @@ int CNewListCtrl3::MeasureCellText(HDC dc, HFONT font, bool bold, const CString&
             sum += table.widths[static_cast<unsigned char>(p[i])];
         return sum;
     }
-    HGDIOBJ old = font ? ::SelectObject(dc, font) : nullptr;
+    CDCSelect select(dc, font);
     SIZE size = {};
     ::GetTextExtentPoint32A(dc, text, text.GetLength(), &size);
-    if (old)
-        ::SelectObject(dc, old);
     return size.cx;
 }
 
@@ -235,11 +232,10 @@ void CNewListCtrl3::DrawItem(LPDRAWITEMSTRUCT dis)
     if (static_cast<int>(dis->itemID) < 0 || !(dis->itemAction & (ODA_DRAWENTIRE | ODA_SELECT)))
         return;
     CDC* dc = CDC::FromHandle(dis->hDC);
-    const int saved = dc->SaveDC();
+    CDCState saved(dc);
     dc->SelectObject(m_font.GetSafeHandle());
     dc->SetBkMode(TRANSPARENT);
     DrawReportRow(dc, dis);
-    dc->RestoreDC(saved);
 }
 
 void CNewListCtrl3::DrawReportRow(CDC* dc, LPDRAWITEMSTRUCT dis)

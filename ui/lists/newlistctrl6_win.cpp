@@ -501,7 +501,7 @@ BOOL CNewListCtrl6::OnEraseBkgnd(CDC* dc)
     bool any = false;
     for (int i = 0; i < m_nColumns && !any; ++i)
         any = GetColumnBack(i) != m_crBackground;
-    const int saved = dc->SaveDC();
+    CDCState saved(dc);
     CHeaderCtrl* header = GetHeaderCtrl();
     if (any && header && header->m_hWnd) {
         RECT head = {};
@@ -519,7 +519,6 @@ BOOL CNewListCtrl6::OnEraseBkgnd(CDC* dc)
         }
     }
     dc->FillSolidRect(&client, m_crBackground);
-    dc->RestoreDC(saved);
     return TRUE;
 }
 
@@ -581,7 +580,7 @@ void CNewListCtrl6::DrawItem(LPDRAWITEMSTRUCT dis)
     const int gap = std::max(g_nList6AverageCharWidth / 2, m_nImageSize / 4);
 
     CDC* dc = CDC::FromHandle(dis->hDC);
-    const int saved = dc->SaveDC();
+    CDCState saved(dc);
     dc->SetBkMode(TRANSPARENT);
     const bool selected = (dis->itemState & ODS_SELECTED) != 0;
     const COLORREF rowColor = m_store.GetRowColor(row);
@@ -609,7 +608,7 @@ void CNewListCtrl6::DrawItem(LPDRAWITEMSTRUCT dis)
         const UINT align = (hd.fmt & HDF_RIGHT) ? DT_RIGHT : ((hd.fmt & HDF_CENTER) ? DT_CENTER : DT_LEFT);
         CString cell = m_store.GetText(row, i);
         const bool strike = (state & LIST6_STRIKE) && (m_nStrikeColumn < 0 || m_nStrikeColumn == i);
-        ::SelectObject(dc->m_hDC, GetRowFont((state & LIST6_BOLD) != 0, strike));
+        CDCSelect cellFont(dc->m_hDC, GetRowFont((state & LIST6_BOLD) != 0, strike));
         const int tag = m_bColorTags ? TakeList6ColorTag(cell) : 0;
         if (!selected && !colored) {
             COLORREF c = 0;
@@ -668,5 +667,4 @@ void CNewListCtrl6::DrawItem(LPDRAWITEMSTRUCT dis)
         dc->LineTo(bounds.right - 5, bounds.top);
         dc->SelectObject(old);
     }
-    dc->RestoreDC(saved);
 }
