@@ -214,13 +214,13 @@ void CMainChildFrame::MeasureMenuItem(LPMEASUREITEMSTRUCT mis)
     HMENU source = m_pCurrentMenu ? m_pCurrentMenu->m_hMenu : m_PageMenu.m_hMenu;
     CString text = source ? MenuItemText(source, mis->itemID) : CString();
     text.Replace("&", "");
-    HDC dc = ::GetDC(m_hWnd);
-    HGDIOBJ old = ::SelectObject(dc, ::GetStockObject(SYSTEM_FONT));
     SIZE s = { 0, 0 }, blank = { 0, 0 };
-    ::GetTextExtentPoint32A(dc, text, text.GetLength(), &s);
-    ::GetTextExtentPoint32A(dc, " ", 1, &blank);
-    ::SelectObject(dc, old);
-    ::ReleaseDC(m_hWnd, dc);
+    {
+        CClientDC dc(this);
+        CDCSelect font(dc, ::GetStockObject(SYSTEM_FONT));
+        ::GetTextExtentPoint32A(dc, text, text.GetLength(), &s);
+        ::GetTextExtentPoint32A(dc, " ", 1, &blank);
+    }
     int width = s.cx + (top ? 0 : 40) - blank.cx;
     mis->itemWidth = (UINT)(width > 0 ? width : 0);
     int height = ::GetSystemMetrics(SM_CYMENU);
@@ -242,14 +242,10 @@ void CMainChildFrame::DrawMenuItem(LPDRAWITEMSTRUCT dis)
     RECT column = { r.left, r.top, r.left + 24, r.bottom };
     if (dis->itemAction & (ODA_DRAWENTIRE | ODA_SELECT)) {
         if (dis->itemState & (ODS_SELECTED | ODS_HOTLIGHT)) {
-            HPEN pen = ::CreatePen(PS_SOLID, 1, GetThemeColor(THEME_MENU_HOT_FRAME));
-            HBRUSH brush = ::CreateSolidBrush(GetThemeColor(THEME_MENU_HOT_FILL));
-            HGDIOBJ op = ::SelectObject(dc, pen), ob = ::SelectObject(dc, brush);
+            CPen pen(PS_SOLID, 1, GetThemeColor(THEME_MENU_HOT_FRAME));
+            CBrush brush(GetThemeColor(THEME_MENU_HOT_FILL));
+            CDCSelect framePen(dc, pen), fill(dc, brush);
             ::Rectangle(dc, r.left, r.top, r.right, r.bottom);
-            ::SelectObject(dc, op);
-            ::SelectObject(dc, ob);
-            ::DeleteObject(pen);
-            ::DeleteObject(brush);
         } else if (top) {
             CDC::FromHandle(dc)->FillSolidRect(&r, MenuSlot(THEME_MENU_BAR_BACK));
         } else {
@@ -260,13 +256,11 @@ void CMainChildFrame::DrawMenuItem(LPDRAWITEMSTRUCT dis)
     }
     RECT text = { column.right + 8, r.top, r.right - 8, r.bottom };
     if (kind == 1) {
-        HPEN pen = ::CreatePen(PS_SOLID, 1, GetThemeColor(THEME_MENU_SEPARATOR));
-        HGDIOBJ op = ::SelectObject(dc, pen);
+        CPen pen(PS_SOLID, 1, GetThemeColor(THEME_MENU_SEPARATOR));
+        CDCSelect line(dc, pen);
         int y = (r.top + r.bottom) / 2 - 1;
         ::MoveToEx(dc, text.left, y, nullptr);
         ::LineTo(dc, text.right, y);
-        ::SelectObject(dc, op);
-        ::DeleteObject(pen);
         return;
     }
     CString caption = MenuItemText(menu, dis->itemID);

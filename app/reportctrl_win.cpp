@@ -85,15 +85,18 @@ void CReportCtrl::Layout(HDC dc, int width)
     CReportViewCell plain, heading;
     heading.heading = true;
     TEXTMETRICA tm = {}, headingTm = {};
-    HGDIOBJ old = ::SelectObject(dc, fonts.For(heading));
-    ::GetTextMetricsA(dc, &headingTm);
     SIZE zero = {};
-    ::GetTextExtentPoint32A(dc, "0", 1, &zero);
+    {
+        CDCSelect font(dc, fonts.For(heading));
+        ::GetTextMetricsA(dc, &headingTm);
+        ::GetTextExtentPoint32A(dc, "0", 1, &zero);
+    }
     const int gap = zero.cy / 3;
-    ::SelectObject(dc, fonts.For(plain));
-    ::GetTextMetricsA(dc, &tm);
-    ::GetTextExtentPoint32A(dc, "0", 1, &zero);
-    ::SelectObject(dc, old);
+    {
+        CDCSelect font(dc, fonts.For(plain));
+        ::GetTextMetricsA(dc, &tm);
+        ::GetTextExtentPoint32A(dc, "0", 1, &zero);
+    }
     CReportViewMetrics metrics;
     metrics.charWidth = zero.cx;
     metrics.plainHeight = tm.tmHeight + tm.tmExternalLeading + gap;
@@ -194,12 +197,8 @@ void CReportCtrl::DrawLine(HDC dc, int line, int top, int left)
         tableWidth += w;
     if (line == m_nSelected) {
         RECT r = { left - 3, top, left + tableWidth + 3, top + height };
-        HBRUSH fill = ::CreateSolidBrush(m_clrHighlightFill);
-        ::FillRect(dc, &r, fill);
-        ::DeleteObject(fill);
-        HBRUSH frame = ::CreateSolidBrush(m_clrHighlightFrame);
-        ::FrameRect(dc, &r, frame);
-        ::DeleteObject(frame);
+        ::FillRect(dc, &r, CBrush(m_clrHighlightFill));
+        ::FrameRect(dc, &r, CBrush(m_clrHighlightFrame));
     }
     std::vector<CString> cells;
     SplitReportViewLine(m_lines[line], cells);
@@ -211,19 +210,14 @@ void CReportCtrl::DrawLine(HDC dc, int line, int top, int left)
         int x1 = 0, x2 = 0;
         ReportViewCellSpan(m_layout, cells, i, m_alignments, x1, x2);
         RECT r = { left + x1, top, left + x2, top + height };
-        if (cell.fill) {
-            HBRUSH back = ::CreateSolidBrush(m_clrBackground);
-            ::FillRect(dc, &r, back);
-            ::DeleteObject(back);
-        }
+        if (cell.fill)
+            ::FillRect(dc, &r, CBrush(m_clrBackground));
         if (cell.rule != kReportViewNoRule) {
-            HPEN pen = ::CreatePen(cell.rule == kReportViewDotted ? PS_DOT : PS_SOLID, 1, m_clrRule);
-            HGDIOBJ oldPen = ::SelectObject(dc, pen);
+            CPen pen(cell.rule == kReportViewDotted ? PS_DOT : PS_SOLID, 1, m_clrRule);
+            CDCSelect rule(dc, pen);
             const int middle = top + height / 2;
             ::MoveToEx(dc, r.left + m_nCharWidth / 2, middle, nullptr);
             ::LineTo(dc, r.right - m_nCharWidth / 2, middle);
-            ::SelectObject(dc, oldPen);
-            ::DeleteObject(pen);
             continue;
         }
         if (cell.text.IsEmpty())
@@ -231,10 +225,9 @@ void CReportCtrl::DrawLine(HDC dc, int line, int top, int left)
         const bool right = i < m_alignments.size() && (m_alignments[i] & DT_RIGHT) != 0;
         if (right)
             r.right -= 2 * m_nCharWidth;
-        HGDIOBJ oldFont = ::SelectObject(dc, fonts.For(cell));
+        CDCSelect font(dc, fonts.For(cell));
         ::SetTextColor(dc, cell.hasColor ? cell.color : m_clrText);
         ::DrawTextA(dc, cell.text, -1, &r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | (right ? DT_RIGHT : DT_LEFT));
-        ::SelectObject(dc, oldFont);
     }
 }
 
@@ -247,13 +240,11 @@ void CReportCtrl::DrawItem(LPDRAWITEMSTRUCT item)
         Layout(target, client.right - 20 - 25);
         UpdateScrollRange();
     }
-    HDC dc = ::CreateCompatibleDC(target);
-    HBITMAP canvas = ::CreateCompatibleBitmap(target, client.right > 0 ? client.right : 1,
-                                              client.bottom > 0 ? client.bottom : 1);
-    HGDIOBJ oldBitmap = ::SelectObject(dc, canvas);
-    HBRUSH back = ::CreateSolidBrush(m_clrBackground);
-    ::FillRect(dc, &client, back);
-    ::DeleteObject(back);
+    CBitmap canvas;
+    canvas.Attach(::CreateCompatibleBitmap(target, client.right > 0 ? client.right : 1,
+                                           client.bottom > 0 ? client.bottom : 1));
+    CMemoryDC dc(target, canvas);
+    ::FillRect(dc, &client, CBrush(m_clrBackground));
 
     const RECT inset = { kInsetX, kInsetY, client.right - kInsetX, client.bottom - kInsetY };
     int rowsBottom = inset.top;
@@ -263,9 +254,7 @@ void CReportCtrl::DrawItem(LPDRAWITEMSTRUCT item)
     for (size_t i = 0; i < m_columnWidths.size(); ++i) {
         if (i < m_columnColors.size() && m_columnColors[i] != m_clrBackground) {
             RECT r = { x, inset.top, x + m_columnWidths[i], rowsBottom < inset.bottom ? rowsBottom : inset.bottom };
-            HBRUSH fill = ::CreateSolidBrush(m_columnColors[i]);
-            ::FillRect(dc, &r, fill);
-            ::DeleteObject(fill);
+            ::FillRect(dc, &r, CBrush(m_columnColors[i]));
         }
         x += m_columnWidths[i];
     }
@@ -275,9 +264,6 @@ void CReportCtrl::DrawItem(LPDRAWITEMSTRUCT item)
         top += m_rowHeights[static_cast<size_t>(line)];
     }
     ::BitBlt(target, 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
-    ::SelectObject(dc, oldBitmap);
-    ::DeleteObject(canvas);
-    ::DeleteDC(dc);
 }
 
 BOOL CReportCtrl::PreTranslateMessage(MSG* msg)

@@ -70,10 +70,14 @@ void CUniInfoDlg::SetPicture()
         m_Picture.Resize(kMaskColour, scaled.cx, scaled.cy);
     HBITMAP previous = (HBITMAP)::SendMessageA(control, STM_SETIMAGE, IMAGE_BITMAP, (LPARAM)(HBITMAP)m_Picture);
     if (previous && previous != (HBITMAP)m_Picture) {
-        // The kit may have scaled a template picture into the control.
-        m_ScaledBitmaps.erase(std::remove(m_ScaledBitmaps.begin(), m_ScaledBitmaps.end(), previous),
-                              m_ScaledBitmaps.end());
-        ::DeleteObject(previous);
+        // The kit may have scaled a template picture into the control; the
+        // old picture is ours to delete either way.
+        auto owned = std::find_if(m_ScaledBitmaps.begin(), m_ScaledBitmaps.end(),
+                                  [previous](const CBitmap& b) { return (HBITMAP)b == previous; });
+        if (owned != m_ScaledBitmaps.end())
+            m_ScaledBitmaps.erase(owned);
+        else
+            CBitmap().Attach(previous);  // deleted with the temporary
     }
 }
 

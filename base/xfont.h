@@ -6,12 +6,11 @@
 // system can make it, else "MS Shell Dlg", chosen once per run.
 
 #include "fw/cstring.h"
-#include "fw/platform.h"
+#include "fw/gdi.h"
 
 class CXFont {
 public:
     CXFont() = default;
-    ~CXFont() { DeleteObject(); }
     CXFont(const CXFont&) = delete;
     CXFont& operator=(const CXFont&) = delete;
 
@@ -22,8 +21,8 @@ public:
     BOOL CreateBoldPointFont(int pointSize, const char* faceName, HDC dc = nullptr);
     BOOL CreateFontIndirect(const LOGFONTA* logFont);
 
-    HFONT GetSafeHandle() const { return m_hFont; }
-    operator HFONT() const { return m_hFont; }
+    HFONT GetSafeHandle() const { return m_font; }
+    operator HFONT() const { return m_font; }
     BOOL GetLogFont(LOGFONTA* logFont) const;
     BOOL DeleteObject();
     HFONT Detach();
@@ -31,7 +30,7 @@ public:
 private:
     BOOL CreatePoint(int pointSize, const char* faceName, HDC dc, bool bold);
 
-    HFONT m_hFont = nullptr;
+    CFont m_font;
 };
 
 CString GetUIFontName();

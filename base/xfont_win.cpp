@@ -45,41 +45,32 @@ HFONT MakePointFont(int pointSize, const char* faceName, HDC dc)
 
 BOOL CXFont::DeleteObject()
 {
-    if (!m_hFont)
-        return FALSE;
-    BOOL ok = ::DeleteObject(m_hFont);
-    m_hFont = nullptr;
-    return ok;
+    return m_font.DeleteObject();
 }
 
 HFONT CXFont::Detach()
 {
-    HFONT font = m_hFont;
-    m_hFont = nullptr;
-    return font;
+    return (HFONT)m_font.Detach();
 }
 
 BOOL CXFont::GetLogFont(LOGFONTA* logFont) const
 {
-    return m_hFont && GetObjectA(m_hFont, sizeof(LOGFONTA), logFont) == sizeof(LOGFONTA);
+    return m_font.GetLogFont(logFont) == sizeof(LOGFONTA);
 }
 
 BOOL CXFont::CreatePoint(int pointSize, const char* faceName, HDC dc, bool bold)
 {
     DeleteObject();
-    HFONT trial = MakePointFont(pointSize, faceName, dc);
-    if (!trial)
-        return FALSE;
     LOGFONTA lf;
-    int got = GetObjectA(trial, sizeof(lf), &lf);
-    ::DeleteObject(trial);
-    if (got != sizeof(lf))
-        return FALSE;
+    {
+        CFont trial;
+        if (!trial.Attach(MakePointFont(pointSize, faceName, dc)) || trial.GetLogFont(&lf) != sizeof(lf))
+            return FALSE;
+    }
     if (bold)
         lf.lfWeight = FW_BOLD;
     ApplyLanguageCharset(lf);
-    m_hFont = ::CreateFontIndirectA(&lf);
-    return m_hFont != nullptr;
+    return m_font.CreateFontIndirect(&lf);
 }
 
 BOOL CXFont::CreatePointFont(int pointSize, const char* faceName, HDC dc)
@@ -99,8 +90,7 @@ BOOL CXFont::CreateFontIndirect(const LOGFONTA* logFont)
         return FALSE;
     LOGFONTA lf = *logFont;
     ApplyLanguageCharset(lf);
-    m_hFont = ::CreateFontIndirectA(&lf);
-    return m_hFont != nullptr;
+    return m_font.CreateFontIndirect(&lf);
 }
 
 CString GetUIFontName()
@@ -108,9 +98,8 @@ CString GetUIFontName()
     static std::once_flag once;
     static CString face;
     std::call_once(once, [] {
-        HFONT trial = MakePointFont(80, "Segoe UI", nullptr);
-        if (trial) {
-            ::DeleteObject(trial);
+        CFont trial;
+        if (trial.Attach(MakePointFont(80, "Segoe UI", nullptr))) {
             face = "Segoe UI";
         } else {
             face = "MS Shell Dlg";
@@ -127,12 +116,11 @@ void GetFontTextMetrics(TEXTMETRICA* metrics, int pointSize, const char* faceNam
     if (!dc)
         return;
     CXFont font;
-    HGDIOBJ old = nullptr;
-    if (font.CreatePointFont(pointSize, face, nullptr))
-        old = SelectObject(dc, font);
-    GetTextMetricsA(dc, metrics);
-    if (old)
-        SelectObject(dc, old);
+    font.CreatePointFont(pointSize, face, nullptr);
+    {
+        CDCSelect select(dc, font);
+        GetTextMetricsA(dc, metrics);
+    }
     ReleaseDC(nullptr, dc);
 }
 

@@ -32,7 +32,7 @@ private:
         ULONGLONG fileTime = 0;
         int boxWidth = 0;
         int boxHeight = 0;
-        HBITMAP bitmap = nullptr;
+        CBitmap bitmap;
         SIZE size = { 0, 0 };
     };
     enum { kMaxEntries = 256 };
@@ -69,6 +69,7 @@ public:
 
 protected:
     void OnViewChanged() override;
+    void PaintCards(HDC dc, const RECT& client);
     void DrawCard(HDC dc, const CAdressCard& card, bool selected, const RECT& area);
     void DrawCardLine(HDC dc, const CString& text, RECT rect, UINT flags, bool selected, COLORREF colour);
     int MeasureLineHeight() const;
@@ -93,7 +94,7 @@ protected:
     CXFont m_HeadingFont;
     int m_nFontsFor = 0;
     int m_nTabWidth = 0;
-    HBITMAP m_hBuffer = nullptr;
+    CBitmap m_Buffer;
     SIZE m_BufferSize = { 0, 0 };
     CCardPhotoCache m_Photos;
     CString m_strShownName;

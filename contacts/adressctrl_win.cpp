@@ -33,30 +33,44 @@ ULONGLONG FileTimeOf(const CString& path, bool& exists)
 }
 
 // The picture scaled once, with halftoning, into a bitmap of its box size.
-HBITMAP ScalePhoto(const CImage& image, int boxWidth, int boxHeight, SIZE& size)
+CBitmap ScalePhoto(const CImage& image, int boxWidth, int boxHeight, SIZE& size)
 {
+    CBitmap bitmap;
     const int iw = image.GetWidth();
     const int ih = image.GetHeight();
     if (iw <= 0 || ih <= 0 || boxWidth <= 0 || boxHeight <= 0)
-        return nullptr;
+        return bitmap;
     const double scale = std::max((double)ih / boxHeight, (double)iw / boxWidth);
     size.cx = std::max(1, (int)(iw / scale));
     size.cy = std::max(1, (int)(ih / scale));
     HDC screen = ::GetDC(nullptr);
-    HDC dc = ::CreateCompatibleDC(screen);
-    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, size.cx, size.cy);
+    bitmap.Attach(::CreateCompatibleBitmap(screen, size.cx, size.cy));
+    CMemoryDC dc(screen, bitmap);
     ::ReleaseDC(nullptr, screen);
-    if (!bitmap) {
-        ::DeleteDC(dc);
-        return nullptr;
-    }
-    HGDIOBJ old = ::SelectObject(dc, bitmap);
+    if (!dc.IsSelected())
+        return bitmap;
     ::SetStretchBltMode(dc, HALFTONE);
     ::SetBrushOrgEx(dc, 0, 0, nullptr);
     image.StretchBlt(dc, 0, 0, size.cx, size.cy, SRCCOPY);
-    ::SelectObject(dc, old);
-    ::DeleteDC(dc);
     return bitmap;
+}
+
+// The photo at (x, y), half blended when selected, in a frame 2 pixels out.
+void DrawPhoto(HDC dc, HBITMAP photo, int x, int y, SIZE size, bool selected, COLORREF frame)
+{
+    {
+        CMemoryDC src(dc, photo);
+        if (selected) {
+            BLENDFUNCTION blend = { AC_SRC_OVER, 0, 128, 0 };
+            ::AlphaBlend(dc, x, y, size.cx, size.cy, src, 0, 0, size.cx, size.cy, blend);
+        } else {
+            ::BitBlt(dc, x, y, size.cx, size.cy, src, 0, 0, SRCCOPY);
+        }
+    }
+    CPen pen(PS_SOLID, 1, frame);
+    CDCSelect framePen(dc, pen);
+    CDCSelect hollow(dc, ::GetStockObject(HOLLOW_BRUSH));
+    ::Rectangle(dc, x - 2, y - 2, x + size.cx + 2, y + size.cy + 2);
 }
 
 }  // namespace
@@ -70,9 +84,6 @@ CCardPhotoCache::~CCardPhotoCache()
 
 void CCardPhotoCache::Clear()
 {
-    for (auto& e : m_entries)
-        if (e.second.bitmap)
-            ::DeleteObject(e.second.bitmap);
     m_entries.clear();
     m_order.clear();
 }
@@ -93,30 +104,23 @@ HBITMAP CCardPhotoCache::Get(const CString& path, int width, int height, SIZE& s
             size = e.size;
             return e.bitmap;
         }
-        if (e.bitmap)
-            ::DeleteObject(e.bitmap);
         m_entries.erase(found);
         m_order.remove(key);
     }
     if (!exists)
         return nullptr;
-    Entry entry;
+    // A file that cannot be decoded is remembered as such until it changes.
+    Entry& entry = m_entries[key];
     entry.fileTime = fileTime;
     entry.boxWidth = width;
     entry.boxHeight = height;
     CImage image;
     if (SUCCEEDED(image.Load(path)))
         entry.bitmap = ScalePhoto(image, width, height, entry.size);
-    // A file that cannot be decoded is remembered as such until it changes.
-    m_entries[key] = entry;
     m_order.push_front(key);
+    // The newest entry is at the front: the oldest go, never it.
     while (m_order.size() > kMaxEntries) {
-        auto last = m_entries.find(m_order.back());
-        if (last != m_entries.end()) {
-            if (last->second.bitmap)
-                ::DeleteObject(last->second.bitmap);
-            m_entries.erase(last);
-        }
+        m_entries.erase(m_order.back());
         m_order.pop_back();
     }
     size = entry.size;
@@ -151,8 +155,6 @@ CAdressCtrl::~CAdressCtrl()
 {
     if (m_hSymbols)
         ImageList_Destroy(m_hSymbols);
-    if (m_hBuffer)
-        ::DeleteObject(m_hBuffer);
 }
 
 int CAdressCtrl::MeasureLineHeight() const
@@ -189,27 +191,22 @@ void CAdressCtrl::EnsureSymbolImages()
     if (!m_bSymbolsPending)
         return;
     m_bSymbolsPending = false;
-    HBITMAP strip = (HBITMAP)::LoadImageA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kSymbolBitmap), IMAGE_BITMAP,
-                                          0, 0, LR_CREATEDIBSECTION);
-    if (!strip)
+    CBitmap strip;
+    if (!strip.Attach(::LoadImageA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kSymbolBitmap), IMAGE_BITMAP, 0, 0,
+                                   LR_CREATEDIBSECTION)))
         return;
     BITMAP info = {};
-    ::GetObjectA(strip, sizeof(info), &info);
+    strip.GetBitmap(&info);
     if (info.bmHeight != CARD_SYMBOL_SIZE && info.bmHeight > 0) {
         // Scaled to 48 pixels high, keeping the aspect ratio.
         const int width = info.bmWidth * CARD_SYMBOL_SIZE / info.bmHeight;
-        HBITMAP scaled = (HBITMAP)::CopyImage(strip, IMAGE_BITMAP, width, CARD_SYMBOL_SIZE, LR_CREATEDIBSECTION);
-        if (scaled) {
-            ::DeleteObject(strip);
-            strip = scaled;
+        if (strip.Attach(::CopyImage(strip, IMAGE_BITMAP, width, CARD_SYMBOL_SIZE, LR_CREATEDIBSECTION)))
             info.bmWidth = width;
-        }
     }
     m_nSymbolCount = info.bmWidth / CARD_SYMBOL_SIZE;
     m_hSymbols = ImageList_Create(CARD_SYMBOL_SIZE, CARD_SYMBOL_SIZE, ILC_COLOR24 | ILC_MASK, m_nSymbolCount, 1);
     if (m_hSymbols)
         ImageList_AddMasked(m_hSymbols, strip, kSymbolMask);
-    ::DeleteObject(strip);
 }
 
 void CAdressCtrl::OnViewChanged()
@@ -274,10 +271,9 @@ void CAdressCtrl::EnsureFonts(HDC dc)
     m_TextFont.CreatePointFont(size, GetUIFontName(), dc);
     m_HeadingFont.CreateBoldPointFont(size + 20, GetUIFontName(), dc);
     m_nFontsFor = size;
-    HGDIOBJ old = ::SelectObject(dc, m_TextFont);
+    CDCSelect font(dc, m_TextFont);
     SIZE extent = { 0, 0 };
     ::GetTextExtentPoint32A(dc, kTabColumnText, (int)strlen(kTabColumnText), &extent);
-    ::SelectObject(dc, old);
     m_nTabWidth = extent.cx;
 }
 
@@ -297,33 +293,37 @@ void CAdressCtrl::DrawItem(LPDRAWITEMSTRUCT dis)
     // whole paint. Later paints (scrolling, selection) go through it.
     const bool direct = !m_bPainted;
     m_bPainted = true;
-    if (!direct && (!m_hBuffer || m_BufferSize.cx != width || m_BufferSize.cy != height)) {
-        if (m_hBuffer)
-            ::DeleteObject(m_hBuffer);
-        m_hBuffer = ::CreateCompatibleBitmap(target, width, height);
+    if (!direct && (!m_Buffer.GetSafeHandle() || m_BufferSize.cx != width || m_BufferSize.cy != height)) {
+        m_Buffer.DeleteObject();
+        m_Buffer.Attach(::CreateCompatibleBitmap(target, width, height));
         m_BufferSize.cx = width;
         m_BufferSize.cy = height;
     }
-    const bool buffered = !direct && m_hBuffer;
-    HDC dc = buffered ? ::CreateCompatibleDC(target) : target;
-    HGDIOBJ oldBitmap = buffered ? ::SelectObject(dc, m_hBuffer) : nullptr;
-    HBRUSH back = ::CreateSolidBrush(m_crBack);
-    ::FillRect(dc, &client, back);
-    ::DeleteObject(back);
+    if (direct || !m_Buffer.GetSafeHandle()) {
+        PaintCards(target, client);
+        return;
+    }
+    CMemoryDC buffer(target, m_Buffer);
+    PaintCards(buffer, client);
+    ::BitBlt(target, 0, 0, width, height, buffer, 0, 0, SRCCOPY);
+}
 
+void CAdressCtrl::PaintCards(HDC dc, const RECT& client)
+{
+    ::FillRect(dc, &client, CBrush(m_crBack));
     PrepareLayout(client.right, client.bottom);
     EnsureFonts(dc);
     const RECT area = GetCardArea(client.right, client.bottom);
     const int visible = std::max(1, m_nVisibleColumns);
-    HPEN separator = ::CreatePen(PS_SOLID, 1, m_crSeparator);
-    HGDIOBJ oldPen = ::SelectObject(dc, separator);
-    for (int k = 1; k < visible; ++k) {
-        const int x = area.left + k * m_nColumnWidth;
-        ::MoveToEx(dc, x, area.top, nullptr);
-        ::LineTo(dc, x, area.bottom);
+    {
+        CPen separator(PS_SOLID, 1, m_crSeparator);
+        CDCSelect pen(dc, separator);
+        for (int k = 1; k < visible; ++k) {
+            const int x = area.left + k * m_nColumnWidth;
+            ::MoveToEx(dc, x, area.top, nullptr);
+            ::LineTo(dc, x, area.bottom);
+        }
     }
-    ::SelectObject(dc, oldPen);
-    ::DeleteObject(separator);
 
     int begin = 0;
     int end = 0;
@@ -332,19 +332,13 @@ void CAdressCtrl::DrawItem(LPDRAWITEMSTRUCT dis)
         EnsureSymbolImages();
     for (int i = begin; i < end; ++i)
         DrawCard(dc, *m_Cards[(size_t)i], i == m_nSelected, area);
-
-    if (buffered) {
-        ::BitBlt(target, 0, 0, width, height, dc, 0, 0, SRCCOPY);
-        ::SelectObject(dc, oldBitmap);
-        ::DeleteDC(dc);
-    }
 }
 
 void CAdressCtrl::DrawCard(HDC dc, const CAdressCard& card, bool selected, const RECT& area)
 {
     if (card.m_Lines.GetSize() == 0 || card.m_nColumn < 0)
         return;
-    const int saved = ::SaveDC(dc);
+    CDCState state(dc);
     const int L = area.left;
     const int T = area.top;
     const int W = m_nColumnWidth;
@@ -356,9 +350,7 @@ void CAdressCtrl::DrawCard(HDC dc, const CAdressCard& card, bool selected, const
 
     if (selected) {
         RECT sel = { L + c * W + pad / 2, T + r * H - H / 3, L + (c + 1) * W - pad / 2, T + (r + h) * H + H / 3 };
-        HBRUSH brush = ::CreateSolidBrush(m_crSelection);
-        ::FillRect(dc, &sel, brush);
-        ::DeleteObject(brush);
+        ::FillRect(dc, &sel, CBrush(m_crSelection));
     }
     RECT cardRect = { L + c * W + pad, T + r * H, L + (c + 1) * W - pad, T + (r + h) * H };
     cardRect.top += ScaleSizeForDpi(pad / 4, pad / 4).cy;
@@ -366,11 +358,13 @@ void CAdressCtrl::DrawCard(HDC dc, const CAdressCard& card, bool selected, const
 
     const COLORREF heading = card.m_crHeading == 1 ? m_crHeading : card.m_crHeading;
     const COLORREF text = card.m_crText == 1 ? m_crText : card.m_crText;
-    ::SelectObject(dc, m_HeadingFont);
-    RECT headingRect = { cardRect.left + pad / 2, cardRect.top - pad / 5, cardRect.right - pad / 2,
-                         cardRect.top + H + pad / 4 };
-    DrawCardLine(dc, card.m_Lines[0], headingRect, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS, selected,
-                 heading);
+    {
+        CDCSelect font(dc, m_HeadingFont);
+        RECT headingRect = { cardRect.left + pad / 2, cardRect.top - pad / 5, cardRect.right - pad / 2,
+                             cardRect.top + H + pad / 4 };
+        DrawCardLine(dc, card.m_Lines[0], headingRect, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS,
+                     selected, heading);
+    }
 
     bool photoTried = false;
     int imageLeft = cardRect.right;
@@ -389,23 +383,7 @@ void CAdressCtrl::DrawCard(HDC dc, const CAdressCard& card, bool selected, const
         if (photo) {
             const int x = boxLeft + (boxRight - boxLeft - size.cx) / 2;
             const int y = boxTop;
-            HDC src = ::CreateCompatibleDC(dc);
-            HGDIOBJ old = ::SelectObject(src, photo);
-            if (selected) {
-                BLENDFUNCTION blend = { AC_SRC_OVER, 0, 128, 0 };
-                ::AlphaBlend(dc, x, y, size.cx, size.cy, src, 0, 0, size.cx, size.cy, blend);
-            } else {
-                ::BitBlt(dc, x, y, size.cx, size.cy, src, 0, 0, SRCCOPY);
-            }
-            ::SelectObject(src, old);
-            ::DeleteDC(src);
-            HPEN pen = ::CreatePen(PS_SOLID, 1, m_crPhotoFrame);
-            HGDIOBJ oldPen = ::SelectObject(dc, pen);
-            HGDIOBJ oldBrush = ::SelectObject(dc, ::GetStockObject(HOLLOW_BRUSH));
-            ::Rectangle(dc, x - 2, y - 2, x + size.cx + 2, y + size.cy + 2);
-            ::SelectObject(dc, oldBrush);
-            ::SelectObject(dc, oldPen);
-            ::DeleteObject(pen);
+            DrawPhoto(dc, photo, x, y, size, selected, m_crPhotoFrame);
             imageLeft = x;
             imageBottom = y + size.cy;
         }
@@ -414,7 +392,7 @@ void CAdressCtrl::DrawCard(HDC dc, const CAdressCard& card, bool selected, const
         ImageList_Draw(m_hSymbols, card.m_nSymbol, dc, cardRect.right - pad / 2 - CARD_SYMBOL_SIZE,
                        cardRect.top + H + pad / 2, selected ? ILD_SELECTED : ILD_NORMAL);
 
-    ::SelectObject(dc, m_TextFont);
+    CDCSelect font(dc, m_TextFont);
     const UINT flags = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
     for (int i = 1; i < card.m_Lines.GetSize(); ++i) {
         const int top = cardRect.top + 5 + i * H;
@@ -434,7 +412,6 @@ void CAdressCtrl::DrawCard(HDC dc, const CAdressCard& card, bool selected, const
         value.left = line.left + m_nTabWidth + pad / 2;
         DrawCardLine(dc, s.Mid(tab + 1), value, flags, selected, text);
     }
-    ::RestoreDC(dc, saved);
 }
 
 void CAdressCtrl::DrawCardLine(HDC dc, const CString& text, RECT rect, UINT flags, bool selected, COLORREF colour)

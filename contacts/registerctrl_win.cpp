@@ -47,10 +47,9 @@ void CRegisterCtrl::MeasureTabs(HDC dc, const RECT& client)
     m_nFontSize = ChooseRegisterFontSize(m_nTabHeight, [&](int points) {
         CXFont font;
         font.CreatePointFont(points * 10, GetUIFontName(), dc);
-        HGDIOBJ old = ::SelectObject(dc, font);
+        CDCSelect select(dc, font);
         SIZE size = { 0, 0 };
         ::GetTextExtentPoint32A(dc, "A", 1, &size);
-        ::SelectObject(dc, old);
         return (int)size.cy;
     });
     m_Font.CreatePointFont(m_nFontSize * 10, GetUIFontName(), dc);
@@ -61,9 +60,7 @@ void CRegisterCtrl::DrawTab(HDC dc, const RECT& rect, const CString& text, COLOR
 {
     RECT body = rect;
     body.bottom -= 1;
-    HBRUSH brush = ::CreateSolidBrush(fill);
-    ::FillRect(dc, &body, brush);
-    ::DeleteObject(brush);
+    ::FillRect(dc, &body, CBrush(fill));
     ::SetTextColor(dc, textColour);
     RECT textRect = rect;
     ::DrawTextA(dc, text, text.GetLength(), &textRect, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
@@ -78,17 +75,15 @@ void CRegisterCtrl::DrawItem(LPDRAWITEMSTRUCT dis)
     const int width = std::max(1L, client.right);
     const int height = std::max(1L, client.bottom);
     HDC target = dis->hDC;
-    HDC dc = ::CreateCompatibleDC(target);
-    HBITMAP bitmap = ::CreateCompatibleBitmap(target, width, height);
-    HGDIOBJ oldBitmap = ::SelectObject(dc, bitmap);
+    CBitmap bitmap;
+    bitmap.Attach(::CreateCompatibleBitmap(target, width, height));
+    CMemoryDC dc(target, bitmap);
     if (m_nMeasuredCount != REGISTER_TAB_COUNT || m_nTabHeight == 0)
         MeasureTabs(dc, client);
-    HBRUSH back = ::CreateSolidBrush(m_crBack);
-    ::FillRect(dc, &client, back);
-    ::DeleteObject(back);
-    HGDIOBJ oldFont = ::SelectObject(dc, m_Font);
-    HPEN pen = ::CreatePen(PS_SOLID, 1, m_crFrame);
-    HGDIOBJ oldPen = ::SelectObject(dc, pen);
+    ::FillRect(dc, &client, CBrush(m_crBack));
+    CDCSelect font(dc, m_Font);
+    CPen pen(PS_SOLID, 1, m_crFrame);
+    CDCSelect framePen(dc, pen);
     ::SetBkMode(dc, TRANSPARENT);
     for (int i = 0; i < REGISTER_TAB_COUNT; ++i) {
         const RECT rect = { 0, i * m_nTabHeight, client.right, (i + 1) * m_nTabHeight };
@@ -101,12 +96,6 @@ void CRegisterCtrl::DrawItem(LPDRAWITEMSTRUCT dis)
         DrawTab(dc, rect, m_strTabs[i], fill, text);
     }
     ::BitBlt(target, 0, 0, width, height, dc, 0, 0, SRCCOPY);
-    ::SelectObject(dc, oldPen);
-    ::DeleteObject(pen);
-    ::SelectObject(dc, oldFont);
-    ::SelectObject(dc, oldBitmap);
-    ::DeleteObject(bitmap);
-    ::DeleteDC(dc);
 }
 
 void CRegisterCtrl::SetHover(int tab)

@@ -124,20 +124,20 @@ BOOL CStatusBar::SetIndicators(const UINT* ids, int count)
 {
     if (!m_hWnd || count <= 0 || count > 255)
         return FALSE;
-    HDC dc = ::GetDC(m_hWnd);
-    HGDIOBJ old = ::SelectObject(dc, (HFONT)SendMessage(WM_GETFONT));
     std::vector<int> edges((size_t)count);
     std::vector<CString> texts((size_t)count);
     int right = 0;
-    for (int i = 0; i < count; ++i) {
-        texts[(size_t)i] = ids[i] ? FwLoadString(ids[i]) : CString();
-        SIZE size = { 0, 0 };
-        ::GetTextExtentPoint32A(dc, texts[(size_t)i], texts[(size_t)i].GetLength(), &size);
-        right += size.cx + 10;
-        edges[(size_t)i] = right;
+    {
+        CClientDC dc(this);
+        CDCSelect font(dc, (HFONT)SendMessage(WM_GETFONT));
+        for (int i = 0; i < count; ++i) {
+            texts[(size_t)i] = ids[i] ? FwLoadString(ids[i]) : CString();
+            SIZE size = { 0, 0 };
+            ::GetTextExtentPoint32A(dc, texts[(size_t)i], texts[(size_t)i].GetLength(), &size);
+            right += size.cx + 10;
+            edges[(size_t)i] = right;
+        }
     }
-    ::SelectObject(dc, old);
-    ::ReleaseDC(m_hWnd, dc);
     // The first pane takes the free width.
     edges[(size_t)count - 1] = -1;
     SendMessage(SB_SETPARTS, (WPARAM)count, (LPARAM)edges.data());

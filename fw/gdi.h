@@ -7,7 +7,8 @@
 // A CDC wraps a device context it may or may not own: CreateCompatibleDC and
 // CreateDC make it own the DC (DeleteDC in the destructor); CPaintDC,
 // CClientDC and CWindowDC end the paint or release the DC; a DC from
-// FromHandle is borrowed. CDCSelect and CDCState restore what they changed.
+// FromHandle is borrowed. CDCSelect and CDCState restore what they changed;
+// a CMemoryDC puts back its selection before it deletes its DC.
 
 #include "fw/geometry.h"
 #include "fw/cstring.h"
@@ -21,13 +22,15 @@ public:
     CGdiObject() = default;
     CGdiObject(const CGdiObject&) = delete;
     CGdiObject& operator=(const CGdiObject&) = delete;
-    CGdiObject(CGdiObject&& other) noexcept : m_hObject(other.m_hObject) { other.m_hObject = nullptr; }
+    CGdiObject(CGdiObject&& other) noexcept : m_hObject(other.m_hObject), m_bBorrowed(other.m_bBorrowed)
+    { other.m_hObject = nullptr; }
     CGdiObject& operator=(CGdiObject&& other) noexcept;
     virtual ~CGdiObject() { if (!m_bBorrowed) DeleteObject(); }
 
     HGDIOBJ m_hObject = nullptr;
 
     HGDIOBJ GetSafeHandle() const { return m_hObject; }
+    // Takes ownership: the handle is deleted with this object.
     BOOL Attach(HGDIOBJ handle);
     HGDIOBJ Detach();
     BOOL DeleteObject();
@@ -38,6 +41,9 @@ public:
     static void DeleteTempMap();
 
 protected:
+    // Wraps a handle the system or another object owns; never deleted here.
+    BOOL AttachBorrowed(HGDIOBJ handle);
+
     bool m_bBorrowed = false;
     friend struct FwGdiTemp;
 };
@@ -57,7 +63,8 @@ public:
     explicit CBrush(COLORREF color) { CreateSolidBrush(color); }
     BOOL CreateSolidBrush(COLORREF color) { return Attach(::CreateSolidBrush(color)); }
     BOOL CreatePatternBrush(class CBitmap* bitmap);
-    BOOL CreateSysColorBrush(int index) { return Attach(::GetSysColorBrush(index)); }
+    // The system owns its colour brushes: this one is borrowed.
+    BOOL CreateSysColorBrush(int index) { return AttachBorrowed(::GetSysColorBrush(index)); }
     operator HBRUSH() const { return (HBRUSH)GetSafeHandle(); }
     static CBrush* FromHandle(HBRUSH brush) { return static_cast<CBrush*>(CGdiObject::FromHandle(brush)); }
 };
@@ -223,11 +230,12 @@ private:
     HWND m_hWnd;
 };
 
-// Selects one object for its lifetime and puts the previous one back.
+// Selects one object for its lifetime and puts the previous one back. A null
+// object selects nothing.
 class CDCSelect {
 public:
-    CDCSelect(CDC* dc, CGdiObject* object) : m_dc(dc->m_hDC), m_old(::SelectObject(m_dc, object->m_hObject)) {}
-    CDCSelect(HDC dc, HGDIOBJ object) : m_dc(dc), m_old(::SelectObject(dc, object)) {}
+    CDCSelect(CDC* dc, CGdiObject* object) : CDCSelect(dc->m_hDC, object ? object->m_hObject : nullptr) {}
+    CDCSelect(HDC dc, HGDIOBJ object) : m_dc(dc), m_old(object ? ::SelectObject(dc, object) : nullptr) {}
     ~CDCSelect() { if (m_old) ::SelectObject(m_dc, m_old); }
     CDCSelect(const CDCSelect&) = delete;
     CDCSelect& operator=(const CDCSelect&) = delete;
@@ -239,7 +247,8 @@ private:
 // Saves the DC's state and restores it in its destructor.
 class CDCState {
 public:
-    explicit CDCState(CDC* dc) : m_dc(dc->m_hDC), m_saved(::SaveDC(m_dc)) {}
+    explicit CDCState(CDC* dc) : CDCState(dc->m_hDC) {}
+    explicit CDCState(HDC dc) : m_dc(dc), m_saved(::SaveDC(dc)) {}
     ~CDCState() { if (m_saved) ::RestoreDC(m_dc, m_saved); }
     CDCState(const CDCState&) = delete;
     CDCState& operator=(const CDCState&) = delete;
@@ -248,11 +257,28 @@ private:
     int m_saved;
 };
 
+// A memory DC compatible with reference (the screen when null) that owns
+// its DC and holds one object selected; the object is put back before the
+// DC is deleted. Without a DC or a selection, IsSelected is false.
+class CMemoryDC : public CDC {
+public:
+    CMemoryDC(HDC reference, HGDIOBJ object)
+    {
+        if (Attach(::CreateCompatibleDC(reference)) && object)
+            m_old = ::SelectObject(m_hDC, object);
+    }
+    ~CMemoryDC() override { if (m_old) ::SelectObject(m_hDC, m_old); }
+    bool IsSelected() const { return m_old != nullptr; }
+private:
+    HGDIOBJ m_old = nullptr;
+};
+
 inline CGdiObject& CGdiObject::operator=(CGdiObject&& other) noexcept
 {
     if (this != &other) {
         DeleteObject();
         m_hObject = other.m_hObject;
+        m_bBorrowed = other.m_bBorrowed;
         other.m_hObject = nullptr;
     }
     return *this;

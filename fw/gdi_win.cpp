@@ -24,6 +24,17 @@ BOOL CGdiObject::Attach(HGDIOBJ handle)
         return FALSE;
     DeleteObject();
     m_hObject = handle;
+    m_bBorrowed = false;
+    return TRUE;
+}
+
+BOOL CGdiObject::AttachBorrowed(HGDIOBJ handle)
+{
+    if (!handle)
+        return FALSE;
+    DeleteObject();
+    m_hObject = handle;
+    m_bBorrowed = true;
     return TRUE;
 }
 

@@ -10,6 +10,8 @@
 
 #include "fw/gdi.h"
 
+#include <optional>
+
 class CImage {
 public:
     CImage() = default;
@@ -20,10 +22,10 @@ public:
     // A negative height makes a top-down DIB.
     BOOL Create(int width, int height, int bitsPerPixel);
     void Destroy();
-    BOOL IsNull() const { return m_hBitmap == nullptr; }
+    BOOL IsNull() const { return m_bitmap.GetSafeHandle() == nullptr; }
     void Attach(HBITMAP dib);
     HBITMAP Detach();
-    operator HBITMAP() const { return m_hBitmap; }
+    operator HBITMAP() const { return m_bitmap; }
 
     // Decodes a file; on failure the image is left empty and the result is
     // an HRESULT error (E_FAIL).
@@ -60,16 +62,17 @@ public:
 
 private:
     void ReadDibInfo();
+    // Releases the memory DC and forgets the picture's description.
+    void Forget();
     // Takes a GDI+ bitmap into the DIB and disposes of it.
     HRESULT LoadBitmapObject(void* bitmap);
 
-    HBITMAP m_hBitmap = nullptr;
+    CBitmap m_bitmap;
     void* m_bits = nullptr;
     int m_width = 0;
     int m_height = 0;
     int m_bpp = 0;
     int m_pitch = 0;
-    mutable HDC m_dc = nullptr;
-    mutable HGDIOBJ m_oldBitmap = nullptr;
+    mutable std::optional<CMemoryDC> m_dc;
     mutable int m_dcRefs = 0;
 };

@@ -111,26 +111,28 @@ BOOL CImage::Create(int width, int height, int bitsPerPixel)
 void CImage::Attach(HBITMAP dib)
 {
     Destroy();
-    m_hBitmap = dib;
+    m_bitmap.Attach(dib);
     ReadDibInfo();
+}
+
+void CImage::Forget()
+{
+    while (m_dcRefs > 0)
+        ReleaseDC();
+    m_bits = nullptr;
+    m_width = m_height = m_bpp = m_pitch = 0;
 }
 
 HBITMAP CImage::Detach()
 {
-    while (m_dcRefs > 0)
-        ReleaseDC();
-    HBITMAP h = m_hBitmap;
-    m_hBitmap = nullptr;
-    m_bits = nullptr;
-    m_width = m_height = m_bpp = m_pitch = 0;
-    return h;
+    Forget();
+    return (HBITMAP)m_bitmap.Detach();
 }
 
 void CImage::Destroy()
 {
-    HBITMAP h = Detach();
-    if (h)
-        ::DeleteObject(h);
+    Forget();
+    m_bitmap.DeleteObject();
 }
 
 // GetObject reports a positive height for top-down sections as well; the
@@ -139,31 +141,25 @@ static bool IsTopDownSection(HBITMAP bitmap, BYTE* base, int bpp, int height)
 {
     if (height <= 1 || !base)
         return false;
-    HDC dc = ::CreateCompatibleDC(nullptr);
-    if (!dc)
+    CMemoryDC dc(nullptr, bitmap);
+    if (!dc.IsSelected())
         return false;
-    bool topDown = false;
-    HGDIOBJ old = ::SelectObject(dc, bitmap);
-    if (old) {
-        int bytes = bpp >= 8 ? bpp / 8 : 1;
-        BYTE saved[4];
-        memcpy(saved, base, bytes);
-        ::GdiFlush();
-        COLORREF before = ::GetPixel(dc, 0, 0);
-        for (int i = 0; i < bytes; ++i)
-            base[i] ^= 0xFF;
-        topDown = ::GetPixel(dc, 0, 0) != before;
-        memcpy(base, saved, bytes);
-        ::SelectObject(dc, old);
-    }
-    ::DeleteDC(dc);
+    int bytes = bpp >= 8 ? bpp / 8 : 1;
+    BYTE saved[4];
+    memcpy(saved, base, bytes);
+    ::GdiFlush();
+    COLORREF before = ::GetPixel(dc, 0, 0);
+    for (int i = 0; i < bytes; ++i)
+        base[i] ^= 0xFF;
+    bool topDown = ::GetPixel(dc, 0, 0) != before;
+    memcpy(base, saved, bytes);
     return topDown;
 }
 
 void CImage::ReadDibInfo()
 {
     DIBSECTION ds = {};
-    if (!m_hBitmap || ::GetObjectA(m_hBitmap, sizeof(ds), &ds) != sizeof(ds)) {
+    if (!m_bitmap.GetSafeHandle() || ::GetObjectA(m_bitmap, sizeof(ds), &ds) != sizeof(ds)) {
         m_bits = nullptr;
         return;
     }
@@ -172,7 +168,7 @@ void CImage::ReadDibInfo()
     m_bpp = ds.dsBm.bmBitsPixel;
     int stride = ((m_width * m_bpp + 31) / 32) * 4;
     BYTE* base = static_cast<BYTE*>(ds.dsBm.bmBits);
-    if (ds.dsBmih.biHeight > 0 && !IsTopDownSection(m_hBitmap, base, m_bpp, m_height)) {
+    if (ds.dsBmih.biHeight > 0 && !IsTopDownSection(m_bitmap, base, m_bpp, m_height)) {
         // Bottom-up: the top row is the last in memory.
         m_bits = base + (size_t)stride * (m_height - 1);
         m_pitch = -stride;
@@ -218,27 +214,23 @@ void CImage::SetColorTable(UINT first, UINT count, const RGBQUAD* colors)
 
 HDC CImage::GetDC() const
 {
-    if (!m_hBitmap)
+    if (!m_bitmap.GetSafeHandle())
         return nullptr;
-    if (m_dcRefs++ == 0) {
-        m_dc = ::CreateCompatibleDC(nullptr);
-        m_oldBitmap = ::SelectObject(m_dc, m_hBitmap);
-    }
-    return m_dc;
+    if (m_dcRefs++ == 0)
+        m_dc.emplace(nullptr, m_bitmap);
+    return m_dc->m_hDC;
 }
 
 void CImage::ReleaseDC() const
 {
     if (m_dcRefs <= 0 || --m_dcRefs > 0)
         return;
-    ::SelectObject(m_dc, m_oldBitmap);
-    ::DeleteDC(m_dc);
-    m_dc = nullptr;
+    m_dc.reset();
 }
 
 BOOL CImage::BitBlt(HDC dc, int x, int y, DWORD rop) const
 {
-    if (!m_hBitmap)
+    if (!m_bitmap.GetSafeHandle())
         return FALSE;
     BOOL ok = ::BitBlt(dc, x, y, m_width, m_height, GetDC(), 0, 0, rop);
     ReleaseDC();
@@ -259,7 +251,7 @@ BOOL CImage::StretchBlt(HDC dc, int x, int y, int cx, int cy, DWORD rop) const
 
 BOOL CImage::StretchBlt(HDC dc, const RECT& dest, const RECT& src, DWORD rop) const
 {
-    if (!m_hBitmap)
+    if (!m_bitmap.GetSafeHandle())
         return FALSE;
     BOOL ok = ::StretchBlt(dc, dest.left, dest.top, dest.right - dest.left, dest.bottom - dest.top, GetDC(),
                            src.left, src.top, src.right - src.left, src.bottom - src.top, rop);
@@ -351,7 +343,7 @@ HRESULT CImage::LoadBitmapObject(void* object)
 
 HRESULT CImage::Save(LPCSTR path) const
 {
-    if (!m_hBitmap || !path || !StartGdiplus())
+    if (!m_bitmap.GetSafeHandle() || !path || !StartGdiplus())
         return E_FAIL;
     const wchar_t* mime = MimeForPath(path);
     CLSID clsid;

@@ -61,6 +61,30 @@ TEST_F(XFont, PointSizeOnTheScreenAndOnAGivenContext)
     EXPECT_EQ(font.GetSafeHandle(), nullptr);
 }
 
+TEST_F(XFont, OwnsItsFontUntilDetached)
+{
+    auto alive = [](HFONT font) {
+        LOGFONTA lf;
+        return GetObjectA(font, sizeof(lf), &lf) != 0;
+    };
+    HFONT replaced = nullptr, detached = nullptr, held = nullptr;
+    {
+        CXFont font;
+        ASSERT_TRUE(font.CreatePointFont(100, "Arial"));
+        replaced = font;
+        ASSERT_TRUE(font.CreateBoldPointFont(100, "Arial"));
+        EXPECT_FALSE(alive(replaced));
+        detached = font.Detach();
+        EXPECT_EQ(font.GetSafeHandle(), nullptr);
+        EXPECT_FALSE(font.DeleteObject());
+        ASSERT_TRUE(font.CreatePointFont(90, "Arial"));
+        held = font;
+    }
+    EXPECT_FALSE(alive(held));
+    ASSERT_TRUE(alive(detached));
+    DeleteObject(detached);
+}
+
 TEST_F(XFont, UiFaceAndItsMetrics)
 {
     EXPECT_EQ(GetUIFontName(), "Segoe UI");  // Wine makes every face

@@ -101,6 +101,88 @@ TEST(Gdi, OwnersDeleteBorrowersDoNot)
     EXPECT_EQ(::GetObjectA(raw, sizeof(lp), &lp), 0);  // deleted once
 }
 
+TEST(Gdi, BorrowingSurvivesMovesAndOwningFollowsTheLastHandle)
+{
+    LOGPEN lp;
+    HPEN raw = ::CreatePen(PS_SOLID, 1, 0);
+    {
+        // Moving a borrowed wrapper keeps it borrowed, both ways.
+        CPen moved(std::move(*CPen::FromHandle(raw)));
+        CPen assigned;
+        assigned = std::move(moved);
+        EXPECT_EQ(assigned.m_hObject, raw);
+    }
+    CGdiObject::DeleteTempMap();
+    EXPECT_NE(::GetObjectA(raw, sizeof(lp), &lp), 0);
+    ::DeleteObject(raw);
+
+    HBRUSH system = ::GetSysColorBrush(COLOR_WINDOW);
+    HBRUSH solid = nullptr;
+    LOGBRUSH lb;
+    {
+        CBrush brush;
+        ASSERT_TRUE(brush.CreateSysColorBrush(COLOR_WINDOW));
+        EXPECT_EQ((HBRUSH)brush, system);
+        // A brush made afterwards is owned again and deleted with the wrapper.
+        ASSERT_TRUE(brush.CreateSolidBrush(RGB(1, 2, 3)));
+        solid = brush;
+    }
+    EXPECT_EQ(::GetObjectA(solid, sizeof(lb), &lb), 0);
+    {
+        CBrush brush;
+        brush.CreateSysColorBrush(COLOR_WINDOW);
+    }
+    EXPECT_EQ(::GetSysColorBrush(COLOR_WINDOW), system);
+    EXPECT_NE(::GetObjectA(system, sizeof(lb), &lb), 0);
+}
+
+TEST(Gdi, NullObjectsSelectNothingAndStateRestoresOnAHandle)
+{
+    Canvas c(2, 2);
+    HDC dc = c.dc().m_hDC;
+    HGDIOBJ pen0 = ::GetCurrentObject(dc, OBJ_PEN);
+    COLORREF text0 = c.dc().GetTextColor();
+    CPen pen(PS_SOLID, 1, 0);
+    {
+        CDCSelect none(&c.dc(), static_cast<CGdiObject*>(nullptr));
+        CDCSelect noHandle(dc, nullptr);
+        EXPECT_EQ(::GetCurrentObject(dc, OBJ_PEN), pen0);
+        CDCState state(dc);
+        ::SelectObject(dc, pen.m_hObject);
+        c.dc().SetTextColor(RGB(5, 6, 7));
+    }
+    EXPECT_EQ(::GetCurrentObject(dc, OBJ_PEN), pen0);
+    EXPECT_EQ(c.dc().GetTextColor(), text0);
+}
+
+// A bitmap is in one DC at a time: a second DC can take it only once the
+// first has let it go.
+bool FreeToSelect(HBITMAP bitmap)
+{
+    CMemoryDC probe(nullptr, bitmap);
+    return probe.IsSelected();
+}
+
+TEST(Gdi, MemoryDCHoldsItsObjectForItsLifetime)
+{
+    CBitmap bitmap;
+    DWORD* bits = nullptr;
+    ASSERT_TRUE(bitmap.CreateDIB32(2, 2, (void**)&bits));
+    {
+        CMemoryDC mem(nullptr, bitmap);
+        ASSERT_TRUE(mem.IsSelected());
+        EXPECT_EQ(::GetCurrentObject(mem, OBJ_BITMAP), bitmap.m_hObject);
+        EXPECT_FALSE(FreeToSelect(bitmap));
+        mem.FillSolidRect(0, 0, 2, 2, RGB(1, 2, 3));
+        ::GdiFlush();
+        EXPECT_EQ(bits[0] & 0xFFFFFF, 0x010203u);
+    }
+    EXPECT_TRUE(FreeToSelect(bitmap));
+    CMemoryDC empty(nullptr, nullptr);
+    EXPECT_NE(empty.m_hDC, nullptr);
+    EXPECT_FALSE(empty.IsSelected());
+}
+
 TEST(Gdi, StretchAndTextExtent)
 {
     Canvas src(2, 2);

@@ -236,7 +236,7 @@ void CGroupCtrl2::DrawLargeEntry(CDC* dc, int index)
         if (icons.GetSafeHandle())
             icons.Draw(dc, entry.m_nImage, CPoint(r.left + 5, top), ILD_TRANSPARENT);
     }
-    HGDIOBJ old = ::SelectObject(dc->m_hDC, font);
+    CDCSelect select(dc->m_hDC, font);
     dc->SetBkMode(TRANSPARENT);
     dc->SetTextColor(color);
     RECT tr = r;
@@ -254,7 +254,6 @@ void CGroupCtrl2::DrawLargeEntry(CDC* dc, int index)
         flags |= DT_VCENTER | DT_LEFT;
     }
     dc->DrawText(text.m_strText, &tr, flags);
-    ::SelectObject(dc->m_hDC, old);
 }
 
 void CGroupCtrl2::DrawEntry(CDC* dc, int index)
@@ -275,10 +274,11 @@ void CGroupCtrl2::DrawEntry(CDC* dc, int index)
     (bold ? font.CreateBoldPointFont(points, face, dc->m_hDC) : font.CreatePointFont(points, face, dc->m_hDC));
     RECT r = entry.m_rect;
     if (points > 80) {
-        HGDIOBJ old = ::SelectObject(dc->m_hDC, font);
         SIZE extent = {};
-        ::GetTextExtentPoint32A(dc->m_hDC, text.m_strText, text.m_strText.GetLength(), &extent);
-        ::SelectObject(dc->m_hDC, old);
+        {
+            CDCSelect select(dc->m_hDC, font);
+            ::GetTextExtentPoint32A(dc->m_hDC, text.m_strText, text.m_strText.GetLength(), &extent);
+        }
         if (extent.cx >= (r.right - r.left) - 36)
             (bold ? font.CreateBoldPointFont(points - 10, face, dc->m_hDC)
                   : font.CreatePointFont(points - 10, face, dc->m_hDC));
@@ -304,7 +304,7 @@ void CGroupCtrl2::DrawEntry(CDC* dc, int index)
         if (icons.GetSafeHandle())
             icons.Draw(dc, entry.m_nImage, CPoint(r.left + Scaled(5), r.top + (height - side) / 2 - 1), ILD_TRANSPARENT);
     }
-    HGDIOBJ old = ::SelectObject(dc->m_hDC, font);
+    CDCSelect select(dc->m_hDC, font);
     dc->SetBkMode(TRANSPARENT);
     dc->SetTextColor(color);
     RECT tr = r;
@@ -322,14 +322,12 @@ void CGroupCtrl2::DrawEntry(CDC* dc, int index)
         flags |= DT_VCENTER | DT_LEFT;
     }
     dc->DrawText(text.m_strText, &tr, flags);
-    ::SelectObject(dc->m_hDC, old);
     if (!heading && entry.m_bLineBelow) {
         const COLORREF line = entry.m_nGroup >= 1 && entry.m_nGroup <= 7 ? RowColorTable[2][entry.m_nGroup] : m_crFrame;
         CPen pen(PS_SOLID, 1, line);
-        CPen* oldPen = dc->SelectObject(&pen);
+        CDCSelect linePen(dc, &pen);
         dc->MoveTo(r.left - Scaled(4), r.bottom - 1);
         dc->LineTo(r.right - Scaled(5), r.bottom - 1);
-        dc->SelectObject(oldPen);
     }
 }
 

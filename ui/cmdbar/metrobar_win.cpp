@@ -17,30 +17,21 @@ MetroBarPageHook g_pageHook = nullptr;
 int g_barTextHeight = -1;
 
 // One off-screen DC with the bar font selected, for measuring.
-class CMeasureDC {
+class CMeasureDC : public CMemoryDC {
 public:
-    explicit CMeasureDC(HFONT font) : m_dc(::CreateCompatibleDC(nullptr)) { m_old = ::SelectObject(m_dc, font); }
-    ~CMeasureDC()
-    {
-        ::SelectObject(m_dc, m_old);
-        ::DeleteDC(m_dc);
-    }
+    explicit CMeasureDC(HFONT font) : CMemoryDC(nullptr, font) {}
     int Width(const CString& text) const
     {
         SIZE s = { 0, 0 };
-        ::GetTextExtentPoint32A(m_dc, text, text.GetLength(), &s);
+        ::GetTextExtentPoint32A(m_hDC, text, text.GetLength(), &s);
         return s.cx;
     }
     TEXTMETRICA Metrics() const
     {
         TEXTMETRICA tm = {};
-        ::GetTextMetricsA(m_dc, &tm);
+        ::GetTextMetricsA(m_hDC, &tm);
         return tm;
     }
-
-private:
-    HDC m_dc;
-    HGDIOBJ m_old;
 };
 
 } // namespace
@@ -442,10 +433,11 @@ void CMetroBarCtrl::DrawItem(LPDRAWITEMSTRUCT dis)
     else
         mem.FillSolidRect(&client, m_colors.bar);
     EnsureFont();
-    HGDIOBJ oldFont = ::SelectObject(mem.m_hDC, m_font.GetSafeHandle());
-    for (int i = 0; i < m_items.GetSize(); ++i)
-        DrawBarItem(&mem, i);
-    ::SelectObject(mem.m_hDC, oldFont);
+    {
+        CDCSelect font(mem, m_font);
+        for (int i = 0; i < m_items.GetSize(); ++i)
+            DrawBarItem(&mem, i);
+    }
     mem.Draw(target, 0, 0);
 }
 
@@ -458,13 +450,11 @@ void CMetroBarCtrl::DrawBarItem(CDC* dc, int index)
     RECT r = item.rect;
     const CMetroBarMetrics& m = m_metrics;
     if (!item.isCommand) {
-        HPEN pen = ::CreatePen(PS_SOLID, 1, m_colors.line);
-        HGDIOBJ old = ::SelectObject(hdc, pen);
+        CPen pen(PS_SOLID, 1, m_colors.line);
+        CDCSelect line(hdc, pen);
         int x = (r.left + r.right) / 2;
         ::MoveToEx(hdc, x, r.top + m.vSpacing + 1, nullptr);
         ::LineTo(hdc, x, r.bottom - m.vSpacing - 1);
-        ::SelectObject(hdc, old);
-        ::DeleteObject(pen);
         return;
     }
     bool pressed = index == m_nPressed || item.checked;
@@ -473,31 +463,22 @@ void CMetroBarCtrl::DrawBarItem(CDC* dc, int index)
     RECT shrunk = { r.left + m.inset, r.top + m.vSpacing, r.right - m.inset, r.bottom - m.vSpacing };
     int shift = 0;
     if (pressed) {
-        HBRUSH brush = ::CreateSolidBrush(fill);
-        HPEN framePen = ::CreatePen(PS_SOLID, 1, m_colors.frame);
-        HGDIOBJ oldBrush = ::SelectObject(hdc, brush);
-        HGDIOBJ oldPen = ::SelectObject(hdc, framePen);
-        ::RoundRect(hdc, shrunk.left + 1, shrunk.top + 1, shrunk.right + 1, shrunk.bottom + 1, 5, 5);
-        HPEN linePen = ::CreatePen(PS_SOLID, 1, m_colors.line);
-        ::SelectObject(hdc, linePen);
-        ::SelectObject(hdc, ::GetStockObject(NULL_BRUSH));
+        // Filled and framed one pixel down and right, then outlined in place.
+        CBrush brush(fill);
+        CPen framePen(PS_SOLID, 1, m_colors.frame);
+        {
+            CDCSelect shadowFill(hdc, brush), shadowPen(hdc, framePen);
+            ::RoundRect(hdc, shrunk.left + 1, shrunk.top + 1, shrunk.right + 1, shrunk.bottom + 1, 5, 5);
+        }
+        CPen linePen(PS_SOLID, 1, m_colors.line);
+        CDCSelect outlinePen(hdc, linePen), hollow(hdc, ::GetStockObject(NULL_BRUSH));
         ::RoundRect(hdc, shrunk.left, shrunk.top, shrunk.right, shrunk.bottom, 5, 5);
-        ::SelectObject(hdc, oldBrush);
-        ::SelectObject(hdc, oldPen);
-        ::DeleteObject(brush);
-        ::DeleteObject(framePen);
-        ::DeleteObject(linePen);
         shift = 1;
     } else if (hovered) {
-        HBRUSH brush = ::CreateSolidBrush(m_colors.hoverFill);
-        HPEN pen = ::CreatePen(PS_SOLID, 1, m_colors.line);
-        HGDIOBJ oldBrush = ::SelectObject(hdc, brush);
-        HGDIOBJ oldPen = ::SelectObject(hdc, pen);
+        CBrush brush(m_colors.hoverFill);
+        CPen pen(PS_SOLID, 1, m_colors.line);
+        CDCSelect hoverFill(hdc, brush), outlinePen(hdc, pen);
         ::RoundRect(hdc, shrunk.left, shrunk.top, shrunk.right, shrunk.bottom, 5, 5);
-        ::SelectObject(hdc, oldBrush);
-        ::SelectObject(hdc, oldPen);
-        ::DeleteObject(brush);
-        ::DeleteObject(pen);
     }
     int x = r.left + m.inset + m.spacing + shift;
     ::SetTextColor(hdc, item.enabled ? m_colors.text : m_colors.disabledText);
@@ -745,7 +726,7 @@ BOOL CMetroBar::OnEraseBkgnd(CDC* dc)
 {
     RECT client;
     GetClientRect(&client);
-    int saved = ::SaveDC(dc->m_hDC);
+    CDCState state(dc);
     for (CMetroBarCtrl* bar : { &m_mainBar, &m_windowBar }) {
         if (!bar->m_hWnd || !bar->IsWindowVisible())
             continue;
@@ -759,8 +740,8 @@ BOOL CMetroBar::OnEraseBkgnd(CDC* dc)
         FillGradient(dc, color, 1, 0, 0, client.right, client.bottom);
     else
         dc->FillSolidRect(&client, color);
-    HPEN pen = ::CreatePen(PS_SOLID, 1, GetThemeColor(THEME_FRAME_LINE));
-    HGDIOBJ old = ::SelectObject(dc->m_hDC, pen);
+    CPen pen(PS_SOLID, 1, GetThemeColor(THEME_FRAME_LINE));
+    CDCSelect line(dc, &pen);
     if (m_bShowWindowCommands && m_windowBar.m_hWnd) {
         RECT r;
         m_windowBar.GetWindowRect(&r);
@@ -772,9 +753,6 @@ BOOL CMetroBar::OnEraseBkgnd(CDC* dc)
         ::MoveToEx(dc->m_hDC, client.left, client.bottom - 1, nullptr);
         ::LineTo(dc->m_hDC, client.right, client.bottom - 1);
     }
-    ::SelectObject(dc->m_hDC, old);
-    ::DeleteObject(pen);
-    ::RestoreDC(dc->m_hDC, saved);
     return TRUE;
 }
 

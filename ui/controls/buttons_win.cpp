@@ -20,12 +20,6 @@ bool PointInClient(const CWnd* wnd, CPoint point)
     return ::PtInRect(&rc, point) != FALSE;
 }
 
-void SelectFont(HDC dc, const CXFont& font)
-{
-    if (font.GetSafeHandle())
-        ::SelectObject(dc, font.GetSafeHandle());
-}
-
 }  // namespace
 
 // ---- CNewButtonCtrl2
@@ -122,13 +116,11 @@ void CNewButtonCtrl2::DrawCaption(CDC* dc, RECT r, UINT extraFormat)
     } else {
         font.CreatePointFont(90, GetUIFontName());
     }
-    HGDIOBJ old = ::GetCurrentObject(dc->m_hDC, OBJ_FONT);
-    SelectFont(dc->m_hDC, font);
+    CDCSelect select(dc->m_hDC, font);
     dc->SetBkMode(TRANSPARENT);
     r.left += 4;
     r.right -= 4;
     dc->DrawText(c.m_Text, &r, DT_SINGLELINE | DT_VCENTER | (c.m_bLeft ? DT_LEFT : DT_CENTER) | extraFormat);
-    ::SelectObject(dc->m_hDC, old);
 }
 
 void CNewButtonCtrl2::DrawClassic(CDC* dc, RECT r, const LPDRAWITEMSTRUCT dis)
@@ -335,7 +327,7 @@ void CColoredButton::DrawItem(LPDRAWITEMSTRUCT dis)
         font.CreateBoldPointFont(100, GetUIFontName());
     else
         font.CreatePointFont(100, GetUIFontName());
-    SelectFont(mem.m_hDC, font);
+    CDCSelect select(mem, font);
     const int ab = mem.GetTextExtent("AB", 2).cx;
     area.left += ab;
     area.right -= ab;
@@ -347,7 +339,6 @@ void CColoredButton::DrawItem(LPDRAWITEMSTRUCT dis)
     mem.SetBkMode(TRANSPARENT);
     mem.SetTextColor(text);
     mem.DrawText(caption, &area, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | align);
-    mem.SelectObject(::GetStockObject(SYSTEM_FONT));
     mem.Draw(dc, 0, 0);
 }
 

@@ -230,13 +230,12 @@ void CLeftTabCtrl::UpdateMetrics()
 {
     CXFont font;
     MakeFont(font, FALSE);
-    HDC screen = ::GetDC(nullptr);
-    HGDIOBJ old = font.GetSafeHandle() ? ::SelectObject(screen, font.GetSafeHandle()) : nullptr;
     TEXTMETRICA tm = {};
-    ::GetTextMetricsA(screen, &tm);
-    if (old)
-        ::SelectObject(screen, old);
-    ::ReleaseDC(nullptr, screen);
+    {
+        CClientDC screen(nullptr);
+        CDCSelect select(screen, font);
+        ::GetTextMetricsA(screen, &tm);
+    }
     m_nTextIndent = tm.tmAveCharWidth * 4 / 3;
     m_nItemHeight = std::max<int>(40, tm.tmHeight + tm.tmExternalLeading + 12);
 }
@@ -355,12 +354,10 @@ void CLeftTabCtrl::DrawItem(LPDRAWITEMSTRUCT dis)
             x += 32;
         }
         CXFont& font = selected ? boldFont : normalFont;
-        HGDIOBJ old = font.GetSafeHandle() ? ::SelectObject(mem.m_hDC, font.GetSafeHandle()) : nullptr;
+        CDCSelect select(mem, font);
         mem.SetTextColor(selected ? m_SelectedText : hovered ? m_HoverText : m_ItemText);
         RECT t = { x, r.top, r.right, r.bottom };
         mem.DrawText(m_Captions[i], &t, DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER);
-        if (old)
-            ::SelectObject(mem.m_hDC, old);
     }
     mem.Draw(dc, 0, 0);
 }

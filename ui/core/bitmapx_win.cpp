@@ -8,25 +8,6 @@
 
 namespace {
 
-// A memory DC compatible with the screen with one bitmap selected; both are
-// put back on destruction.
-class MemDC {
-public:
-    explicit MemDC(HBITMAP bitmap) : m_dc(::CreateCompatibleDC(nullptr)), m_old(::SelectObject(m_dc, bitmap)) {}
-    ~MemDC()
-    {
-        ::SelectObject(m_dc, m_old);
-        ::DeleteDC(m_dc);
-    }
-    MemDC(const MemDC&) = delete;
-    MemDC& operator=(const MemDC&) = delete;
-    operator HDC() const { return m_dc; }
-
-private:
-    HDC m_dc;
-    HGDIOBJ m_old;
-};
-
 HBITMAP ScreenBitmap(int cx, int cy)
 {
     HDC screen = ::GetDC(nullptr);
@@ -103,7 +84,7 @@ bool CNewBitmapX::Fill(COLORREF color)
     BITMAP bm;
     if (!Describe(bm))
         return false;
-    MemDC dc((HBITMAP)m_hObject);
+    CMemoryDC dc(nullptr, m_hObject);
     FillDC(dc, bm.bmWidth, bm.bmHeight, color);
     return true;
 }
@@ -113,7 +94,7 @@ bool CNewBitmapX::Draw(CDC* dc, COLORREF transparent, int x, int y) const
     BITMAP bm;
     if (!Describe(bm))
         return false;
-    MemDC src((HBITMAP)m_hObject);
+    CMemoryDC src(nullptr, m_hObject);
     if (transparent)
         return ::TransparentBlt(dc->m_hDC, x, y, bm.bmWidth, bm.bmHeight, src, 0, 0, bm.bmWidth, bm.bmHeight, transparent) != FALSE;
     return ::BitBlt(dc->m_hDC, x, y, bm.bmWidth, bm.bmHeight, src, 0, 0, SRCCOPY) != FALSE;
@@ -124,7 +105,7 @@ bool CNewBitmapX::DrawStretched(CDC* dc, int left, int top, int right, int botto
     BITMAP bm;
     if (!Describe(bm))
         return false;
-    MemDC src((HBITMAP)m_hObject);
+    CMemoryDC src(nullptr, m_hObject);
     int old = ::SetStretchBltMode(dc->m_hDC, HALFTONE);
     ::SetBrushOrgEx(dc->m_hDC, 0, 0, nullptr);
     BOOL ok = ::StretchBlt(dc->m_hDC, left, top, right - left, bottom - top, src, 0, 0, bm.bmWidth, bm.bmHeight, SRCCOPY);
@@ -137,7 +118,7 @@ bool CNewBitmapX::DrawStretchedFast(CDC* dc, int left, int top, int right, int b
     BITMAP bm;
     if (!Describe(bm))
         return false;
-    MemDC src((HBITMAP)m_hObject);
+    CMemoryDC src(nullptr, m_hObject);
     int old = ::SetStretchBltMode(dc->m_hDC, COLORONCOLOR);
     BOOL ok = ::StretchBlt(dc->m_hDC, left, top, right - left, bottom - top, src, 0, 0, bm.bmWidth, bm.bmHeight, SRCCOPY);
     ::SetStretchBltMode(dc->m_hDC, old);
@@ -149,7 +130,7 @@ bool CNewBitmapX::DrawTransparent(CDC* dc, int, int left, int top, int right, in
     BITMAP bm;
     if (!Describe(bm))
         return false;
-    MemDC src((HBITMAP)m_hObject);
+    CMemoryDC src(nullptr, m_hObject);
     CDCState state(dc);
     ::SetStretchBltMode(dc->m_hDC, HALFTONE);
     ::SetStretchBltMode(src, HALFTONE);
@@ -212,14 +193,14 @@ bool CNewBitmapX::DrawScaled(CDC* dc, COLORREF key, int, COLORREF fill, int left
     if (!keyed.CreateScreenBitmap(bm.bmWidth, bm.bmHeight) || !stretched.CreateScreenBitmap(cx, cy))
         return false;
     if (!CopyWithKey(keyed, key)) {
-        MemDC src((HBITMAP)m_hObject);
-        MemDC k((HBITMAP)keyed.m_hObject);
+        CMemoryDC src(nullptr, m_hObject);
+        CMemoryDC k(nullptr, keyed.m_hObject);
         FillDC(k, bm.bmWidth, bm.bmHeight, key);
         ::TransparentBlt(k, 0, 0, bm.bmWidth, bm.bmHeight, src, 0, 0, bm.bmWidth, bm.bmHeight, kKitMaskColor);
     }
     {
-        MemDC k((HBITMAP)keyed.m_hObject);
-        MemDC s((HBITMAP)stretched.m_hObject);
+        CMemoryDC k(nullptr, keyed.m_hObject);
+        CMemoryDC s(nullptr, stretched.m_hObject);
         ::SetStretchBltMode(s, HALFTONE);
         ::SetBrushOrgEx(s, 0, 0, nullptr);
         ::StretchBlt(s, 0, 0, cx, cy, k, 0, 0, bm.bmWidth, bm.bmHeight, SRCCOPY);
@@ -228,7 +209,7 @@ bool CNewBitmapX::DrawScaled(CDC* dc, COLORREF key, int, COLORREF fill, int left
     COLORREF old = ::SetBkColor(dc->m_hDC, fill);
     ::ExtTextOutA(dc->m_hDC, 0, 0, ETO_OPAQUE, &r, nullptr, 0, nullptr);
     ::SetBkColor(dc->m_hDC, old);
-    MemDC s((HBITMAP)stretched.m_hObject);
+    CMemoryDC s(nullptr, stretched.m_hObject);
     return ::TransparentBlt(dc->m_hDC, left, top, cx, cy, s, 0, 0, cx, cy, key) != FALSE;
 }
 
@@ -242,8 +223,8 @@ bool CNewBitmapX::CopyTo(CBitmap* target, COLORREF transparent, int sx, int sy, 
         cx = width;
         cy = height;
     }
-    MemDC src((HBITMAP)m_hObject);
-    MemDC dst((HBITMAP)target->m_hObject);
+    CMemoryDC src(nullptr, m_hObject);
+    CMemoryDC dst(nullptr, target->m_hObject);
     if (transparent)
         return ::TransparentBlt(dst, tx, ty, cx, cy, src, sx, sy, cx, cy, transparent) != FALSE;
     return ::BitBlt(dst, tx, ty, cx, cy, src, sx, sy, SRCCOPY) != FALSE;
@@ -260,8 +241,8 @@ bool CNewBitmapX::CopyRegion(CBitmap* target, int left, int top, int right, int 
             return false;
         x = y = 0;
     }
-    MemDC src((HBITMAP)m_hObject);
-    MemDC dst((HBITMAP)target->m_hObject);
+    CMemoryDC src(nullptr, m_hObject);
+    CMemoryDC dst(nullptr, target->m_hObject);
     return ::BitBlt(dst, x, y, right - left, bottom - top, src, left, top, SRCCOPY) != FALSE;
 }
 
@@ -287,7 +268,7 @@ bool CNewBitmapX::Colorize(COLORREF k, COLORREF w)
         delete[] bits;
         return true;
     }
-    MemDC dc((HBITMAP)m_hObject);
+    CMemoryDC dc(nullptr, m_hObject);
     for (int y = 0; y < bm.bmHeight; ++y) {
         for (int x = 0; x < bm.bmWidth; ++x) {
             COLORREF c = ::GetPixel(dc, x, y);
@@ -307,7 +288,7 @@ bool CNewBitmapX::TintInverted(COLORREF tint, int)
         || !CopyTo(&white, kKitMaskColor, 0, 0, 0, 0, 0, 0))
         return false;
     Attach(white.Detach());
-    MemDC dc((HBITMAP)m_hObject);
+    CMemoryDC dc(nullptr, m_hObject);
     for (int y = 0; y < bm.bmHeight; ++y) {
         for (int x = 0; x < bm.bmWidth; ++x) {
             COLORREF c = ::GetPixel(dc, x, y);
@@ -339,7 +320,7 @@ bool CNewBitmapX::Resize(COLORREF background, int cx, int cy)
         Attach(old.Detach());
         return false;
     }
-    MemDC dc((HBITMAP)m_hObject);
+    CMemoryDC dc(nullptr, m_hObject);
     CDC* target = CDC::FromHandle(dc);
     bool ok = old.DrawScaled(target, background, 0, kKitMaskColor, 0, 0, cx, cy);
     return ok;
@@ -358,15 +339,15 @@ bool CNewBitmapX::ResizeSmooth(int cx, int cy)
         return false;
     COLORREF corner;
     {
-        MemDC dc((HBITMAP)m_hObject);
+        CMemoryDC dc(nullptr, m_hObject);
         corner = ::GetPixel(dc, 0, 0);
     }
     CNewBitmapX scaled;
     if (!scaled.CreateScreenBitmap(cx, cy) || !scaled.Fill(0xFFFFFF))
         return false;
     {
-        MemDC src((HBITMAP)m_hObject);
-        MemDC dst((HBITMAP)scaled.m_hObject);
+        CMemoryDC src(nullptr, m_hObject);
+        CMemoryDC dst(nullptr, scaled.m_hObject);
         ::SetStretchBltMode(src, HALFTONE);
         ::SetStretchBltMode(dst, HALFTONE);
         ::TransparentBlt(dst, 0, 0, cx, cy, src, 0, 0, bm.bmWidth, bm.bmHeight, kKitMaskColor);
@@ -466,7 +447,7 @@ bool CNewBitmapX::LoadThemed(UINT id, COLORREF background, COLORREF iconColor)
     CSize s = loaded.GetSize();
     COLORREF topLeft, middle;
     {
-        MemDC dc((HBITMAP)loaded.m_hObject);
+        CMemoryDC dc(nullptr, loaded.m_hObject);
         topLeft = ::GetPixel(dc, 0, 0);
         middle = ::GetPixel(dc, s.cx / 2, 0);
     }
@@ -520,11 +501,11 @@ bool CNewBitmapX::LoadStripCells(UINT id, const int* images, int count)
     if (!cells.CreateScreenBitmap(count * cell, cell))
         return false;
     {
-        MemDC dst((HBITMAP)cells.m_hObject);
+        CMemoryDC dst(nullptr, cells.m_hObject);
         FillDC(dst, count * cell, cell, id == kMonoCommandStrip ? 0 : kKitMaskColor);
         for (int p = 0; p < parts && loaded[p].m_hObject; ++p) {
             const int end = first[p] + loaded[p].GetSize().cx / cell;
-            MemDC src((HBITMAP)loaded[p].m_hObject);
+            CMemoryDC src(nullptr, loaded[p].m_hObject);
             for (int i = 0; i < count; ++i)
                 if (images[i] >= first[p] && images[i] < end)
                     ::BitBlt(dst, i * cell, 0, cell, cell, src, (images[i] - first[p]) * cell, 0, SRCCOPY);
@@ -558,7 +539,7 @@ bool CNewBitmapX::LoadImageFile(LPCSTR file, COLORREF background, int, int, int 
     int dw = (int)(w * scale), dh = (int)(h * scale);
     RECT drawn;
     AlignRect(drawn, ALIGN_HCENTER, dw, dh, 0, 0, cx, cy);
-    MemDC dc((HBITMAP)m_hObject);
+    CMemoryDC dc(nullptr, m_hObject);
     FillDC(dc, cx, cy, kKitMaskColor);
     if (dw > 0 && dh > 0)
         image.DrawStretched(CDC::FromHandle(dc), background, drawn.left, drawn.top, drawn.right, drawn.bottom);
@@ -579,7 +560,7 @@ bool CBitmapDC::Create(CDC* reference, int cx, int cy)
         Close();
         return false;
     }
-    ::SelectObject(m_hDC, b);
+    SelectObject(b);  // put back by RestoreDC in Close
     return true;
 }
 

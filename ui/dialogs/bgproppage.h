@@ -41,5 +41,5 @@ public:
 private:
     void ReadChildren(BOOL translate);
 
-    std::vector<HBITMAP> m_ScaledBitmaps;  // set on the SS_BITMAP statics
+    std::vector<CBitmap> m_ScaledBitmaps;  // set on the SS_BITMAP statics
 };

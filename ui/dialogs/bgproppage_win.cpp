@@ -101,7 +101,7 @@ void CBgPropertyPage::ReadChildren(BOOL translate)
                 dc->FillSolidRect(&under, m_crBack);
             });
             if (shown)
-                m_ScaledBitmaps.push_back(shown);
+                m_ScaledBitmaps.emplace_back().Attach(shown);
         }
     }
 }
@@ -176,7 +176,5 @@ void CBgPropertyPage::OnDestroy()
     Default();
     m_FocusBrush.DeleteObject();
     m_UIFont.DeleteObject();
-    for (HBITMAP bitmap : m_ScaledBitmaps)
-        ::DeleteObject(bitmap);
     m_ScaledBitmaps.clear();
 }

@@ -107,7 +107,7 @@ protected:
     void PrepareStaticBitmaps();
 
     BOOL m_bTranslate = FALSE;         // a language other than German with its table loaded
-    std::vector<HBITMAP> m_ScaledBitmaps;  // set on the SS_BITMAP statics
+    std::vector<CBitmap> m_ScaledBitmaps;  // set on the SS_BITMAP statics
 
     DECLARE_MESSAGE_MAP()
 };

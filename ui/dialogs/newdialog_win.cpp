@@ -104,8 +104,7 @@ CNewDialog::~CNewDialog()
     m_MarkedBrush.DeleteObject();
     m_UIFont.DeleteObject();
     m_PanelRegions.RemoveAll();
-    for (HBITMAP b : m_ScaledBitmaps)
-        ::DeleteObject(b);
+    m_ScaledBitmaps.clear();
 }
 
 BOOL CNewDialog::OnInitDialog()
@@ -249,7 +248,7 @@ void CNewDialog::PrepareStaticBitmaps()
         HBITMAP shown = PrepareStaticBitmap(child, m_hWnd, m_nDpi,
                                             [this](CDC* dc, const RECT& under) { DrawBackground(dc, under); });
         if (shown)
-            m_ScaledBitmaps.push_back(shown);
+            m_ScaledBitmaps.emplace_back().Attach(shown);
     }
 }
 

@@ -18,14 +18,12 @@ namespace {
 // Width of a bitmap resource in pixels; 0 when it cannot be read.
 int GetBitmapWidth(UINT id)
 {
-    HBITMAP bitmap = (HBITMAP)::LoadImageA(FwGetResourceHandle(), MAKEINTRESOURCEA(id), IMAGE_BITMAP, 0, 0,
-                                           LR_CREATEDIBSECTION);
-    if (!bitmap)
+    CBitmap bitmap;
+    if (!bitmap.Attach(::LoadImageA(FwGetResourceHandle(), MAKEINTRESOURCEA(id), IMAGE_BITMAP, 0, 0,
+                                    LR_CREATEDIBSECTION)))
         return 0;
     BITMAP info = {};
-    int width = ::GetObjectA(bitmap, sizeof(info), &info) ? info.bmWidth : 0;
-    ::DeleteObject(bitmap);
-    return width;
+    return bitmap.GetBitmap(&info) ? info.bmWidth : 0;
 }
 
 CBitmapCombo* KitCombo(CWnd* dialog, UINT id)

@@ -32,10 +32,11 @@ void MoveChild(HWND child, const RECT& r)
 int MeasureText(HWND wnd, const CString& text)
 {
     HDC dc = ::GetDC(wnd);
-    HGDIOBJ old = ::SelectObject(dc, (HFONT)::SendMessageA(wnd, WM_GETFONT, 0, 0));
     SIZE size = {0, 0};
-    ::GetTextExtentPoint32A(dc, text, text.GetLength(), &size);
-    ::SelectObject(dc, old);
+    {
+        CDCSelect font(dc, (HFONT)::SendMessageA(wnd, WM_GETFONT, 0, 0));
+        ::GetTextExtentPoint32A(dc, text, text.GetLength(), &size);
+    }
     ::ReleaseDC(wnd, dc);
     return size.cx;
 }

@@ -73,8 +73,8 @@ void CColumnWnd::DrawItem(LPDRAWITEMSTRUCT dis)
 
     const int cells = ClampColumnWndCells(m_nCells);
     if (cells > 0) {
-        HGDIOBJ oldFont = ::SelectObject(dc, normal.GetSafeHandle() ? (HGDIOBJ)normal.GetSafeHandle()
-                                                                     : ::GetStockObject(DEFAULT_GUI_FONT));
+        CDCSelect baseFont(dc, normal.GetSafeHandle() ? (HGDIOBJ)normal.GetSafeHandle()
+                                                      : ::GetStockObject(DEFAULT_GUI_FONT));
         SIZE a = {};
         ::GetTextExtentPoint32A(dc, "a", 1, &a);
         const int inset = a.cx;
@@ -107,13 +107,11 @@ void CColumnWnd::DrawItem(LPDRAWITEMSTRUCT dis)
                 text = 0x0000C0;
             if (TakeListTag(s, "<green>"))
                 text = 0x007800;
-            if (font)
-                ::SelectObject(dc, font);
+            CDCSelect cellFont(dc, font);
             dc.SetTextColor(text);
             dc.DrawText(s, &box, (m_nCellFormat[i] & (DT_CENTER | DT_RIGHT)) | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
             dc.SetBkMode(TRANSPARENT);
         }
-        ::SelectObject(dc, oldFont);
     }
     const int lineY = m_bLineAtBottom ? height - 1 : 0;
     dc.FillSolidRect(0, lineY, width, 1, m_clrLine);

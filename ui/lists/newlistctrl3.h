@@ -97,7 +97,23 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // What the parts of the row being drawn share.
+    struct ReportRowPaint {
+        CDC* dc = nullptr;
+        int item = 0;
+        bool selected = false;
+        COLORREF back = 0;
+        COLORREF text = 0;
+        UINT imageStyle = 0;
+        CImageList* images = nullptr;
+        RowRects rects = {};
+        int image = -1;
+    };
     void DrawReportRow(CDC* dc, LPDRAWITEMSTRUCT dis);
+    // A group or subgroup heading across the row.
+    void DrawGroupRow(const ReportRowPaint& row, bool group, const CString& caption);
+    void DrawRuleRow(const ReportRowPaint& row);
+    void DrawReportCell(const ReportRowPaint& row, int column, bool markup);
 };
 
 template <class Doc>

@@ -106,7 +106,7 @@ int CNewListCtrl3::MeasureCellText(HDC dc, HFONT font, bool bold, const CString&
     if (m_hMeasureDC && font && (table.font != font || table.pass != m_nMeasurePass)) {
         table.font = font;
         table.pass = m_nMeasurePass;
-        HGDIOBJ old = ::SelectObject(dc, font);
+        CDCSelect select(dc, font);
         table.exact = ::GetCharWidth32A(dc, 0, 255, table.widths) != FALSE;
         // The sum must be what the font measures: a sample with pairs that
         // kern in many faces and every letter group.
@@ -117,7 +117,6 @@ int CNewListCtrl3::MeasureCellText(HDC dc, HFONT font, bool bold, const CString&
         for (const char* p = kSample; *p; ++p)
             sum += table.widths[static_cast<unsigned char>(*p)];
         table.exact = table.exact && sum == size.cx;
-        ::SelectObject(dc, old);
     }
     if (m_hMeasureDC && font && table.exact) {
         int sum = 0;
@@ -126,11 +125,9 @@ int CNewListCtrl3::MeasureCellText(HDC dc, HFONT font, bool bold, const CString&
             sum += table.widths[static_cast<unsigned char>(p[i])];
         return sum;
     }
-    HGDIOBJ old = font ? ::SelectObject(dc, font) : nullptr;
+    CDCSelect select(dc, font);
     SIZE size = {};
     ::GetTextExtentPoint32A(dc, text, text.GetLength(), &size);
-    if (old)
-        ::SelectObject(dc, old);
     return size.cx;
 }
 
@@ -235,120 +232,130 @@ void CNewListCtrl3::DrawItem(LPDRAWITEMSTRUCT dis)
     if (static_cast<int>(dis->itemID) < 0 || !(dis->itemAction & (ODA_DRAWENTIRE | ODA_SELECT)))
         return;
     CDC* dc = CDC::FromHandle(dis->hDC);
-    const int saved = dc->SaveDC();
+    CDCState saved(dc);
     dc->SelectObject(m_font.GetSafeHandle());
     dc->SetBkMode(TRANSPARENT);
     DrawReportRow(dc, dis);
-    dc->RestoreDC(saved);
 }
 
 void CNewListCtrl3::DrawReportRow(CDC* dc, LPDRAWITEMSTRUCT dis)
 {
-    const int item = static_cast<int>(dis->itemID);
-    const bool selected = (dis->itemState & ODS_SELECTED) != 0;
-    COLORREF back = selected ? m_crSelectBack : GetRowBackground(item);
-    COLORREF text = selected ? m_crSelectText : (IsWindowEnabled() ? m_crText : m_crDisabledText);
-    const UINT imageStyle = selected ? ILD_SELECTED : ILD_TRANSPARENT;
-    CImageList* images = GetSmallImageList();
-    RowRects rects = GetRowRects(item);
-    RECT span = rects.label;
-    span.right = rects.right;
-    const int image = GetItemImage(item);
+    ReportRowPaint row;
+    row.dc = dc;
+    row.item = static_cast<int>(dis->itemID);
+    row.selected = (dis->itemState & ODS_SELECTED) != 0;
+    row.back = row.selected ? m_crSelectBack : GetRowBackground(row.item);
+    row.text = row.selected ? m_crSelectText : (IsWindowEnabled() ? m_crText : m_crDisabledText);
+    row.imageStyle = row.selected ? ILD_SELECTED : ILD_TRANSPARENT;
+    row.images = GetSmallImageList();
+    row.rects = GetRowRects(row.item);
+    row.image = GetItemImage(row.item);
 
     const bool markup = m_model.m_bMarkup != FALSE;
     CString rest;
-    const ListRowKind kind = markup ? GetListRowKind(m_model.GetCellRef(item, 0), &rest) : kListRowNormal;
+    const ListRowKind kind = markup ? GetListRowKind(m_model.GetCellRef(row.item, 0), &rest) : kListRowNormal;
     if (kind == kListRowGroup || kind == kListRowSubgroup) {
-        const bool group = kind == kListRowGroup;
-        const COLORREF fill = selected ? m_crSelectBack : (group ? m_crGroupBack : back);
-        dc->FillSolidRect(&rects.icon, fill);
-        dc->FillSolidRect(&span, fill);
-        if (images && image >= 0)
-            images->Draw(dc, image, CPoint(rects.icon.left, rects.icon.top), imageStyle);
-        dc->SetTextColor(selected ? m_crSelectText : (group ? m_crGroupText : text));
-        if (group)
-            dc->SelectObject(m_boldFont.GetSafeHandle());
-        CString shown = " " + rest + " ";
-        dc->DrawText(shown, &span, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-        dc->SelectObject(m_font.GetSafeHandle());
-        DrawDropLine(dc, item, rects);
-        return;
+        DrawGroupRow(row, kind == kListRowGroup, rest);
+    } else if (kind == kListRowLine) {
+        DrawRuleRow(row);
+    } else {
+        for (int i = 0; i < std::max(1, m_nColumns); ++i)
+            DrawReportCell(row, i, markup);
     }
-    if (kind == kListRowLine) {
-        CPen pen(PS_SOLID, 1, selected ? m_crSelectBack : m_crGroupBack);
-        CPen* old = dc->SelectObject(&pen);
-        const int middle = (rects.bounds.top + rects.bounds.bottom) / 2;
-        dc->MoveTo(rects.icon.left + 1, middle);
-        dc->LineTo(rects.right, middle);
-        dc->SelectObject(old);
-        DrawDropLine(dc, item, rects);
-        return;
-    }
+    DrawDropLine(dc, row.item, row.rects);
+}
 
-    const int columns = std::max(1, m_nColumns);
-    for (int i = 0; i < columns; ++i) {
-        const UINT align = ListColumnAlignFlags(GetColumnFormat(i));
-        CListCellMarkup cell = markup ? ParseReportCellMarkup(m_model.GetCellRef(item, i))
-                                      : PlainListCell(m_model.GetCellRef(item, i));
-        CString shown = " " + cell.m_strText + " ";
-        RECT rc = {};
-        POINT checkAt = { 0, 0 };
-        bool drawCheck = false;
-        if (i == 0) {
-            // The kit's box may be wider than the list's own state image, so
-            // the image and label areas begin right of it: filled, they would
-            // cover part of it.
-            int boxRight = -1;
-            if (m_nCheckBoxes == 1 && m_checkImages.GetSafeHandle()) {
-                checkAt = CheckBoxOrigin(rects, cell.m_bIndent);
-                boxRight = checkAt.x + m_nIconSize + 1;
-                drawCheck = true;
-            }
-            RECT imageArea = cell.m_bIndent ? rects.label : rects.icon;
-            imageArea.left = std::max<int>(imageArea.left, boxRight);
-            if (imageArea.right > imageArea.left) {
-                dc->FillSolidRect(&imageArea, back);
-                if (images && image >= 0)
-                    images->Draw(dc, image, CPoint(imageArea.left, imageArea.top), imageStyle);
-            }
-            rc = rects.label;
-            rc.left = std::max<int>(rc.left, boxRight);
-        } else {
-            GetSubItemRect(item, i, LVIR_BOUNDS, &rc);
+void CNewListCtrl3::DrawGroupRow(const ReportRowPaint& row, bool group, const CString& caption)
+{
+    CDC* dc = row.dc;
+    RECT span = row.rects.label;
+    span.right = row.rects.right;
+    const COLORREF fill = row.selected ? m_crSelectBack : (group ? m_crGroupBack : row.back);
+    dc->FillSolidRect(&row.rects.icon, fill);
+    dc->FillSolidRect(&span, fill);
+    if (row.images && row.image >= 0)
+        row.images->Draw(dc, row.image, CPoint(row.rects.icon.left, row.rects.icon.top), row.imageStyle);
+    dc->SetTextColor(row.selected ? m_crSelectText : (group ? m_crGroupText : row.text));
+    if (group)
+        dc->SelectObject(m_boldFont.GetSafeHandle());
+    CString shown = " " + caption + " ";
+    dc->DrawText(shown, &span, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    dc->SelectObject(m_font.GetSafeHandle());
+}
+
+void CNewListCtrl3::DrawRuleRow(const ReportRowPaint& row)
+{
+    CPen pen(PS_SOLID, 1, row.selected ? m_crSelectBack : m_crGroupBack);
+    CDCSelect rule(row.dc, &pen);
+    const int middle = (row.rects.bounds.top + row.rects.bounds.bottom) / 2;
+    row.dc->MoveTo(row.rects.icon.left + 1, middle);
+    row.dc->LineTo(row.rects.right, middle);
+}
+
+void CNewListCtrl3::DrawReportCell(const ReportRowPaint& row, int column, bool markup)
+{
+    CDC* dc = row.dc;
+    const RowRects& rects = row.rects;
+    const UINT align = ListColumnAlignFlags(GetColumnFormat(column));
+    CListCellMarkup cell = markup ? ParseReportCellMarkup(m_model.GetCellRef(row.item, column))
+                                  : PlainListCell(m_model.GetCellRef(row.item, column));
+    CString shown = " " + cell.m_strText + " ";
+    RECT rc = {};
+    POINT checkAt = { 0, 0 };
+    bool drawCheck = false;
+    if (column == 0) {
+        // The kit's box may be wider than the list's own state image, so
+        // the image and label areas begin right of it: filled, they would
+        // cover part of it.
+        int boxRight = -1;
+        if (m_nCheckBoxes == 1 && m_checkImages.GetSafeHandle()) {
+            checkAt = CheckBoxOrigin(rects, cell.m_bIndent);
+            boxRight = checkAt.x + m_nIconSize + 1;
+            drawCheck = true;
         }
-        if (cell.m_bIndent)
-            rc.left += 20;
-        dc->FillSolidRect(&rc, back);
-        if (drawCheck)
-            m_checkImages.Draw(dc, CListCtrl::GetCheck(item) ? 1 : 0, checkAt, ILD_TRANSPARENT);
-        RECT box = rc;
-        if (i > 0)
-            ::InflateRect(&box, -3, 0);
-        if (cell.m_bIcons) {
-            const int cellImage = GetItemImage(item, i);
-            if (images && cellImage >= 0) {
-                const int count = std::min(std::max(cell.m_nValue, 0), 100);
-                const int y = box.top + (box.bottom - box.top - 16) / 2;
-                for (int n = 0; n < count && box.left + n * 16 < box.right; ++n)
-                    images->Draw(dc, cellImage, CPoint(box.left + n * 16, y), imageStyle);
-            }
-            continue;
+        RECT imageArea = cell.m_bIndent ? rects.label : rects.icon;
+        imageArea.left = std::max<int>(imageArea.left, boxRight);
+        if (imageArea.right > imageArea.left) {
+            dc->FillSolidRect(&imageArea, row.back);
+            if (row.images && row.image >= 0)
+                row.images->Draw(dc, row.image, CPoint(imageArea.left, imageArea.top), row.imageStyle);
         }
-        if (cell.m_bProgress) {
-            const int width = box.right - box.left;
-            const int length = GetProgressBarLength(cell.m_nValue, width);
-            dc->FillSolidRect(box.left, box.top + 2, length, box.bottom - box.top - 4,
-                              cell.m_nValue < 0 ? 0x5050E0 : 0x64E032);
-            continue;
-        }
-        if (cell.m_bBold)
-            dc->SelectObject(m_boldFont.GetSafeHandle());
-        dc->SetTextColor(selected ? text : ReportTextColor(cell.m_nColor, text));
-        dc->DrawText(shown, &box, align | DT_END_ELLIPSIS | DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER);
-        if (cell.m_bBold)
-            dc->SelectObject(m_font.GetSafeHandle());
+        rc = rects.label;
+        rc.left = std::max<int>(rc.left, boxRight);
+    } else {
+        GetSubItemRect(row.item, column, LVIR_BOUNDS, &rc);
     }
-    DrawDropLine(dc, item, rects);
+    if (cell.m_bIndent)
+        rc.left += 20;
+    dc->FillSolidRect(&rc, row.back);
+    if (drawCheck)
+        m_checkImages.Draw(dc, CListCtrl::GetCheck(row.item) ? 1 : 0, checkAt, ILD_TRANSPARENT);
+    RECT box = rc;
+    if (column > 0)
+        ::InflateRect(&box, -3, 0);
+    if (cell.m_bIcons) {
+        const int cellImage = GetItemImage(row.item, column);
+        if (row.images && cellImage >= 0) {
+            const int count = std::min(std::max(cell.m_nValue, 0), 100);
+            const int y = box.top + (box.bottom - box.top - 16) / 2;
+            for (int n = 0; n < count && box.left + n * 16 < box.right; ++n)
+                row.images->Draw(dc, cellImage, CPoint(box.left + n * 16, y), row.imageStyle);
+        }
+        return;
+    }
+    if (cell.m_bProgress) {
+        const int width = box.right - box.left;
+        const int length = GetProgressBarLength(cell.m_nValue, width);
+        dc->FillSolidRect(box.left, box.top + 2, length, box.bottom - box.top - 4,
+                          cell.m_nValue < 0 ? 0x5050E0 : 0x64E032);
+        return;
+    }
+    if (cell.m_bBold)
+        dc->SelectObject(m_boldFont.GetSafeHandle());
+    dc->SetTextColor(row.selected ? row.text : ReportTextColor(cell.m_nColor, row.text));
+    dc->DrawText(shown, &box, align | DT_END_ELLIPSIS | DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER);
+    if (cell.m_bBold)
+        dc->SelectObject(m_font.GetSafeHandle());
 }
 
 void CNewListCtrl3::OnHeaderEndTrack()

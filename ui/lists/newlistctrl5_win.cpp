@@ -175,7 +175,7 @@ void CNewListCtrl5::DrawItem(LPDRAWITEMSTRUCT dis)
     strike.CreateFontIndirect(&lf);
 
     CDC* dc = CDC::FromHandle(dis->hDC);
-    const int saved = dc->SaveDC();
+    CDCState saved(dc);
     dc->SetBkMode(TRANSPARENT);
     const bool selected = (dis->itemState & ODS_SELECTED) != 0;
     const bool symbols = m_symbolImages.GetSafeHandle() != nullptr;
@@ -242,14 +242,13 @@ void CNewListCtrl5::DrawItem(LPDRAWITEMSTRUCT dis)
                               cell.m_nValue >= 0 ? RowColorTable[2][2] : RowColorTable[2][4]);
             continue;
         }
-        ::SelectObject(dc->m_hDC, font);
+        CDCSelect cellFont(dc->m_hDC, font);
         dc->SetTextColor(text);
         CString shown = " " + cell.m_strText + " ";
         dc->DrawText(shown, &rc,
                      ListColumnAlignFlags(GetColumnFormat(i)) | DT_END_ELLIPSIS | DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER);
     }
     DrawDropLine(dc, item, rects);
-    dc->RestoreDC(saved);
 }
 
 BOOL CNewListCtrl5::OnEraseBkgnd(CDC* dc)
@@ -260,7 +259,7 @@ BOOL CNewListCtrl5::OnEraseBkgnd(CDC* dc)
     bool any = false;
     for (int i = 0; i < columns && !any; ++i)
         any = m_crColumnBack[i] != 0xFFFFFF;
-    const int saved = dc->SaveDC();
+    CDCState saved(dc);
     if (any) {
         CHeaderCtrl* header = GetHeaderCtrl();
         RECT head = {};
@@ -280,7 +279,6 @@ BOOL CNewListCtrl5::OnEraseBkgnd(CDC* dc)
         }
     }
     dc->FillSolidRect(&client, m_crBackground);
-    dc->RestoreDC(saved);
     return TRUE;
 }
 

@@ -147,6 +147,27 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // What the cells of the row being drawn share.
+    struct RowPaint {
+        CDC* dc = nullptr;
+        CHeaderCtrl* header = nullptr;
+        int position = 0;
+        int row = 0;
+        DWORD state = 0;
+        bool selected = false;
+        bool colored = false;
+        COLORREF rowColor = 0;
+        UINT imageStyle = 0;
+        RECT bounds = {};
+        RECT icon = {};
+        int gap = 0;
+    };
+    void DrawCell(const RowPaint& row, int column);
+    void GetCellColors(const RowPaint& row, int column, int tag, COLORREF& back, COLORREF& text) const;
+    // The check box and the column's pictures from rc.left, which moves past them.
+    void DrawCellImages(const RowPaint& row, int column, CString& cell, int tag, RECT& rc);
+    void DrawDropLine(const RowPaint& row);
+
     // Normal, bold, struck, struck bold; for m_nRowFontSize.
     CXFont m_rowFonts[4];
     int m_nRowFontSize = 0;

@@ -501,7 +501,7 @@ BOOL CNewListCtrl6::OnEraseBkgnd(CDC* dc)
     bool any = false;
     for (int i = 0; i < m_nColumns && !any; ++i)
         any = GetColumnBack(i) != m_crBackground;
-    const int saved = dc->SaveDC();
+    CDCState saved(dc);
     CHeaderCtrl* header = GetHeaderCtrl();
     if (any && header && header->m_hWnd) {
         RECT head = {};
@@ -519,7 +519,6 @@ BOOL CNewListCtrl6::OnEraseBkgnd(CDC* dc)
         }
     }
     dc->FillSolidRect(&client, m_crBackground);
-    dc->RestoreDC(saved);
     return TRUE;
 }
 
@@ -575,98 +574,121 @@ void CNewListCtrl6::DrawItem(LPDRAWITEMSTRUCT dis)
         g_nList6FontSize = 90;
         GetRowHeight();
     }
-    const int row = m_store.RowAt(position);
-    const DWORD state = m_store.GetState(row);
+    RowPaint row;
+    row.position = position;
+    row.row = m_store.RowAt(position);
+    row.state = m_store.GetState(row.row);
     BuildImages();
-    const int gap = std::max(g_nList6AverageCharWidth / 2, m_nImageSize / 4);
+    row.gap = std::max(g_nList6AverageCharWidth / 2, m_nImageSize / 4);
 
-    CDC* dc = CDC::FromHandle(dis->hDC);
-    const int saved = dc->SaveDC();
-    dc->SetBkMode(TRANSPARENT);
-    const bool selected = (dis->itemState & ODS_SELECTED) != 0;
-    const COLORREF rowColor = m_store.GetRowColor(row);
-    const bool colored = !selected && rowColor != 0 && rowColor != m_crBackground;
-    const UINT imageStyle = selected ? ILD_BLEND50 : ILD_TRANSPARENT;
-    CHeaderCtrl* header = GetHeaderCtrl();
-    RECT bounds = {}, icon = {};
-    GetItemRect(position, &bounds, LVIR_BOUNDS);
-    GetItemRect(position, &icon, LVIR_ICON);
-    const bool hasSymbols = m_symbolImages.GetSafeHandle() != nullptr;
+    row.dc = CDC::FromHandle(dis->hDC);
+    CDCState saved(row.dc);
+    row.dc->SetBkMode(TRANSPARENT);
+    row.selected = (dis->itemState & ODS_SELECTED) != 0;
+    row.rowColor = m_store.GetRowColor(row.row);
+    row.colored = !row.selected && row.rowColor != 0 && row.rowColor != m_crBackground;
+    row.imageStyle = row.selected ? ILD_BLEND50 : ILD_TRANSPARENT;
+    row.header = GetHeaderCtrl();
+    GetItemRect(position, &row.bounds, LVIR_BOUNDS);
+    GetItemRect(position, &row.icon, LVIR_ICON);
 
-    for (int i = 0; i < std::max(1, m_nColumns); ++i) {
-        COLORREF back = GetColumnBack(i), text = GetColumnText(i);
-        if (selected) {
-            back = GetThemeColor(THEME_SELECTION_BACK);
-            text = GetThemeColor(THEME_SELECTION_TEXT);
-        } else if (colored) {
-            back = rowColor;
-            text = GetContrastTextColor(rowColor);
-        }
-        HDITEMA hd = {};
-        hd.mask = HDI_FORMAT;
-        if (header && header->m_hWnd)
-            header->GetItem(i, &hd);
-        const UINT align = (hd.fmt & HDF_RIGHT) ? DT_RIGHT : ((hd.fmt & HDF_CENTER) ? DT_CENTER : DT_LEFT);
-        CString cell = m_store.GetText(row, i);
-        const bool strike = (state & LIST6_STRIKE) && (m_nStrikeColumn < 0 || m_nStrikeColumn == i);
-        ::SelectObject(dc->m_hDC, GetRowFont((state & LIST6_BOLD) != 0, strike));
-        const int tag = m_bColorTags ? TakeList6ColorTag(cell) : 0;
-        if (!selected && !colored) {
-            COLORREF c = 0;
-            if (GetList6TextColor(List6ColorIndex(state), &c) || GetList6TextColor(tag, &c))
-                text = c;
-        }
-        RECT rc = {};
-        GetSubItemRect(position, i, LVIR_LABEL, &rc);
-        if (i == 0)
-            rc.left = m_bCheckBoxes ? bounds.left : icon.left;
-        dc->FillSolidRect(&rc, back);
-        const int middle = (rc.top + rc.bottom) / 2;
-        if (state & LIST6_INDENT)
-            rc.left += m_nImageSize + gap;
-        if (i == 0 && m_bCheckBoxes && m_checkImages.GetSafeHandle()) {
-            m_checkImages.Draw(dc, GetCheck(position) + 6, CPoint(rc.left + m_nCheckSize / 6, middle - m_nCheckSize / 2),
-                               ILD_TRANSPARENT);
-            rc.left += m_nCheckSize * 3 / 2;
-        }
-        if (i == m_nRatingColumn && !cell.IsEmpty()) {
-            const int count = TakeList6Rating(cell);
-            if (count > 0 && m_ratingImages.GetSafeHandle()) {
-                const int grey = List6ColorIndex(state) == 3 || tag == 3 ? 1 : 0;
-                const int width = m_ratingImages.DrawRepeated(dc, grey, ILD_TRANSPARENT, count, rc.left + gap,
-                                                              middle - m_nImageSize / 2);
-                rc.left += width + gap;
-            }
-        } else if (i == 0) {
-            const int image = m_store.GetRowImage(row);
-            if (hasSymbols && image >= 0)
-                m_symbolImages.Draw(dc, image, CPoint(rc.left, middle - m_nImageSize / 2), imageStyle);
-            if (hasSymbols)
-                rc.left += m_nImageSize;
-            rc.left += gap;
-        } else if (i == m_nImageColumn) {
-            const int image = m_store.GetRowImage2(row);
-            CImageList* images = m_columnImages.GetSafeHandle() ? &m_columnImages : &m_symbolImages;
-            if (image >= 0 && images->GetSafeHandle()) {
-                images->Draw(dc, image, CPoint(rc.left, middle - m_nImageSize / 2), imageStyle);
-                rc.left += m_nImageSize + gap;
-            }
-        }
-        if (i == m_nImageColumn) {
-            rc.right -= 5;
-        } else if (i > 0) {
-            rc.left += 5;
-            rc.right -= 5;
-        }
-        dc->SetTextColor(text);
-        dc->DrawText(cell, &rc, align | DT_END_ELLIPSIS | DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER);
+    for (int i = 0; i < std::max(1, m_nColumns); ++i)
+        DrawCell(row, i);
+    DrawDropLine(row);
+}
+
+void CNewListCtrl6::DrawCell(const RowPaint& row, int column)
+{
+    CDC* dc = row.dc;
+    HDITEMA hd = {};
+    hd.mask = HDI_FORMAT;
+    if (row.header && row.header->m_hWnd)
+        row.header->GetItem(column, &hd);
+    const UINT align = (hd.fmt & HDF_RIGHT) ? DT_RIGHT : ((hd.fmt & HDF_CENTER) ? DT_CENTER : DT_LEFT);
+    CString cell = m_store.GetText(row.row, column);
+    const bool strike = (row.state & LIST6_STRIKE) && (m_nStrikeColumn < 0 || m_nStrikeColumn == column);
+    CDCSelect cellFont(dc->m_hDC, GetRowFont((row.state & LIST6_BOLD) != 0, strike));
+    const int tag = m_bColorTags ? TakeList6ColorTag(cell) : 0;
+    COLORREF back = 0, text = 0;
+    GetCellColors(row, column, tag, back, text);
+    RECT rc = {};
+    GetSubItemRect(row.position, column, LVIR_LABEL, &rc);
+    if (column == 0)
+        rc.left = m_bCheckBoxes ? row.bounds.left : row.icon.left;
+    dc->FillSolidRect(&rc, back);
+    DrawCellImages(row, column, cell, tag, rc);
+    if (column == m_nImageColumn) {
+        rc.right -= 5;
+    } else if (column > 0) {
+        rc.left += 5;
+        rc.right -= 5;
     }
-    if (GetItemState(position, LVIS_DROPHILITED) & LVIS_DROPHILITED) {
-        CPen pen(PS_DOT, 1, 0xA05014);
-        CPen* old = dc->SelectObject(&pen);
-        dc->MoveTo(bounds.left + 5, bounds.top);
-        dc->LineTo(bounds.right - 5, bounds.top);
-        dc->SelectObject(old);
+    dc->SetTextColor(text);
+    dc->DrawText(cell, &rc, align | DT_END_ELLIPSIS | DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER);
+}
+
+// Selection first, then the row's own colour, then the column's; on a plain
+// row the row's colour index or the cell's tag picks the text colour.
+void CNewListCtrl6::GetCellColors(const RowPaint& row, int column, int tag, COLORREF& back, COLORREF& text) const
+{
+    back = GetColumnBack(column);
+    text = GetColumnText(column);
+    if (row.selected) {
+        back = GetThemeColor(THEME_SELECTION_BACK);
+        text = GetThemeColor(THEME_SELECTION_TEXT);
+    } else if (row.colored) {
+        back = row.rowColor;
+        text = GetContrastTextColor(row.rowColor);
+    } else {
+        COLORREF c = 0;
+        if (GetList6TextColor(List6ColorIndex(row.state), &c) || GetList6TextColor(tag, &c))
+            text = c;
     }
-    dc->RestoreDC(saved);
+}
+
+void CNewListCtrl6::DrawCellImages(const RowPaint& row, int column, CString& cell, int tag, RECT& rc)
+{
+    CDC* dc = row.dc;
+    const int middle = (rc.top + rc.bottom) / 2;
+    if (row.state & LIST6_INDENT)
+        rc.left += m_nImageSize + row.gap;
+    if (column == 0 && m_bCheckBoxes && m_checkImages.GetSafeHandle()) {
+        m_checkImages.Draw(dc, GetCheck(row.position) + 6,
+                           CPoint(rc.left + m_nCheckSize / 6, middle - m_nCheckSize / 2), ILD_TRANSPARENT);
+        rc.left += m_nCheckSize * 3 / 2;
+    }
+    if (column == m_nRatingColumn && !cell.IsEmpty()) {
+        const int count = TakeList6Rating(cell);
+        if (count > 0 && m_ratingImages.GetSafeHandle()) {
+            const int grey = List6ColorIndex(row.state) == 3 || tag == 3 ? 1 : 0;
+            const int width = m_ratingImages.DrawRepeated(dc, grey, ILD_TRANSPARENT, count, rc.left + row.gap,
+                                                          middle - m_nImageSize / 2);
+            rc.left += width + row.gap;
+        }
+    } else if (column == 0) {
+        const bool hasSymbols = m_symbolImages.GetSafeHandle() != nullptr;
+        const int image = m_store.GetRowImage(row.row);
+        if (hasSymbols && image >= 0)
+            m_symbolImages.Draw(dc, image, CPoint(rc.left, middle - m_nImageSize / 2), row.imageStyle);
+        if (hasSymbols)
+            rc.left += m_nImageSize;
+        rc.left += row.gap;
+    } else if (column == m_nImageColumn) {
+        const int image = m_store.GetRowImage2(row.row);
+        CImageList* images = m_columnImages.GetSafeHandle() ? &m_columnImages : &m_symbolImages;
+        if (image >= 0 && images->GetSafeHandle()) {
+            images->Draw(dc, image, CPoint(rc.left, middle - m_nImageSize / 2), row.imageStyle);
+            rc.left += m_nImageSize + row.gap;
+        }
+    }
+}
+
+void CNewListCtrl6::DrawDropLine(const RowPaint& row)
+{
+    if (!(GetItemState(row.position, LVIS_DROPHILITED) & LVIS_DROPHILITED))
+        return;
+    CPen pen(PS_DOT, 1, 0xA05014);
+    CDCSelect dotted(row.dc, &pen);
+    row.dc->MoveTo(row.bounds.left + 5, row.bounds.top);
+    row.dc->LineTo(row.bounds.right - 5, row.bounds.top);
 }

@@ -231,11 +231,8 @@ void COptionCtrl::DrawItem(LPDRAWITEMSTRUCT dis)
     if (m_bDirty || !m_bmpBuffer.GetSafeHandle())
         Render(client);
     CDC* target = CDC::FromHandle(dis->hDC);
-    CDC mem;
-    mem.CreateCompatibleDC(target);
-    HGDIOBJ old = ::SelectObject(mem, m_bmpBuffer.m_hObject);
+    CMemoryDC mem(target->m_hDC, m_bmpBuffer);
     target->BitBlt(0, 0, client.right, client.bottom, &mem, 0, m_nScrollPos, SRCCOPY);
-    ::SelectObject(mem, old);
 }
 
 void COptionCtrl::OnSize(UINT, int, int)

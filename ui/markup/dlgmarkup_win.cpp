@@ -16,16 +16,14 @@ int RowHeightOf(const LOGFONT& font)
     LOGFONT lf = font;
     if (GetLanguageIndex() == 6)
         lf.lfCharSet = 238;
-    HFONT f = ::CreateFontIndirectA(&lf);
-    HDC screen = ::GetDC(nullptr);
-    HGDIOBJ old = f ? ::SelectObject(screen, f) : nullptr;
+    CFont made;
+    made.CreateFontIndirect(&lf);
     TEXTMETRICA tm{};
-    ::GetTextMetricsA(screen, &tm);
-    if (old)
-        ::SelectObject(screen, old);
-    ::ReleaseDC(nullptr, screen);
-    if (f)
-        ::DeleteObject(f);
+    {
+        CClientDC screen(nullptr);
+        CDCSelect select(&screen, &made);
+        ::GetTextMetricsA(screen, &tm);
+    }
     return MarkupRowHeight(::GetSystemMetrics(SM_CYEDGE), tm.tmHeight);
 }
 
