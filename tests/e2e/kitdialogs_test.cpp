@@ -341,12 +341,15 @@ TEST(KitAutoCombo, TypedLettersCompleteFromTheList)
         ClearEdit();
         ASSERT_TRUE(WaitFor([&] { return e2e::GetText(edit).empty(); }));
         TypeKeys(c.keys);
-        ASSERT_TRUE(e2e::Sync(dlg));
-        EXPECT_TRUE(WaitFor([&] { return e2e::GetText(edit) == c.text; }))
-            << "got \"" << e2e::GetText(edit) << "\"";
-        const DWORD sel = (DWORD)SendMessageA(combo, CB_GETEDITSEL, 0, 0);
-        EXPECT_EQ((int)LOWORD(sel), c.selStart);
-        EXPECT_EQ((int)HIWORD(sel), c.selEnd);
+        // The first letter may complete the text already: the keys are done
+        // once the selection starts behind the typed letters as well.
+        int selStart = -1, selEnd = -1;
+        EXPECT_TRUE(WaitFor([&] {
+            const DWORD sel = (DWORD)SendMessageA(combo, CB_GETEDITSEL, 0, 0);
+            selStart = (int)LOWORD(sel);
+            selEnd = (int)HIWORD(sel);
+            return e2e::GetText(edit) == c.text && selStart == c.selStart && selEnd == c.selEnd;
+        })) << "got \"" << e2e::GetText(edit) << "\", selected " << selStart << " to " << selEnd;
     }
 
     ClearEdit();
