@@ -59,5 +59,6 @@ if [ ! -f "$fonts/marlett.ttf" ]; then
 fi
 
 wineserver -k || true
-sleep 1
+# Until the server has ended and written the registry.
+timeout 60 wineserver -w >/dev/null 2>&1 || true
 echo "$version" > "$stamp"

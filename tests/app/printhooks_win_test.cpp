@@ -295,7 +295,7 @@ TEST_F(PrintHooksTest, TheCardsLabelCommandIsOnAndPrintsTheLabelsAtOnce)
             return;
         ::PostMessageA(shown, WM_COMMAND, MAKEWPARAM(IDC_CARD_EDIT, BN_CLICKED),
                        (LPARAM)::GetDlgItem(shown, IDC_CARD_EDIT));
-        HWND menu = WaitForThreadWindow(uiThread, [](HWND wnd) { return IsClass(wnd, "#32768"); }, 5000);
+        HWND menu = WaitForThreadWindow(uiThread, [](HWND wnd) { return IsClass(wnd, "#32768"); }, 60000);
         menuShown = menu != nullptr;
         if (menu) {
             HMENU items = (HMENU)::SendMessageA(menu, MN_GETHMENU, 0, 0);
@@ -305,16 +305,17 @@ TEST_F(PrintHooksTest, TheCardsLabelCommandIsOnAndPrintsTheLabelsAtOnce)
         }
         HWND dialog = WaitForThreadWindow(
             uiThread, [](HWND wnd) { return ::GetDlgItem(wnd, IDC_LABEL_COUNT) && ::GetDlgItem(wnd, IDC_LABEL_PREVIEW); },
-            5000);
+            60000);
         labelDialogShown = dialog != nullptr;
         if (dialog) {
             ::SendMessageA(::GetDlgItem(dialog, IDC_LABEL_COUNT), WM_SETTEXT, 0, (LPARAM) "2");
             ::PostMessageA(dialog, WM_COMMAND, IDOK, 0);
-            for (int i = 0; i < 250 && g_printDialogs == 0; ++i)
+            for (const DWORD start = ::GetTickCount();
+                 g_printDialogs == 0 && ::GetTickCount() - start < 60000;)
                 ::Sleep(20);
         }
         // The card stays after the label; closed here.
-        ::SendMessageTimeoutA(shown, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, nullptr);
+        ::SendMessageTimeoutA(shown, WM_NULL, 0, 0, SMTO_NORMAL, 60000, nullptr);
         ::PostMessageA(shown, WM_COMMAND, IDCANCEL, 0);
     });
     EXPECT_EQ(card.DoModal(), IDCANCEL);

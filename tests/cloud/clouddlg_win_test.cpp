@@ -49,7 +49,8 @@ int WaitingWorker(CCloudWorkerHost& host)
     host.SetDescription("wartet");
     host.SetProgressRange(0, 10);
     host.SetProgressPos(4);
-    for (int i = 0; i < 3000 && !host.ShouldStop(); ++i) ::Sleep(10);
+    for (const DWORD start = ::GetTickCount(); !host.ShouldStop() && ::GetTickCount() - start < 3 * ModalDriver::kPatienceMs;)
+        ::Sleep(10);
     host.Finish();
     return 0;
 }
@@ -113,7 +114,7 @@ TEST(CloudTransferDlg, CancelStopsTheWorkerAndShowsItsProgress)
     std::string description;
     int position = -1;
     ModalDriver driver(kCaption, [&](HWND dialog) {
-        for (int waited = 0; waited < 20000; waited += 50) {
+        for (const DWORD start = ::GetTickCount(); ::GetTickCount() - start < ModalDriver::kPatienceMs;) {
             description = ItemText(dialog, IDC_CLOUD_TRANSFER_TEXT);
             position = static_cast<int>(
                 ::SendMessageA(::GetDlgItem(dialog, IDC_CLOUD_TRANSFER_PROGRESS), PBM_GETPOS, 0, 0));
@@ -121,7 +122,7 @@ TEST(CloudTransferDlg, CancelStopsTheWorkerAndShowsItsProgress)
             ::Sleep(50);
         }
         ::PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
-    }, 40000);
+    }, 2 * ModalDriver::kPatienceMs);
     EXPECT_FALSE(ui.RunWorker(nullptr, WaitingWorker));
     driver.Join();
     EXPECT_TRUE(driver.Found());

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <tlhelp32.h>
 
 #include <string>
 
@@ -40,11 +41,24 @@ protected:
         ASSERT_TRUE(HttpDownloadFile(base, CString("download/") + name, file, nullptr, 0, nullptr)) << name;
     }
     static bool WaitForFile(const CString& path) {
-        for (int i = 0; i < 150; ++i) {
-            if (GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES) return true;
-            Sleep(100);
+        const DWORD start = GetTickCount();
+        while (GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES) {
+            if (GetTickCount() - start > 60000) return false;
+            Sleep(20);
         }
-        return false;
+        return true;
+    }
+    // Whether a process of that file name runs now.
+    static bool Running(const char* exeName) {
+        HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+        if (snapshot == INVALID_HANDLE_VALUE) return false;
+        PROCESSENTRY32 entry = {};
+        entry.dwSize = sizeof(entry);
+        bool found = false;
+        for (BOOL more = Process32First(snapshot, &entry); more && !found; more = Process32Next(snapshot, &entry))
+            found = lstrcmpiA(entry.szExeFile, exeName) == 0;
+        CloseHandle(snapshot);
+        return found;
     }
 
     static CloudTestServer s_server;
@@ -77,7 +91,8 @@ TEST_F(InstallerCheckTest, RefusedInstallersAreNeverStarted) {
         CCheckedInstaller installer;
         EXPECT_EQ(c.expected, installer.Check(file, c.publisher)) << c.name << " / " << c.publisher;
         EXPECT_FALSE(installer.Start(folder)) << c.name;
-        Sleep(300);
+        // Started, the stand-in would run now or have left its marker whole.
+        EXPECT_FALSE(Running(c.name)) << c.name;
         EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(file + ".started")) << c.name;
         RemoveDownload(file, "");
     }

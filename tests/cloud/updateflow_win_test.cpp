@@ -24,6 +24,18 @@
 
 namespace {
 
+// Whether the file is there, waited for.
+bool WaitForFile(const std::string& path)
+{
+    const DWORD start = GetTickCount();
+    while (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        if (GetTickCount() - start > ModalDriver::kPatienceMs)
+            return false;
+        Sleep(20);
+    }
+    return true;
+}
+
 const char kBox[] = "Hinweis";
 const char kDownload[] = "Download";
 
@@ -160,8 +172,8 @@ TEST_F(UpdateFlowTest, OfferedUpdateIsDownloadedWithProgressAndStarted) {
     std::set<std::string> folders = NewFolders();
     ASSERT_EQ(1u, folders.size());
     const std::string marker = *folders.begin() + "tabuloe3.exe.started";
-    for (int i = 0; i < 150 && GetFileAttributesA(marker.c_str()) == INVALID_FILE_ATTRIBUTES; ++i) Sleep(100);
-    Sleep(200);
+    // The stand-in's marker appears complete.
+    WaitForFile(marker);
     std::string started = ReadAll(marker);
     started.erase(std::remove(started.begin(), started.end(), '\r'), started.end());
     ASSERT_FALSE(started.empty()) << "the installer was not started";
@@ -194,7 +206,7 @@ TEST_F(UpdateFlowTest, AccountDemandRunsTheUpdateWithoutAsking) {
     std::set<std::string> folders = NewFolders();
     ASSERT_EQ(1u, folders.size());
     const std::string marker = *folders.begin() + "tabuloe3.exe.started";
-    for (int i = 0; i < 150 && GetFileAttributesA(marker.c_str()) == INVALID_FILE_ATTRIBUTES; ++i) Sleep(100);
+    WaitForFile(marker);
     EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(marker.c_str())) << "the installer was not started";
 }
 

@@ -110,11 +110,16 @@ TEST_F(CardTest, EachPhoneButtonDialsItsOwnNumberAndTheMailLinkGoesToTheHandOver
     int webSlot = -1;
     ModalDriver driver(kCardCaption, [&](HWND wnd) {
         // The text lays its links out when it is first painted, which a slow
-        // machine may do after the first sync.
+        // machine may do after the first sync, and anew at the card's final
+        // size: the links count once two syncs in a row find them in place.
+        RECT lastButton = {}, lastMail = {};
         auto laidOut = [&]() {
             const RECT button = ButtonRect(*card.html, 2);
             const RECT mail = MailRect(*card.html);
-            return !::IsRectEmpty(&button) && !::IsRectEmpty(&mail);
+            const bool same = ::EqualRect(&button, &lastButton) && ::EqualRect(&mail, &lastMail);
+            lastButton = button;
+            lastMail = mail;
+            return same && !::IsRectEmpty(&button) && !::IsRectEmpty(&mail);
         };
         ModalDriver::SyncUntil(wnd, laidOut);
         webSlot = card.html->m_nLinkType[0];

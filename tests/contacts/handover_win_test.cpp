@@ -50,7 +50,7 @@ bool SetPath(const char* subkey, const std::string& value)
 bool WaitForHandover(const std::string& folder, std::string& commandLine, std::string& currentFolder)
 {
     const std::string file = folder + "\\handover.txt";
-    for (int i = 0; i < 200; ++i) {
+    for (const DWORD start = GetTickCount(); GetTickCount() - start < 60000;) {
         const std::string text = ReadFileBytes(file.c_str());
         const size_t first = text.find('\n');
         if (first != std::string::npos && text.find('\n', first + 1) != std::string::npos) {

@@ -88,7 +88,7 @@ bool ChooseFile(const e2e::Program& prog, const std::string& path)
             }
         }
         return !prog.IsRunning();
-    }, 15000);
+    }, e2e::kPatienceMs);
     if (!dialog || !name || !e2e::SetText(name, path))
         return false;
     e2e::ClickButton(GetDlgItem(dialog, IDOK));
@@ -137,14 +137,14 @@ BOOL CALLBACK FindNewInstance(HWND wnd, LPARAM param)
 void EndRestartedInstance(e2e::Program& prog)
 {
     DWORD code = 1;
-    ASSERT_TRUE(prog.WaitForExit(15000, &code)) << "the program did not end for its restart";
+    ASSERT_TRUE(prog.WaitForExit(e2e::kPatienceMs, &code)) << "the program did not end for its restart";
     EXPECT_EQ(code, 0u);
     FindOtherFrame find = {prog.ProcessId(), nullptr};
     WaitFor([&] {
         find.found = nullptr;
         EnumWindows(FindNewInstance, reinterpret_cast<LPARAM>(&find));
         return find.found != nullptr;
-    }, 20000);
+    }, e2e::kPatienceMs);
     ASSERT_NE(find.found, nullptr) << "no new instance after the restart";
     DWORD pid = 0;
     GetWindowThreadProcessId(find.found, &pid);

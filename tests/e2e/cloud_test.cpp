@@ -384,7 +384,7 @@ TEST_F(CloudStore, AccountOpenedDataMovedOnlineSharedWithASecondFolderAndMovedBa
     ASSERT_NE(page, nullptr);
     e2e::SetText(GetDlgItem(page, kName), "Dietz, Dora");
     PostMessageA(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
-    ASSERT_TRUE(WaitFor([&] { return !IsWindow(sheet) || !IsWindowVisible(sheet); }, 30000));
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(sheet) || !IsWindowVisible(sheet); }, e2e::kPatienceMs));
     ASSERT_TRUE(WaitFor([&] { return Sql("SELECT COUNT(*) FROM t3_adressen WHERE feld4 LIKE '%Dietz%'") == "1"; }));
 
     // A sees it after its next refresh.

@@ -106,7 +106,7 @@ std::string AfterKey(HWND main, HWND gallery, UINT vk, const std::string& expect
 {
     e2e::PostKey(gallery, vk);
     e2e::Sync(main);
-    WaitFor([&] { return e2e::GetText(gallery) == expected; }, 3000);
+    WaitFor([&] { return e2e::GetText(gallery) == expected; }, e2e::kPatienceMs);
     return e2e::GetText(gallery);
 }
 
@@ -136,7 +136,7 @@ bool WaitForFinalSize(HWND main)
         same = EqualRect(&now, &last) ? same + 1 : 0;
         last = now;
         return same >= 4;
-    }, 15000);
+    }, e2e::kPatienceMs);
 }
 
 struct ContactsPage {
@@ -333,7 +333,7 @@ TEST(ContactsPage, GroupFilterShowsOnlyTheMembers)
         e2e::PostKey(menu, VK_DOWN);
         e2e::PostKey(menu, VK_DOWN);
         e2e::PostKey(menu, VK_RETURN);
-        WaitFor([&] { return !IsWindow(menu) || !IsWindowVisible(menu); }, 3000);
+        WaitFor([&] { return !IsWindow(menu) || !IsWindowVisible(menu); }, e2e::kPatienceMs);
         ASSERT_TRUE(e2e::Sync(main));
         e2e::PostClick(page.gallery, 2, 2);
         filtered = AfterKey(main, page.gallery, VK_END, members.back()) == members.back();
@@ -374,9 +374,9 @@ TEST(ContactsPage, ScrollBarFromTheFirstPaintAndTabsShowTheirCard)
         const std::string expected = FirstAtOrAfter(page.headings, c.letter);
         e2e::PostClick(tabs, (t.right - t.left) / 2, c.tab * tabHeight + tabHeight / 2);
         ASSERT_TRUE(e2e::Sync(main));
-        EXPECT_TRUE(WaitFor([&] { return e2e::GetText(gallery) == expected; }, 3000))
+        EXPECT_TRUE(WaitFor([&] { return e2e::GetText(gallery) == expected; }, e2e::kPatienceMs))
             << "tab " << c.letter << " selects " << e2e::GetText(gallery) << ", not " << expected;
-        EXPECT_TRUE(WaitFor([&] { return e2e::CountPixels(gallery, kSelection) > 400; }, 3000))
+        EXPECT_TRUE(WaitFor([&] { return e2e::CountPixels(gallery, kSelection) > 400; }, e2e::kPatienceMs))
             << "the selected card of tab " << c.letter << " is not shown";
         EXPECT_TRUE(GetWindowLongA(gallery, GWL_STYLE) & WS_HSCROLL);
         EXPECT_TRUE(e2e::Screenshot(main, e2e::OutPath(c.shot)));

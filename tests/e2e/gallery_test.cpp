@@ -74,9 +74,6 @@ TEST(Gallery, ControlsTakeClicksKeysAndFocus)
         HWND control = GetDlgItem(dlg, s.id);
         ASSERT_NE(control, nullptr);
         if (s.mouse) {
-            // Wine takes a second click within the double-click time as a
-            // double click even on another window; a user's pace is slower.
-            Sleep(GetDoubleClickTime() + 100);
             e2e::SendClick(control, 4, ClientOf(control).bottom / 2);
         } else {
             e2e::ClickButton(control);
@@ -87,30 +84,25 @@ TEST(Gallery, ControlsTakeClicksKeysAndFocus)
     // Focus on the name edit fills the help pane; typing reaches the edit.
     HWND name = GetDlgItem(dlg, IDC_NAME);
     HWND pane = GetDlgItem(dlg, IDC_HELP_PANE);
-    Sleep(GetDoubleClickTime() + 100);
     e2e::SendClick(name, 5, 5);
     EXPECT_TEXT_SOON(pane, "Name");
     e2e::PostChars(name, "M\xFCller");
     EXPECT_TEXT_SOON(name, "M\xFCller");
-    Sleep(300);
-    ASSERT_TRUE(e2e::Screenshot(dlg, e2e::OutPath("gallery_used.png")));
+    ASSERT_TRUE(e2e::SettledScreenshot(dlg, e2e::OutPath("gallery_used.png")));
 
     // The toggle icon collapses the pane and narrows the dialog, and back.
     const int wide = WidthOf(dlg);
     const RECT paneRect = ClientOf(pane);
-    Sleep(GetDoubleClickTime() + 100);
     e2e::SendClick(pane, paneRect.right - 8, 8);
     EXPECT_TRUE(WaitFor([&] { return WidthOf(dlg) < wide; }));
     // The controls repaint when the queue runs empty.
-    Sleep(300);
-    ASSERT_TRUE(e2e::Screenshot(dlg, e2e::OutPath("gallery_collapsed.png")));
-    Sleep(GetDoubleClickTime() + 100);
+    ASSERT_TRUE(e2e::SettledScreenshot(dlg, e2e::OutPath("gallery_collapsed.png")));
     e2e::SendClick(pane, 8, 8);
     EXPECT_TRUE(WaitFor([&] { return WidthOf(dlg) == wide; }));
 
     e2e::ClickButton(GetDlgItem(dlg, IDOK));
     DWORD code = 1;
-    EXPECT_TRUE(prog.WaitForExit(10000, &code));
+    EXPECT_TRUE(prog.WaitForExit(e2e::kPatienceMs, &code));
     EXPECT_EQ(code, 0u);
 }
 

@@ -119,12 +119,10 @@ public:
         std::sscanf(v.c_str(), "%ld,%ld,%ld,%ld", &r.left, &r.top, &r.right, &r.bottom);
         return r;
     }
-    // A real click at the rectangle's centre, at a user's pace: Wine takes
-    // a second click within the double-click time as a double click.
+    // A real click at the rectangle's centre.
     void Click(const std::string& key, int dx = 0)
     {
         const RECT r = Rect(key);
-        Sleep(GetDoubleClickTime() + 100);
         e2e::SendClick(frame, (r.left + r.right) / 2 + dx, (r.top + r.bottom) / 2);
     }
     void Hover(const std::string& key)
@@ -167,11 +165,9 @@ TEST(KitBars, OwnerDataListSortsChecksFindsAndAsksForItsMenu)
     const int boxX = row.left + 8, boxY = (row.top + row.bottom) / 2;
     for (const char* state : {"1", "2", "0", "1"}) {
         SCOPED_TRACE(state);
-        Sleep(GetDoubleClickTime() + 100);
         e2e::SendClick(host.frame, boxX, boxY);
         EXPECT_VALUE_SOON(host, "check0", state);
     }
-    Sleep(GetDoubleClickTime() + 100);
     e2e::SendClick(host.frame, (row.left + row.right) / 2, boxY);
     EXPECT_VALUE_SOON(host, "sel", "0");
     EXPECT_EQ(host.Value("check0"), "1");
@@ -182,8 +178,7 @@ TEST(KitBars, OwnerDataListSortsChecksFindsAndAsksForItsMenu)
     EXPECT_TRUE(WaitFor([&] { return host.Value("seltext").rfind("Wagner ", 0) == 0; }))
         << "selected: " << host.Value("seltext");
     EXPECT_NE(host.Value("top"), "0") << "the found row is scrolled into view";
-    Sleep(300);
-    ASSERT_TRUE(e2e::Screenshot(host.frame, e2e::OutPath("kitbars_list.png")));
+    ASSERT_TRUE(e2e::SettledScreenshot(host.frame, e2e::OutPath("kitbars_list.png")));
 
     // The right click asks the parent for its menu.
     const RECT shown = host.Rect("r1");
@@ -205,8 +200,7 @@ TEST(KitBars, CommandGroupsPostTheirCommandsAndShrinkWhenShort)
     EXPECT_VALUE_SOON(host, "cmd", "42514");
     EXPECT_EQ(host.Value("commands"), "2");
     host.Hover("g42513");
-    Sleep(300);
-    ASSERT_TRUE(e2e::Screenshot(host.frame, e2e::OutPath("kitbars_groups.png")));
+    ASSERT_TRUE(e2e::SettledScreenshot(host.frame, e2e::OutPath("kitbars_groups.png")));
 
     // Too short for every group: shortened and compact; taller again: whole.
     RECT window = {};
@@ -217,8 +211,7 @@ TEST(KitBars, CommandGroupsPostTheirCommandsAndShrinkWhenShort)
                  SWP_NOMOVE | SWP_NOZORDER);
     EXPECT_VALUE_SOON(host, "compact", "1");
     EXPECT_LT(std::stoi(host.Value("groupheight")), total);
-    Sleep(300);
-    ASSERT_TRUE(e2e::Screenshot(host.frame, e2e::OutPath("kitbars_short.png")));
+    ASSERT_TRUE(e2e::SettledScreenshot(host.frame, e2e::OutPath("kitbars_short.png")));
     SetWindowPos(host.frame, nullptr, 0, 0, window.right - window.left, window.bottom - window.top,
                  SWP_NOMOVE | SWP_NOZORDER);
     EXPECT_VALUE_SOON(host, "compact", "0");
@@ -227,7 +220,6 @@ TEST(KitBars, CommandGroupsPostTheirCommandsAndShrinkWhenShort)
     // The banner posts its command; beside it nothing.
     const RECT banner = host.Rect("banner");
     ASSERT_FALSE(IsRectEmpty(&banner)) << "no banner reported";
-    Sleep(GetDoubleClickTime() + 100);
     e2e::SendClick(host.frame, banner.left - 3, (banner.top + banner.bottom) / 2);
     host.Click("banner");
     EXPECT_VALUE_SOON(host, "cmd", "53265");

@@ -222,14 +222,17 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return GetPropA(sheet, HOST_SECOND_TAB_PROP) != nullptr; }));
         ASSERT_TRUE(e2e::Sync(sheet));
     }
+    int Refusals() { return (int)(UINT_PTR)GetPropA(sheet, HOST_REFUSALS_PROP); }
+    // A click on the second tab, done once the first page refused it or the
+    // second tab is chosen.
     void ClickSecondTab()
     {
         const DWORD at = (DWORD)(UINT_PTR)GetPropA(sheet, HOST_SECOND_TAB_PROP);
+        const int refusals = Refusals();
         ASSERT_TRUE(e2e::BringToFront(sheet));
-        Sleep(GetDoubleClickTime() + 100);
         e2e::SendClick(strip, (short)LOWORD(at), (short)HIWORD(at));
-        // A refused change shows no sign: give the click time to arrive.
-        Sleep(300);
+        ASSERT_TRUE(WaitFor([&] { return Refusals() > refusals || SelectedTab(sheet) == 1; }))
+            << "the click on the second tab did not arrive";
         ASSERT_TRUE(e2e::Sync(sheet));
     }
 
@@ -250,8 +253,9 @@ TEST_F(KitSheet, PageHoldingNeinCannotBeLeftUntilFixed)
     ASSERT_TRUE(e2e::Screenshot(sheet, e2e::OutPath("kitsheet_refused.png")));
 
     // OK leaves the page too, so it is refused as well.
+    const int refusals = Refusals();
     e2e::ClickButton(GetDlgItem(sheet, IDOK));
-    Sleep(300);
+    EXPECT_TRUE(WaitFor([&] { return Refusals() > refusals || !host.prog.IsRunning(); }));
     EXPECT_TRUE(host.prog.IsRunning()) << "OK closed the sheet over a refusing page";
     ASSERT_TRUE(host.prog.IsRunning());
 
@@ -263,8 +267,7 @@ TEST_F(KitSheet, PageHoldingNeinCannotBeLeftUntilFixed)
     HWND second = GetDlgItem(CurrentPage(sheet), IDC_HOST_SECOND_EDIT);
     e2e::PostChars(second, "0228 4711");
     ASSERT_TRUE(WaitFor([&] { return e2e::GetText(second) == "0228 4711"; }));
-    Sleep(200);
-    ASSERT_TRUE(e2e::Screenshot(sheet, e2e::OutPath("kitsheet_second.png")));
+    ASSERT_TRUE(e2e::SettledScreenshot(sheet, e2e::OutPath("kitsheet_second.png")));
 
     e2e::ClickButton(GetDlgItem(sheet, IDOK));
     EXPECT_EQ(host.Finish(), IDOK);
@@ -296,7 +299,6 @@ void TypeKeys(const char* keys)
             e2e::SendKey((WORD)*k, true);
         else
             e2e::SendKey((WORD)(*k - 'a' + 'A'));
-        Sleep(30);
     }
 }
 
@@ -339,19 +341,21 @@ TEST(KitAutoCombo, TypedLettersCompleteFromTheList)
         ClearEdit();
         ASSERT_TRUE(WaitFor([&] { return e2e::GetText(edit).empty(); }));
         TypeKeys(c.keys);
-        ASSERT_TRUE(e2e::Sync(dlg));
-        EXPECT_TRUE(WaitFor([&] { return e2e::GetText(edit) == c.text; }))
-            << "got \"" << e2e::GetText(edit) << "\"";
-        const DWORD sel = (DWORD)SendMessageA(combo, CB_GETEDITSEL, 0, 0);
-        EXPECT_EQ((int)LOWORD(sel), c.selStart);
-        EXPECT_EQ((int)HIWORD(sel), c.selEnd);
+        // The first letter may complete the text already: the keys are done
+        // once the selection starts behind the typed letters as well.
+        int selStart = -1, selEnd = -1;
+        EXPECT_TRUE(WaitFor([&] {
+            const DWORD sel = (DWORD)SendMessageA(combo, CB_GETEDITSEL, 0, 0);
+            selStart = (int)LOWORD(sel);
+            selEnd = (int)HIWORD(sel);
+            return e2e::GetText(edit) == c.text && selStart == c.selStart && selEnd == c.selEnd;
+        })) << "got \"" << e2e::GetText(edit) << "\", selected " << selStart << " to " << selEnd;
     }
 
     ClearEdit();
     TypeKeys("Schn");
     ASSERT_TRUE(WaitFor([&] { return e2e::GetText(edit) == "Schneider"; }));
-    Sleep(100);
-    ASSERT_TRUE(e2e::Screenshot(dlg, e2e::OutPath("kitcombo.png")));
+    ASSERT_TRUE(e2e::SettledScreenshot(dlg, e2e::OutPath("kitcombo.png")));
     e2e::SendKey(VK_RETURN);
     EXPECT_EQ(host.Finish(), IDOK);
     auto result = host.Result();

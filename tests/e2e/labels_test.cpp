@@ -14,9 +14,7 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -46,29 +44,6 @@ const int kCount = 200;
 bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = e2e::kPatienceMs)
 {
     return e2e::WaitFor(done, timeoutMs);
-}
-
-std::string ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// A screenshot once the window has settled: two shots in a row alike. The
-// page's toolbar and its list's columns repaint after the page is shown.
-bool SettledScreenshot(HWND wnd, const std::string& path)
-{
-    std::string last;
-    return WaitFor([&] {
-        if (!e2e::Screenshot(wnd, path))
-            return false;
-        const std::string now = ReadBytes(path);
-        const bool same = !now.empty() && now == last;
-        last = now;
-        if (!same)
-            Sleep(300);
-        return same;
-    }, 20000);
 }
 
 // Contact n; the even ones in group 0 ("Private Adressen"), the odd ones
@@ -111,7 +86,7 @@ struct LabelsProgram {
         WaitFor([&] {
             list = e2e::WaitForControl(main, kList, 200);
             return list && list != old && e2e::WaitForControl(main, kMediumPreview, 200);
-        }, 30000);
+        }, e2e::kPatienceMs);
         return list && list != old && e2e::Sync(main);
     }
     int Rows() const { return static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0)); }
@@ -162,7 +137,7 @@ TEST(LabelsPage, ChecksAndTheGroupFilterDecideTheSheetLabelsInThePreview)
     ASSERT_TRUE(p.Start("labels_sheet", 0));
     EXPECT_EQ(kCount, p.Rows());
     ASSERT_TRUE(e2e::WaitForPaint(p.list));
-    EXPECT_TRUE(SettledScreenshot(p.main, e2e::OutPath("labels_page.png")));
+    EXPECT_TRUE(e2e::SettledScreenshot(p.main, e2e::OutPath("labels_page.png")));
 
     // All 200 checked: 200 / 24 labels a sheet -> 9 sheets.
     e2e::PostCommand(p.main, kOutput);
@@ -278,7 +253,7 @@ TEST(LabelsPage, EnterOnTheListEditsTheSelectedContact)
         HWND name = e2e::WaitForControl(page, kNameField);
         ASSERT_NE(name, nullptr);
         EXPECT_EQ("Erika Muster001", e2e::GetText(name)) << "the selected contact";
-        EXPECT_TRUE(SettledScreenshot(sheet, e2e::OutPath("labels_enter_editor.png")));
+        EXPECT_TRUE(e2e::SettledScreenshot(sheet, e2e::OutPath("labels_enter_editor.png")));
         PostMessageA(sheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
         EXPECT_TRUE(WaitFor([&] { return !IsWindow(sheet) || !IsWindowVisible(sheet); }, e2e::kPatienceMs));
     }
@@ -314,7 +289,7 @@ TEST_F(LabelsPrinting, DymoLabelsOnePageEachOfTheLabelsSizeInLandscape)
     LabelsProgram p;
     ASSERT_TRUE(p.Start("labels_dymo", 2));
     ASSERT_TRUE(e2e::WaitForPaint(p.list));
-    EXPECT_TRUE(SettledScreenshot(p.main, e2e::OutPath("labels_page_dymo.png")));
+    EXPECT_TRUE(e2e::SettledScreenshot(p.main, e2e::OutPath("labels_page_dymo.png")));
     e2e::PostCommand(p.main, kUncheckAll);
     p.ToggleFirstRows(3);
     e2e::PostCommand(p.main, kOutput);

@@ -76,7 +76,7 @@ HWND OwnedWindow(const e2e::Program& prog, std::set<HWND> known, bool anyOwner =
 HWND WaitForOwnedWindow(const e2e::Program& prog, const std::set<HWND>& known, bool anyOwner = false)
 {
     HWND found = nullptr;
-    WaitFor([&] { return (found = OwnedWindow(prog, known, anyOwner)) != nullptr; }, 10000);
+    WaitFor([&] { return (found = OwnedWindow(prog, known, anyOwner)) != nullptr; }, e2e::kPatienceMs);
     return found;
 }
 
@@ -145,7 +145,7 @@ struct ContactsProgram {
                 e2e::Sync(main);
             }
             return !e2e::GetText(gallery).empty();
-        }, 30000);
+        }, e2e::kPatienceMs);
     }
     // The contacts page is the one it was: its gallery window lives on.
     bool SamePage() const { return e2e::Sync(main) && e2e::WaitForControl(main, kGallery, 0) == gallery; }

@@ -244,14 +244,14 @@ TEST(ListPage, SortsByCityAndBirthdayDeletes250AndExportsHtmlAsText)
         if (d && FileNameEdit(d))
             save = d;
         return save != nullptr;
-    }, 20000)) << "no save dialog";
+    }, e2e::kPatienceMs)) << "no save dialog";
     ASSERT_TRUE(e2e::SetText(FileNameEdit(save), htmlPath));
     e2e::PostCommand(save, IDOK);
     std::string html;
     ASSERT_TRUE(WaitFor([&] {
         html = e2e::ReadBytes(htmlPath);
         return html.find("</html>") != std::string::npos;
-    }, 20000)) << "no HTML file";
+    }, e2e::kPatienceMs)) << "no HTML file";
     EXPECT_EQ(std::string::npos, html.find("<script")) << html.substr(0, 400);
     EXPECT_NE(std::string::npos, html.find("&lt;script&gt;alert(1)&lt;/script&gt;"));
 
@@ -309,7 +309,7 @@ TEST(ListPage, PrintoutCountsItsPagesAndCutsNothingSilently)
         HWND b = e2e::WaitForControl(main, kPreviewPageBar, 200);
         bar = b && IsWindowVisible(b) ? e2e::GetText(b) : std::string();
         return bar.rfind("<h1>Seite 1 von ", 0) == 0;
-    }, 30000)) << "no preview: " << bar;
+    }, e2e::kPatienceMs)) << "no preview: " << bar;
     const int pages = std::atoi(bar.c_str() + 16);
     ASSERT_GT(pages, 1);
     HWND preview = e2e::WaitForControl(main, kPreviewPortrait);
@@ -325,7 +325,7 @@ TEST(ListPage, PrintoutCountsItsPagesAndCutsNothingSilently)
         if (d && FileNameEdit(d))
             dialog = d;
         return dialog != nullptr;
-    }, 20000)) << "no save dialog";
+    }, e2e::kPatienceMs)) << "no save dialog";
     const std::string path = prog.Folder() + "\\liste.pdf";
     ASSERT_TRUE(e2e::SetText(FileNameEdit(dialog), path));
     e2e::PostCommand(dialog, IDOK);
@@ -333,7 +333,7 @@ TEST(ListPage, PrintoutCountsItsPagesAndCutsNothingSilently)
     ASSERT_TRUE(WaitFor([&] {
         pdf = e2e::ReadBytes(path);
         return pdf.size() > 8 && pdf.rfind("%%EOF\r\n") == pdf.size() - 7;
-    }, 20000)) << "no PDF";
+    }, e2e::kPatienceMs)) << "no PDF";
     EXPECT_NE(pdf.find("/Count " + std::to_string(pages) + "\r\n"), std::string::npos) << "as many pages as the preview";
 
     // Every page says its number of the real total; every text is whole or
@@ -452,7 +452,7 @@ TEST(ListPage, GroupEditOfSeveralContactsShowsAndAppliesTheStoredStates)
         << shown(privat) << " " << shown(business);
     EXPECT_TRUE(e2e::Screenshot(sheet, e2e::OutPath("list_groups_clicked.png")));
     PostMessageA(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
-    ASSERT_TRUE(WaitFor([&] { return !IsWindow(sheet) || !IsWindowVisible(sheet); }, 20000));
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(sheet) || !IsWindowVisible(sheet); }, e2e::kPatienceMs));
     ASSERT_TRUE(e2e::Sync(main));
     EXPECT_TRUE(prog.CloseCleanly(main, 20000));
 

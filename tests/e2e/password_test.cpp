@@ -267,9 +267,7 @@ TEST(AboutBox, ShowsVersionAndLink)
     HWND picture = GetDlgItem(about, IDC_ABOUT_PICTURE);
     ASSERT_NE(picture, nullptr);
     EXPECT_NE(SendMessageA(picture, STM_GETIMAGE, IMAGE_BITMAP, 0), 0) << "no program picture";
-    ASSERT_TRUE(e2e::Sync(about));
-    Sleep(200);
-    ASSERT_TRUE(e2e::Screenshot(about, e2e::OutPath("about.png")));
+    ASSERT_TRUE(e2e::SettledScreenshot(about, e2e::OutPath("about.png")));
     EXPECT_GT(e2e::CountColours(about), 4);
     ConfirmAndWaitClosed(about);
     EXPECT_TRUE(IsWindowEnabled(main));

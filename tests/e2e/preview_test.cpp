@@ -147,7 +147,7 @@ TEST(PreviewPage, PdfFileIsSavedThroughTheSaveDialog)
     ASSERT_TRUE(WaitFor([&] {
         dialog = host.prog.WaitForWindow("#32770", nullptr, 200);
         return dialog && GetDlgItem(dialog, kFileNameBox);
-    }, 15000));
+    }, e2e::kPatienceMs));
     HWND name = GetDlgItem(dialog, kFileNameBox);
     EXPECT_EQ(e2e::GetText(name), "kontakte") << "the proposed name";
     const std::string path = host.prog.Folder() + "\\Vorschau gespeichert.pdf";
@@ -157,7 +157,7 @@ TEST(PreviewPage, PdfFileIsSavedThroughTheSaveDialog)
     EXPECT_TRUE(WaitFor([&] {
         pdf = ReadAll(path);
         return pdf.size() > 8 && pdf.rfind("%%EOF\r\n") == pdf.size() - 7;
-    }, 10000));
+    }, e2e::kPatienceMs));
     EXPECT_EQ(pdf.substr(0, 8), "%PDF-1.4");
     EXPECT_NE(pdf.find("/Count 3"), std::string::npos) << "the three pages";
     EXPECT_TRUE(host.prog.CloseCleanly(main)) << "no message after the save";

@@ -132,7 +132,7 @@ void CloseDialog(HWND dialog)
     PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
     if (!WaitFor([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }, 1500))
         PostMessageA(dialog, WM_COMMAND, IDOK, 0);
-    WaitFor([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }, 3000);
+    WaitFor([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }, e2e::kPatienceMs);
 }
 
 // The effect of a tile just triggered: the dialog it opened (closed again)

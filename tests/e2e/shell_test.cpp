@@ -78,9 +78,8 @@ HWND PageWindow(HWND main)
 void ExpectNoSwitch(HWND main, WORD command)
 {
     HWND before = PageWindow(main);
-    e2e::PostCommand(main, command);
-    ASSERT_TRUE(e2e::Sync(main));
-    Sleep(200);
+    // Sent, not posted: back here once the frame has handled it.
+    ASSERT_TRUE(e2e::SendCommand(main, command));
     ASSERT_TRUE(e2e::Sync(main));
     EXPECT_EQ(PageWindow(main), before) << "command " << command << " changed the page";
 }
@@ -212,8 +211,7 @@ TEST(Shell, PageSwitchesAndBackFollowTheHistory)
     HWND first = PageWindow(main);
     e2e::PostCommand(main, kKontakte);
     ASSERT_TRUE(e2e::Sync(main));
-    for (int i = 0; i < 50 && PageWindow(main) == first; ++i)
-        Sleep(20);
+    e2e::WaitFor([&] { return PageWindow(main) != first; }, e2e::kPatienceMs);
     EXPECT_NE(PageWindow(main), first) << "the page shown is built anew";
     EXPECT_EQ(PageTitle(main), "Kontakte");
     ShowByCommand(main, kListe, "Liste");

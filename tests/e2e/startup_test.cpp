@@ -76,16 +76,16 @@ TEST(Startup, MainWindowCarriesTheProgramIcon)
                            origin.y };
     ASSERT_GT(caption.bottom, caption.top) << "the frame has a caption";
     // Windows of tests running beside this one may cover the caption for a
-    // moment, so the look is tried a few times.
+    // moment, and the frame paints its caption after it shows.
     int cover = 0, tab = 0;
-    for (int attempt = 0; attempt < 5 && (cover <= 10 || tab == 0); ++attempt) {
+    e2e::WaitFor([&] {
         e2e::BringToFront(main);
-        ASSERT_TRUE(e2e::Sync(main));
+        if (!e2e::Sync(main))
+            return false;
         cover = CountScreenPixelsNear(caption, RGB(60, 90, 130), 24);
         tab = CountScreenPixelsNear(caption, RGB(230, 180, 30), 40);
-        if (cover <= 10 || tab == 0)
-            Sleep(200);
-    }
+        return cover > 10 && tab > 0;
+    }, e2e::kPatienceMs);
     EXPECT_GT(cover, 10) << "the cover";
     EXPECT_GT(tab, 0) << "the yellow index tab";
     ASSERT_TRUE(e2e::Screenshot(main, e2e::OutPath("startup_icon.png")));

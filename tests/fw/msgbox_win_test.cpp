@@ -18,7 +18,7 @@ TEST(MessageBox, FromAWorkerThread)
     CWorkerThread worker;
     ASSERT_TRUE(worker.Start([] { return (UINT)FwMessageBox(nullptr, "question", "fwmbtest", MB_YESNO); }));
     HWND box = nullptr;
-    for (int i = 0; i < 500 && !box; ++i) {
+    for (const DWORD start = ::GetTickCount(); !box && ::GetTickCount() - start < 60000;) {
         box = ::FindWindowA(nullptr, "fwmbtest");
         if (!box)
             ::Sleep(10);

@@ -73,8 +73,8 @@ bool AnswerMenu(CMyPopupMenu&, CWnd*, int, int, int& chosen)
 void TypeAndLeave(HWND dialog, UINT id, const char* text)
 {
     HWND edit = ::GetDlgItem(dialog, id);
-    ::SendMessageTimeoutA(edit, WM_SETTEXT, 0, (LPARAM)text, SMTO_ABORTIFHUNG, 2000, nullptr);
-    ::SendMessageTimeoutA(dialog, WM_COMMAND, MAKEWPARAM(id, EN_KILLFOCUS), (LPARAM)edit, SMTO_ABORTIFHUNG, 2000,
+    ::SendMessageTimeoutA(edit, WM_SETTEXT, 0, (LPARAM)text, SMTO_NORMAL, 60000, nullptr);
+    ::SendMessageTimeoutA(dialog, WM_COMMAND, MAKEWPARAM(id, EN_KILLFOCUS), (LPARAM)edit, SMTO_NORMAL, 60000,
                           nullptr);
 }
 

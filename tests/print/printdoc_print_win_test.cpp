@@ -96,6 +96,12 @@ e2e::PrintJob WaitForJob(const std::set<std::string>& before)
     return e2e::WaitForPrintJob(before, 120000);
 }
 
+// The findings of the next job that shows the word.
+e2e::PrintJob WaitForJobWith(const std::set<std::string>& before, const std::string& word)
+{
+    return e2e::WaitForPrintJobWith(before, word, 120000);
+}
+
 class PrintToCups : public ::testing::Test {
 protected:
     void SetUp() override
@@ -236,10 +242,10 @@ TEST_F(PrintToCups, CancelIsSilentAndLeavesNoJob)
     RECT r = { 200, 300, 1900, 500 };
     one.AddText("Nachher", &r, 0x20, 20, FALSE);
     ASSERT_TRUE(one.Print(FALSE, nullptr));
-    const e2e::PrintJob job = WaitForJob(before);
+    const e2e::PrintJob job = WaitForJobWith(before, "Nachher");
     EXPECT_EQ(job.pages, 1);
     EXPECT_TRUE(job.Has(1, "Nachher"));
-    ::Sleep(2000);
+    // Anything the cancel had sent would have printed before it.
     EXPECT_EQ(e2e::PrintChecks().size(), before.size() + 1);
 }
 
@@ -481,9 +487,9 @@ TEST_F(PrintToCups, AFailedPdfJobIsAbortedAndTold)
         CPdfWriter writer(&library);
         writer.NewDocument(595, 842);
         writer.SelectFont("Arial", FALSE, 24);
-        for (int i = 0; i < 3; ++i) {
+        for (const char* word : { "Abbruch", "Zweite", "Dritte" }) {
             RECT r = { 100, 100, 500, 140 };
-            writer.DrawText("Abbruchseite", &r, 0x20);
+            writer.DrawText(word, &r, 0x20);
             writer.EndPage();
         }
         ASSERT_TRUE(writer.Finish());
@@ -500,12 +506,15 @@ TEST_F(PrintToCups, AFailedPdfJobIsAbortedAndTold)
     ASSERT_EQ(g_messages.size(), 1u);
     EXPECT_NE(g_messages[0].Find("abgebrochen"), -1) << g_messages[0].GetString();
 
-    g_answer.from = 1;
-    g_answer.to = 1;
+    // The next job shows a page the aborted one did not reach: anything the
+    // aborted one had sent would have printed before it.
+    g_answer.from = 3;
+    g_answer.to = 3;
     ASSERT_TRUE(file.Print(nullptr));
-    EXPECT_EQ(WaitForJob(before).pages, 1);
-    ::Sleep(2000);
-    EXPECT_EQ(e2e::PrintChecks().size(), before.size() + 1) << "the aborted job printed nothing";
+    const e2e::PrintJob next = WaitForJobWith(before, "Dritte");
+    EXPECT_EQ(next.pages, 1);
+    EXPECT_TRUE(next.Has(1, "Dritte"));
+    EXPECT_EQ(e2e::PrintChecks().size(), before.size() + 1) << "the aborted job printed something";
     file.Close();
     ::DeleteFileA(path.c_str());
 }

@@ -10,9 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "fw/platform.h"
 #include "tests/ui/kittest.h"
@@ -74,11 +76,25 @@ public:
             ::Sleep(20);
         }
     }
-    // Waits until the window's thread has handled what was sent before.
+    // Waits until the window's thread has handled what was posted and sent
+    // to it before: a marker posted after them is taken from its queue (the
+    // queue keeps their order), then a sent no-op returns.
     static void Sync(HWND wnd)
     {
-        ::Sleep(100);
-        ::SendMessageTimeoutA(wnd, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, nullptr);
+        static std::atomic<LONG> posted(0);
+        const DWORD thread = ::GetWindowThreadProcessId(wnd, nullptr);
+        if (thread && thread != ::GetCurrentThreadId()) {
+            HHOOK hook = ::SetWindowsHookExA(WH_GETMESSAGE, &SeeMarker, nullptr, thread);
+            const LONG id = ++posted;
+            if (hook && ::PostMessageA(wnd, SyncMarker(), (WPARAM)id, 0)) {
+                const DWORD start = ::GetTickCount();
+                while (MarkerSeen() < id && ::IsWindow(wnd) && ::GetTickCount() - start < kPatienceMs)
+                    ::Sleep(5);
+            }
+            if (hook)
+                ::UnhookWindowsHookEx(hook);
+        }
+        ::SendMessageTimeoutA(wnd, WM_NULL, 0, 0, SMTO_NORMAL, kPatienceMs, nullptr);
     }
     // Syncs with the window's thread until done() holds, at most limitMs;
     // whether it held.
@@ -97,18 +113,83 @@ public:
     static std::string Text(HWND wnd)
     {
         char buffer[4096] = "";
-        ::SendMessageTimeoutA(wnd, WM_GETTEXT, sizeof(buffer), (LPARAM)buffer, SMTO_ABORTIFHUNG, 2000, nullptr);
+        ::SendMessageTimeoutA(wnd, WM_GETTEXT, sizeof(buffer), (LPARAM)buffer, SMTO_NORMAL, kPatienceMs, nullptr);
         return buffer;
     }
     // The window as it is on the screen, frame included, saved as PNG; it
-    // is painted by its own thread, so only waited for.
+    // is painted by its own thread, so waited for: the picture counts once
+    // two captures in a row, each after a Sync, agree.
     static bool Screenshot(HWND wnd, const char* name)
     {
-        ::Sleep(300);
+        std::vector<DWORD> last;
+        const DWORD start = ::GetTickCount();
+        for (;;) {
+            Sync(wnd);
+            std::vector<DWORD> now = Capture(wnd);
+            if (!now.empty() && now == last)
+                break;
+            if (::GetTickCount() - start >= kPatienceMs)
+                return false;
+            last.swap(now);
+        }
         return kittest::SaveWindowShot(wnd, name, false);
     }
 
 private:
+    static UINT SyncMarker()
+    {
+        static const UINT marker = ::RegisterWindowMessageA("ModalDriverSync");
+        return marker;
+    }
+    static std::atomic<LONG>& MarkerSeenSlot()
+    {
+        static std::atomic<LONG> seen(0);
+        return seen;
+    }
+    static LONG MarkerSeen() { return MarkerSeenSlot().load(); }
+    static LRESULT CALLBACK SeeMarker(int code, WPARAM removed, LPARAM lParam)
+    {
+        const MSG* msg = reinterpret_cast<const MSG*>(lParam);
+        if (code == HC_ACTION && removed == PM_REMOVE && msg->message == SyncMarker()) {
+            LONG seen = MarkerSeen();
+            while ((LONG)msg->wParam > seen && !MarkerSeenSlot().compare_exchange_weak(seen, (LONG)msg->wParam)) {
+            }
+        }
+        return ::CallNextHookEx(nullptr, code, removed, lParam);
+    }
+    // The window's pixels on the screen now; empty when they cannot be read.
+    static std::vector<DWORD> Capture(HWND wnd)
+    {
+        RECT r;
+        if (!::GetWindowRect(wnd, &r) || r.right <= r.left || r.bottom <= r.top)
+            return {};
+        const int cx = r.right - r.left, cy = r.bottom - r.top;
+        BITMAPINFO bi = {};
+        bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+        bi.bmiHeader.biWidth = cx;
+        bi.bmiHeader.biHeight = -cy;
+        bi.bmiHeader.biPlanes = 1;
+        bi.bmiHeader.biBitCount = 32;
+        bi.bmiHeader.biCompression = BI_RGB;
+        void* bits = nullptr;
+        HDC screen = ::GetDC(nullptr);
+        HDC mem = ::CreateCompatibleDC(screen);
+        HBITMAP bmp = ::CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+        std::vector<DWORD> pixels;
+        if (bmp) {
+            HGDIOBJ old = ::SelectObject(mem, bmp);
+            if (::BitBlt(mem, 0, 0, cx, cy, screen, r.left, r.top, SRCCOPY)) {
+                ::GdiFlush();
+                const DWORD* px = static_cast<const DWORD*>(bits);
+                pixels.assign(px, px + (size_t)cx * (size_t)cy);
+            }
+            ::SelectObject(mem, old);
+            ::DeleteObject(bmp);
+        }
+        ::DeleteDC(mem);
+        ::ReleaseDC(nullptr, screen);
+        return pixels;
+    }
     struct Search {
         const char* caption;
         HWND found;

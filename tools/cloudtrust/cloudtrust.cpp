@@ -107,12 +107,14 @@ int main(int argc, char** argv) {
     }
     if (argc == 3) {
         const int port = std::atoi(argv[2]);
-        // The server may still be opening its ports: a few tries.
+        // The server may still be opening its ports: tried until it answers,
+        // for a minute at most (a busy machine is slow to start it).
         DWORD failure = 0;
-        for (int attempt = 0; attempt < 10; ++attempt) {
+        const DWORD start = GetTickCount();
+        for (;;) {
             failure = Probe(port);
-            if (failure == 0) break;
-            Sleep(500);
+            if (failure == 0 || GetTickCount() - start > 60000) break;
+            Sleep(100);
         }
         if (failure != 0) {
             std::fprintf(stderr, "HTTPS request to 127.0.0.1:%d failed: %lu\n", port, failure);

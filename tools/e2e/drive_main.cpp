@@ -21,8 +21,7 @@ int main(int argc, char** argv)
             fprintf(stderr, "no window appeared\n");
             return 3;
         }
-        Sleep(500);
-        bool shot = e2e::Screenshot(wnd, argv[3]);
+        bool shot = e2e::SettledScreenshot(wnd, argv[3]);
         DWORD code = 0;
         bool clean = prog.CloseCleanly(wnd, 10000, &code);
         printf("window \"%s\" class %s, screenshot %s, exit code %lu\n", e2e::GetText(wnd).c_str(),

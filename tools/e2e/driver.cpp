@@ -3,6 +3,8 @@
 #include <gdiplus.h>
 #include <cstdio>
 #include <tlhelp32.h>
+#include <cstring>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -453,12 +455,12 @@ std::string ClassOf(HWND wnd)
 std::string GetText(HWND wnd)
 {
     DWORD_PTR len = 0;
-    if (!SendMessageTimeoutA(wnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &len))
+    if (!SendMessageTimeoutA(wnd, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, kPatienceMs, &len))
         return std::string();
     std::vector<char> buf(len + 2, 0);
     DWORD_PTR got = 0;
     SendMessageTimeoutA(wnd, WM_GETTEXT, buf.size(), reinterpret_cast<LPARAM>(buf.data()),
-                        SMTO_ABORTIFHUNG, 5000, &got);
+                        SMTO_NORMAL, kPatienceMs, &got);
     return std::string(buf.data());
 }
 
@@ -466,7 +468,7 @@ bool SetText(HWND wnd, const std::string& text)
 {
     DWORD_PTR r = 0;
     return SendMessageTimeoutA(wnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()),
-                               SMTO_ABORTIFHUNG, 5000, &r) && r;
+                               SMTO_NORMAL, kPatienceMs, &r) && r;
 }
 
 void ClickButton(HWND button)
@@ -500,11 +502,17 @@ void PostCommand(HWND wnd, WORD id)
     PostMessageA(wnd, WM_COMMAND, MAKEWPARAM(id, 0), 0);
 }
 
+bool SendCommand(HWND wnd, WORD id, DWORD timeoutMs)
+{
+    DWORD_PTR r = 0;
+    return SendMessageTimeoutA(wnd, WM_COMMAND, MAKEWPARAM(id, 0), 0, SMTO_NORMAL, timeoutMs, &r) != 0;
+}
+
 bool BringToFront(HWND wnd)
 {
     SetForegroundWindow(wnd);
-    Sleep(50);
-    return GetForegroundWindow() == wnd;
+    // Under Wine the window manager answers later.
+    return WaitFor([&] { return GetForegroundWindow() == wnd; }, kPatienceMs);
 }
 
 static void SendVk(WORD vk, bool up)
@@ -526,8 +534,19 @@ void SendKey(WORD vk, bool shift, bool ctrl)
     if (ctrl) SendVk(VK_CONTROL, true);
 }
 
+namespace {
+DWORD g_lastClick = 0;
+bool g_clicked = false;
+} // namespace
+
 void SendClick(HWND wnd, int x, int y)
 {
+    // Wine pairs a click with the one before within the double-click time,
+    // even on another window: the earlier one must be out of reach first.
+    if (g_clicked) {
+        const DWORD apart = GetDoubleClickTime() + 50;
+        WaitFor([&] { return GetTickCount() - g_lastClick > apart; }, apart + 1000);
+    }
     POINT pt = { x, y };
     ClientToScreen(wnd, &pt);
     int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
@@ -541,6 +560,8 @@ void SendClick(HWND wnd, int x, int y)
     in[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_ABSOLUTE;
     in[2].mi.dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_ABSOLUTE;
     SendInput(3, in, sizeof(INPUT));
+    g_lastClick = GetTickCount();
+    g_clicked = true;
 }
 
 bool Sync(HWND wnd, DWORD timeoutMs)
@@ -556,6 +577,9 @@ struct Capture {
     HBITMAP bmp = nullptr;
     void* bits = nullptr;
     int cx = 0, cy = 0;
+    Capture() = default;
+    Capture(const Capture&) = delete;
+    Capture& operator=(const Capture&) = delete;
     ~Capture() { if (bmp) DeleteObject(bmp); }
 
     bool Take(HWND wnd)
@@ -611,11 +635,10 @@ private:
 
 } // namespace
 
-bool Screenshot(HWND wnd, const std::string& pngPath)
+namespace {
+
+bool SaveCapture(const Capture& cap, const std::string& pngPath)
 {
-    Capture cap;
-    if (!cap.Take(wnd))
-        return false;
     GdiplusSession gdip;
     if (!gdip.ok())
         return false;
@@ -630,6 +653,40 @@ bool Screenshot(HWND wnd, const std::string& pngPath)
     bool ok = Gdiplus::DllExports::GdipSaveImageToFile(image, wpath.c_str(), &png, nullptr) == Gdiplus::Ok;
     Gdiplus::DllExports::GdipDisposeImage(image);
     return ok;
+}
+
+bool SameBits(const Capture& a, const Capture& b)
+{
+    return a.cx == b.cx && a.cy == b.cy &&
+           memcmp(a.bits, b.bits, static_cast<size_t>(a.cx) * static_cast<size_t>(a.cy) * 4) == 0;
+}
+
+} // namespace
+
+bool Screenshot(HWND wnd, const std::string& pngPath)
+{
+    Capture cap;
+    return cap.Take(wnd) && SaveCapture(cap, pngPath);
+}
+
+bool SettledScreenshot(HWND wnd, const std::string& pngPath, DWORD timeoutMs)
+{
+    if (wnd && (!Sync(wnd, timeoutMs) || !WaitForPaint(wnd, 4, timeoutMs)))
+        return false;
+    std::unique_ptr<Capture> last(new Capture);
+    if (!last->Take(wnd))
+        return false;
+    std::unique_ptr<Capture> now;
+    const bool settled = WaitFor([&] {
+        now.reset(new Capture);
+        if (!now->Take(wnd))
+            return false;
+        if (SameBits(*last, *now))
+            return true;
+        last.swap(now);
+        return false;
+    }, timeoutMs);
+    return settled && SaveCapture(*now, pngPath);
 }
 
 int CountColours(HWND wnd)

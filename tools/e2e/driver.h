@@ -124,10 +124,16 @@ void PostClick(HWND wnd, int x, int y);             // client coordinates
 void PostKey(HWND wnd, UINT vk);                    // WM_KEYDOWN + WM_KEYUP
 void PostChars(HWND wnd, const std::string& text);  // WM_CHAR per byte
 void PostCommand(HWND wnd, WORD id);                // WM_COMMAND, as a menu would
+// WM_COMMAND sent: returns once the window has handled it; false when it
+// did not within the wait.
+bool SendCommand(HWND wnd, WORD id, DWORD timeoutMs = kPatienceMs);
 // Input as the user gives it (SendInput): goes to the foreground window.
+// BringToFront waits until the window is the foreground window.
 bool BringToFront(HWND wnd);
 void SendKey(WORD vk, bool shift = false, bool ctrl = false);
-void SendClick(HWND wnd, int x, int y);             // client coordinates
+// A single click at client coordinates: it waits until the driver's last
+// click is past the double-click time, so the two never pair.
+void SendClick(HWND wnd, int x, int y);
 
 // Processes the program's pending messages: waits until a sent no-op message
 // returns, so posted input before it has been handled. The wait is long: a
@@ -140,6 +146,11 @@ bool Sync(HWND wnd, DWORD timeoutMs = kPatienceMs);
 // null window, of the whole screen, saved as PNG. Needs the window visible
 // and uncovered.
 bool Screenshot(HWND wnd, const std::string& pngPath);
+
+// Screenshot once the window has handled what was sent to it, is painted
+// (WaitForPaint) and two captures in a row agree: what it shows has settled.
+// False when it did not settle within the wait.
+bool SettledScreenshot(HWND wnd, const std::string& pngPath, DWORD timeoutMs = kPatienceMs);
 
 // Loaded pixels of a screenshot, for checks: the number of distinct colours
 // in the window's current image (1 means blank).

@@ -89,7 +89,9 @@ bool ReadCheck(const std::string& path, PrintJob& job)
 
 }  // namespace
 
-PrintJob WaitForPrintJob(const std::set<std::string>& before, DWORD timeoutMs)
+namespace {
+
+PrintJob WaitForCheck(const std::set<std::string>& before, const std::string& word, DWORD timeoutMs)
 {
     const DWORD start = GetTickCount();
     for (;;) {
@@ -97,13 +99,25 @@ PrintJob WaitForPrintJob(const std::set<std::string>& before, DWORD timeoutMs)
             if (before.count(name))
                 continue;
             PrintJob job;
-            if (ReadCheck(PrintOut() + "\\" + name, job))
+            if (ReadCheck(PrintOut() + "\\" + name, job) && (word.empty() || job.HasWord(word)))
                 return job;
         }
         if (GetTickCount() - start > timeoutMs)
             return PrintJob();
         Sleep(25);
     }
+}
+
+}  // namespace
+
+PrintJob WaitForPrintJob(const std::set<std::string>& before, DWORD timeoutMs)
+{
+    return WaitForCheck(before, std::string(), timeoutMs);
+}
+
+PrintJob WaitForPrintJobWith(const std::set<std::string>& before, const std::string& word, DWORD timeoutMs)
+{
+    return WaitForCheck(before, word, timeoutMs);
 }
 
 }  // namespace e2e

@@ -51,5 +51,11 @@ struct PrintJob {
 // The findings of the next job not among before, once complete; pages -1
 // when none came within the wait.
 PrintJob WaitForPrintJob(const std::set<std::string>& before, DWORD timeoutMs = 60000);
+// The findings of the first complete job not among before that shows the
+// word; pages -1 when none came within the wait. A queue prints its jobs in
+// the order they came: once it is there, every job sent before it to the
+// same queue is complete as well.
+PrintJob WaitForPrintJobWith(const std::set<std::string>& before, const std::string& word,
+                             DWORD timeoutMs = 60000);
 
 }  // namespace e2e

@@ -1,6 +1,6 @@
 // A stand-in for an installer in the update tests: started, it writes
 // "<its own path>.started" holding the variable BVUpdate and the current
-// folder, one a line, and ends.
+// folder, one a line, and ends. The marker appears complete.
 
 #include <windows.h>
 
@@ -16,9 +16,12 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     GetEnvironmentVariableA("BVUpdate", update, MAX_PATH);
     char folder[MAX_PATH + 1] = {};
     GetCurrentDirectoryA(MAX_PATH, folder);
-    FILE* f = std::fopen(marker, "w");
+    // Written beside it and renamed, so the marker appears whole.
+    char part[MAX_PATH + 24];
+    std::snprintf(part, sizeof(part), "%s.part", marker);
+    FILE* f = std::fopen(part, "w");
     if (!f) return 1;
     std::fprintf(f, "%s\n%s\n", update, folder);
     std::fclose(f);
-    return 0;
+    return MoveFileExA(part, marker, MOVEFILE_REPLACE_EXISTING) ? 0 : 1;
 }

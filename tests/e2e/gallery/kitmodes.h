@@ -12,6 +12,8 @@
 // Window property of the sheet: centre of its second tab in the tab strip's
 // client coordinates, MAKELONG(x, y); set once the strip is laid out.
 #define HOST_SECOND_TAB_PROP  "KitGallerySecondTab"
+// Window property of the sheet: how often the first page refused to be left.
+#define HOST_REFUSALS_PROP    "KitGalleryRefusals"
 
 // The bars mode: a frame with the classic page toolbar, the side bar with
 // its command groups and an owner-data list filling the rest. A hidden

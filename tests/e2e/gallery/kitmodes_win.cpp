@@ -80,10 +80,16 @@ public:
     BOOL OnKillActive() override
     {
         ReadEdit();
-        if (m_strText == "nein")
+        if (m_strText == "nein") {
+            // A refusal shows nothing on the screen; a driver reads the count.
+            ::SetPropA(::GetAncestor(m_hWnd, GA_ROOT), HOST_REFUSALS_PROP, (HANDLE)(UINT_PTR)++m_nRefusals);
             return FALSE;
+        }
         return CHostPage::OnKillActive();
     }
+
+private:
+    UINT_PTR m_nRefusals = 0;
 };
 
 // Publishes where the second tab sits, so a driver can click it.

@@ -364,15 +364,24 @@ struct DropDownPage : CMetroBarPage {
     int shown = 0;
     bool toolTipVisible = false;
     bool postClosingPress = false;
-    int waitMs = 0;
+    // The menu's loop runs until a timer of this delay, set now, fires:
+    // timers that were due before it have had their turn by then.
+    UINT openMs = 0;
     POINT press = {};
     int DrawMetroButton(CDC*, int, int, int, int, COLORREF, CMetroBarItem*) override { return 0; }
     void OnToolbarDropDown(int, int, CWnd*, CMetroBarItem*) override
     {
         ++shown;
-        for (DWORD start = ::GetTickCount(); ::GetTickCount() - start < (DWORD)waitMs;) {
-            Pump();
-            ::Sleep(10);
+        if (openMs) {
+            const UINT_PTR closing = ::SetTimer(nullptr, 0, openMs, nullptr);
+            MSG msg;
+            while (::GetMessageA(&msg, nullptr, 0, 0) > 0) {
+                if (msg.message == WM_TIMER && msg.hwnd == nullptr && msg.wParam == closing)
+                    break;
+                ::TranslateMessage(&msg);
+                ::DispatchMessageA(&msg);
+            }
+            ::KillTimer(nullptr, closing);
         }
         toolTipVisible = ::IsWindowVisible(bar->m_toolTip.m_hWnd) != FALSE;
         if (postClosingPress)
@@ -403,6 +412,14 @@ struct DropDownFixture : BarFixture {
         bar.ClientToScreen(&screen);
         ::SetCursorPos(screen.x, screen.y);
     }
+    // A press is new when its message time is later than the menu's close:
+    // the clock has moved on from it.
+    void PastMenuClose()
+    {
+        const DWORD closed = bar.m_dwMenuClosed;
+        while ((LONG)(::GetTickCount() - closed) <= 0)
+            ::Sleep(1);
+    }
     void PressButton()
     {
         PointAtButton();
@@ -417,10 +434,10 @@ TEST_F(DropDownFixture, PressThatClosedTheMenuIsSwallowedButTheNextOneOpensItAga
     PressButton();
     EXPECT_EQ(g_page.shown, 1) << "the press queued while the menu was open opens nothing";
     g_page.postClosingPress = false;
-    ::Sleep(30);
+    PastMenuClose();
     PressButton();
     EXPECT_EQ(g_page.shown, 2) << "a new press on the button opens its drop-down again";
-    ::Sleep(30);
+    PastMenuClose();
     PressButton();
     EXPECT_EQ(g_page.shown, 3);
 }
@@ -429,7 +446,7 @@ TEST_F(DropDownFixture, ToolTipIsHiddenWhileTheMenuIsOpen)
 {
     // The pointer came to rest on the button just before the press: its
     // tooltip is due while the menu is open (the menu's loop runs its timer).
-    g_page.waitMs = 300;
+    g_page.openMs = 200;
     PointAtButton();
     bar.EnsureToolTip();
     bar.m_toolTip.SendMessage(TTM_SETDELAYTIME, TTDT_INITIAL, 50);

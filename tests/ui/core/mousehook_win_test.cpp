@@ -179,7 +179,8 @@ TEST_F(MouseHookTest, InstalledHookSeesRealMoves)
         in.mi.dy = y * 65535 / (::GetSystemMetrics(SM_CYSCREEN) - 1);
         in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
         ::SendInput(1, &in, sizeof(in));
-        for (int i = 0; i < 400 && !FindMouseHookWnd(target)->m_bInside; i++) {
+        for (const DWORD start = ::GetTickCount();
+             !FindMouseHookWnd(target)->m_bInside && ::GetTickCount() - start < 60000;) {
             MSG msg;
             while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
                 ::DispatchMessageA(&msg);

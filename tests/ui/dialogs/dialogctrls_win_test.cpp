@@ -757,7 +757,7 @@ TEST_F(ControlTest, ControlsInsideAGroupFrameGetTheMouse)
     in[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_ABSOLUTE;
     in[2].mi.dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_ABSOLUTE;
     ::SendInput(3, in, sizeof(INPUT));
-    for (int i = 0; i < 50 && box->m_nState == before; i++) {
+    for (const DWORD start = ::GetTickCount(); box->m_nState == before && ::GetTickCount() - start < 60000;) {
         Pump();
         ::Sleep(10);
     }

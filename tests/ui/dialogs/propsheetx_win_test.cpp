@@ -75,8 +75,8 @@ void ClickTab(HWND sheetWnd, TestSheet& sheet, int index)
     HWND strip = ::GetDlgItem(sheetWnd, 49330);
     ::PostMessageA(strip, WM_LBUTTONDOWN, MK_LBUTTON, at);
     ::PostMessageA(strip, WM_LBUTTONUP, 0, at);
+    // The second covers what the click's handlers posted in turn.
     ModalDriver::Sync(sheetWnd);
-    ::Sleep(200);
     ModalDriver::Sync(sheetWnd);
 }
 
@@ -252,7 +252,6 @@ TEST_F(SheetTest, LeftListAndHelpPaneWhenADerivedSheetAsks)
         ::PostMessageA(list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, y));
         ::PostMessageA(list, WM_LBUTTONUP, 0, MAKELPARAM(20, y));
         ModalDriver::Sync(wnd);
-        ::Sleep(200);
         ModalDriver::Sync(wnd);
         HWND tab = (HWND)::SendMessageA(wnd, PSM_GETTABCONTROL, 0, 0);
         activeAfter = (int)::SendMessageA(tab, TCM_GETCURSEL, 0, 0);

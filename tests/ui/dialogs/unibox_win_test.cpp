@@ -50,7 +50,7 @@ BoxView Look(HWND box)
     GUITHREADINFO info = {sizeof(info)};
     v.active = ::GetGUIThreadInfo(::GetWindowThreadProcessId(box, nullptr), &info) && info.hwndActive == box;
     DWORD_PTR defId = 0;
-    ::SendMessageTimeoutA(box, DM_GETDEFID, 0, 0, SMTO_ABORTIFHUNG, 2000, &defId);
+    ::SendMessageTimeoutA(box, DM_GETDEFID, 0, 0, SMTO_NORMAL, 60000, &defId);
     v.defId = LOWORD(defId);
     HWND line = ::GetDlgItem(box, 49415);
     v.lineVisible = ::IsWindowVisible(line) != FALSE;
