@@ -155,8 +155,9 @@ TEST(ContactEditor, ANewContactIsTypedCompletedAndStoredWithItsPhoto)
     e2e::Screenshot(sheet, e2e::OutPath("editor_photo.png"));
 
     // Back to the first page and a name with umlauts; no question comes again.
+    // A sent message overtakes the posted switch, so wait for the page itself.
     PostMessageA(sheet, PSM_SETCURSEL, 0, 0);
-    ASSERT_TRUE(e2e::Sync(sheet));
+    ASSERT_TRUE(WaitFor([&] { return SendMessageA(sheet, PSM_HWNDTOINDEX, (WPARAM)Page(sheet), 0) == 0; }));
     page = Page(sheet);
     e2e::SetText(GetDlgItem(page, IDC_NAME), "J\xFCrgen M\xFCller");
     PostMessageA(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
