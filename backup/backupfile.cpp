@@ -1,5 +1,6 @@
 #include "backup/backupfile.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <unordered_set>
@@ -20,6 +21,7 @@ BackupPhotoLister g_photoLister = nullptr;
 const char kDataPrefix[] = "daten/";
 const char kPicturePrefix[] = "bilder/";
 const ULONGLONG kMaxEntrySize = 0xFFFFFFFFull;  // 4 GiB and more do not fit
+const ULONGLONG kReserveEntries = 100000;       // room made ahead at most
 
 void PutInt32(BYTE* p, DWORD value)
 {
@@ -400,8 +402,13 @@ BackupReadResult ScanHeaders(HeaderSource& source, std::vector<BackupEntry>& ent
         const BackupReadResult result = ParseHeader(header, entry, headerCount);
         if (result != backupReadOk)
             return result;
-        if (entries.empty())
+        if (entries.empty()) {
             count = headerCount;
+            // As many as the first header announces and the file can hold.
+            const ULONGLONG fit = std::min<ULONGLONG>(size / BACKUP_HEADER_SIZE, kReserveEntries);
+            if (count > 0)
+                entries.reserve(static_cast<size_t>(std::min<ULONGLONG>(static_cast<ULONGLONG>(count), fit)));
+        }
         if (headerCount != count || count < 0 || entries.size() >= static_cast<size_t>(EntriesOfCount(count)))
             return backupBadCount;
         at += BACKUP_HEADER_SIZE;

@@ -112,8 +112,10 @@ DWORD OsFileSystem::Open(const char* path, const OsOpenMode& mode, OsHandle* han
         if (err == ENOENT && !ParentIsDirectory(native)) err = ENOTDIR;
         return err;
     }
+    // A descriptor open for writing is never a directory (open refuses it
+    // with EISDIR); only a read-only one is asked.
     struct stat st;
-    DWORD err = fstat(file.fd, &st) != 0 ? LastErrno() : S_ISDIR(st.st_mode) ? EISDIR : 0;
+    DWORD err = file.fdWritable ? 0 : fstat(file.fd, &st) != 0 ? LastErrno() : S_ISDIR(st.st_mode) ? EISDIR : 0;
     if (err) {
         close(file.fd);
         return err;

@@ -28,6 +28,11 @@ TEST_F(FileTest, OpenFailuresReportCauseErrorAndName) {
         {"create in missing directory", inMissingDir, CFile::modeCreate | CFile::modeWrite,
          CFileException::badPath},
         {"a directory", dir.Dir(), CFile::modeRead, CFileException::accessDenied},
+        {"a directory, write", dir.Dir(), CFile::modeWrite, CFileException::accessDenied},
+        {"a directory, read and write", dir.Dir(), CFile::modeReadWrite, CFileException::accessDenied},
+        {"a directory, create", dir.Dir(), CFile::modeCreate | CFile::modeWrite, CFileException::accessDenied},
+        {"a directory, create kept", dir.Dir(), CFile::modeCreate | CFile::modeNoTruncate | CFile::modeReadWrite,
+         CFileException::accessDenied},
     };
     for (const auto& c : cases) {
         CFile f;
