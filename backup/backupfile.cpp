@@ -348,8 +348,7 @@ public:
     ULONGLONG Size() const override { return m_size; }
     BOOL ReadHeader(ULONGLONG at, BYTE* header) override
     {
-        return m_file.Seek(static_cast<LONGLONG>(at), CFile::begin) == at &&
-               m_file.Read(header, BACKUP_HEADER_SIZE) == BACKUP_HEADER_SIZE;
+        return m_file.ReadAt(at, header, BACKUP_HEADER_SIZE) == BACKUP_HEADER_SIZE;
     }
 
 private:
