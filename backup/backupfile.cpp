@@ -1,7 +1,9 @@
 #include "backup/backupfile.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "base/fileerror.h"
@@ -19,6 +21,7 @@ BackupPhotoLister g_photoLister = nullptr;
 const char kDataPrefix[] = "daten/";
 const char kPicturePrefix[] = "bilder/";
 const ULONGLONG kMaxEntrySize = 0xFFFFFFFFull;  // 4 GiB and more do not fit
+const ULONGLONG kReserveEntries = 100000;       // room made ahead at most
 
 void PutInt32(BYTE* p, DWORD value)
 {
@@ -72,6 +75,92 @@ BOOL CopyBytes(CFile& source, CFile& target, ULONGLONG size, BYTE* buffer)
     }
     return TRUE;
 }
+
+// The backup file as it is written: headers and file bytes gather in one
+// buffer, which goes out whenever it is full, so small files cost no write
+// of their own.
+class BackupWriter {
+public:
+    explicit BackupWriter(CFile& out) : m_out(out), m_buffer(new BYTE[BACKUP_CHUNK]) {}
+
+    BOOL PutHeader(const BYTE* header)
+    {
+        if (BACKUP_CHUNK - m_used < BACKUP_HEADER_SIZE && !Flush())
+            return FALSE;
+        std::memcpy(m_buffer.get() + m_used, header, BACKUP_HEADER_SIZE);
+        m_used += BACKUP_HEADER_SIZE;
+        return TRUE;
+    }
+    // Exactly size bytes of source, read straight into the buffer.
+    BOOL PutFile(CFile& source, ULONGLONG size)
+    {
+        while (size > 0) {
+            if (m_used == BACKUP_CHUNK && !Flush())
+                return FALSE;
+            const UINT room = BACKUP_CHUNK - m_used;
+            const UINT chunk = size < room ? static_cast<UINT>(size) : room;
+            if (source.Read(m_buffer.get() + m_used, chunk) != chunk)
+                return FALSE;
+            m_used += chunk;
+            size -= chunk;
+        }
+        return TRUE;
+    }
+    BOOL Flush()
+    {
+        const UINT used = m_used;
+        m_used = 0;
+        return used == 0 || m_out.Write(m_buffer.get(), used);
+    }
+
+private:
+    CFile& m_out;
+    std::unique_ptr<BYTE[]> m_buffer;
+    UINT m_used = 0;
+};
+
+// The backup file read front to back in large pieces; the entries' bytes
+// are handed on from the piece in memory.
+class BackupReader {
+public:
+    explicit BackupReader(CFile& in) : m_in(in), m_buffer(new BYTE[BACKUP_CHUNK]) {}
+
+    // Copies the size bytes at offset into out; FALSE on a short read or a
+    // failed write.
+    BOOL CopyTo(ULONGLONG offset, ULONGLONG size, CFile& out)
+    {
+        while (size > 0) {
+            if ((offset < m_start || offset >= m_start + m_length) && !Fill(offset))
+                return FALSE;
+            const UINT at = static_cast<UINT>(offset - m_start);
+            const UINT left = m_length - at;
+            const UINT chunk = size < left ? static_cast<UINT>(size) : left;
+            if (!out.Write(m_buffer.get() + at, chunk))
+                return FALSE;
+            offset += chunk;
+            size -= chunk;
+        }
+        return TRUE;
+    }
+
+private:
+    BOOL Fill(ULONGLONG offset)
+    {
+        m_length = 0;
+        if (offset != m_next && m_in.Seek(static_cast<LONGLONG>(offset), CFile::begin) != offset)
+            return FALSE;
+        m_start = offset;
+        m_length = m_in.Read(m_buffer.get(), BACKUP_CHUNK);
+        m_next = offset + m_length;
+        return m_length > 0;
+    }
+
+    CFile& m_in;
+    std::unique_ptr<BYTE[]> m_buffer;
+    ULONGLONG m_start = 0;
+    UINT m_length = 0;
+    ULONGLONG m_next = 0;  // the file's position
+};
 
 // Puts the finished file temp in target's place; the old target is moved to
 // old first and put back when the second rename fails.
@@ -186,7 +275,7 @@ BOOL CBackupList::Write(const CString& target, BOOL isPath)
         ShowFileError(target);
         return FALSE;
     }
-    std::unique_ptr<BYTE[]> buffer(new BYTE[BACKUP_CHUNK]);
+    BackupWriter writer(out);
     BOOL ok = TRUE;
     std::vector<ULONGLONG> headers;  // where each written header starts
     ULONGLONG at = 0;
@@ -205,10 +294,11 @@ BOOL CBackupList::Write(const CString& target, BOOL isPath)
         ok = size <= kMaxEntrySize;
         BYTE header[BACKUP_HEADER_SIZE];
         FillHeader(header, name, static_cast<DWORD>(size), count, folder);
-        ok = ok && out.Write(header, BACKUP_HEADER_SIZE) && CopyBytes(source, out, size, buffer.get());
+        ok = ok && writer.PutHeader(header) && writer.PutFile(source, size);
         headers.push_back(at);
         at += BACKUP_HEADER_SIZE + size;
     }
+    ok = ok && writer.Flush();
     // Skipped entries: every header counts the entries written.
     if (ok && headers.size() != static_cast<size_t>(count)) {
         BYTE written[4];
@@ -258,8 +348,7 @@ public:
     ULONGLONG Size() const override { return m_size; }
     BOOL ReadHeader(ULONGLONG at, BYTE* header) override
     {
-        return m_file.Seek(static_cast<LONGLONG>(at), CFile::begin) == at &&
-               m_file.Read(header, BACKUP_HEADER_SIZE) == BACKUP_HEADER_SIZE;
+        return m_file.ReadAt(at, header, BACKUP_HEADER_SIZE) == BACKUP_HEADER_SIZE;
     }
 
 private:
@@ -312,8 +401,13 @@ BackupReadResult ScanHeaders(HeaderSource& source, std::vector<BackupEntry>& ent
         const BackupReadResult result = ParseHeader(header, entry, headerCount);
         if (result != backupReadOk)
             return result;
-        if (entries.empty())
+        if (entries.empty()) {
             count = headerCount;
+            // As many as the first header announces and the file can hold.
+            const ULONGLONG fit = std::min<ULONGLONG>(size / BACKUP_HEADER_SIZE, kReserveEntries);
+            if (count > 0)
+                entries.reserve(static_cast<size_t>(std::min<ULONGLONG>(static_cast<ULONGLONG>(count), fit)));
+        }
         if (headerCount != count || count < 0 || entries.size() >= static_cast<size_t>(EntriesOfCount(count)))
             return backupBadCount;
         at += BACKUP_HEADER_SIZE;
@@ -370,9 +464,12 @@ BOOL EnsureFolder(const CString& path)
     return fw::DirExists(folder) || fw::CreateDir(folder);
 }
 
-}  // namespace
-
-namespace {
+CString LowerName(const CString& name)
+{
+    CString lower = name;
+    lower.MakeLower();
+    return lower;
+}
 
 bool IsStagingName(const CString& name)
 {
@@ -380,28 +477,84 @@ bool IsStagingName(const CString& name)
     return length > 4 && name.Right(4).CompareNoCase(".new") == 0 && name.Left(length - 4).Find('.') > 0;
 }
 
-void RemoveStagingFiles(const CString& folderWildcard)
+// The names ending in ".new" that a folder holds once its staging files are
+// gone, to pick free staging names without asking the file system for each.
+struct NewNames {
+    bool listed = false;
+    std::unordered_set<CString> lower;
+};
+
+void RemoveStagingFiles(const CString& folderWildcard, NewNames* remaining)
 {
     std::vector<DirEntry> entries;
-    ListDirectory(folderWildcard, entries);
+    const BOOL listed = ListDirectory(folderWildcard, entries);
     const CString folder = GetDirectoryFromPath(folderWildcard);
     for (const DirEntry& entry : entries) {
-        if (!entry.directory && IsStagingName(entry.name))
-            CFile::Remove(folder + entry.name);
+        if (!entry.directory && IsStagingName(entry.name) && CFile::Remove(folder + entry.name))
+            continue;
+        if (remaining)
+            remaining->lower.insert(LowerName(entry.name));
     }
+    if (remaining)
+        remaining->listed = listed != FALSE;
+}
+
+// What a case-blind compare of lowered names may miss: short-name aliases
+// and letters outside ASCII are asked of the file system.
+bool NeedsFileSystem(const CString& name)
+{
+    for (int i = 0; i < name.GetLength(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(name[i]);
+        if (c == '~' || c >= 0x80)
+            return true;
+    }
+    return false;
+}
+
+// A free staging name beside target; the names of the folder's listing and
+// those taken since count as taken.
+CString StagingPathBeside(const CString& target, NewNames& names)
+{
+    if (!names.listed)
+        return TempPathBeside(target, ".new");
+    const CString folder = GetDirectoryFromPath(target);
+    if (folder == target)
+        return TempPathBeside(target, ".new");
+    const CString free = PickFreeFileName(GetFileNameFromPath(target) + ".new", [&](const CString& candidate) {
+        return names.lower.count(LowerName(candidate)) > 0 ||
+               (NeedsFileSystem(candidate) && FileExists(folder + candidate));
+    });
+    if (free.IsEmpty())
+        return CString();
+    names.lower.insert(LowerName(free));
+    return folder + free;
+}
+
+// Puts temp in target's place. A target that is not there takes one rename;
+// one that is there is moved aside to file.old first.
+BOOL PutStagedInPlace(StagedFile& file)
+{
+    if (CFile::Rename(file.temp, file.target))
+        return TRUE;
+    if (!fw::FileExists(file.target))
+        return FALSE;
+    file.old = TempPathBeside(file.target, ".old");
+    return !file.old.IsEmpty() && ReplaceFile(file.temp, file.target, file.old);
 }
 
 }  // namespace
 
 void RemoveRestoreLeftovers()
 {
-    RemoveStagingFiles(GetDataPath("*.new"));
-    RemoveStagingFiles(GetPicturePath("*.new"));
+    RemoveStagingFiles(GetDataPath("*.new"), nullptr);
+    RemoveStagingFiles(GetPicturePath("*.new"), nullptr);
 }
 
 BackupReadResult RestoreBackupFile(const CString& path)
 {
-    RemoveRestoreLeftovers();
+    NewNames newNames[2];  // by folder
+    RemoveStagingFiles(GetDataPath("*.new"), &newNames[BACKUP_FOLDER_DATA]);
+    RemoveStagingFiles(GetPicturePath("*.new"), &newNames[BACKUP_FOLDER_PICTURES]);
     std::vector<BackupEntry> entries;
     BackupReadResult result = CheckBackupFile(path, entries);
     if (result != backupReadOk)
@@ -411,19 +564,22 @@ BackupReadResult RestoreBackupFile(const CString& path)
         return backupCannotOpen;
 
     // Pass two: every entry into a temporary file beside its target.
-    std::unique_ptr<BYTE[]> buffer(new BYTE[BACKUP_CHUNK]);
+    BackupReader reader(in);
+    bool folderReady[2] = {false, false};
     std::vector<StagedFile> staged;
     for (const BackupEntry& entry : entries) {
         StagedFile file;
         file.target = FolderPath(entry.folder, entry.name);
-        file.temp = EnsureFolder(file.target) ? TempPathBeside(file.target, ".new") : CString();
+        if (!folderReady[entry.folder])
+            folderReady[entry.folder] = EnsureFolder(file.target) != FALSE;
+        if (folderReady[entry.folder])
+            file.temp = StagingPathBeside(file.target, newNames[entry.folder]);
         CFile out;
         const BOOL ok = !file.temp.IsEmpty() &&
                         out.Open(file.temp, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive);
         if (ok)
             staged.push_back(file);
-        if (!ok || in.Seek(static_cast<LONGLONG>(entry.offset), CFile::begin) != entry.offset ||
-            !CopyBytes(in, out, entry.size, buffer.get()) || !out.Close()) {
+        if (!ok || !reader.CopyTo(entry.offset, entry.size, out) || !out.Close()) {
             out.Abort();
             RemoveStaged(staged);
             return in.GetLastCause() != CFileException::none ? backupCannotOpen : backupWriteFailed;
@@ -435,21 +591,22 @@ BackupReadResult RestoreBackupFile(const CString& path)
     GetVarBase().Close();
     for (size_t i = 0; i < staged.size(); ++i) {
         StagedFile& file = staged[i];
-        file.old = TempPathBeside(file.target, ".old");
-        file.replaced = !file.old.IsEmpty() && ReplaceFile(file.temp, file.target, file.old);
+        file.replaced = PutStagedInPlace(file);
         if (!file.replaced) {
             // Put back what was replaced so far, newest first.
             for (size_t j = i; j-- > 0;) {
                 CFile::Remove(staged[j].target);
-                if (fw::FileExists(staged[j].old))
+                if (!staged[j].old.IsEmpty() && fw::FileExists(staged[j].old))
                     CFile::Rename(staged[j].old, staged[j].target);
             }
             RemoveStaged(staged);
             return backupWriteFailed;
         }
     }
-    for (const StagedFile& file : staged)
-        CFile::Remove(file.old);
+    for (const StagedFile& file : staged) {
+        if (!file.old.IsEmpty())
+            CFile::Remove(file.old);
+    }
     return backupReadOk;
 }
 

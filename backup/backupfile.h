@@ -33,7 +33,7 @@ enum : int {
     BACKUP_MAJOR_VERSION = 3,
     BACKUP_HEADER_SIZE = 100,
     BACKUP_NAME_FIELD = 80,
-    BACKUP_CHUNK = 30000,
+    BACKUP_CHUNK = 1 << 20,  // bytes read or written at once
     BACKUP_FOLDER_DATA = 0,
     BACKUP_FOLDER_PICTURES = 1,
 };

@@ -2,8 +2,6 @@
 // The contact-sized record of the backup benchmark (bench/backup_bench and
 // its processes, bench/backup_process): the texts a full contact holds, a
 // photo name in field 14 for some.
-#include <cstdio>
-
 #include "store/vardata2.h"
 
 class BenchContact : public CVarData2 {
@@ -12,11 +10,12 @@ public:
     void Exchange(CVarExchange& ex) override
     {
         CVarData2::Exchange(ex);
-        for (int i = 0; i < 18; ++i) {
-            char key[8];
-            std::snprintf(key, sizeof key, "feld%d", i + 1);
-            ex.ExchangeString(key, feld[i], 0);
-        }
+        // Fixed key names, as the program's contact has them.
+        static const char* const kKeys[18] = { "feld1",  "feld2",  "feld3",  "feld4",  "feld5",  "feld6",
+                                               "feld7",  "feld8",  "feld9",  "feld10", "feld11", "feld12",
+                                               "feld13", "feld14", "feld15", "feld16", "feld17", "feld18" };
+        for (int i = 0; i < 18; ++i)
+            ex.ExchangeString(kKeys[i], feld[i], 0);
         ex.ExchangeGroups(groups);
     }
     CString feld[18];

@@ -114,6 +114,9 @@ public:
 
     // Bytes read; fewer than count at the end of the file or on an error.
     virtual UINT Read(void* buffer, UINT count);
+    // The same from offset, without a seek of its own; the position
+    // afterwards is unspecified.
+    virtual UINT ReadAt(ULONGLONG offset, void* buffer, UINT count);
     virtual BOOL Write(const void* buffer, UINT count);
     // New position, or seekFailed. from is begin, current or end.
     virtual ULONGLONG Seek(LONGLONG offset, UINT from);

@@ -112,8 +112,10 @@ DWORD OsFileSystem::Open(const char* path, const OsOpenMode& mode, OsHandle* han
         if (err == ENOENT && !ParentIsDirectory(native)) err = ENOTDIR;
         return err;
     }
+    // A descriptor open for writing is never a directory (open refuses it
+    // with EISDIR); only a read-only one is asked.
     struct stat st;
-    DWORD err = fstat(file.fd, &st) != 0 ? LastErrno() : S_ISDIR(st.st_mode) ? EISDIR : 0;
+    DWORD err = file.fdWritable ? 0 : fstat(file.fd, &st) != 0 ? LastErrno() : S_ISDIR(st.st_mode) ? EISDIR : 0;
     if (err) {
         close(file.fd);
         return err;
@@ -140,6 +142,23 @@ DWORD OsFileSystem::Read(OsHandle handle, void* buffer, DWORD count, DWORD* done
     char* p = static_cast<char*>(buffer);
     while (*done < count) {
         ssize_t n = read(f->fd, p + *done, count - *done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return LastErrno();
+        if (n == 0) break;
+        *done += static_cast<DWORD>(n);
+    }
+    return 0;
+}
+
+DWORD OsFileSystem::ReadAt(OsHandle handle, ULONGLONG offset, void* buffer, DWORD count, DWORD* done) {
+    *done = 0;
+    PosixFile* f = FromHandle(handle);
+    if (!f) return EBADF;
+    if (!f->canRead) return EACCES;
+    if (!RangeFits(offset, count)) return EINVAL;
+    char* p = static_cast<char*>(buffer);
+    while (*done < count) {
+        ssize_t n = pread(f->fd, p + *done, count - *done, static_cast<off_t>(offset + *done));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return LastErrno();
         if (n == 0) break;

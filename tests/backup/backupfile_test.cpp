@@ -154,8 +154,8 @@ TEST_F(BackupFolders, RoundTripIntoFreshFolderGivesBackEveryFileByteForByte)
     Put("daten", "kontakte3.vdt", vdt);
     Put("daten", "gruppen.txt", "Familie\r\nFreunde\r\n");
     Put("daten", "data.ini", "[Settings]\r\nStartPage=2\r\n");
-    Put("bilder", "anna.jpg", Pattern(70001, 2));   // more than two chunks
-    Put("bilder", "bob.png", Pattern(30000, 3));    // exactly one chunk
+    Put("bilder", "anna.jpg", Pattern(2 * BACKUP_CHUNK + 1, 2));  // more than two chunks
+    Put("bilder", "bob.png", Pattern(BACKUP_CHUNK, 3));           // exactly one chunk
     Put("bilder", "leer.jpg", "");
     g_photos = {"anna.jpg", "bob.png", "anna.jpg", "leer.jpg", "fehlt.jpg"};
     const auto before = Snapshot();
@@ -311,17 +311,20 @@ TEST_F(BackupFolders, FailedWriteKeepsTheEarlierBackup)
     ASSERT_TRUE(list.Write(backup, TRUE));
     const std::string earlier = ReadFileBytes(backup);
 
+    // Room for the header and part of the file.
     struct FullDisk : fw::OsFileSystem {
-        int writes = 0;
+        DWORD room = 1000;
         DWORD Write(fw::OsHandle h, const void* p, DWORD n, DWORD* done) override
         {
-            if (++writes < 2)
+            if (n <= room) {
+                room -= n;
                 return fw::OsFileSystem::Write(h, p, n, done);
+            }
             *done = 0;
             return fw::kOsErrDiskFull;
         }
     } fullDisk;
-    Put("daten", "data.ini", "neu");
+    Put("daten", "data.ini", Pattern(5000, 6));
     {
         fw::ScopedOsFileSystem use(&fullDisk);
         EXPECT_FALSE(list.Write(backup, TRUE));
@@ -460,6 +463,81 @@ TEST_F(BackupFolders, DuplicateEntriesRestoreTheSameBytes)
     EXPECT_EQ(ReadFileBytes(GetPicturePath("p.jpg")), "zwei");
     CFile::Remove(backup);
     EXPECT_EQ(Snapshot().size(), 1u);
+}
+
+// Files and folders beside the targets whose names a staging file could
+// take are left alone, in any case of letters, and the restore still writes
+// its entries.
+TEST_F(BackupFolders, StagingNamesAvoidWhatTheFoldersHold)
+{
+    struct Case {
+        const char* what;
+        const char* folder;   // "daten" or "bilder"
+        const char* kept;     // a file beside the target
+        const char* entry;
+        bool keptIsFolder;
+    };
+    const Case cases[] = {
+        {"a file of the name", "daten", "gruppen.new", "gruppen", false},
+        {"the name in capitals", "daten", "GRUPPEN.NEW", "gruppen", false},
+        {"the numbered name too", "daten", "gruppen2.new", "gruppen", false},
+        {"a folder of the staging name", "bilder", "anna.jpg.new", "anna.jpg", true},
+        {"letters beyond ASCII", "daten", "\xC4RGER.new", "\xE4rger", false},
+    };
+    for (const Case& c : cases) {
+        EnterProgram(std::string("names") + std::to_string(&c - cases));
+        const CString kept = GetProgramPath(c.folder) + "\\" + c.kept;
+        if (c.keptIsFolder)
+            ASSERT_TRUE(fw::CreateDir(kept)) << c.what;
+        else
+            Put(c.folder, c.kept, "bleibt");
+        if (std::string(c.what) == "the numbered name too")
+            Put(c.folder, "gruppen.new", "auch");
+        const int folder = std::string(c.folder) == "bilder" ? BACKUP_FOLDER_PICTURES : BACKUP_FOLDER_DATA;
+        const CString backup = GetProgramPath("n.bk4");
+        ASSERT_TRUE(WriteFileBytes(backup, Entry(c.entry, "NEU", 2, folder) + Entry(c.entry, "NEUER", 2, folder)));
+        ASSERT_EQ(RestoreBackupFile(backup), backupReadOk) << c.what;
+        CFile::Remove(backup);
+        EXPECT_EQ(ReadFileBytes(GetProgramPath(c.folder) + "\\" + c.entry), "NEUER") << c.what;
+        if (c.keptIsFolder) {
+            EXPECT_TRUE(fw::DirExists(kept)) << c.what;
+            fw::RemoveDir(kept);
+        } else {
+            EXPECT_EQ(ReadFileBytes(kept), "bleibt") << c.what;
+        }
+        const auto files = Snapshot();
+        EXPECT_EQ(files.size(), c.keptIsFolder ? 1u : std::string(c.what) == "the numbered name too" ? 3u : 2u)
+            << c.what << ": no staging file stays";
+    }
+}
+
+// A replacement that fails part way puts back every file replaced so far
+// and removes the new ones that had no file before.
+TEST_F(BackupFolders, FailedReplacementPutsBackWhatWasThere)
+{
+    EnterProgram("rollback");
+    Put("daten", "data.ini", "[alt]");
+    Put("bilder", "a.jpg", "altes A");
+    const auto before = Snapshot();
+    const CString backup = GetProgramPath("r.bk4");
+    ASSERT_TRUE(WriteFileBytes(backup, Entry("data.ini", "[neu]", 5) + Entry("neu.jpg", "N", 5, 1) +
+                                           Entry("a.jpg", "neues A", 5, 1) + Entry("b.jpg", "B", 5, 1) +
+                                           Entry("c.jpg", "C", 5, 1)));
+    struct RefusingC : fw::OsFileSystem {
+        DWORD Rename(const char* from, const char* to) override
+        {
+            const std::string target = to;
+            if (target.size() >= 5 && target.compare(target.size() - 5, 5, "c.jpg") == 0)
+                return fw::kOsErrAccessDenied;
+            return fw::OsFileSystem::Rename(from, to);
+        }
+    } refusing;
+    {
+        fw::ScopedOsFileSystem use(&refusing);
+        EXPECT_EQ(RestoreBackupFile(backup), backupWriteFailed);
+    }
+    CFile::Remove(backup);
+    EXPECT_EQ(Snapshot(), before);
 }
 
 TEST_F(BackupFolders, RestoreClosesTheStoreSoItReadsTheRestoredFile)

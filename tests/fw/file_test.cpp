@@ -28,6 +28,11 @@ TEST_F(FileTest, OpenFailuresReportCauseErrorAndName) {
         {"create in missing directory", inMissingDir, CFile::modeCreate | CFile::modeWrite,
          CFileException::badPath},
         {"a directory", dir.Dir(), CFile::modeRead, CFileException::accessDenied},
+        {"a directory, write", dir.Dir(), CFile::modeWrite, CFileException::accessDenied},
+        {"a directory, read and write", dir.Dir(), CFile::modeReadWrite, CFileException::accessDenied},
+        {"a directory, create", dir.Dir(), CFile::modeCreate | CFile::modeWrite, CFileException::accessDenied},
+        {"a directory, create kept", dir.Dir(), CFile::modeCreate | CFile::modeNoTruncate | CFile::modeReadWrite,
+         CFileException::accessDenied},
     };
     for (const auto& c : cases) {
         CFile f;
@@ -72,6 +77,44 @@ TEST_F(FileTest, WriteSeekReadRoundTrip) {
     EXPECT_TRUE(f.Close());
     EXPECT_FALSE(f.IsOpen());
     EXPECT_EQ(ReadFileBytes(path), bytes);
+}
+
+// ReadAt reads from its offset whatever the position is, short at the end
+// and nothing past it, without an error for either.
+TEST_F(FileTest, ReadAtReadsFromItsOffset) {
+    const CString path = dir.Path("at.bin");
+    std::string bytes;
+    for (int i = 0; i < 70000; ++i) bytes.push_back(static_cast<char>(i * 13 + (i >> 8)));
+    ASSERT_TRUE(WriteFileBytes(path, bytes));
+    CFile f;
+    ASSERT_TRUE(f.Open(path, CFile::modeRead | CFile::shareDenyWrite));
+    const struct {
+        ULONGLONG offset;
+        UINT count;
+        size_t got;
+    } cases[] = {
+        {0, 100, 100},
+        {65530, 20, 20},           // across 64 KiB
+        {69990, 100, 10},          // short at the end
+        {70000, 10, 0},            // at the end
+        {1ull << 33, 10, 0},       // far past it
+        {5, 0, 0},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(f.Seek(12345, CFile::begin), 12345u);
+        std::string back(c.count, '\0');
+        EXPECT_EQ(f.ReadAt(c.offset, &back[0], c.count), c.got) << c.offset;
+        EXPECT_EQ(f.GetLastCause(), CFileException::none) << c.offset;
+        back.resize(c.got);
+        EXPECT_EQ(back, c.got ? bytes.substr(static_cast<size_t>(c.offset), c.got) : std::string()) << c.offset;
+    }
+    f.Close();
+    char one;
+    EXPECT_EQ(f.ReadAt(0, &one, 1), 0u);
+    EXPECT_EQ(f.GetLastCause(), CFileException::invalidFile) << "not open";
+    ASSERT_TRUE(f.Open(path, CFile::modeWrite));
+    EXPECT_EQ(f.ReadAt(0, &one, 1), 0u);
+    EXPECT_NE(f.GetLastCause(), CFileException::none) << "open for writing only";
 }
 
 TEST_F(FileTest, SeekErrorsAndSeekPastTheEnd) {
