@@ -33,6 +33,8 @@ enum : UINT {
     IDB_HOME_SYMBOLS_WHITE = 244,
     IDB_HOME_OPTIONS = 245,
     IDB_GROUP_SYMBOLS_48 = 139,
+    IDB_HOME_PICTURES = 290,
+    IDB_HOME_PICTURES_WHITE = 291,
 };
 
 class CHomeCtrl : public CButton {
@@ -101,6 +103,9 @@ protected:
 
     CImageList m_StripA;
     CImageList m_StripB;
+    // Where each strip's own pictures start (after its symbols), -1 = none.
+    int m_nPicturesA = -1;
+    int m_nPicturesB = -1;
     CNewBitmapX m_OptionsImage;
     bool m_bOptionsImage = false;
     COLORREF m_clrBack = 0xFFFFFF;

@@ -61,6 +61,18 @@ bool BuildStrip(CImageList& list, CNewBitmapX& bitmap)
     return true;
 }
 
+// Appends the canvas's own pictures to a strip; the index of the first, -1
+// when they did not load.
+int AddPictures(CImageList& list, CNewBitmapX& pictures)
+{
+    if (!list.GetSafeHandle() || pictures.GetSize().cx < HOME_SYMBOL_SIZE * HOME_PICTURE_COUNT ||
+        pictures.GetSize().cy != HOME_SYMBOL_SIZE)
+        return -1;
+    const int first = list.GetImageCount();
+    list.Add(&pictures, kKitMaskColor);
+    return list.GetImageCount() >= first + HOME_PICTURE_COUNT ? first : -1;
+}
+
 // FNV-1a over the values a paint depends on.
 class CStateDigest {
 public:
@@ -472,16 +484,21 @@ void CHomeCtrl::DrawOptionsButton(CDC* dc, const RECT& r)
 bool CHomeCtrl::BuildSymbolStrips()
 {
     if (!m_StripA.GetSafeHandle()) {
-        CNewBitmapX a;
-        if (a.LoadBitmap(IDB_GROUP_SYMBOLS_48))
-            BuildStrip(m_StripA, a);
+        CNewBitmapX a, pictures;
+        if (a.LoadBitmap(IDB_GROUP_SYMBOLS_48) && BuildStrip(m_StripA, a) && pictures.LoadBitmap(IDB_HOME_PICTURES))
+            m_nPicturesA = AddPictures(m_StripA, pictures);
     }
     if (!m_StripB.GetSafeHandle()) {
-        CNewBitmapX b;
+        m_nPicturesB = -1;
+        CNewBitmapX b, pictures;
         if (b.LoadBitmap(IDB_HOME_SYMBOLS_WHITE)) {
             b.Colorize(m_clrBack, 0xFFFFFF);
             b.MakeTransparent(m_clrBack);
-            BuildStrip(m_StripB, b);
+            if (BuildStrip(m_StripB, b) && pictures.LoadBitmap(IDB_HOME_PICTURES_WHITE)) {
+                pictures.Colorize(m_clrBack, 0xFFFFFF);
+                pictures.MakeTransparent(m_clrBack);
+                m_nPicturesB = AddPictures(m_StripB, pictures);
+            }
         }
     }
     return m_StripA.GetSafeHandle() && m_StripB.GetSafeHandle();
@@ -588,11 +605,13 @@ void CHomeCtrl::DrawTile(CDC* dc, CTileItem& tile, const RECT& r, bool selected,
     }
     if (tile.isContact && symbol == -1)
         symbol = tile.groupOrSalutation == 0 ? 0 : (tile.groupOrSalutation == 1 || tile.groupOrSalutation == 5) ? 1 : 6;
-    if (symbol >= 0) {
-        CImageList& strip = m_bLight ? m_StripA : m_StripB;
-        if (strip.GetSafeHandle())
-            strip.Draw(dc, symbol, POINT{ x, y }, ILD_TRANSPARENT);
-    }
+    CImageList& strip = m_bLight ? m_StripA : m_StripB;
+    const int pictures = m_bLight ? m_nPicturesA : m_nPicturesB;
+    const int picture = HomeTilePicture(tile);
+    if (picture >= 0 && pictures >= 0)
+        symbol = pictures + picture;
+    if (symbol >= 0 && strip.GetSafeHandle())
+        strip.Draw(dc, symbol, POINT{ x, y }, ILD_TRANSPARENT);
     RECT caption = { r.left + 8, r.top + 53 + 5, r.right - 8, r.bottom - 5 };
     const int saved = dc->SaveDC();
     ::SelectObject(dc->m_hDC, font);

@@ -110,6 +110,13 @@ bool PlaceHomeTiles(CTileArray& tiles, const CHomeGrid& grid, int columns, int r
     return placed;
 }
 
+int HomeTilePicture(const CTileItem& tile)
+{
+    if (tile.isContact)
+        return -1;
+    return tile.groupOrSalutation < 0 ? HOME_PICTURE_ALL_CONTACTS : HOME_PICTURE_GROUP;
+}
+
 int HomeLuminance(COLORREF color)
 {
     const double r = (double)(color & 0xFF) / 255.0;

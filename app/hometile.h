@@ -64,6 +64,14 @@ void HomeUsableCells(const CHomeGrid& grid, const RECT& client, int& columns, in
 // any tile was placed.
 bool PlaceHomeTiles(CTileArray& tiles, const CHomeGrid& grid, int usableColumns, int usableRows);
 
+// The canvas's own pictures, drawn after the symbols of its strips (bitmaps
+// 290 coloured and 291 white on black): the all-contacts tile shows an
+// address book and a group tile people, whatever symbol number they carry,
+// since the strips' symbols there are also salutation and list symbols.
+enum : int { HOME_PICTURE_ALL_CONTACTS = 0, HOME_PICTURE_GROUP = 1, HOME_PICTURE_COUNT = 2 };
+// The own picture of a tile, -1 for a contact tile (its photo or symbol).
+int HomeTilePicture(const CTileItem& tile);
+
 // Integer luminance 0..255 of a Windows colour value.
 int HomeLuminance(COLORREF color);
 // The caption colour over a background pixel: white on dark, near black

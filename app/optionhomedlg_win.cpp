@@ -122,14 +122,17 @@ void COptionHomeDlg::FillGroups()
     for (int i = 0; i < GROUP_COUNT; ++i) {
         if (groups.GetName((UINT)i).IsEmpty())
             continue;
-        const int row = list->AddItem(groups.GetName((UINT)i), groups.GetSymbol((UINT)i));
+        const int symbol = groups.GetSymbol((UINT)i);
+        const int row = list->AddItem(groups.GetName((UINT)i), symbol >= 0 ? symbol : list->GetBlankImage());
         if (row < 0)
             continue;
         list->SetItemData(row, (DWORD_PTR)i);
         ListView_SetCheckState(list->m_hWnd, row, m_nMarks[i] ? TRUE : FALSE);
     }
     list->SortByColumn(0);
-    const int all = list->AddItem(GetTranslatedString(152), -1, 0);
+    // Without a picture, yet with the blank one, so its text starts where
+    // the groups' texts do.
+    const int all = list->AddItem(GetTranslatedString(152), list->GetBlankImage(), 0);
     if (all >= 0) {
         list->SetItemData(all, (DWORD_PTR)HOME_MARK_ALL);
         ListView_SetCheckState(list->m_hWnd, all, m_nMarks[HOME_MARK_ALL] ? TRUE : FALSE);

@@ -450,7 +450,8 @@ void CAdressGruppenPage::FillList()
                          return a.first.CompareNoCase(b.first) < 0;
                      });
     for (const auto& entry : named) {
-        const int row = list->AddItem(entry.first, groups.GetSymbol(entry.second));
+        const int symbol = groups.GetSymbol(entry.second);
+        const int row = list->AddItem(entry.first, symbol >= 0 ? symbol : list->GetBlankImage());
         list->SetItemData(row, static_cast<DWORD_PTR>(entry.second));
         list->SetCheck(row, m_States.m_nStates[entry.second]);
     }

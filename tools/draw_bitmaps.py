@@ -223,6 +223,26 @@ COMMAND_IMAGES = {
 }
 
 
+def _bust(cx, head_y, r):
+    """A head and the shoulders under it, with a gap between them."""
+    head = circ(cx, head_y, r)
+    top = head_y + r * 1.5
+    shoulders = lambda u, v: top < v < top + r * 2.2 and (u - cx) ** 2 + (v - top - r * 2.2) ** 2 < (r * 2.2) ** 2
+    return union(head, shoulders)
+
+
+# A desk telephone: the handset lying on the body, keys on its face.
+_PHONE = union(arc(.5, .66, .38, .15, 28, 152), box(.08, .4, .32, .53), box(.68, .4, .92, .53),
+               poly((.36, .52), (.64, .52), (.88, .9), (.12, .9)))
+_PHONE_KEYS = union(*[box(x - .045, y - .04, x + .045, y + .04) for x in (.37, .5, .63) for y in (.66, .8)])
+
+
+def telephone(size, colour, back):
+    """The phone and mail block of the contact card: a telephone."""
+    return render(lambda u, v: (2 if _PHONE_KEYS(u, v) else 1) if _PHONE(u, v) else 0, size, size,
+                  colour, back, False, back)
+
+
 def notice_pixels(index, size, mono):
     shape, colour, mark = COMMAND_IMAGES[index]
     return render(lambda u, v: (2 if mark and mark(u, v) else 1) if shape(u, v) else 0, size, size,
@@ -628,7 +648,7 @@ BITMAPS = [
     # white panel, so on white), the photo placeholders and the editor's
     # arrows that show and hide the second company line.
     (152, "card_address_32.bmp", "card block name and address, 32 x 32", lambda: cells(32, 32, [_person(.5, .14)], back=WHITE)),
-    (258, "card_contact_32.bmp", "card block phone and mail, 32 x 32", lambda: cells(32, 32, [SHAPES[1]], colour=COLOURS[1], back=WHITE)),
+    (258, "card_contact_32.bmp", "card block phone and mail, 32 x 32", lambda: telephone(32, COLOURS[1], WHITE)),
     (155, "card_more_32.bmp", "card block birthday and extra fields, 32 x 32", lambda: calendar(32, (40, 140, 60))),
     (159, "photo_none_90x110.bmp", "no photo placeholder, 90 x 110", lambda: cells(90, 110, [_person(.5, .25)], colour=(200, 200, 200))),
     (213, "photo_none_en_90x110.bmp", "no photo placeholder (English), 90 x 110", lambda: cells(90, 110, [_person(.5, .25)], colour=(190, 200, 215))),

@@ -76,6 +76,43 @@ def options_button(size):
     return db.render(lambda u, v: 1 if db._gear(u, v) else 0, size, size, db.WHITE, db.BLACK, True)
 
 
+def document_picture(size):
+    """The word-processor offer: a written page with a folded corner on a
+    blue tile, opaque like the program's own picture."""
+    tile, page, ink = (60, 90, 130), db.WHITE, (170, 185, 205)
+    sheet = db.poly((.24, .1), (.62, .1), (.78, .26), (.78, .9), (.24, .9))
+    fold = db.poly((.62, .1), (.62, .26), (.78, .26))
+    writing = db.union(db.box(.32, .2, .54, .25), db._LINES(.32, .7, (.36, .45, .54, .63, .72), .04),
+                       db.box(.32, .79, .56, .83))
+    mark = lambda u, v: (2 if fold(u, v) or writing(u, v) else 1) if sheet(u, v) else 0
+    return db.render(mark, size, size, page, ink, False, tile)
+
+
+# The home canvas's own pictures, after the symbols in both strips: what a
+# tile of all contacts and a group tile show (app/hometile.h names the
+# places). An address book with a person on its cover; people.
+_BOOK = db.union(db.box(.22, .08, .8, .92), *[db.box(.14, y, .3, y + .06) for y in (.2, .4, .6, .8)],
+                 *[db.box(.8, y, .9, y + .12) for y in (.18, .4, .62)])
+_BOOK_MARK = db.union(db._person(.51, .18, .64), db._LINES(.34, .68, (.8,), .05),
+                      *[db.box(.22, y, .26, y + .06) for y in (.2, .4, .6, .8)])
+HOME_PICTURES = [
+    (_BOOK, _BOOK_MARK, (60, 90, 130)),                          # all contacts
+    (db.COMMAND_IMAGES[45][0], None, db.COMMAND_IMAGES[45][1]),  # a group
+]
+
+
+def home_pictures(size, mono):
+    """The home pictures side by side, coloured on the key colour or white
+    on black."""
+    rows = [[] for _ in range(size)]
+    for shape, mark, colour in HOME_PICTURES:
+        img = db.render(lambda u, v: (2 if mark and mark(u, v) else 1) if shape(u, v) else 0, size, size,
+                        db.WHITE if mono else colour, db.BLACK if mono else db.WHITE, mono)
+        for y in range(size):
+            rows[y].extend(img[y])
+    return rows
+
+
 def notice_picture(size):
     mark = lambda u, v: (2 if db._info(u, v) else 1) if db._disc(u, v) else 0
     return db.render(mark, size, size, (30, 110, 170), db.WHITE, False)
@@ -88,8 +125,10 @@ BITMAPS = [
     (251, "home_abstract.bmp", "home background \"Abstrakt\"", lambda: background(abstract_bg)),
     (252, "home_landscape.bmp", "home background \"Landschaft\"", lambda: background(landscape_bg)),
     (244, "home_symbols_48.bmp", "home symbol strip, 42 images of 48, white on black", lambda: db.strip(42, 48, mono=True)),
+    (290, "home_pictures_48.bmp", "home pictures, 2 images of 48", lambda: home_pictures(48, False)),
+    (291, "home_pictures_white_48.bmp", "home pictures, 2 images of 48, white on black", lambda: home_pictures(48, True)),
     (245, "home_options_48.bmp", "home options button, 48 x 48, white on black", lambda: options_button(48)),
-    (221, "offer_text_64.bmp", "word-processor offer picture, 64 x 64", lambda: db.about_picture(64)),
+    (221, "offer_text_64.bmp", "word-processor offer picture, 64 x 64", lambda: document_picture(64)),
     (274, "offer_calendar_64.bmp", "calendar offer picture, 64 x 64", lambda: db.calendar(64, (60, 90, 130))),
     (283, "notice_48.bmp", "notice picture, 48 x 48", lambda: notice_picture(48)),
 ]

@@ -22,6 +22,7 @@
 #include "base/language.h"
 #include "fw/cmdui.h"
 #include "ui/controls/htmltextctrl.h"
+#include "ui/core/bitmapx.h"
 
 namespace {
 
@@ -61,6 +62,98 @@ CTileItem Tile(int column, int row)
     t.row = row;
     t.text = "Kachel";
     return t;
+}
+
+// Which pixels of a size x size square at (left, top) differ from background.
+std::vector<bool> InkAt(CDC& dc, int left, int top, int size, COLORREF background)
+{
+    std::vector<bool> ink;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            ink.push_back(dc.GetPixel(left + x, top + y) != background);
+    return ink;
+}
+
+int Differ(const std::vector<bool>& a, const std::vector<bool>& b)
+{
+    int n = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+        n += a[i] != b[i];
+    return n;
+}
+
+int Count(const std::vector<bool>& ink)
+{
+    int n = 0;
+    for (bool b : ink)
+        n += b;
+    return n;
+}
+
+// The canvas's own pictures, the card's phone block and the word-processor
+// offer each show a shape of their own: none is blank or one of the symbols
+// (or the program's picture) drawn again.
+TEST(HomePictures, NoneIsBlankOrAnotherPicture)
+{
+    struct Case {
+        UINT pictures;
+        int count;
+        UINT symbols;
+        int size;
+    } cases[] = {
+        { IDB_HOME_PICTURES, HOME_PICTURE_COUNT, IDB_GROUP_SYMBOLS_48, 48 },
+        { IDB_HOME_PICTURES_WHITE, HOME_PICTURE_COUNT, IDB_HOME_SYMBOLS_WHITE, 48 },
+        { 258, 1, 138, 32 },  // the card's phone and mail block beside the 32-pixel symbols
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pictures);
+        CNewBitmapX pictures, symbols;
+        ASSERT_TRUE(pictures.LoadBitmap(c.pictures));
+        ASSERT_TRUE(symbols.LoadBitmap(c.symbols));
+        ASSERT_EQ(pictures.GetSize().cx, c.count * c.size);
+        ASSERT_EQ(pictures.GetSize().cy, c.size);
+        CDC pdc, sdc;
+        pdc.CreateCompatibleDC(nullptr);
+        sdc.CreateCompatibleDC(nullptr);
+        CDCSelect p(&pdc, &pictures), q(&sdc, &symbols);
+        const int symbolCount = symbols.GetSize().cx / c.size;
+        const int enough = c.size * c.size / 10;
+        std::vector<std::vector<bool>> own;
+        for (int i = 0; i < c.count; ++i) {
+            own.push_back(InkAt(pdc, i * c.size, 0, c.size, pdc.GetPixel(0, 0)));
+            EXPECT_GT(Count(own.back()), enough) << "picture " << i;
+            for (int k = 0; k < symbolCount; ++k)
+                EXPECT_GT(Differ(own.back(), InkAt(sdc, k * c.size, 0, c.size, sdc.GetPixel(0, 0))), enough)
+                    << "picture " << i << " and symbol " << k;
+        }
+        for (size_t i = 1; i < own.size(); ++i)
+            EXPECT_GT(Differ(own[0], own[i]), enough) << "pictures 0 and " << i;
+    }
+
+    // The offer against the program's picture (112 pixels) brought to its
+    // 64: where each is white.
+    CNewBitmapX offer, about;
+    ASSERT_TRUE(offer.LoadBitmap(221));
+    ASSERT_TRUE(about.LoadBitmap(133));
+    ASSERT_EQ(offer.GetSize().cx, 64);
+    CDC odc, adc;
+    odc.CreateCompatibleDC(nullptr);
+    adc.CreateCompatibleDC(nullptr);
+    CDCSelect o(&odc, &offer), a(&adc, &about);
+    CDC* screen = CDC::FromHandle(::GetDC(nullptr));
+    CBitmapDC scaled(screen, 64, 64);
+    ::ReleaseDC(nullptr, screen->m_hDC);
+    ::SetStretchBltMode(scaled.m_hDC, COLORONCOLOR);
+    ::StretchBlt(scaled.m_hDC, 0, 0, 64, 64, adc.m_hDC, 0, 0, about.GetSize().cx, about.GetSize().cy, SRCCOPY);
+    std::vector<bool> offerWhite, aboutWhite;
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            offerWhite.push_back(odc.GetPixel(x, y) == RGB(255, 255, 255));
+            aboutWhite.push_back(scaled.GetPixel(x, y) == RGB(255, 255, 255));
+        }
+    }
+    EXPECT_GT(Count(offerWhite), 64 * 64 / 10);
+    EXPECT_GT(Differ(offerWhite, aboutWhite), 64 * 64 / 10);
 }
 
 TEST_F(HomeDialogs, DragMovesATileToAFreeCellOnly)
@@ -269,6 +362,47 @@ TEST_F(HomeDialogs, PlainBackgroundsDecideTextAndTileColours)
     canvas.DestroyWindow();
 }
 
+// On a light and on a dark background the all-contacts tile shows its
+// address book, not the symbol 7 it carries (a contact's "Familie"), and a
+// group tile its people, not the symbol of its group.
+TEST_F(HomeDialogs, AllContactsAndGroupTilesShowTheirOwnPictures)
+{
+    CHomeCtrl canvas;
+    RECT r = { 0, 0, 600, 400 };
+    ASSERT_TRUE(canvas.Create("", BS_OWNERDRAW | WS_VISIBLE, r, &parent, 1197));
+    struct Kind {
+        int isContact, groupOrSalutation, symbol;
+    } kinds[] = { { 0, -1, 7 }, { 1, 3, 7 }, { 0, 0, 6 }, { 1, 4, 6 }, { 0, 1, 2 } };
+    for (int i = 0; i < 5; ++i) {
+        CTileItem t = Tile(i, 0);
+        t.isContact = kinds[i].isContact;
+        t.groupOrSalutation = kinds[i].groupOrSalutation;
+        t.symbol = kinds[i].symbol;
+        canvas.m_Tiles.Add(t);
+    }
+    for (COLORREF back : { (COLORREF)0xFFFFFF, (COLORREF)0x3C3C3C }) {
+        SCOPED_TRACE(back);
+        canvas.SetBackground(0, CString(), back);
+        CDC* screen = CDC::FromHandle(::GetDC(nullptr));
+        CBitmapDC dc(screen, 600, 400);
+        ::ReleaseDC(nullptr, screen->m_hDC);
+        canvas.Paint(&dc, RECT{ 0, 0, 600, 400 });
+        // Each tile's picture square, against the fill at the tile's corner.
+        std::vector<std::vector<bool>> shown;
+        for (int i = 0; i < 5; ++i) {
+            const RECT cell = HomeCellRect(canvas.GetGrid(), i, 0);
+            const int x = cell.left + (cell.right - cell.left - HOME_SYMBOL_SIZE) / 2;
+            shown.push_back(InkAt(dc, x, cell.top + 5, HOME_SYMBOL_SIZE, dc.GetPixel(cell.left + 2, cell.top + 2)));
+        }
+        const int enough = HOME_SYMBOL_SIZE * HOME_SYMBOL_SIZE / 10;
+        EXPECT_GT(Differ(shown[0], shown[1]), enough) << "all contacts and a contact of symbol 7";
+        EXPECT_GT(Differ(shown[2], shown[3]), enough) << "a group and a contact of symbol 6";
+        EXPECT_GT(Differ(shown[0], shown[2]), enough) << "all contacts and a group";
+        EXPECT_EQ(Differ(shown[2], shown[4]), 0) << "every group shows the same people";
+    }
+    canvas.DestroyWindow();
+}
+
 TEST_F(HomeDialogs, OptionsDialogListsKindsColoursAndGroups)
 {
     COptionHomeDlg dialog(&parent);
@@ -290,6 +424,53 @@ TEST_F(HomeDialogs, OptionsDialogListsKindsColoursAndGroups)
     column.cchTextMax = sizeof(header);
     ASSERT_TRUE(ListView_GetColumn(list, 0, &column));
     EXPECT_STREQ(header, "Bezeichnung");
+    dialog.DestroyWindow();
+}
+
+// Where the text of each row of a list view starts: its first dark pixel
+// right of the row's label edge, as the list draws itself.
+std::vector<int> TextStarts(HWND list)
+{
+    RECT client;
+    ::GetClientRect(list, &client);
+    CDC* screen = CDC::FromHandle(::GetDC(nullptr));
+    CBitmapDC dc(screen, client.right, client.bottom);
+    ::ReleaseDC(nullptr, screen->m_hDC);
+    ::SendMessageA(list, WM_PRINTCLIENT, (WPARAM)dc.m_hDC, PRF_CLIENT | PRF_ERASEBKGND);
+    std::vector<int> starts;
+    for (int i = 0; i < ListView_GetItemCount(list); ++i) {
+        RECT label = {};
+        ListView_GetItemRect(list, i, &label, LVIR_LABEL);
+        int first = -1;
+        for (int x = label.left; x < label.right && first < 0; ++x) {
+            for (int y = label.top; y < label.bottom; ++y) {
+                const COLORREF c = dc.GetPixel(x, y);
+                if (GetRValue(c) + GetGValue(c) + GetBValue(c) < 300) {
+                    first = x;
+                    break;
+                }
+            }
+        }
+        starts.push_back(first);
+    }
+    return starts;
+}
+
+// "Alle Kontakte" has no picture, yet its text starts where the groups'
+// texts do (a row without an image has its text moved further right).
+TEST_F(HomeDialogs, OptionsDialogStartsEveryGroupNameAtOneEdge)
+{
+    COptionHomeDlg dialog(&parent);
+    ASSERT_TRUE(dialog.Create(IDD_HOME_OPTIONS, &parent));
+    HWND list = ::GetDlgItem(dialog.m_hWnd, IDC_HOME_GROUPS);
+    ASSERT_NE(list, nullptr);
+    dialog.ShowWindow(SW_SHOW);
+    const std::vector<int> starts = TextStarts(list);
+    ASSERT_GE(starts.size(), 2u);
+    for (size_t i = 0; i < starts.size(); ++i) {
+        EXPECT_GE(starts[i], 0) << "row " << i;
+        EXPECT_NEAR(starts[i], starts[0], 1) << "row " << i;
+    }
     dialog.DestroyWindow();
 }
 

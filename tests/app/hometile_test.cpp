@@ -159,4 +159,29 @@ TEST(HomeColours, BackgroundKinds)
     }
 }
 
+// The all-contacts and group tiles show the canvas's own pictures whatever
+// symbol they carry (7 for all contacts is the list's "Familie" symbol too);
+// contact tiles keep their photo or symbol.
+TEST(HomePictures, TileKindsPickTheirPicture)
+{
+    struct Case {
+        int isContact, groupOrSalutation, symbol, picture;
+    } cases[] = {
+        { 0, -1, 7, HOME_PICTURE_ALL_CONTACTS },
+        { 0, 0, 6, HOME_PICTURE_GROUP },
+        { 0, 1, 2, HOME_PICTURE_GROUP },
+        { 0, 42, -1, HOME_PICTURE_GROUP },   // a group without a symbol
+        { 0, 150, -1, HOME_PICTURE_GROUP },  // a number beyond the table
+        { 1, 3, 7, -1 },                     // a contact with symbol 7
+        { 1, 0, -1, -1 },                    // salutation symbols stay the canvas's choice
+    };
+    for (const Case& c : cases) {
+        CTileItem t;
+        t.isContact = c.isContact;
+        t.groupOrSalutation = c.groupOrSalutation;
+        t.symbol = c.symbol;
+        EXPECT_EQ(HomeTilePicture(t), c.picture) << c.isContact << " " << c.groupOrSalutation;
+    }
+}
+
 }  // namespace

@@ -344,4 +344,86 @@ TEST_F(EditorSheetTest, TheGroupEditOfSeveralContactsKeepsMixedStates)
     groups.Reset();
 }
 
+// A group without a symbol starts its name where the others do (the list
+// view moves the text of a row without an image further right), and the
+// others show their symbols.
+TEST_F(EditorSheetTest, GroupNamesStartAtOneEdgeWithAndWithoutASymbol)
+{
+    CKundengruppen& groups = CKundengruppen::GetInstance();
+    groups.SetName(0, "Kunden");
+    groups.SetSymbol(0, 3);
+    groups.SetName(1, "Kollegen");
+    groups.SetSymbol(1, -1);
+    groups.SetName(2, "Kegelclub");
+    groups.SetSymbol(2, 7);
+    std::vector<int> starts;
+    std::vector<int> images;
+    std::vector<int> symbolPixels;
+    ModalDriver driver(kSheetCaption, [&](HWND sheet) {
+        HWND list = ::GetDlgItem(Page(sheet), IDC_GRUPPEN_LIST);
+        RECT client;
+        ::GetClientRect(list, &client);
+        HDC screen = ::GetDC(nullptr);
+        HDC dc = ::CreateCompatibleDC(screen);
+        HBITMAP bitmap = ::CreateCompatibleBitmap(screen, client.right, client.bottom);
+        ::ReleaseDC(nullptr, screen);
+        HGDIOBJ old = ::SelectObject(dc, bitmap);
+        ::SendMessageA(list, WM_PRINTCLIENT, (WPARAM)dc, PRF_CLIENT | PRF_ERASEBKGND);
+        const int count = (int)::SendMessageA(list, LVM_GETITEMCOUNT, 0, 0);
+        for (int i = 0; i < count; ++i) {
+            LVITEMA item = {};
+            item.mask = LVIF_IMAGE;
+            item.iItem = i;
+            ::SendMessageA(list, LVM_GETITEMA, 0, (LPARAM)&item);
+            images.push_back(item.iImage);
+            RECT label = {};
+            label.left = LVIR_LABEL;
+            ::SendMessageA(list, LVM_GETITEMRECT, i, (LPARAM)&label);
+            // The first dark pixel of the row's text.
+            int first = -1;
+            for (int x = label.left; x < label.right && first < 0; ++x) {
+                for (int y = label.top; y < label.bottom; ++y) {
+                    const COLORREF c = ::GetPixel(dc, x, y);
+                    if (GetRValue(c) + GetGValue(c) + GetBValue(c) < 300) {
+                        first = x;
+                        break;
+                    }
+                }
+            }
+            starts.push_back(first);
+            // Coloured pixels where the row's symbol goes.
+            RECT icon = {};
+            icon.left = LVIR_ICON;
+            ::SendMessageA(list, LVM_GETITEMRECT, i, (LPARAM)&icon);
+            int coloured = 0;
+            for (int x = icon.left; x < icon.right; ++x) {
+                for (int y = icon.top; y < icon.bottom; ++y) {
+                    const COLORREF c = ::GetPixel(dc, x, y);
+                    coloured += GetRValue(c) != GetGValue(c) || GetGValue(c) != GetBValue(c);
+                }
+            }
+            symbolPixels.push_back(coloured);
+        }
+        ::SelectObject(dc, old);
+        ::DeleteObject(bitmap);
+        ::DeleteDC(dc);
+        PressOk(sheet);
+    });
+    int states[ADRESS_GROUP_COUNT] = {};
+    EXPECT_TRUE(RunGroupEditSheet(2, states, nullptr));
+    driver.Join();
+    ASSERT_EQ(3u, starts.size());
+    EXPECT_GE(starts[0], 0);
+    EXPECT_EQ(starts[0], starts[1]) << "Kegelclub and Kollegen";
+    EXPECT_EQ(starts[0], starts[2]) << "Kegelclub and Kunden";
+    for (int image : images)
+        EXPECT_GE(image, 0);
+    // Rows by name: Kegelclub (7), Kollegen (none), Kunden (3).
+    ASSERT_EQ(3u, symbolPixels.size());
+    EXPECT_GT(symbolPixels[0], 0) << "Kegelclub shows its symbol";
+    EXPECT_EQ(symbolPixels[1], 0) << "Kollegen has none";
+    EXPECT_GT(symbolPixels[2], 0) << "Kunden shows its symbol";
+    groups.Reset();
+}
+
 }  // namespace

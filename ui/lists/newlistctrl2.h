@@ -53,6 +53,11 @@ public:
 
     int m_bOnPage = 0;
     CImageList m_smallImages;
+    // The large images of SetIconImages, apart from the small ones the list
+    // view may still show.
+    CImageList m_iconImages;
+    HIMAGELIST m_hBlankImageList = nullptr;  // the small images GetBlankImage added to
+    int m_nBlankImage = -1;
     int m_nColumns = 0;
     int* m_pSortKinds = nullptr;
     int* m_pWidths = nullptr;
@@ -94,6 +99,11 @@ public:
     int GetItemImage(int item, int subItem = 0) const;
 
     void SetSmallImages(UINT bitmapId);
+    // An empty image of the small images, added at the first call, for rows
+    // without a picture: the list view moves the text of a row without an
+    // image a few pixels further right than the others'. -1 without small
+    // images.
+    int GetBlankImage();
     void SetIconImages(UINT bitmapId, int cx, int cy);
     void SetIconImages(UINT bitmapId, int, int cx, int cy) { SetIconImages(bitmapId, cx, cy); }
     void InitListStyle();

@@ -512,6 +512,47 @@ void CNewListCtrl2::SetSmallImages(UINT bitmapId)
     m_smallImages.Attach(images.Detach());
 }
 
+int CNewListCtrl2::GetBlankImage()
+{
+    HIMAGELIST small = m_hWnd ? reinterpret_cast<HIMAGELIST>(SendMessage(LVM_GETIMAGELIST, LVSIL_SMALL, 0)) : nullptr;
+    if (!small)
+        return -1;
+    if (small == m_hBlankImageList && m_nBlankImage >= 0 && m_nBlankImage < ImageList_GetImageCount(small))
+        return m_nBlankImage;
+    IMAGEINFO info = {};
+    if (!ImageList_GetImageInfo(small, 0, &info))
+        return -1;
+    const int cx = info.rcImage.right - info.rcImage.left;
+    const int cy = info.rcImage.bottom - info.rcImage.top;
+    if (cx <= 0 || cy <= 0)
+        return -1;
+    HDC screen = ::GetDC(nullptr);
+    HDC dc = ::CreateCompatibleDC(screen);
+    HBITMAP blank = ::CreateCompatibleBitmap(screen, cx, cy);
+    ::ReleaseDC(nullptr, screen);
+    if (!dc || !blank) {
+        if (dc)
+            ::DeleteDC(dc);
+        if (blank)
+            ::DeleteObject(blank);
+        return -1;
+    }
+    const HGDIOBJ old = ::SelectObject(dc, blank);
+    const RECT all = { 0, 0, cx, cy };
+    const HBRUSH mask = ::CreateSolidBrush(kMaskColor);
+    ::FillRect(dc, &all, mask);
+    ::DeleteObject(mask);
+    ::SelectObject(dc, old);
+    ::DeleteDC(dc);
+    const int index = ImageList_AddMasked(small, blank, kMaskColor);
+    ::DeleteObject(blank);
+    if (index < 0)
+        return -1;
+    m_hBlankImageList = small;
+    m_nBlankImage = index;
+    return index;
+}
+
 void CNewListCtrl2::SetIconImages(UINT bitmapId, int cx, int cy)
 {
     ModifyStyle(0, LVS_SHAREIMAGELISTS);
@@ -525,7 +566,7 @@ void CNewListCtrl2::SetIconImages(UINT bitmapId, int cx, int cy)
         return;
     images.Add(&bitmap, kMaskColor);
     SetImageList(&images, LVSIL_NORMAL);
-    m_smallImages.Attach(images.Detach());
+    m_iconImages.Attach(images.Detach());
 }
 
 void CNewListCtrl2::InitListStyle()
@@ -843,4 +884,5 @@ void CNewListCtrl2::OnDestroy()
     SetImageList(nullptr, LVSIL_SMALL);
     SetImageList(nullptr, LVSIL_NORMAL);
     m_smallImages.DeleteImageList();
+    m_iconImages.DeleteImageList();
 }
