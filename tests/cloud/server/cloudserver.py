@@ -192,7 +192,7 @@ class Store:
         self.accounts = {}
         self.next_id = 1
         self.pinned = None  # "yyyy-mm-dd hh:mm:ss"
-        self.log = []  # (account id, path, body bytes)
+        self.log = []  # (account id, path, body bytes, request head)
         self.ports = {}
         self.files_dir = None  # one folder per account below it
 
@@ -732,7 +732,7 @@ class StoreHandler(http.server.BaseHTTPRequestHandler):
         if login and fields:
             acc = store.by_name(decode_value(fields.get("user", "").encode("latin-1")))
         with store.lock:
-            store.log.append((acc.id if acc else 0, path, raw))
+            store.log.append((acc.id if acc else 0, path, raw, updateserver.request_head(self)))
         fault = store.take_fault(acc, cmd) if acc else None
         if fault:
             if fault["kind"] == "delay":
@@ -915,7 +915,10 @@ class ControlHandler(http.server.BaseHTTPRequestHandler):
             want = values.get("account", "")
             with store.lock:
                 entries = [e for e in store.log if not want or str(e[0]) == want]
-            return [("body", e[2].decode("latin-1")) for e in entries]
+            out = []
+            for e in entries:
+                out += [("body", e[2].decode("latin-1")), ("head", e[3])]
+            return out
         if verb == "clearlog":
             with store.lock:
                 store.log.clear()
