@@ -162,6 +162,31 @@ TEST_F(CloudServerTest, ServerLogsTheRequestBytesAsFramed) {
     EXPECT_EQ(std::string(CSqlBase::FrameBody(body)), bodies[0]);
 }
 
+// The request line and headers of a store request as the server reads them:
+// what the platform's client sends must not change under the program.
+TEST_F(CloudServerTest, ServerSeesTheRequestHeadAsSent) {
+    LogIn();
+    s_server.Must("clearlog", {});
+    ASSERT_TRUE(sql.Execute("query", "SELECT 1", reply));
+    std::vector<std::string> heads = CloudTestServer::All(s_server.Control("log", {{"account", account}}), "head");
+    ASSERT_EQ(1u, heads.size());
+    const std::string host = "127.0.0.1:" + std::to_string(s_server.Port("port"));
+    const std::string length = std::to_string(
+        CSqlBase::FrameBody("user==" + CString(account.c_str()) + "\npw==" + GetMD5Hex("geheim") +
+                            "\nver==2\ncmd==query\nsql==SELECT 1")
+            .GetLength());
+    const std::string path = "/sqlphp/a" + account + "/sqlphp.php";
+#ifdef _WIN32
+    const std::string want = "POST " + path + " HTTP/1.1\nContent-type: text/html charset=utf-8\nUser-Agent: KorHttp/100"
+                             "\nContent-Length: " + length + "\nHost: " + host + "\nConnection: Keep-Alive";
+#else
+    const std::string want = "POST " + path + " HTTP/1.1\nHost: " + host +
+                             "\nUser-Agent: KorHttp/100\nAccept: */*\nContent-type: text/html charset=utf-8"
+                             "\nContent-Length: " + length;
+#endif
+    EXPECT_EQ(want, heads[0]);
+}
+
 TEST_F(CloudServerTest, EveryServerNumberGivesItsCodeAndText) {
     LogIn();
     const int numbers[][2] = {{501, 4}, {502, 5},  {503, 6},  {504, 7},  {505, 14}, {506, 0},
