@@ -229,6 +229,48 @@ TEST_F(CloudServerTest, QuotesBackslashesAndUmlautsRoundTrip) {
     EXPECT_EQ(1, reply.GetSize());
 }
 
+// The rows of one insert request: a run into the same columns goes in at
+// once, and a row that cannot be stored (a taken id, a refused statement)
+// gets id 0 while its neighbours keep theirs, in the request's order.
+TEST_F(CloudServerTest, InsertRequestStoresEachRowItCan) {
+    LogIn();
+    const struct {
+        const char* sql;
+        bool stored;
+    } rows[] = {
+        {"INSERT INTO t3_test (name,stamp) VALUES ('a',now())", true},
+        {"INSERT INTO t3_test (name,stamp) VALUES ('b',now())", true},
+        {"INSERT INTO t3_test (id,name,stamp) VALUES ('900','c',now())", true},
+        {"INSERT INTO t3_test (id,name,stamp) VALUES ('900','taken',now())", false},
+        {"INSERT INTO t3_test (id,name,stamp) VALUES ('901','d',now())", true},
+        {"INSERT INTO t3_test (name,stamp) VALUES ('two',now()); DELETE FROM t3_test", false},
+        {"INSERT INTO t3_test (name) VALUES ('e')", true},
+        {"INSERT INTO t3_test (name,stamp) VALUES ('f;g',now())", true},
+        {"INSERT INTO t3_test (name,stamp) VALUES ('h',now())", true},
+    };
+    std::vector<CString> statements;
+    for (const auto& r : rows) statements.push_back(r.sql);
+    ASSERT_FALSE(sql.ExecuteMany("insert", statements, reply));  // some rows failed
+    EXPECT_EQ(SQL_QUERY_FAILED, sql.GetResultCode());
+    ASSERT_EQ(static_cast<int>(statements.size()), reply.GetSize());
+    std::vector<std::string> want;
+    for (size_t i = 0; i < statements.size(); ++i) {
+        const CSqlItem& got = *reply.GetAt(static_cast<int>(i));
+        EXPECT_EQ(rows[i].stored, got.GetLong("id") != 0) << rows[i].sql;
+        EXPECT_EQ(rows[i].stored, !got.GetText("stamp").IsEmpty()) << rows[i].sql;
+        if (rows[i].stored) want.push_back(std::to_string(got.GetLong("id")));
+    }
+    EXPECT_EQ("900", want[2]);
+    EXPECT_EQ("901", want[3]);
+    std::vector<std::string> names;
+    for (const std::string& id : want) {
+        const auto found = RowsOnServer(("SELECT name FROM t3_test WHERE id=" + id).c_str());
+        names.push_back(found.empty() ? "" : found[0]);
+    }
+    EXPECT_EQ((std::vector<std::string>{"a", "b", "c", "d", "e", "f;g", "h"}), names);
+    EXPECT_EQ(want.size(), RowsOnServer("SELECT id FROM t3_test").size());
+}
+
 TEST_F(CloudServerTest, UnsafeSqlModeIsRefused) {
     LogIn();
     EXPECT_FALSE(sql.Execute("query", "SET SESSION sql_mode='NO_BACKSLASH_ESCAPES'", reply));
