@@ -177,8 +177,10 @@ TEST_F(CloudServerTest, ServerSeesTheRequestHeadAsSent) {
             .GetLength());
     const std::string path = "/sqlphp/a" + account + "/sqlphp.php";
 #ifdef _WIN32
-    const std::string want = "POST " + path + " HTTP/1.1\nContent-type: text/html charset=utf-8\nUser-Agent: KorHttp/100"
-                             "\nContent-Length: " + length + "\nHost: " + host + "\nConnection: Keep-Alive";
+    const std::string want = "POST " + path + " HTTP/1.1\nUser-Agent: KorHttp/100\nHost: " + host +
+                             "\nContent-Length: " + length +
+                             "\nConnection: Keep-Alive\nPragma: no-cache\nCache-Control: no-cache"
+                             "\nContent-type: text/html charset=utf-8";
 #else
     const std::string want = "POST " + path + " HTTP/1.1\nHost: " + host +
                              "\nUser-Agent: KorHttp/100\nAccept: */*\nContent-type: text/html charset=utf-8"

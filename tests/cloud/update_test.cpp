@@ -191,7 +191,7 @@ TEST_F(UpdateServerTest, ServerSeesTheGetHeadAsSent) {
     const std::string host = "127.0.0.1:" + std::to_string(s_server.Port("port"));
 #ifdef _WIN32
     const std::string want = "GET /checkupdate.php?q=3&lv=314 HTTP/1.1\nUser-Agent: brevanto/1.0\nHost: " + host +
-                             "\nConnection: Keep-Alive";
+                             "\nConnection: Keep-Alive\nPragma: no-cache\nCache-Control: no-cache";
 #else
     const std::string want = "GET /checkupdate.php?q=3&lv=314 HTTP/1.1\nHost: " + host +
                              "\nUser-Agent: brevanto/1.0\nAccept: */*\nCache-Control: no-cache\nPragma: no-cache";
