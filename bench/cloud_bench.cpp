@@ -1,12 +1,13 @@
 // The online store against the test server (tests/cloud/server, started
 // here like the tests' fixture starts it): 10,000 contacts uploaded through
 // the record store's batches beside the mariadb client inserting the same
-// rows on the server's own socket; a full load of the table beside the
+// rows on the server's own socket (medians of alternating pairs); a full load of the table beside the
 // mariadb client's select; the cache file written and read. Prints wall
 // time, the client's own CPU time and the targets.
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "base/folders.h"
 #include "base/md5.h"
@@ -31,6 +33,7 @@
 namespace {
 
 const int kRows = 10000;
+const int kPairs = 5;
 
 void Check(bool ok, const char* what) {
     if (!ok) {
@@ -45,18 +48,33 @@ double CpuSeconds() {
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
 }
 
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// This process's time in the kernel.
+double SystemSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_stime.tv_sec) + static_cast<double>(usage.ru_stime.tv_usec) / 1e6;
+}
+
 struct Timing {
     double wall = 0;
     double cpu = 0;
+    double system = 0;  // of cpu
 };
 
 Timing Measure(const std::function<void()>& body) {
     const double cpu = CpuSeconds();
+    const double system = SystemSeconds();
     const auto start = std::chrono::steady_clock::now();
     body();
     Timing t;
     t.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     t.cpu = CpuSeconds() - cpu;
+    t.system = SystemSeconds() - system;
     return t;
 }
 
@@ -208,33 +226,53 @@ int main() {
     Contact schema;
     schema.RegisterTable();
     CSqlTable& table = *GetSqlTableRegistry().Find("t3_adressen");
-    Check(sql.CreateTable(table), "create table");
-    Check(GetCloudStatus().Load(), "status");
 
-    // Upload through the record store's batches.
-    const Timing upload = Measure([&] {
-        CVarData2Cache cache;
-        Contact c;
-        for (int i = 0; i < kRows; ++i) {
-            c.Reset();
-            c.m = MakeFields(i);
-            Check(c.InsertBatched(cache), "insert");
-        }
-        Check(cache.Flush(c), "flush");
-        Check(cache.m_ReturnedIds.GetSize() == kRows, "all ids back");
-    });
-    Check(table.GetRowCount() == kRows, "rows in the mirror");
-
-    // The same rows by the mariadb client, one statement each (autocommit),
-    // into a copy of the table's layout.
+    // Upload through the record store's batches, beside the mariadb client
+    // inserting the same rows one statement each (autocommit) into a table
+    // of the same layout: each into a fresh table, in alternating pairs.
     const std::string client = "mariadb --no-defaults --socket=" + server.Socket() + " --default-character-set=utf8 -uroot " + db;
-    RunShell(client + " -e 'CREATE TABLE peer LIKE t3_adressen'");
     const std::string peerFile = dir + "/peer.sql";
     {
         std::ofstream out(peerFile);
         for (int i = 0; i < kRows; ++i) out << PeerInsert("peer", MakeFields(i));
     }
-    const double peerUpload = RunShell(client + " < " + peerFile);
+    auto ours = [&] {
+        sql.DropTable("t3_adressen");  // none before the first run
+        table.ClearRows();
+        Check(sql.CreateTable(table), "create table");
+        Check(GetCloudStatus().Load(), "status");
+        return Measure([&] {
+            CVarData2Cache cache;
+            Contact c;
+            for (int i = 0; i < kRows; ++i) {
+                c.Reset();
+                c.m = MakeFields(i);
+                Check(c.InsertBatched(cache), "insert");
+            }
+            Check(cache.Flush(c), "flush");
+            Check(cache.m_ReturnedIds.GetSize() == kRows, "all ids back");
+        });
+    };
+    auto peer = [&] {
+        RunShell(client + " -e 'DROP TABLE IF EXISTS peer; CREATE TABLE peer LIKE t3_adressen'");
+        return RunShell(client + " < " + peerFile);
+    };
+    ours();  // warm-up
+    std::vector<double> uploadWall, uploadCpu, uploadSystem, peerUploads;
+    for (int pair = 0; pair < kPairs; ++pair) {
+        if (pair % 2) peerUploads.push_back(peer());
+        const Timing t = ours();
+        uploadWall.push_back(t.wall);
+        uploadCpu.push_back(t.cpu);
+        uploadSystem.push_back(t.system);
+        if (pair % 2 == 0) peerUploads.push_back(peer());
+    }
+    Check(table.GetRowCount() == kRows, "rows in the mirror");
+    Timing upload;
+    upload.wall = Median(uploadWall);
+    upload.cpu = Median(uploadCpu);
+    upload.system = Median(uploadSystem);
+    const double peerUpload = Median(peerUploads);
 
     // Full load into an empty mirror.
     table.ClearRows();
@@ -248,8 +286,10 @@ int main() {
     Check(table.GetRowCount() == kRows, "cached rows");
 
     std::printf("online store, %d contacts, test server on this machine\n", kRows);
+    std::printf("(upload: medians of %d alternating pairs, fresh tables, no fsync on either side)\n", kPairs);
     Row("upload through the batches", upload.wall, peerUpload, "10000 ms");
-    std::printf("%-36s %9.0f ms   %42s(target 2000 ms)\n", "  the client's own CPU", upload.cpu * 1000, "");
+    std::printf("%-36s %9.0f ms   %42s(target 300 ms)\n", "  the client's own CPU", upload.cpu * 1000, "");
+    std::printf("%-36s %9.0f ms\n", "    of it in the kernel", upload.system * 1000);
     Row("full load", load.wall, peerLoad, "2000 ms");
     std::printf("%-36s %9.0f ms\n", "  the client's own CPU", load.cpu * 1000);
     Row("cache save", save.wall, 0, "300 ms");

@@ -1,6 +1,7 @@
 #include "cloud/httpget.h"
 
 #include <cstdlib>
+#include <memory>
 
 BOOL ParseHttpBase(const CString& base, HttpTarget& target)
 {
@@ -37,4 +38,22 @@ BOOL ParseHttpBase(const CString& base, HttpTarget& target)
         target.port = static_cast<WORD>(port);
     }
     return TRUE;
+}
+
+BOOL HttpGetStream(const HttpTarget& target, const CString& path, HttpSink& sink, DWORD& status,
+                   const std::atomic<int>* cancel)
+{
+    status = 0;
+    std::unique_ptr<HttpTransport> transport = CreatePlatformHttpTransport();
+    HttpSessionOptions options;
+    options.userAgent = "brevanto/1.0";
+    options.secure = target.secure != FALSE;
+    DWORD error = 0;
+    if (!transport->OpenSession(options, error) || !transport->Connect(target.host, target.port, error)) return FALSE;
+    HttpRequest request;
+    request.method = "GET";
+    request.path = target.prefix + path;
+    request.cancel = cancel;
+    int stage = 0;
+    return transport->Request(request, sink, status, stage, error) ? TRUE : FALSE;
 }

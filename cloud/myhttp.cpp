@@ -5,6 +5,22 @@
 
 namespace {
 
+// The reply as text: each chunk up to a NUL byte.
+class TextSink : public HttpSink {
+public:
+    explicit TextSink(CString& text) : m_text(text) {}
+    bool Begin(DWORD, long long) override { return true; }
+    bool Write(const char* data, DWORD size) override {
+        DWORD text = 0;
+        while (text < size && data[text] != '\0') ++text;
+        m_text += CString(data, static_cast<int>(text));
+        return true;
+    }
+
+private:
+    CString& m_text;
+};
+
 DWORD Ticks() {
     using namespace std::chrono;
     return static_cast<DWORD>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
@@ -27,7 +43,11 @@ BOOL MyHttp::Open(BOOL secure) {
     m_dwElapsed = 0;
     if (m_bSessionOpen) Close();
     DWORD error = 0;
-    m_bSessionOpen = m_Transport && m_Transport->OpenSession("KorHttp/100", secure != FALSE, error) ? TRUE : FALSE;
+    HttpSessionOptions options;
+    options.userAgent = "KorHttp/100";
+    options.secure = secure != FALSE;
+    options.systemProxy = true;
+    m_bSessionOpen = m_Transport && m_Transport->OpenSession(options, error) ? TRUE : FALSE;
     if (!m_bSessionOpen) m_dwSystemError = error;
     return m_bSessionOpen;
 }
@@ -76,9 +96,14 @@ BOOL MyHttp::Request(const CString& body, CString& reply) {
     int stage = 0;
     DWORD error = 0;
     DWORD status = 0;
-    bool sent = m_Transport->Request(m_strMethod, "/" + m_strPath, m_strContentType, body,
-                                     m_bFreshConnection != FALSE, status, reply, stage,
-                                     error);
+    HttpRequest request;
+    request.method = m_strMethod;
+    request.path = "/" + m_strPath;
+    request.contentType = m_strContentType;
+    request.body = &body;
+    request.fresh = m_bFreshConnection != FALSE;
+    TextSink sink(reply);
+    bool sent = m_Transport->Request(request, sink, status, stage, error);
     m_dwStatus = status;
     if (!sent) {
         if (stage) m_nErrorStage = stage;

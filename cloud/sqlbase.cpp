@@ -147,11 +147,7 @@ void CSqlBase::Reset() {
     m_Http.m_bKeep = TRUE;
 }
 
-CString CSqlBase::EscapeEquals(const CString& text) {
-    CString escaped = EscapeString(text);
-    escaped.Replace("=", "&#61;");
-    return escaped;
-}
+CString CSqlBase::EscapeEquals(const CString& text) { return EscapeRequestValue(text); }
 
 CString CSqlBase::FrameBody(const CString& body) {
     CString framed;
@@ -282,7 +278,7 @@ BOOL CSqlBase::Send(const CString& address, const CString& body, CSqlItemList& r
         bool ok = false;
         bool bodyOut = false;
         if (pingDue) {
-            ok = m_Http.Request("cmd==ping\n", text) != FALSE;
+            ok = m_Http.Request(CSqlRequest(SqlRequestKind::Ping).Body(), text) != FALSE;
             if (ok) pingDue = false;
         }
         if (!pingDue) {
@@ -346,9 +342,7 @@ BOOL CSqlBase::Login(const CString& user, const CString& passwordHash) {
     m_strPassword = passwordHash;
     m_strAccountId.Empty();
     SetLoggedIn(TRUE);
-    CString body;
-    body.Format("user==%s\npw==%s\nver==%d\nminversion==%d\ncmd==login", EscapeEquals(user).GetString(),
-                EscapeEquals(passwordHash).GetString(), kProtocolVersion, 0);
+    const CString body = CSqlRequest(SqlRequestKind::Login).Set("user", user).Set("pw", passwordHash).Body();
     CSqlItemList reply;
     BOOL offline = FALSE;
     if (!Send(GetLoginUrl(), body, reply, FALSE)) {
@@ -415,9 +409,7 @@ BOOL CSqlBase::LoginFromFile(CSqlItemList& reply) {
 
 BOOL CSqlBase::TestLogin(const CString& user, const CString& passwordHash, CSqlItem& row) {
     row.Clear();
-    CString body;
-    body.Format("user==%s\npw==%s\nver==%d\ncmd==login", EscapeEquals(user).GetString(),
-                EscapeEquals(passwordHash).GetString(), kProtocolVersion);
+    const CString body = CSqlRequest(SqlRequestKind::TestLogin).Set("user", user).Set("pw", passwordHash).Body();
     CSqlItemList reply;
     if (Send(GetLoginUrl(), body, reply, FALSE) && reply.GetSize() > 0) {
         row.Copy(*reply.GetAt(0));
@@ -428,6 +420,10 @@ BOOL CSqlBase::TestLogin(const CString& user, const CString& passwordHash, CSqlI
 }
 
 BOOL CSqlBase::Execute(const char* command, const CString& sql, CSqlItemList& reply) {
+    return SendStatements(command, &sql, 1, reply);
+}
+
+BOOL CSqlBase::SendStatements(const char* command, const CString* statements, size_t count, CSqlItemList& reply) {
     m_nResult = 0;
     m_strServerError.Empty();
     reply.Clear();
@@ -435,10 +431,12 @@ BOOL CSqlBase::Execute(const char* command, const CString& sql, CSqlItemList& re
         m_nResult = SQL_NOT_LOGGED_IN;
         return FALSE;
     }
-    CString body;
-    body.Format("user==%s\npw==%s\nver==%d\ncmd==%s\nsql==%s", m_strAccountId.GetString(), m_strPassword.GetString(),
-                kProtocolVersion, command, sql.GetString());
-    return Send(m_strDataAddress, body, reply, FALSE);
+    SqlRequestKind kind;
+    if (!CSqlRequest::ForCommand(command, kind)) return Refuse();
+    CSqlRequest request(kind);
+    request.Set("user", m_strAccountId).Set("pw", m_strPassword);
+    for (size_t i = 0; i < count; ++i) request.Set("sql", statements[i]);
+    return Send(m_strDataAddress, request.Body(), reply, FALSE);
 }
 
 BOOL CSqlBase::GetStatus(CSqlItemList& reply) {
@@ -449,10 +447,9 @@ BOOL CSqlBase::GetStatus(CSqlItemList& reply) {
         m_nResult = SQL_NOT_LOGGED_IN;
         return FALSE;
     }
-    CString body;
-    body.Format("user==%s\npw==%s\nver==%d\ncmd==getstatus", m_strAccountId.GetString(), m_strPassword.GetString(),
-                kProtocolVersion);
-    return Send(m_strDataAddress, body, reply, FALSE);
+    CSqlRequest request(SqlRequestKind::GetStatus);
+    request.Set("user", m_strAccountId).Set("pw", m_strPassword);
+    return Send(m_strDataAddress, request.Body(), reply, FALSE);
 }
 
 CString CSqlBase::GetErrorText(BOOL plain) const {

@@ -4,9 +4,9 @@
 // maps the server's number to its result code (0-14) and reports failures
 // with the texts 29972 + code under the title 29142.
 //
-// Wire: a body of "key==value" lines joined by "\n", framed as
-// "count==%010lu\n" + body where the number is the framed length (body + 18).
-// The ping is the bare text "cmd==ping\n". A reply is "key==value" lines:
+// Wire: a body of "key==value" lines joined by "\n" (cloud/sqlrequest.h),
+// framed as "count==%010lu\n" + body where the number is the framed length
+// (body + 18). The ping is the bare text "cmd==ping\n". A reply is "key==value" lines:
 // "result", "names" with "data" rows, "item" rows, "now", "errormsg", "ids";
 // everything after the first "filedata==" is file content.
 //
@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "cloud/myhttp.h"
+#include "cloud/sqlrequest.h"
 #include "fw/cstring.h"
 #include "fw/platform.h"
 #include "store/sqlapi.h"
@@ -74,7 +75,7 @@ enum : int {
 
 class CSqlBase : public CSqlConnection {
 public:
-    enum : int { kProtocolVersion = 2, kProgramId = 3 };
+    enum : int { kProtocolVersion = kSqlProtocolVersion, kProgramId = kSqlProgramId };
 
     CSqlBase();
     explicit CSqlBase(std::unique_ptr<HttpTransport> transport);
@@ -83,6 +84,8 @@ public:
     void Reset();
     BOOL Login(const CString& user, const CString& passwordHash);
     BOOL TestLogin(const CString& user, const CString& passwordHash, CSqlItem& row);
+    // command: "query", "insert", "update" or "getids"; another ends without
+    // a request (code 4).
     BOOL Execute(const char* command, const CString& sql, CSqlItemList& reply);
     // Several statements in one request, one "sql" line each.
     BOOL ExecuteMany(const char* command, const std::vector<CString>& statements, CSqlItemList& reply);
@@ -169,7 +172,8 @@ private:
     void WriteLastReply(const CString& text);
     BOOL CloseAndFail();
     BOOL Refuse();
-    BOOL SendFileCommand(const CString& tail, CSqlItemList& reply);
+    BOOL SendStatements(const char* command, const CString* statements, size_t count, CSqlItemList& reply);
+    BOOL SendFileCommand(CSqlRequest& request, CSqlItemList& reply);
     BOOL InsertStatement(const CString& table, const CSqlItem& row, BOOL skipId, CString& sql);
 
     MyHttp m_Http;

@@ -50,7 +50,7 @@ BOOL CSqlBase::Refuse() {
 }
 
 BOOL CSqlBase::ExecuteMany(const char* command, const std::vector<CString>& statements, CSqlItemList& reply) {
-    return Execute(command, Join(statements, "\nsql=="), reply);
+    return SendStatements(command, statements.data(), statements.size(), reply);
 }
 
 // Statement parts
@@ -534,11 +534,9 @@ BOOL CSqlBase::DropTable(const CString& table) {
 
 // Files
 
-BOOL CSqlBase::SendFileCommand(const CString& tail, CSqlItemList& reply) {
-    CString body;
-    body.Format("user==%s\npw==%s\nver==%d\n", m_strAccountId.GetString(), m_strPassword.GetString(),
-                kProtocolVersion);
-    return Send(m_strDataAddress, body + tail, reply, FALSE);
+BOOL CSqlBase::SendFileCommand(CSqlRequest& request, CSqlItemList& reply) {
+    request.Set("user", m_strAccountId).Set("pw", m_strPassword);
+    return Send(m_strDataAddress, request.Body(), reply, FALSE);
 }
 
 BOOL CSqlBase::UploadFile(const CString& path, CTimeStamp& stamp) {
@@ -567,13 +565,12 @@ BOOL CSqlBase::UploadFile(const CString& path, CTimeStamp& stamp) {
         m_nResult = SQL_NOT_LOGGED_IN;
         return FALSE;
     }
-    CString tail;
-    tail.Format("cmd==upload\nfilename==%s\nfilesize==%lu\nprgid==%d\nfiledata==", name.GetString(),
-                static_cast<unsigned long>(got), static_cast<int>(kProgramId));
-    tail += EncodeBase64Lines(bytes.get(), got);
-    bytes.reset();
+    CString size;
+    size.Format("%lu", static_cast<unsigned long>(got));
+    CSqlRequest request(SqlRequestKind::Upload);
+    request.Set("filename", name).Set("filesize", size).SetData(bytes.get(), got);
     CSqlItemList reply;
-    if (!SendFileCommand(tail, reply) || reply.GetSize() == 0) return FALSE;
+    if (!SendFileCommand(request, reply) || reply.GetSize() == 0) return FALSE;
     stamp.ParseSql(reply.GetAt(0)->GetText("stamp"));
     GetCloudStatus().m_nFilesUsed += reply.GetAt(0)->GetULong("size");
     return TRUE;
@@ -590,10 +587,10 @@ BOOL CSqlBase::DownloadFile(const CString& path, CTimeStamp& stamp) {
         m_nResult = SQL_NOT_LOGGED_IN;
         return FALSE;
     }
-    CString tail;
-    tail.Format("cmd==download\nprgid==%d\nfilename==%s", static_cast<int>(kProgramId), name.GetString());
+    CSqlRequest request(SqlRequestKind::Download);
+    request.Set("filename", name);
     CSqlItemList reply;
-    if (!SendFileCommand(tail, reply) || reply.GetSize() == 0) return FALSE;
+    if (!SendFileCommand(request, reply) || reply.GetSize() == 0) return FALSE;
     const CSqlItem& row = *reply.GetAt(0);
     // The buffer follows what arrived, never the size the server names; a
     // file above the upload limit or one whose size differs from the named
@@ -640,10 +637,10 @@ BOOL CSqlBase::RemoveFile(const CString& path) {
         m_nResult = SQL_NOT_LOGGED_IN;
         return FALSE;
     }
-    CString tail;
-    tail.Format("cmd==remove\nprgid==%d\nfilename==%s", static_cast<int>(kProgramId), name.GetString());
+    CSqlRequest request(SqlRequestKind::Remove);
+    request.Set("filename", name);
     CSqlItemList reply;
-    if (!SendFileCommand(tail, reply)) return FALSE;
+    if (!SendFileCommand(request, reply)) return FALSE;
     if (reply.GetSize() > 0) {
         ULONGLONG& used = GetCloudStatus().m_nFilesUsed;
         const ULONGLONG size = reply.GetAt(0)->GetULong("size");
@@ -660,10 +657,10 @@ BOOL CSqlBase::RemoveAllFiles() {
         m_nResult = SQL_NOT_LOGGED_IN;
         return FALSE;
     }
-    CString tail;
-    tail.Format("cmd==remove\nprgid==%d\nfilename==*", static_cast<int>(kProgramId));
+    CSqlRequest request(SqlRequestKind::Remove);
+    request.Set("filename", "*");
     CSqlItemList reply;
-    if (!SendFileCommand(tail, reply)) return FALSE;
+    if (!SendFileCommand(request, reply)) return FALSE;
     if (reply.GetSize() > 0) {
         ULONGLONG& used = GetCloudStatus().m_nFilesUsed;
         const ULONGLONG size = reply.GetAt(0)->GetULong("size");

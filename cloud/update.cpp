@@ -11,7 +11,7 @@
 namespace {
 
 // Collects a text reply; only what the reply's bytes are allowed to be.
-class TextSink : public HttpGetSink {
+class TextSink : public HttpSink {
 public:
     TextSink(CString& text, bool raw) : m_text(text), m_raw(raw) {}
     bool Begin(DWORD status, long long length) override
@@ -53,7 +53,7 @@ BOOL GetText(const CString& base, const CString& path, CString& text, bool raw)
     return TRUE;
 }
 
-class FileSink : public HttpGetSink {
+class FileSink : public HttpSink {
 public:
     FileSink(FILE* file, DownloadProgress* progress) : m_file(file), m_progress(progress) {}
     bool Begin(DWORD status, long long) override { return status >= 200 && status < 300; }

@@ -1,6 +1,6 @@
 #pragma once
-// SHA-256 (FIPS 180-4), HMAC-SHA256 (RFC 2104) and PBKDF2-HMAC-SHA256
-// (RFC 8018), and the stored form of a hashed password:
+// The stored form of a hashed password (PBKDF2-HMAC-SHA256 from the
+// platform, fw/crypto.h):
 //
 //   "pbkdf2-sha256$<iterations>$<salt hex>$<hash hex>"
 //
@@ -12,33 +12,9 @@
 #include <cstddef>
 #include <string>
 
+#include "fw/crypto.h"
 #include "fw/cstring.h"
 #include "fw/platform.h"
-
-class CSha256 {
-public:
-    enum { kDigestSize = 32, kBlockSize = 64 };
-    CSha256();
-    void Update(const void* data, size_t length);
-    // Writes the digest; the object is then reset for a new message.
-    void Final(BYTE digest[kDigestSize]);
-
-private:
-    void Reset();
-    void Transform(const BYTE block[kBlockSize]);
-
-    DWORD m_state[8];
-    ULONGLONG m_length;  // bytes hashed so far
-    BYTE m_buffer[kBlockSize];
-    size_t m_used;
-};
-
-void Sha256(const void* data, size_t length, BYTE digest[CSha256::kDigestSize]);
-void HmacSha256(const void* key, size_t keyLength, const void* data, size_t length,
-                BYTE mac[CSha256::kDigestSize]);
-// derivedLength bytes of key from the password and salt.
-void Pbkdf2HmacSha256(const void* password, size_t passwordLength, const void* salt,
-                      size_t saltLength, DWORD iterations, BYTE* derived, size_t derivedLength);
 
 // Lower-case hex of the bytes; FromHex fails on odd lengths or other digits
 // (either case accepted).
@@ -56,7 +32,7 @@ enum : DWORD {
 };
 
 // The stored form of the password with a fresh random salt; empty when the
-// OS gives no random bytes. iterations 0 means the default (see
+// OS gives no random bytes or no hash. iterations 0 means the default (see
 // SetPasswordHashIterations).
 CString MakePasswordHash(const CString& password, DWORD iterations = 0);
 // Whether text has the stored form's prefix (well formed or not).

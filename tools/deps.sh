@@ -10,6 +10,8 @@ packages=(
   fonts-liberation locales python3
   # Online store: the test server's private MariaDB, its Python driver, libcurl.
   mariadb-server mariadb-client python3-pymysql libcurl4-openssl-dev openssl
+  # The hashes natively: OpenSSL's libcrypto.
+  libssl-dev
   # Printing: PDF test oracles, a private CUPS with the cups-pdf queue (Wine
   # only recommends libcups2, so it is named), cairo for the PDF benchmark.
   qpdf poppler-utils cups printer-driver-cups-pdf libcups2 libcairo2-dev

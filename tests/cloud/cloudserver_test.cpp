@@ -162,6 +162,33 @@ TEST_F(CloudServerTest, ServerLogsTheRequestBytesAsFramed) {
     EXPECT_EQ(std::string(CSqlBase::FrameBody(body)), bodies[0]);
 }
 
+// The request line and headers of a store request as the server reads them:
+// what the platform's client sends must not change under the program.
+TEST_F(CloudServerTest, ServerSeesTheRequestHeadAsSent) {
+    LogIn();
+    s_server.Must("clearlog", {});
+    ASSERT_TRUE(sql.Execute("query", "SELECT 1", reply));
+    std::vector<std::string> heads = CloudTestServer::All(s_server.Control("log", {{"account", account}}), "head");
+    ASSERT_EQ(1u, heads.size());
+    const std::string host = "127.0.0.1:" + std::to_string(s_server.Port("port"));
+    const std::string length = std::to_string(
+        CSqlBase::FrameBody("user==" + CString(account.c_str()) + "\npw==" + GetMD5Hex("geheim") +
+                            "\nver==2\ncmd==query\nsql==SELECT 1")
+            .GetLength());
+    const std::string path = "/sqlphp/a" + account + "/sqlphp.php";
+#ifdef _WIN32
+    const std::string want = "POST " + path + " HTTP/1.1\nUser-Agent: KorHttp/100\nHost: " + host +
+                             "\nContent-Length: " + length +
+                             "\nConnection: Keep-Alive\nPragma: no-cache\nCache-Control: no-cache"
+                             "\nContent-type: text/html charset=utf-8";
+#else
+    const std::string want = "POST " + path + " HTTP/1.1\nHost: " + host +
+                             "\nUser-Agent: KorHttp/100\nAccept: */*\nContent-type: text/html charset=utf-8"
+                             "\nContent-Length: " + length;
+#endif
+    EXPECT_EQ(want, heads[0]);
+}
+
 TEST_F(CloudServerTest, EveryServerNumberGivesItsCodeAndText) {
     LogIn();
     const int numbers[][2] = {{501, 4}, {502, 5},  {503, 6},  {504, 7},  {505, 14}, {506, 0},
@@ -202,6 +229,48 @@ TEST_F(CloudServerTest, QuotesBackslashesAndUmlautsRoundTrip) {
     // A key condition gets EscapeString only.
     ASSERT_TRUE(sql.Execute("query", "SELECT id FROM t3_test WHERE name LIKE '" + EscapeString("O'Neil") + "%'", reply));
     EXPECT_EQ(1, reply.GetSize());
+}
+
+// The rows of one insert request: a run into the same columns goes in at
+// once, and a row that cannot be stored (a taken id, a refused statement)
+// gets id 0 while its neighbours keep theirs, in the request's order.
+TEST_F(CloudServerTest, InsertRequestStoresEachRowItCan) {
+    LogIn();
+    const struct {
+        const char* sql;
+        bool stored;
+    } rows[] = {
+        {"INSERT INTO t3_test (name,stamp) VALUES ('a',now())", true},
+        {"INSERT INTO t3_test (name,stamp) VALUES ('b',now())", true},
+        {"INSERT INTO t3_test (id,name,stamp) VALUES ('900','c',now())", true},
+        {"INSERT INTO t3_test (id,name,stamp) VALUES ('900','taken',now())", false},
+        {"INSERT INTO t3_test (id,name,stamp) VALUES ('901','d',now())", true},
+        {"INSERT INTO t3_test (name,stamp) VALUES ('two',now()); DELETE FROM t3_test", false},
+        {"INSERT INTO t3_test (name) VALUES ('e')", true},
+        {"INSERT INTO t3_test (name,stamp) VALUES ('f;g',now())", true},
+        {"INSERT INTO t3_test (name,stamp) VALUES ('h',now())", true},
+    };
+    std::vector<CString> statements;
+    for (const auto& r : rows) statements.push_back(r.sql);
+    ASSERT_FALSE(sql.ExecuteMany("insert", statements, reply));  // some rows failed
+    EXPECT_EQ(SQL_QUERY_FAILED, sql.GetResultCode());
+    ASSERT_EQ(static_cast<int>(statements.size()), reply.GetSize());
+    std::vector<std::string> want;
+    for (size_t i = 0; i < statements.size(); ++i) {
+        const CSqlItem& got = *reply.GetAt(static_cast<int>(i));
+        EXPECT_EQ(rows[i].stored, got.GetLong("id") != 0) << rows[i].sql;
+        EXPECT_EQ(rows[i].stored, !got.GetText("stamp").IsEmpty()) << rows[i].sql;
+        if (rows[i].stored) want.push_back(std::to_string(got.GetLong("id")));
+    }
+    EXPECT_EQ("900", want[2]);
+    EXPECT_EQ("901", want[3]);
+    std::vector<std::string> names;
+    for (const std::string& id : want) {
+        const auto found = RowsOnServer(("SELECT name FROM t3_test WHERE id=" + id).c_str());
+        names.push_back(found.empty() ? "" : found[0]);
+    }
+    EXPECT_EQ((std::vector<std::string>{"a", "b", "c", "d", "e", "f;g", "h"}), names);
+    EXPECT_EQ(want.size(), RowsOnServer("SELECT id FROM t3_test").size());
 }
 
 TEST_F(CloudServerTest, UnsafeSqlModeIsRefused) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cloud/myhttp.h"
+#include "cloud/httptransport.h"
 
 struct FakeStep {
     DWORD status = 200;
@@ -44,7 +44,7 @@ struct FakeLog {
 class FakeTransport : public HttpTransport {
 public:
     explicit FakeTransport(FakeLog* log) : m_log(log) {}
-    bool OpenSession(const char*, bool, DWORD& error) override {
+    bool OpenSession(const HttpSessionOptions&, DWORD& error) override {
         ++m_log->sessions;
         if (m_log->refuseSession) error = HTTP_ERROR_CONNECTION;
         return !m_log->refuseSession;
@@ -58,11 +58,10 @@ public:
         return !m_log->refuseConnect;
     }
     void Disconnect() override {}
-    bool Request(const CString&, const CString& path, const CString&, const CString& body, bool fresh, DWORD& status,
-                 CString& reply, int& stage, DWORD& error) override {
-        m_log->bodies.push_back(body.GetString());
-        m_log->paths.push_back(path.GetString());
-        m_log->fresh.push_back(fresh);
+    bool Request(const HttpRequest& request, HttpSink& sink, DWORD& status, int& stage, DWORD& error) override {
+        m_log->bodies.push_back(request.body ? request.body->GetString() : "");
+        m_log->paths.push_back(request.path.GetString());
+        m_log->fresh.push_back(request.fresh);
         if (m_log->script.empty()) {
             stage = 6;
             error = HTTP_ERROR_CANNOT_CONNECT;
@@ -76,7 +75,8 @@ public:
             error = step.error;
             return false;
         }
-        reply = step.reply.c_str();
+        sink.Begin(status, static_cast<long long>(step.reply.size()));
+        sink.Write(step.reply.data(), static_cast<DWORD>(step.reply.size()));
         return true;
     }
 

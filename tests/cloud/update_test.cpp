@@ -138,7 +138,7 @@ protected:
         std::string why;
         s_ready = s_server.Load(why);
         s_why = why;
-        if (s_ready) SetHttpGetTrustedCaFile(s_server.Value("ca").c_str());
+        if (s_ready) SetHttpTrustedCaFile(s_server.Value("ca").c_str());
     }
     void SetUp() override {
         ASSERT_TRUE(s_ready) << s_why;
@@ -178,6 +178,25 @@ TEST_F(UpdateServerTest, UpdateRequestOverHttpsAndPlainHttp) {
     EXPECT_EQ("/checkupdate.php?q=3&lv=314", log[0]);
     ASSERT_TRUE(RequestUpdateInfo(Base("update_port", false), 3, 314, newest, size));
     EXPECT_EQ(316, newest);
+}
+
+// The request line and headers of a GET as the server reads them.
+TEST_F(UpdateServerTest, ServerSeesTheGetHeadAsSent) {
+    s_server.Must("updateinfo", {{"version", "316"}, {"size", "345"}});
+    s_server.Must("cleargetlog", {});
+    int newest = 0, size = 0;
+    ASSERT_TRUE(RequestUpdateInfo(Base("port"), 3, 314, newest, size));
+    std::vector<std::string> heads = CloudTestServer::All(s_server.Control("getlog", {}), "gethead");
+    ASSERT_EQ(1u, heads.size());
+    const std::string host = "127.0.0.1:" + std::to_string(s_server.Port("port"));
+#ifdef _WIN32
+    const std::string want = "GET /checkupdate.php?q=3&lv=314 HTTP/1.1\nUser-Agent: brevanto/1.0\nHost: " + host +
+                             "\nConnection: Keep-Alive\nPragma: no-cache\nCache-Control: no-cache";
+#else
+    const std::string want = "GET /checkupdate.php?q=3&lv=314 HTTP/1.1\nHost: " + host +
+                             "\nUser-Agent: brevanto/1.0\nAccept: */*\nCache-Control: no-cache\nPragma: no-cache";
+#endif
+    EXPECT_EQ(want, heads[0]);
 }
 
 TEST_F(UpdateServerTest, FailedRequestsGiveNoVersion) {

@@ -11,7 +11,7 @@ std::string Hex(const BYTE* bytes, size_t n) { return std::string(ToHex(bytes, n
 
 std::string Sha256Hex(const std::string& text) {
     BYTE digest[32];
-    Sha256(text.data(), text.size(), digest);
+    EXPECT_TRUE(Sha256(text.data(), text.size(), digest));
     return Hex(digest, 32);
 }
 
@@ -27,8 +27,12 @@ TEST(Sha256Test, StandardVectors) {
     sha.Update("a", 1);
     for (int i = 0; i < 1000 - 1; ++i) sha.Update("a", 1);
     BYTE digest[32];
-    sha.Final(digest);
+    ASSERT_TRUE(sha.Final(digest));
     EXPECT_EQ("cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0", Hex(digest, 32));
+    // The object then hashes a new message.
+    ASSERT_TRUE(sha.Update("abc", 3));
+    ASSERT_TRUE(sha.Final(digest));
+    EXPECT_EQ("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad", Hex(digest, 32));
 }
 
 // RFC 4231 test cases 1, 2 and 6 (key longer than a block).
@@ -43,7 +47,7 @@ TEST(Sha256Test, HmacVectors) {
     };
     for (const Case& c : cases) {
         BYTE mac[32];
-        HmacSha256(c.key.data(), c.key.size(), c.data.data(), c.data.size(), mac);
+        ASSERT_TRUE(HmacSha256(c.key.data(), c.key.size(), c.data.data(), c.data.size(), mac));
         EXPECT_EQ(c.mac, Hex(mac, 32)) << c.data;
     }
 }
@@ -51,11 +55,11 @@ TEST(Sha256Test, HmacVectors) {
 // RFC 7914 section 11.
 TEST(Sha256Test, Pbkdf2Vectors) {
     BYTE key[64];
-    Pbkdf2HmacSha256("passwd", 6, "salt", 4, 1, key, sizeof key);
+    ASSERT_TRUE(Pbkdf2HmacSha256("passwd", 6, "salt", 4, 1, key, sizeof key));
     EXPECT_EQ("55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20dacbc"
               "49ca9cccf179b645991664b39d77ef317c71b845b1e30bd509112041d3a19783",
               Hex(key, 64));
-    Pbkdf2HmacSha256("Password", 8, "NaCl", 4, 80000, key, sizeof key);
+    ASSERT_TRUE(Pbkdf2HmacSha256("Password", 8, "NaCl", 4, 80000, key, sizeof key));
     EXPECT_EQ("4ddcd8f60b98be21830cee5ef22701f9641a4418d04c0414aeff08876b34ab56"
               "a1d425a1225833549adb841b51c9b3176a272bdebba1d078478f62b397f33c8d",
               Hex(key, 64));
@@ -72,6 +76,22 @@ TEST(PasswordHashTest, StoredFormChecksOnlyItsPassword) {
     EXPECT_FALSE(CheckPasswordHash("Geheim", a));
     EXPECT_FALSE(CheckPasswordHash("geheim ", a));
     EXPECT_FALSE(CheckPasswordHash("", a));
+}
+
+// Stored forms written by an earlier hash implementation stay readable.
+TEST(PasswordHashTest, FormsStoredEarlierStillCheck) {
+    const struct {
+        const char* password;
+        const char* stored;
+    } cases[] = {
+        {"geheim", "pbkdf2-sha256$1000$1b01ff65de6e01476938276dc5566f16$8f56ef90f57d2fcf41938f13e48187f4ae3be318b789cd679bed3d0d9bf4cc05"},
+        {"", "pbkdf2-sha256$1000$a21a194dd5b48619a9b1d35a8f09cdd2$d50f5fe0204b6ffe55b1e20bb7e37419f76006e4d9790bd95c3b4024370695a0"},
+        {"Stra\xdf" "e 12!", "pbkdf2-sha256$1000$13649f839a301d9452a491b9c8eaf70f$1b5c4886f15f179e5b23c3f1d88e7fc88f23d34a7ba2794cee1a2560b450c5fc"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(CheckPasswordHash(c.password, c.stored)) << c.stored;
+        EXPECT_FALSE(CheckPasswordHash(CString(c.password) + "x", c.stored)) << c.stored;
+    }
 }
 
 TEST(PasswordHashTest, BrokenStoredFormsNeverMatch) {

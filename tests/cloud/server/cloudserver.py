@@ -192,7 +192,7 @@ class Store:
         self.accounts = {}
         self.next_id = 1
         self.pinned = None  # "yyyy-mm-dd hh:mm:ss"
-        self.log = []  # (account id, path, body bytes)
+        self.log = []  # (account id, path, body bytes, request head)
         self.ports = {}
         self.files_dir = None  # one folder per account below it
 
@@ -391,73 +391,137 @@ class Request:
         self.sqls = sqls
 
 
+# A single-row INSERT as the client writes it: the head up to VALUES and
+# the one row's tuple.
+_PLAIN_INSERT = re.compile(r"\s*(INSERT\s+INTO\s+\S+\s*\([^)]*\)\s*VALUES)\s*(\(.*\))\s*$", re.I | re.S)
+
+
+def insert_run(entries, i):
+    """The run of plain INSERTs with the same head from entries[i]:
+    (end, head, tuples); end is i when entries[i] is none."""
+    head = None
+    tuples = []
+    j = i
+    while j < len(entries):
+        entry = entries[j]
+        if isinstance(entry, SqlRefused) or len(entry) != 1 or entry[0][0] != "plain":
+            break
+        m = _PLAIN_INSERT.match(entry[0][1])
+        if not m or (head is not None and m.group(1) != head):
+            break
+        head = m.group(1)
+        tuples.append(m.group(2))
+        j += 1
+    return j, head, tuples
+
+
 def run_statements(store, acc, cmd, sqls):
-    """Returns (result number, lines, errormsg)."""
+    """Returns (result number, lines, errormsg). The rows of an insert
+    request go in as one statement per run of rows into the same columns;
+    when that fails, one by one, so that only the failing rows get no id."""
     lines = []
     con = store.connect(acc)
     keep = True
     errors = []
+    insert_rows = []
+    update_rows = []
+
+    def run_one(cur, kind, text, insert):
+        try:
+            cur.execute("SAVEPOINT s")
+            if kind == "keyinsert":
+                cur.execute(text)
+                found = cur.fetchone()
+                if found:
+                    insert_rows.append((found[0], fmt(found[1])))
+                    return
+                text = insert
+            if cmd == "insert" and re.match(r"\s*INSERT\b", text, re.I):
+                cur.execute(text + " RETURNING id,stamp")
+                row = cur.fetchone()
+                insert_rows.append((row[0], fmt(row[1])) if row else (0, ""))
+                mark_change(store, acc, table_of(text))
+            elif re.match(r"\s*UPDATE\b", text, re.I):
+                count = cur.execute(text)
+                table = table_of(text)
+                mark_change(store, acc, table)
+                stamp = ""
+                m = re.search(r"\bWHERE\s+id\s*=\s*'?(\d+)'?", text, re.I)
+                if m and table:
+                    cur.execute("SELECT stamp FROM `%s` WHERE id=%s" % (table, m.group(1)))
+                    got = cur.fetchone()
+                    stamp = fmt(got[0]) if got else ""
+                update_rows.append((count, stamp))
+            else:
+                cur.execute(text)
+                if cur.description:
+                    names = [d[0] for d in cur.description]
+                    rows = cur.fetchall()
+                    if cmd == "getids":
+                        lines.append("ids==" + ",".join(str(r[0]) for r in rows))
+                    else:
+                        lines.extend(reply_rows(names, rows))
+                elif not re.match(r"\s*SELECT\b", text, re.I):
+                    mark_change(store, acc, table_of(text))
+        except pymysql.MySQLError as e:
+            cur.execute("ROLLBACK TO SAVEPOINT s")
+            errors.append("%s" % (e.args[1] if len(e.args) > 1 else e))
+            if cmd == "insert":
+                insert_rows.append((0, ""))
+            else:
+                raise
+
+    def run_batch(cur, head, tuples):
+        try:
+            cur.execute("SAVEPOINT s")
+            cur.execute(head + " " + ",".join(tuples) + " RETURNING id,stamp")
+            rows = cur.fetchall()
+        except pymysql.MySQLError:
+            cur.execute("ROLLBACK TO SAVEPOINT s")
+            return False
+        if len(rows) != len(tuples):
+            cur.execute("ROLLBACK TO SAVEPOINT s")
+            return False
+        insert_rows.extend((r[0], fmt(r[1])) for r in rows)
+        mark_change(store, acc, table_of(head))
+        return True
+
     try:
         with con.cursor() as cur:
             if store.pinned:
                 cur.execute("SET timestamp=UNIX_TIMESTAMP(%s)", (store.pinned,))
             else:
                 cur.execute("SET timestamp=DEFAULT")
-            insert_rows = []
-            update_rows = []
-            for sql in sqls:
-                try:
-                    statements = translate_sql(sql)
-                except SqlRefused as e:
-                    errors.append(str(e))
-                    if cmd == "insert":
-                        insert_rows.append((0, ""))
-                        continue
-                    break
-                for kind, text, insert in statements:
+            if cmd == "insert":
+                entries = []
+                for sql in sqls:
                     try:
-                        cur.execute("SAVEPOINT s")
-                        if kind == "keyinsert":
-                            cur.execute(text)
-                            found = cur.fetchone()
-                            if found:
-                                insert_rows.append((found[0], fmt(found[1])))
-                                continue
-                            text = insert
-                        if cmd == "insert" and re.match(r"\s*INSERT\b", text, re.I):
-                            cur.execute(text + " RETURNING id,stamp")
-                            row = cur.fetchone()
-                            insert_rows.append((row[0], fmt(row[1])) if row else (0, ""))
-                            mark_change(store, acc, table_of(text))
-                        elif re.match(r"\s*UPDATE\b", text, re.I):
-                            count = cur.execute(text)
-                            table = table_of(text)
-                            mark_change(store, acc, table)
-                            stamp = ""
-                            m = re.search(r"\bWHERE\s+id\s*=\s*'?(\d+)'?", text, re.I)
-                            if m and table:
-                                cur.execute("SELECT stamp FROM `%s` WHERE id=%s" % (table, m.group(1)))
-                                got = cur.fetchone()
-                                stamp = fmt(got[0]) if got else ""
-                            update_rows.append((count, stamp))
-                        else:
-                            cur.execute(text)
-                            if cur.description:
-                                names = [d[0] for d in cur.description]
-                                rows = cur.fetchall()
-                                if cmd == "getids":
-                                    lines.append("ids==" + ",".join(str(r[0]) for r in rows))
-                                else:
-                                    lines.extend(reply_rows(names, rows))
-                            elif not re.match(r"\s*SELECT\b", text, re.I):
-                                mark_change(store, acc, table_of(text))
-                    except pymysql.MySQLError as e:
-                        cur.execute("ROLLBACK TO SAVEPOINT s")
-                        errors.append("%s" % (e.args[1] if len(e.args) > 1 else e))
-                        if cmd == "insert":
+                        entries.append(translate_sql(sql))
+                    except SqlRefused as e:
+                        entries.append(e)
+                i = 0
+                while i < len(entries):
+                    end, head, tuples = insert_run(entries, i)
+                    if end - i > 1 and run_batch(cur, head, tuples):
+                        i = end
+                        continue
+                    for entry in entries[i:max(end, i + 1)]:
+                        if isinstance(entry, SqlRefused):
+                            errors.append(str(entry))
                             insert_rows.append((0, ""))
-                        elif cmd != "insert":
-                            raise
+                            continue
+                        for kind, text, insert in entry:
+                            run_one(cur, kind, text, insert)
+                    i = max(end, i + 1)
+            else:
+                for sql in sqls:
+                    try:
+                        statements = translate_sql(sql)
+                    except SqlRefused as e:
+                        errors.append(str(e))
+                        break
+                    for kind, text, insert in statements:
+                        run_one(cur, kind, text, insert)
             if insert_rows:
                 lines.extend(reply_rows(["id", "stamp"], insert_rows))
             if update_rows:
@@ -732,7 +796,7 @@ class StoreHandler(http.server.BaseHTTPRequestHandler):
         if login and fields:
             acc = store.by_name(decode_value(fields.get("user", "").encode("latin-1")))
         with store.lock:
-            store.log.append((acc.id if acc else 0, path, raw))
+            store.log.append((acc.id if acc else 0, path, raw, updateserver.request_head(self)))
         fault = store.take_fault(acc, cmd) if acc else None
         if fault:
             if fault["kind"] == "delay":
@@ -915,7 +979,10 @@ class ControlHandler(http.server.BaseHTTPRequestHandler):
             want = values.get("account", "")
             with store.lock:
                 entries = [e for e in store.log if not want or str(e[0]) == want]
-            return [("body", e[2].decode("latin-1")) for e in entries]
+            out = []
+            for e in entries:
+                out += [("body", e[2].decode("latin-1")), ("head", e[3])]
+            return out
         if verb == "clearlog":
             with store.lock:
                 store.log.clear()

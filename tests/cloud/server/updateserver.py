@@ -5,7 +5,8 @@ GET requests on the store's TLS ports and on update_port (plain HTTP):
   /getdownloadinfo.php?q=<id>     the product's description lines, or none
   /download/<name>                a file of the download folder; "gen-<kb>.exe"
                                   is made up: kb kilobytes of a fixed pattern
-Each answer is recorded (path and query) for the "getlog" control verb.
+Each answer is recorded (path and query, and the request head) for the
+"getlog" control verb.
 Control verbs (on control_port, key==value lines):
   updateinfo  version, size, status (HTTP status of every GET, default 200),
               chunk_kb and delay_ms (the file's pace), body (the whole reply
@@ -67,12 +68,17 @@ def file_bytes(state, name):
         return f.read()
 
 
+def request_head(handler):
+    """The request line and the header lines as they came, one a line."""
+    return "\n".join([handler.requestline] + ["%s: %s" % kv for kv in handler.headers.items()])
+
+
 def do_GET(handler):
     state = handler.server.store.update
     url = urllib.parse.urlsplit(handler.path)
     query = dict(urllib.parse.parse_qsl(url.query))
     with state.lock:
-        state.log.append(handler.path)
+        state.log.append((handler.path, request_head(handler)))
         status = state.status
     if status != 200:
         send(handler, status, b"<html><body>error</body></html>")
@@ -135,7 +141,10 @@ def handle_verb(store, verb, values):
         return []
     if verb == "getlog":
         with state.lock:
-            return [("get", p) for p in state.log]
+            out = []
+            for path, head in state.log:
+                out += [("get", path), ("gethead", head)]
+            return out
     if verb == "cleargetlog":
         with state.lock:
             state.log.clear()

@@ -1,0 +1,167 @@
+#include "cloud/sqlrequest.h"
+
+#include <cassert>
+#include <cstring>
+
+#include "base/syshelpers.h"
+#include "cloud/base64.h"
+
+namespace {
+
+enum class Rule { Escaped, AsIs, Base64, Fixed, Number, Repeated };
+
+struct Line {
+    const char* key;
+    Rule rule;
+    const char* fixed;  // Rule::Fixed
+    int number;         // Rule::Number
+};
+
+struct Request {
+    SqlRequestKind kind;
+    Line lines[8];
+};
+
+#define SQL_VERSION {"ver", Rule::Number, nullptr, kSqlProtocolVersion}
+#define SQL_PROGRAM {"prgid", Rule::Number, nullptr, kSqlProgramId}
+#define SQL_ACCOUNT {"user", Rule::AsIs, nullptr}, {"pw", Rule::AsIs, nullptr}, SQL_VERSION
+#define SQL_STATEMENTS(cmd) {"cmd", Rule::Fixed, cmd}, {"sql", Rule::Repeated, nullptr}
+
+// The protocol's requests. The login's name and hash come from the user and
+// are escaped; later requests carry the account id and hash the login gave.
+const Request kRequests[] = {
+    {SqlRequestKind::Ping, {{"cmd", Rule::Fixed, "ping"}}},
+    {SqlRequestKind::Login,
+     {{"user", Rule::Escaped, nullptr},
+      {"pw", Rule::Escaped, nullptr},
+      SQL_VERSION,
+      {"minversion", Rule::Fixed, "0"},
+      {"cmd", Rule::Fixed, "login"}}},
+    {SqlRequestKind::TestLogin,
+     {{"user", Rule::Escaped, nullptr},
+      {"pw", Rule::Escaped, nullptr},
+      SQL_VERSION,
+      {"cmd", Rule::Fixed, "login"}}},
+    {SqlRequestKind::Query, {SQL_ACCOUNT, SQL_STATEMENTS("query")}},
+    {SqlRequestKind::Insert, {SQL_ACCOUNT, SQL_STATEMENTS("insert")}},
+    {SqlRequestKind::Update, {SQL_ACCOUNT, SQL_STATEMENTS("update")}},
+    {SqlRequestKind::GetIds, {SQL_ACCOUNT, SQL_STATEMENTS("getids")}},
+    {SqlRequestKind::GetStatus, {SQL_ACCOUNT, {"cmd", Rule::Fixed, "getstatus"}}},
+    {SqlRequestKind::Upload,
+     {SQL_ACCOUNT,
+      {"cmd", Rule::Fixed, "upload"},
+      {"filename", Rule::AsIs, nullptr},
+      {"filesize", Rule::AsIs, nullptr},
+      SQL_PROGRAM,
+      {"filedata", Rule::Base64, nullptr}}},
+    {SqlRequestKind::Download,
+     {SQL_ACCOUNT, {"cmd", Rule::Fixed, "download"}, SQL_PROGRAM, {"filename", Rule::AsIs, nullptr}}},
+    {SqlRequestKind::Remove,
+     {SQL_ACCOUNT, {"cmd", Rule::Fixed, "remove"}, SQL_PROGRAM, {"filename", Rule::AsIs, nullptr}}},
+};
+
+#undef SQL_VERSION
+#undef SQL_PROGRAM
+#undef SQL_ACCOUNT
+#undef SQL_STATEMENTS
+
+const Request& Find(SqlRequestKind kind) {
+    for (const Request& r : kRequests) {
+        if (r.kind == kind) return r;
+    }
+    assert(!"request kind without a table row");
+    return kRequests[0];
+}
+
+const Line* FindLine(const Request& request, const char* key) {
+    for (const Line& line : request.lines) {
+        if (line.key && std::strcmp(line.key, key) == 0) return &line;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+CString EscapeRequestValue(const CString& text) {
+    CString escaped = EscapeString(text);
+    escaped.Replace("=", "&#61;");
+    return escaped;
+}
+
+BOOL CSqlRequest::ForCommand(const char* command, SqlRequestKind& kind) {
+    static const struct {
+        const char* name;
+        SqlRequestKind kind;
+    } commands[] = {{"query", SqlRequestKind::Query},
+                    {"insert", SqlRequestKind::Insert},
+                    {"update", SqlRequestKind::Update},
+                    {"getids", SqlRequestKind::GetIds}};
+    for (const auto& c : commands) {
+        if (std::strcmp(c.name, command) == 0) {
+            kind = c.kind;
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+CSqlRequest& CSqlRequest::Set(const char* key, const CString& value) {
+    const Line* line = FindLine(Find(m_kind), key);
+    assert(line && (line->rule == Rule::Escaped || line->rule == Rule::AsIs || line->rule == Rule::Repeated));
+    if (line) m_values.push_back({line->key, value});
+    return *this;
+}
+
+CSqlRequest& CSqlRequest::SetData(const BYTE* bytes, size_t count) {
+    m_data = bytes;
+    m_dataCount = count;
+    return *this;
+}
+
+CString CSqlRequest::Body() const {
+    const Request& request = Find(m_kind);
+    CString body;
+    bool first = true;
+    auto open = [&](const char* key) {
+        if (!first) body += "\n";
+        first = false;
+        body += key;
+        body += "==";
+    };
+    for (const Line& line : request.lines) {
+        if (!line.key) break;
+        switch (line.rule) {
+        case Rule::Fixed:
+            open(line.key);
+            body += line.fixed;
+            break;
+        case Rule::Number: {
+            open(line.key);
+            CString number;
+            number.Format("%d", line.number);
+            body += number;
+            break;
+        }
+        case Rule::Base64:
+            open(line.key);
+            body += EncodeBase64Lines(m_data, m_dataCount);
+            break;
+        case Rule::Escaped:
+        case Rule::AsIs:
+        case Rule::Repeated: {
+            bool any = false;
+            for (const Value& v : m_values) {
+                if (v.key != line.key) continue;
+                if (any && line.rule != Rule::Repeated) break;
+                open(line.key);
+                body += line.rule == Rule::Escaped ? EscapeRequestValue(v.text) : v.text;
+                any = true;
+            }
+            if (!any) open(line.key);
+            break;
+        }
+        }
+    }
+    if (m_kind == SqlRequestKind::Ping) body += "\n";
+    return body;
+}
