@@ -141,7 +141,8 @@ TEST_F(StoreFaultTest, FailedBatchAppendLeavesNoRecordAndNoTornTail) {
         }
     }
     ASSERT_GT(total, 256u * 6);
-    for (DWORD budget : {0u, 255u, 256u, 300u, 512u, 1000u, total - 256u, total - 5, total - 4, total - 1}) {
+    const DWORD budgets[] = {0u, 255u, 256u, 300u, 512u, 1000u, total - 256u, total - 5, total - 4, total - 1};
+    for (DWORD budget : budgets) {
         SCOPED_TRACE(budget);
         const ULONGLONG before = ReadFileBytes(path).size();
         const UINT next = store().GetNextId();
