@@ -1,7 +1,7 @@
 // The contact record: encoding and decoding 100,000 contacts to and from
 // their stored bytes, and reading all of them through the store, beside
 // SQLite's scan of the same rows (18 texts, dates, ints, the group bits;
-// synchronous=OFF), both in process, alternating pairs. Target: reading at
+// journal_mode=WAL, synchronous=OFF), both in process, alternating pairs. Target: reading at
 // most 1.5 times SQLite's scan.
 #include <sqlite3.h>
 #include <unistd.h>
@@ -71,6 +71,7 @@ public:
     {
         std::remove(path.c_str());
         Check(sqlite3_open(path.c_str(), &m_db) == SQLITE_OK, "sqlite open");
+        Exec("PRAGMA journal_mode=WAL");
         Exec("PRAGMA synchronous=OFF");
         std::string create = "CREATE TABLE t3_adressen(id INTEGER PRIMARY KEY, created INTEGER, anrede INTEGER,"
                              " gebdat INTEGER, gruppen BLOB";

@@ -1,10 +1,10 @@
 // The contacts page's gallery: filling it (read every contact, filter,
 // build the card lines, sort) with 1,000, 10,000 and 100,000 generated
 // German contacts, beside SQLite reading the same rows ordered by the same
-// sort key; then the work of one repaint of 100,000 cards without the GDI
-// calls (marks, layout, the cards of the visible columns and their line
-// tags). Targets: 10,000 under 0.3 s, 100,000 at most 12 times 10,000 and
-// at most 3 times SQLite.
+// sort key (journal_mode=WAL, synchronous=OFF); then the work of one
+// repaint of 100,000 cards without the GDI calls (marks, layout, the cards
+// of the visible columns and their line tags). Targets: 10,000 under 0.3 s,
+// 100,000 at most 12 times 10,000 and at most 3 times SQLite.
 #include <sqlite3.h>
 #include <time.h>
 #include <unistd.h>
@@ -101,6 +101,7 @@ public:
     {
         std::remove(path.c_str());
         Check(sqlite3_open(path.c_str(), &m_db) == SQLITE_OK, "sqlite open");
+        Exec("PRAGMA journal_mode=WAL");
         Exec("PRAGMA synchronous=OFF");
         std::string create = "CREATE TABLE t3_adressen(id INTEGER PRIMARY KEY, sortkey TEXT, anrede INTEGER";
         std::string insert = "INSERT INTO t3_adressen VALUES(NULL,?,?";

@@ -1,8 +1,11 @@
 // The record store against SQLite on the same machine, with the same
-// contact-sized records and one statement per operation (synchronous=OFF,
-// autocommit), as the program uses the store: insert 10,000, read all of
-// 100,000, read 10,000 by id, update 10,000 and delete 10,000. Prints both
-// times and the ratio ours / SQLite.
+// contact-sized records and one statement per operation (autocommit), as the
+// program uses the store. The peer is SQLite with journal_mode=WAL and
+// synchronous=OFF: like the store, each operation is whole or absent after a
+// killed process, and neither waits for the disk. Insert 10,000, read all of
+// 100,000, read 10,000 by id, update 10,000 and delete 10,000; both sides in
+// process, medians of alternating runs. Targets (ours / SQLite): insert 1.0,
+// the others 0.5.
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -15,6 +18,7 @@
 #include <vector>
 
 #include "fw/file.h"
+#include "tools/benchcompare/benchcompare.h"
 #include "store/varbase.h"
 #include "store/vardata2.h"
 
@@ -79,6 +83,7 @@ public:
     explicit Sql(const std::string& path) {
         std::remove(path.c_str());
         Check(sqlite3_open(path.c_str(), &m_db) == SQLITE_OK, "sqlite open");
+        Exec("PRAGMA journal_mode=WAL");
         Exec("PRAGMA synchronous=OFF");
         Exec("CREATE TABLE contacts(id INTEGER PRIMARY KEY, name TEXT, vorname TEXT, strasse TEXT, ort TEXT,"
              " telefon TEXT, email TEXT, notiz TEXT, plz INTEGER, geburt INTEGER, gruppen BLOB)");
@@ -160,10 +165,20 @@ private:
     sqlite3_stmt *m_insert, *m_byId, *m_all, *m_update, *m_delete;
 };
 
-struct Result {
-    const char* what;
-    double ours, sqlite;
-};
+void RemoveDb(const std::string& path) {
+    for (const char* suffix : {"", "-wal", "-shm"}) std::remove((path + suffix).c_str());
+}
+
+void Report(const char* what, const benchcompare::Result& r, double target) {
+    Check(r.ok, r.error.c_str());
+    std::printf("%-22s %12.1f %12.1f %8.2f  (target %.2f)\n", what, r.oursMs, r.peerMs, r.ratio, target);
+    std::printf("%s: %s\n", what, benchcompare::RunsLine(r).c_str());
+    std::printf("%s\n", benchcompare::SummaryRow(std::string("store ") + what + " vs SQLite WAL (in process)", r, target)
+                            .c_str());
+}
+
+// Runs of one side of a comparison: the warm-up and the pairs.
+const int kRuns = 1 + benchcompare::kMinPairs;
 
 }  // namespace
 
@@ -174,30 +189,35 @@ int main() {
     const std::string vdt = dir + "/kontakte3.vdt";
     const std::string db = dir + "/kontakte.db";
     CVarBase& store = GetVarBase();
-    std::vector<Result> results;
     std::mt19937 rng(1);
+    std::printf("%-22s %12s %12s %8s\n", "operation", "ours ms", "SQLite ms", "ratio");
 
-    // Insert 10,000 into empty stores.
+    // Insert 10,000 into stores that start empty; each run adds 10,000 more.
     store.SetPath(vdt.c_str());
     store.RemoveFile();
-    Result insert = {"insert 10,000", 0, 0};
-    insert.ours = Seconds([&] {
-        for (int i = 0; i < 10000; ++i) {
-            Contact c;
-            c.m = MakeFields(i);
-            Check(c.Insert(), "insert");
-        }
-    });
+    RemoveDb(db);
     {
         Sql sql(db);
-        insert.sqlite = Seconds([&] {
-            for (int i = 0; i < 10000; ++i) sql.Insert(MakeFields(i));
-        });
+        int ours = 0, peer = 0;
+        const benchcompare::Result r = benchcompare::CompareInProcess(
+            [&] {
+                for (int i = 0; i < 10000; ++i, ++ours) {
+                    Contact c;
+                    c.m = MakeFields(ours);
+                    if (!c.Insert()) return false;
+                }
+                return true;
+            },
+            [&] {
+                for (int i = 0; i < 10000; ++i) sql.Insert(MakeFields(peer++));
+                return true;
+            });
+        Report("insert 10,000", r, 1.0);
     }
-    results.push_back(insert);
 
     // Stores of 100,000.
     store.RemoveFile();
+    RemoveDb(db);
     for (int i = 0; i < 100000; ++i) {
         Contact c;
         c.m = MakeFields(i);
@@ -208,70 +228,88 @@ int main() {
     for (int i = 0; i < 100000; ++i) sql.Insert(MakeFields(i));
     sql.Exec("COMMIT");
 
-    Result all = {"read all of 100,000", 0, 0};
-    all.ours = Seconds([&] {
-        Contact c;
-        int n = 0;
-        while (c.ReadNext()) ++n;
-        Check(n == 100000, "read all");
-    });
-    all.sqlite = Seconds([&] { Check(sql.ReadAll() == 100000, "sqlite read all"); });
-    results.push_back(all);
+    Report("read all of 100,000",
+           benchcompare::CompareInProcess(
+               [&] {
+                   Contact c;
+                   int n = 0;
+                   while (c.ReadNext()) ++n;
+                   return n == 100000;
+               },
+               [&] { return sql.ReadAll() == 100000; }),
+           0.5);
 
     std::vector<int> ids;
     for (int i = 0; i < 10000; ++i) ids.push_back(1 + static_cast<int>(rng() % 100000));
-    Result byId = {"read by id 10,000", 0, 0};
-    byId.ours = Seconds([&] {
-        for (int id : ids) {
-            Contact c;
-            Check(c.Read(static_cast<UINT>(id)), "read by id");
-        }
-    });
-    byId.sqlite = Seconds([&] {
-        Fields f;
-        for (int id : ids) Check(sql.ReadById(id, f), "sqlite read by id");
-    });
-    results.push_back(byId);
+    Report("read by id 10,000",
+           benchcompare::CompareInProcess(
+               [&] {
+                   for (int id : ids) {
+                       Contact c;
+                       if (!c.Read(static_cast<UINT>(id))) return false;
+                   }
+                   return true;
+               },
+               [&] {
+                   Fields f;
+                   for (int id : ids) {
+                       if (!sql.ReadById(id, f)) return false;
+                   }
+                   return true;
+               }),
+           0.5);
 
-    // Update and delete records the program has loaded before.
-    std::vector<int> distinct;
-    for (int i = 0; i < 10000; ++i) distinct.push_back(1 + i * 10);
-    std::vector<std::unique_ptr<Contact>> loaded;
-    for (int id : distinct) {
-        loaded.emplace_back(new Contact);
-        Check(loaded.back()->Read(static_cast<UINT>(id)), "load");
+    // Update and delete records the program has loaded before: every run
+    // of a side takes its own 10,000 (ids 1 + 10 i + run), loaded untimed.
+    std::vector<std::vector<std::unique_ptr<Contact>>> loaded(kRuns);
+    std::vector<std::vector<int>> distinct(kRuns);
+    for (int run = 0; run < kRuns; ++run) {
+        for (int i = 0; i < 10000; ++i) {
+            const int id = 1 + i * 10 + run;
+            distinct[run].push_back(id);
+            loaded[run].emplace_back(new Contact);
+            Check(loaded[run].back()->Read(static_cast<UINT>(id)), "load");
+        }
     }
-    Result update = {"update 10,000", 0, 0};
-    update.ours = Seconds([&] {
-        for (auto& c : loaded) {
-            c->m.phone = "+49 30 1234567";
-            Check(c->Update(), "update");
-        }
-    });
-    update.sqlite = Seconds([&] {
-        for (int id : distinct) {
-            Fields f = MakeFields(id);
-            f.phone = "+49 30 1234567";
-            sql.Update(id, f);
-        }
-    });
-    results.push_back(update);
-
-    Result del = {"delete 10,000", 0, 0};
-    del.ours = Seconds([&] {
-        for (auto& c : loaded) Check(c->Delete(), "delete");
-    });
-    del.sqlite = Seconds([&] {
-        for (int id : distinct) sql.Delete(id);
-    });
-    results.push_back(del);
-
-    std::printf("%-22s %12s %12s %8s\n", "operation", "ours ms", "SQLite ms", "ratio");
-    for (const Result& r : results) {
-        std::printf("%-22s %12.1f %12.1f %8.2f\n", r.what, r.ours * 1000, r.sqlite * 1000, r.ours / r.sqlite);
+    {
+        int ours = 0, peer = 0;
+        Report("update 10,000",
+               benchcompare::CompareInProcess(
+                   [&] {
+                       for (auto& c : loaded[ours++ % kRuns]) {
+                           c->m.phone = "+49 30 1234567";
+                           if (!c->Update()) return false;
+                       }
+                       return true;
+                   },
+                   [&] {
+                       for (int id : distinct[peer++ % kRuns]) {
+                           Fields f = MakeFields(id - 1);
+                           f.phone = "+49 30 1234567";
+                           sql.Update(id, f);
+                       }
+                       return true;
+                   }),
+               0.5);
+    }
+    {
+        int ours = 0, peer = 0;
+        Report("delete 10,000",
+               benchcompare::CompareInProcess(
+                   [&] {
+                       for (auto& c : loaded[ours++]) {
+                           if (!c->Delete()) return false;
+                       }
+                       return true;
+                   },
+                   [&] {
+                       for (int id : distinct[peer++]) sql.Delete(id);
+                       return true;
+                   }),
+               0.5);
     }
     store.RemoveFile();
-    std::remove(db.c_str());
+    RemoveDb(db);
     std::string rm = "rm -rf " + dir;
     return std::system(rm.c_str()) == 0 ? 0 : 1;
 }

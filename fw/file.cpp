@@ -173,6 +173,25 @@ BOOL CFile::Write(const void* buffer, UINT count) {
     return Record(err);
 }
 
+UINT CFile::ReadAt(ULONGLONG position, void* buffer, UINT count) {
+    if (!IsOpen()) {
+        RecordNotOpen();
+        return 0;
+    }
+    DWORD done = 0;
+    Record(count == 0 ? 0 : Fs().ReadAt(m_hFile, position, buffer, count, &done));
+    return done;
+}
+
+BOOL CFile::WriteAt(ULONGLONG position, const void* buffer, UINT count) {
+    if (!IsOpen()) return RecordNotOpen();
+    if (count == 0) return Record(0);
+    DWORD done = 0;
+    DWORD err = Fs().WriteAt(m_hFile, position, buffer, count, &done);
+    if (err == 0 && done != count) return Record(fw::kOsErrDiskFull, CFileException::diskFull);
+    return Record(err);
+}
+
 ULONGLONG CFile::Seek(LONGLONG offset, UINT from) {
     if (!IsOpen()) {
         RecordNotOpen();
@@ -216,6 +235,12 @@ BOOL CFile::SetLength(ULONGLONG newLength) {
     if (!IsOpen()) return RecordNotOpen();
     if (!Record(Fs().SetSize(m_hFile, newLength))) return FALSE;
     return Seek(static_cast<LONGLONG>(newLength), begin) != seekFailed;
+}
+
+BOOL CFile::GetIdentity(ULONGLONG identity[2]) const {
+    identity[0] = identity[1] = 0;
+    if (!IsOpen()) return RecordNotOpen();
+    return Record(Fs().GetIdentity(m_hFile, identity));
 }
 
 BOOL CFile::Flush() {

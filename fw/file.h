@@ -118,6 +118,10 @@ public:
     // afterwards is unspecified.
     virtual UINT ReadAt(ULONGLONG offset, void* buffer, UINT count);
     virtual BOOL Write(const void* buffer, UINT count);
+    // Read and Write at a position, in one OS call, without a Seek; the
+    // file position afterwards is unspecified.
+    UINT ReadAt(ULONGLONG position, void* buffer, UINT count);
+    BOOL WriteAt(ULONGLONG position, const void* buffer, UINT count);
     // New position, or seekFailed. from is begin, current or end.
     virtual ULONGLONG Seek(LONGLONG offset, UINT from);
     BOOL SeekToBegin() { return Seek(0, begin) != seekFailed; }
@@ -126,6 +130,8 @@ public:
     // 0 on error (see GetLastOsError).
     virtual ULONGLONG GetLength() const;
     virtual BOOL SetLength(ULONGLONG newLength);
+    // The file's identity (fw::OsFileSystem::GetIdentity).
+    BOOL GetIdentity(ULONGLONG identity[2]) const;
     // Writes OS buffers to the disk.
     virtual BOOL Flush();
 

@@ -111,8 +111,18 @@ public:
     virtual DWORD ReadAt(OsHandle handle, ULONGLONG offset, void* buffer, DWORD count, DWORD* done);
     // Writes all count bytes or reports an error; *done says how many made it.
     virtual DWORD Write(OsHandle handle, const void* buffer, DWORD count, DWORD* done);
+    // As Read and Write at the given position, in one call (pread/pwrite;
+    // ReadFile/WriteFile with the offset in an OVERLAPPED). The file position
+    // afterwards is unspecified: POSIX keeps it, Windows moves it.
+    virtual DWORD ReadAt(OsHandle handle, ULONGLONG position, void* buffer, DWORD count, DWORD* done);
+    virtual DWORD WriteAt(OsHandle handle, ULONGLONG position, const void* buffer, DWORD count, DWORD* done);
     virtual DWORD Seek(OsHandle handle, LONGLONG offset, OsSeekOrigin origin, ULONGLONG* position);
     virtual DWORD GetSize(OsHandle handle, ULONGLONG* size);
+    // Names the file itself, not its path: two handles of one file give the
+    // same identity, a file put in place of another (rename, re-create) a
+    // different one. Device and inode natively, volume serial and file index
+    // on Windows.
+    virtual DWORD GetIdentity(OsHandle handle, ULONGLONG identity[2]);
     // Truncates or extends (with zeros); the file position is unchanged.
     virtual DWORD SetSize(OsHandle handle, ULONGLONG size);
     // Writes OS buffers to the disk (FlushFileBuffers / fsync).

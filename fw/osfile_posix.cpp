@@ -183,6 +183,40 @@ DWORD OsFileSystem::Write(OsHandle handle, const void* buffer, DWORD count, DWOR
     return 0;
 }
 
+DWORD OsFileSystem::ReadAt(OsHandle handle, ULONGLONG position, void* buffer, DWORD count, DWORD* done) {
+    *done = 0;
+    PosixFile* f = FromHandle(handle);
+    if (!f) return EBADF;
+    if (!f->canRead) return EACCES;
+    if (!RangeFits(position, count)) return EINVAL;
+    char* p = static_cast<char*>(buffer);
+    while (*done < count) {
+        ssize_t n = pread(f->fd, p + *done, count - *done, static_cast<off_t>(position + *done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return LastErrno();
+        if (n == 0) break;
+        *done += static_cast<DWORD>(n);
+    }
+    return 0;
+}
+
+DWORD OsFileSystem::WriteAt(OsHandle handle, ULONGLONG position, const void* buffer, DWORD count, DWORD* done) {
+    *done = 0;
+    PosixFile* f = FromHandle(handle);
+    if (!f) return EBADF;
+    if (!f->canWrite) return EACCES;
+    if (!RangeFits(position, count)) return EINVAL;
+    const char* p = static_cast<const char*>(buffer);
+    while (*done < count) {
+        ssize_t n = pwrite(f->fd, p + *done, count - *done, static_cast<off_t>(position + *done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return LastErrno();
+        if (n == 0) return ENOSPC;
+        *done += static_cast<DWORD>(n);
+    }
+    return 0;
+}
+
 DWORD OsFileSystem::Seek(OsHandle handle, LONGLONG offset, OsSeekOrigin origin, ULONGLONG* position) {
     PosixFile* f = FromHandle(handle);
     if (!f) return EBADF;
@@ -199,6 +233,16 @@ DWORD OsFileSystem::GetSize(OsHandle handle, ULONGLONG* size) {
     struct stat st;
     if (fstat(f->fd, &st) != 0) return LastErrno();
     *size = static_cast<ULONGLONG>(st.st_size);
+    return 0;
+}
+
+DWORD OsFileSystem::GetIdentity(OsHandle handle, ULONGLONG identity[2]) {
+    PosixFile* f = FromHandle(handle);
+    if (!f) return EBADF;
+    struct stat st;
+    if (fstat(f->fd, &st) != 0) return LastErrno();
+    identity[0] = static_cast<ULONGLONG>(st.st_dev);
+    identity[1] = static_cast<ULONGLONG>(st.st_ino);
     return 0;
 }
 

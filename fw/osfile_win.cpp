@@ -107,6 +107,36 @@ DWORD OsFileSystem::Write(OsHandle handle, const void* buffer, DWORD count, DWOR
     return 0;
 }
 
+DWORD OsFileSystem::ReadAt(OsHandle handle, ULONGLONG position, void* buffer, DWORD count, DWORD* done) {
+    *done = 0;
+    char* p = static_cast<char*>(buffer);
+    while (*done < count) {
+        OVERLAPPED ov = At(position + *done);
+        DWORD n = 0;
+        if (!ReadFile(ToHandle(handle), p + *done, count - *done, &n, &ov)) {
+            const DWORD err = GetLastError();
+            if (err == ERROR_HANDLE_EOF) break;
+            return err ? err : ERROR_GEN_FAILURE;
+        }
+        if (n == 0) break;
+        *done += n;
+    }
+    return 0;
+}
+
+DWORD OsFileSystem::WriteAt(OsHandle handle, ULONGLONG position, const void* buffer, DWORD count, DWORD* done) {
+    *done = 0;
+    const char* p = static_cast<const char*>(buffer);
+    while (*done < count) {
+        OVERLAPPED ov = At(position + *done);
+        DWORD n = 0;
+        if (!WriteFile(ToHandle(handle), p + *done, count - *done, &n, &ov)) return LastError();
+        if (n == 0) return ERROR_DISK_FULL;
+        *done += n;
+    }
+    return 0;
+}
+
 DWORD OsFileSystem::Seek(OsHandle handle, LONGLONG offset, OsSeekOrigin origin, ULONGLONG* position) {
     DWORD method = origin == osSeekBegin ? FILE_BEGIN : origin == osSeekCurrent ? FILE_CURRENT : FILE_END;
     LARGE_INTEGER distance;
@@ -121,6 +151,14 @@ DWORD OsFileSystem::GetSize(OsHandle handle, ULONGLONG* size) {
     LARGE_INTEGER result;
     if (!GetFileSizeEx(ToHandle(handle), &result)) return LastError();
     *size = static_cast<ULONGLONG>(result.QuadPart);
+    return 0;
+}
+
+DWORD OsFileSystem::GetIdentity(OsHandle handle, ULONGLONG identity[2]) {
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(ToHandle(handle), &info)) return LastError();
+    identity[0] = info.dwVolumeSerialNumber;
+    identity[1] = static_cast<ULONGLONG>(info.nFileIndexHigh) << 32 | info.nFileIndexLow;
     return 0;
 }
 

@@ -97,7 +97,20 @@ BOOL CVarBase::Open() {
     }
     m_pFileSystem = &fw::CurrentOsFileSystem();
     m_nOpenCount = 1;
+    OpenJournal();
     return TRUE;
+}
+
+void CVarBase::OpenJournal() {
+    // Without the file's identity no entry could be told to belong to it.
+    if (!m_File.GetIdentity(m_Identity)) return;
+    m_Journal.Open(m_strPath + ".jnl", [this](const CVarJournal::Entry& entry) { return RecoverEntry(entry); });
+}
+
+void CVarBase::RecoverAbandoned() {
+    // Only with no range held: the recovery locks the regions it checks.
+    if (!m_Journal.IsOpen() || m_nRangeLocks != 0) return;
+    m_Journal.RecoverAbandoned([this](const CVarJournal::Entry& entry) { return RecoverEntry(entry); });
 }
 
 BOOL CVarBase::IsOpen() const { return m_nOpenCount > 0; }
@@ -121,6 +134,7 @@ void CVarBase::CloseFile() {
     m_nRangeLocks = 0;
     m_bFileFailed = FALSE;
     m_pFileSystem = nullptr;
+    m_Journal.Close(true);                // releases the journal slot
     if (m_File.IsOpen()) m_File.Close();  // releases every lock of the handle
 }
 
@@ -138,20 +152,7 @@ void CVarBase::CloseIdleFile() {
     if (m_nOpenCount == 0) CloseFile();
 }
 
-bool CVarBase::IsDeadCopy(UINT block, DWORD id, UINT type) const {
-    auto it = m_DeadCopies.find(block);
-    return it != m_DeadCopies.end() && it->second == Key(id, type);
-}
-
-void CVarBase::ForgetDeadCopies(UINT first, UINT count) {
-    if (m_DeadCopies.empty()) return;
-    for (auto it = m_DeadCopies.begin(); it != m_DeadCopies.end();) {
-        it = it->first >= first && it->first < first + count ? m_DeadCopies.erase(it) : std::next(it);
-    }
-}
-
 void CVarBase::DropState() {
-    m_DeadCopies.clear();
     m_IdIndex.RemoveAll();
     m_TypeIndex.RemoveAll();
     m_FirstBlockHint.clear();
@@ -183,13 +184,15 @@ void CVarBase::ReportFileError() {
     ShowFileError(m_strPath);
 }
 
-BOOL CVarBase::SeekRead(ULONGLONG offset, BYTE* buffer, UINT bytes, UINT* got) {
+void CVarBase::ReportJournalError() {
+    m_bFileFailed = TRUE;
+    SetLastOsErrorForReport(m_Journal.GetLastOsError());
+    ShowFileError(m_Journal.GetPath());
+}
+
+BOOL CVarBase::ReadAt(ULONGLONG offset, BYTE* buffer, UINT bytes, UINT* got) {
     *got = 0;
-    if (m_File.Seek(static_cast<LONGLONG>(offset), CFile::begin) == CFile::seekFailed) {
-        ReportFileError();
-        return FALSE;
-    }
-    const UINT n = m_File.Read(buffer, bytes);
+    const UINT n = m_File.ReadAt(offset, buffer, bytes);
     if (m_File.GetLastOsError() != 0) {
         ReportFileError();
         return FALSE;
@@ -198,11 +201,27 @@ BOOL CVarBase::SeekRead(ULONGLONG offset, BYTE* buffer, UINT bytes, UINT* got) {
     return TRUE;
 }
 
-BOOL CVarBase::SeekWrite(ULONGLONG offset, const BYTE* data, UINT bytes) {
-    if (m_File.Seek(static_cast<LONGLONG>(offset), CFile::begin) == CFile::seekFailed ||
-        !m_File.Write(data, bytes)) {
+BOOL CVarBase::WriteAt(ULONGLONG offset, const BYTE* data, UINT bytes) {
+    if (!m_File.WriteAt(offset, data, bytes)) {
         ReportFileError();
         return FALSE;
+    }
+    return TRUE;
+}
+
+namespace {
+
+// Zeros to write from: the largest record.
+const BYTE kZeroBlocks[CVarBase::kMaxRecordBlocks * CVarBase::kBlockSize] = {};
+
+}  // namespace
+
+BOOL CVarBase::WriteZeros(ULONGLONG offset, ULONGLONG bytes) {
+    while (bytes > 0) {
+        const UINT n = static_cast<UINT>(std::min<ULONGLONG>(bytes, sizeof kZeroBlocks));
+        if (!m_File.WriteAt(offset, kZeroBlocks, n)) return FALSE;
+        offset += n;
+        bytes -= n;
     }
     return TRUE;
 }
@@ -245,13 +264,13 @@ BOOL CVarBase::LockHeader(BYTE header[256]) {
     }
     BYTE block[256] = {};
     UINT got = 0;
-    BOOL ok = SeekRead(0, block, kBlock, &got);
+    BOOL ok = ReadAt(0, block, kBlock, &got);
     if (ok && got < 8) {
         // No header yet (or only a torn start of one): a new file.
         std::memset(block, 0, sizeof block);
         PutLe32(block, 1);
         PutLe32(block + 4, 1);
-        ok = SeekWrite(0, block, kBlock);
+        ok = WriteAt(0, block, kBlock);
     }
     if (!ok) {
         UnlockRange(0, kBlock, TRUE);
@@ -268,7 +287,7 @@ BOOL CVarBase::UnlockHeader(BYTE header[256], BOOL write) {
     if (!IsOpen()) return FALSE;
     BOOL ok = TRUE;
     if (write && m_nHeaderLockCount > 0) {
-        if (SeekWrite(0, header, kBlock)) {
+        if (WriteAt(0, header, kBlock)) {
             std::memcpy(m_Header, header, kBlock);
         } else {
             ok = FALSE;
@@ -312,7 +331,7 @@ BOOL CVarBase::ReadBlocksEx(UINT first, UINT count, BYTE* buffer, UINT* got) {
         return FALSE;
     }
     UINT bytes = 0;
-    BOOL ok = SeekRead(Offset(first), buffer, count * kBlock, &bytes);
+    BOOL ok = ReadAt(Offset(first), buffer, count * kBlock, &bytes);
     if (!UnlockRange(Offset(first), Offset(count), FALSE)) ok = FALSE;
     Release();
     if (ok) *got = bytes / kBlock;
@@ -329,7 +348,7 @@ BOOL CVarBase::ReadBlocksUpTo(UINT first, UINT count, BYTE* buffer, UINT* got) {
     UINT bytes = 0;
     BOOL ok = LockRange(Offset(first), Offset(count), FALSE);
     if (ok) {
-        ok = SeekRead(Offset(first), buffer, count * kBlock, &bytes);
+        ok = ReadAt(Offset(first), buffer, count * kBlock, &bytes);
         if (!UnlockRange(Offset(first), Offset(count), FALSE)) ok = FALSE;
     }
     Release();
@@ -358,24 +377,29 @@ BOOL CVarBase::WriteBlocksEx(UINT first, UINT count, const BYTE* data, UINT owne
     }
     BOOL ok = TRUE;
     if (ownerId != 0) {
-        // Refuse to overwrite a block that another record owns; the read
-        // ends at the end of the file.
+        // Refuse to overwrite a block that another record owns.
         std::unique_ptr<BYTE[]> current = NewBlocks(count);
-        UINT got = 0;
-        ok = current && SeekRead(Offset(first), current.get(), count * kBlock, &got);
-        const UINT inside = got / kBlock;
-        for (UINT k = 0; ok && k < inside; ++k) {
-            const BYTE* b = current.get() + static_cast<size_t>(k) * kBlock;
-            const DWORD id = Le32(b + 4);
-            if (b[0] != 0 && id != 0 && (id != ownerId || (ownerType >= 0 && b[3] != (ownerType & 0xFF)))) {
-                ok = FALSE;
-            }
-        }
+        ok = current && ReadOwned(first, count, current.get(), ownerId, ownerType);
     }
-    if (ok) ok = SeekWrite(Offset(first), data, count * kBlock);
+    if (ok) ok = WriteAt(Offset(first), data, count * kBlock);
     if (!UnlockRange(Offset(first), Offset(count), forceLock)) ok = FALSE;
     Release();
     return ok;
+}
+
+BOOL CVarBase::ReadOwned(UINT first, UINT count, BYTE* buffer, DWORD ownerId, int ownerType) {
+    UINT got = 0;
+    const size_t size = static_cast<size_t>(count) * kBlock;
+    if (!ReadAt(Offset(first), buffer, static_cast<UINT>(size), &got)) return FALSE;
+    std::memset(buffer + got, 0, size - got);  // the read ends at the end of the file
+    for (UINT k = 0; k < got / kBlock; ++k) {
+        const BYTE* b = buffer + static_cast<size_t>(k) * kBlock;
+        const DWORD id = Le32(b + 4);
+        if (b[0] != 0 && id != 0 && (id != ownerId || (ownerType >= 0 && b[3] != (ownerType & 0xFF)))) {
+            return FALSE;
+        }
+    }
+    return TRUE;
 }
 
 void CVarBase::InvalidateIndex() {
@@ -392,6 +416,8 @@ BOOL CVarBase::BuildIndex() {
     m_nFreeHint = 0;
     std::unique_ptr<BYTE[]> window = NewBlocks(kWindowBlocks);
     if (!window || !Open()) return FALSE;
+    // A record that reads broken may be a change another process left.
+    RecoverAbandoned();
     const UINT total = GetBlockCount();
     try {
         m_IdIndex.SetSize(total);
@@ -477,7 +503,6 @@ void CVarBase::ResolveCopies(ULONGLONG key, UINT other) {
 }
 
 void CVarBase::SetIndexEntries(UINT first, UINT count, DWORD id, UINT type) {
-    ForgetDeadCopies(first, count);
     if (!m_bIndexValid) return;
     try {
         if (static_cast<UINT>(m_IdIndex.GetSize()) < first + count) {
@@ -504,7 +529,6 @@ void CVarBase::SetIndexEntries(UINT first, UINT count, DWORD id, UINT type) {
 }
 
 void CVarBase::ClearIndexEntries(UINT first, UINT count) {
-    ForgetDeadCopies(first, count);
     if (!m_bIndexValid) return;
     const UINT size = static_cast<UINT>(m_IdIndex.GetSize());
     for (UINT b = first; b < first + count && b < size; ++b) {
@@ -571,32 +595,44 @@ BOOL CVarBase::WriteNewRecord(CVarData& record, BOOL assignId) {
     CVarBuffer buffer(TRUE);
     record.Serialize(buffer);
     if (buffer.IsCut()) return FALSE;  // never stored cut
+    UINT n = 0;
+    std::unique_ptr<BYTE[]> blocks = MakeRecordBlocks(buffer, record.m_nType, record.m_dwId, &n);
+    if (!blocks) return FALSE;
+    return StoreBlocks(record, blocks.get(), n, assignId, 0, 0);
+}
+
+BOOL CVarBase::StoreBlocks(CVarData& record, BYTE* blocks, UINT n, BOOL assignId, UINT oldFirst, UINT oldCount) {
     if (!Open()) return FALSE;
     BYTE header[256];
     if (!LockHeader(header)) {
         Release();
         return FALSE;
     }
-    const DWORD oldId = record.m_dwId;
-    BOOL ok = TRUE;
+    // Built before any range is locked: the build may recover the journal.
+    if (!m_bIndexValid) BuildIndex();
+    const int type = record.m_nType;
+    DWORD id = record.m_dwId;
+    BYTE nextId[4];
     if (assignId) {
-        if (!m_bIndexValid) BuildIndex();
-        DWORD id = Le32(header + 4);
+        id = Le32(header + 4);
         // A damaged header must not hand out an id that a record holds.
         if (m_bIndexValid && id <= m_dwMaxId) id = m_dwMaxId + 1;
         if (id == 0) id = FindUnusedId(Le32(header + 4));
-        PutLe32(header + 4, id + 1);
-        ok = SeekWrite(0, header, kBlock);
-        if (ok) {
-            std::memcpy(m_Header, header, kBlock);
-            record.m_dwId = id;
-        }
+        PutLe32(nextId, id + 1);
+        for (UINT k = 0; k < n; ++k) PutLe32(blocks + static_cast<size_t>(k) * kBlock + 4, id);
     }
-    UINT n = 0;
-    std::unique_ptr<BYTE[]> blocks;
-    if (ok) {
-        blocks = MakeRecordBlocks(buffer, record.m_nType, record.m_dwId, &n);
-        ok = blocks != nullptr;
+    BOOL ok = TRUE;
+    // The old copy of a grown record: its bytes are the undo image.
+    bool oldLocked = false;
+    if (oldCount > 0) {
+        ok = LockRange(Offset(oldFirst), Offset(oldCount), TRUE);
+        oldLocked = ok != FALSE;
+        try {
+            if (ok) m_OldImage.resize(static_cast<size_t>(oldCount) * kBlock);
+        } catch (const std::bad_alloc&) {
+            ok = FALSE;
+        }
+        ok = ok && ReadOwned(oldFirst, oldCount, m_OldImage.data(), id, type);
     }
     // Under the header lock only this process adds blocks: the length
     // taken here holds until the write.
@@ -608,18 +644,48 @@ BOOL CVarBase::WriteNewRecord(CVarData& record, BOOL assignId) {
         ok = first != 0;
     }
     if (ok) {
-        const bool append = first >= blockCount;
         // Forced: readers in other processes lock ranges, not the header.
-        ok = WriteBlocksEx(first, n, blocks.get(), 0, -1, TRUE);
-        if (!ok && append) m_File.SetLength(oldLength);  // no torn tail
+        const bool newLocked = LockRange(Offset(first), Offset(n), TRUE) != FALSE;
+        CVarJournal::Region regions[3];
+        UINT count = 0;
+        if (assignId) {
+            CVarJournal::Region& r = regions[count++];
+            r.offset = 4;
+            r.length = 4;
+            r.oldImage = r.newImage = CVarJournal::imageBytes;
+            r.oldBytes = header + 4;
+            r.newBytes = nextId;
+        }
+        CVarJournal::Region& added = regions[count++];
+        added.offset = Offset(first);
+        added.length = n * kBlock;
+        added.oldImage = first >= blockCount ? CVarJournal::imageNone : CVarJournal::imageZeros;
+        added.newImage = CVarJournal::imageBytes;
+        added.newBytes = blocks;
+        if (oldCount > 0) {
+            CVarJournal::Region& cleared = regions[count++];
+            cleared.offset = Offset(oldFirst);
+            cleared.length = oldCount * kBlock;
+            cleared.oldImage = CVarJournal::imageBytes;
+            cleared.oldBytes = m_OldImage.data();
+            cleared.newImage = CVarJournal::imageZeros;
+        }
+        ok = newLocked && WriteChange(regions, count, oldLength);
+        if (newLocked && !UnlockRange(Offset(first), Offset(n), TRUE)) ok = FALSE;
     }
+    if (oldLocked && !UnlockRange(Offset(oldFirst), Offset(oldCount), TRUE)) ok = FALSE;
     if (ok) {
+        if (assignId) {
+            std::memcpy(m_Header + 4, nextId, 4);
+            record.m_dwId = id;
+        }
         record.m_nFirstBlock = first;
         record.m_nBlockCount = n;
         record.m_bUsed = TRUE;
-        SetIndexEntries(first, n, record.m_dwId, static_cast<UINT>(record.m_nType));
-    } else if (assignId) {
-        record.m_dwId = oldId;
+        if (oldCount > 0) ClearIndexEntries(oldFirst, oldCount);
+        SetIndexEntries(first, n, id, static_cast<UINT>(type));
+    } else if (first != 0 || oldCount > 0) {
+        InvalidateIndex();
     }
     UnlockHeader(header, FALSE);
     Release();
@@ -668,11 +734,8 @@ BOOL CVarBase::AppendBatch(CVarAppendBatch& batch) {
     if (m_bIndexValid && id <= m_dwMaxId) id = m_dwMaxId + 1;
     if (id == 0) id = FindUnusedId(1);
     BOOL ok = id <= 0xFFFFFFFFu - count;
-    if (ok) {
-        PutLe32(header + 4, id + count);
-        ok = SeekWrite(0, header, kBlock);
-        if (ok) std::memcpy(m_Header, header, kBlock);
-    }
+    BYTE nextId[4];
+    PutLe32(nextId, id + count);
     // Under the header lock only this process adds blocks at the end.
     const ULONGLONG oldLength = ok ? m_File.GetLength() : 0;
     const ULONGLONG first64 = std::max<ULONGLONG>(1, (oldLength + kBlock - 1) / kBlock);
@@ -683,8 +746,22 @@ BOOL CVarBase::AppendBatch(CVarAppendBatch& batch) {
         for (UINT r = 0; r < count; ++r) {
             for (UINT k = 0; k < batch.m_Counts[r]; ++k, p += kBlock) PutLe32(p + 4, id + r);
         }
-        ok = WriteBlocksEx(first, total, batch.m_Blocks.data(), 0, -1, TRUE);
-        if (!ok) m_File.SetLength(oldLength);  // no torn tail
+        // The batch's bytes stay out of the journal (they may be many): its
+        // entry names the appended range and the id counter.
+        CVarJournal::Region regions[2];
+        regions[0].offset = 4;
+        regions[0].length = 4;
+        regions[0].oldImage = regions[0].newImage = CVarJournal::imageBytes;
+        regions[0].oldBytes = header + 4;
+        regions[0].newBytes = nextId;
+        regions[1].offset = Offset(first);
+        regions[1].length = total * kBlock;
+        regions[1].oldImage = regions[1].newImage = CVarJournal::imageNone;
+        regions[1].newBytes = batch.m_Blocks.data();
+        const bool locked = LockRange(Offset(first), Offset(total), TRUE) != FALSE;
+        ok = locked && WriteChange(regions, 2, oldLength);
+        if (locked && !UnlockRange(Offset(first), Offset(total), TRUE)) ok = FALSE;
+        if (ok) std::memcpy(m_Header + 4, nextId, 4);
     }
     if (ok) {
         try {
@@ -714,9 +791,7 @@ BOOL CVarBase::WriteRecord(CVarData& record) {
     const DWORD id = record.m_dwId;
     const UINT first = record.m_nFirstBlock;
     if (!record.m_bUsed) {
-        std::unique_ptr<BYTE[]> zeros = NewBlocks(m);
-        if (!zeros) return FALSE;
-        if (!WriteBlocksEx(first, m, zeros.get(), id, type, FALSE)) {
+        if (!RewriteInPlace(first, m, nullptr, id, type)) {
             InvalidateIndex();
             return FALSE;
         }
@@ -730,26 +805,12 @@ BOOL CVarBase::WriteRecord(CVarData& record) {
     UINT n = 0;
     std::unique_ptr<BYTE[]> blocks = MakeRecordBlocks(buffer, type, id, &n);
     if (!blocks) return FALSE;
-    if (n > m) {
-        if (!WriteNewRecord(record, FALSE)) return FALSE;
-        std::unique_ptr<BYTE[]> zeros = NewBlocks(m);
-        if (!zeros || !WriteBlocksEx(first, m, zeros.get(), id, type, FALSE)) {
-            // Two copies now carry this id: drop the index and try at least
-            // to end the old copy at its first block; failing that, this
-            // process never returns the old copy.
-            InvalidateIndex();
-            if (!zeros || !WriteBlocksEx(first, 1, zeros.get(), id, type, FALSE)) {
-                m_DeadCopies[first] = Key(id, static_cast<UINT>(type));
-            }
-            return FALSE;
-        }
-        ClearIndexEntries(first, m);
-        return TRUE;
-    }
+    // Grown: stored anew and the old copy cleared, in one change.
+    if (n > m) return StoreBlocks(record, blocks.get(), n, FALSE, first, m);
     std::unique_ptr<BYTE[]> all = NewBlocks(m);
     if (!all) return FALSE;
     std::memcpy(all.get(), blocks.get(), static_cast<size_t>(n) * kBlock);
-    if (!WriteBlocksEx(first, m, all.get(), id, type, FALSE)) {
+    if (!RewriteInPlace(first, m, all.get(), id, type)) {
         InvalidateIndex();
         return FALSE;
     }
@@ -759,6 +820,140 @@ BOOL CVarBase::WriteRecord(CVarData& record) {
     // write must cover only what this record still holds.
     record.m_nBlockCount = n;
     return TRUE;
+}
+
+BOOL CVarBase::RewriteInPlace(UINT first, UINT count, const BYTE* data, DWORD id, int type) {
+    if (!Open()) return FALSE;
+    if (!LockRange(Offset(first), Offset(count), FALSE)) {
+        Release();
+        return FALSE;
+    }
+    BOOL ok = TRUE;
+    try {
+        m_OldImage.resize(static_cast<size_t>(count) * kBlock);
+    } catch (const std::bad_alloc&) {
+        ok = FALSE;
+    }
+    ok = ok && ReadOwned(first, count, m_OldImage.data(), id, type);
+    if (ok) {
+        CVarJournal::Region region;
+        region.offset = Offset(first);
+        region.length = count * kBlock;
+        region.oldImage = CVarJournal::imageBytes;
+        region.oldBytes = m_OldImage.data();
+        region.newImage = data ? CVarJournal::imageBytes : CVarJournal::imageZeros;
+        region.newBytes = data;
+        // In place: the file keeps its length (blocks past its end read as
+        // zeros above and are undone as zeros).
+        ok = WriteChange(&region, 1, Offset(first + count));
+    }
+    if (!UnlockRange(Offset(first), Offset(count), FALSE)) ok = FALSE;
+    Release();
+    return ok;
+}
+
+BOOL CVarBase::WriteChange(const CVarJournal::Region* regions, UINT count, ULONGLONG oldLength) {
+    const bool journal = m_Journal.IsOpen() != FALSE;
+    if (journal && !m_Journal.Begin(m_Identity, oldLength, regions, count)) {
+        ReportJournalError();
+        return FALSE;
+    }
+    for (UINT i = 0; i < count; ++i) {
+        const CVarJournal::Region& r = regions[i];
+        const BOOL written = r.newBytes ? m_File.WriteAt(r.offset, r.newBytes, r.length) : WriteZeros(r.offset, r.length);
+        if (!written) {
+            ReportFileError();
+            if (UndoChange(regions, i + 1, oldLength) && journal) m_Journal.End();
+            return FALSE;
+        }
+    }
+    if (journal && !m_Journal.End()) {
+        // Whole, but the entry stays and the next open would roll it back:
+        // undone now, so the call's failure says what the file holds.
+        ReportJournalError();
+        if (UndoChange(regions, count, oldLength)) m_Journal.End();
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CVarBase::UndoChange(const CVarJournal::Region* regions, UINT count, ULONGLONG oldLength) {
+    BOOL ok = TRUE;
+    bool appended = false;
+    for (UINT i = count; i-- > 0;) {
+        const CVarJournal::Region& r = regions[i];
+        const ULONGLONG end = r.offset + r.length;
+        if (end > oldLength) appended = true;
+        if (r.offset >= oldLength) continue;  // goes with the truncation
+        const UINT inside = static_cast<UINT>(std::min(end, oldLength) - r.offset);
+        const BOOL put = r.oldImage == CVarJournal::imageBytes ? m_File.WriteAt(r.offset, r.oldBytes, inside)
+                                                                : WriteZeros(r.offset, inside);
+        if (!put) ok = FALSE;
+    }
+    // Only a change made under the header lock appends, so what lies past
+    // the old end is its own.
+    if (appended && m_File.GetLength() > oldLength && !m_File.SetLength(oldLength)) ok = FALSE;
+    if (!ok) m_bFileFailed = TRUE;
+    return ok;
+}
+
+bool CVarBase::RecoverEntry(const CVarJournal::Entry& entry) {
+    // Another file in the place of the one the entry names.
+    if (entry.identity[0] != m_Identity[0] || entry.identity[1] != m_Identity[1]) return true;
+    const std::vector<CVarJournal::Region>& regions = entry.regions;
+    if (regions.empty()) return true;
+    BYTE header[256];
+    if (!LockHeader(header)) return false;
+    // The regions past the header block, under one forced lock; the header
+    // lock covers the rest.
+    ULONGLONG low = ~0ull, high = 0, end = 0;
+    for (const CVarJournal::Region& r : regions) {
+        end = std::max(end, r.offset + r.length);
+        if (r.offset + r.length <= kBlock) continue;
+        low = std::min(low, std::max<ULONGLONG>(r.offset, kBlock));
+        high = std::max(high, r.offset + r.length);
+    }
+    const bool ranged = high > low;
+    if (ranged && !LockRange(low, high - low, TRUE)) {
+        UnlockHeader(header, FALSE);
+        return false;
+    }
+    const ULONGLONG length = m_File.GetLength();
+    const bool appends = end > entry.oldLength;
+    // The change's own state: every region byte still old or new, nothing
+    // appended past it, the file not shorter than before.
+    bool applies = !appends || (length >= entry.oldLength && length <= end);
+    bool failed = false;
+    std::vector<BYTE> current;
+    for (size_t i = 0; applies && !failed && i < regions.size(); ++i) {
+        const CVarJournal::Region& r = regions[i];
+        if (r.newImage == CVarJournal::imageNone) continue;  // checked by the length only
+        try {
+            current.resize(r.length);
+        } catch (const std::bad_alloc&) {
+            failed = true;
+            break;
+        }
+        const UINT got = m_File.ReadAt(r.offset, current.data(), r.length);
+        if (m_File.GetLastOsError() != 0) {
+            failed = true;
+            break;
+        }
+        if (r.offset + got < std::min(r.offset + r.length, entry.oldLength)) applies = false;  // cut short
+        for (UINT k = 0; applies && k < got; ++k) {
+            const BYTE now = current[k];
+            const BYTE was = r.oldImage == CVarJournal::imageBytes ? r.oldBytes[k] : 0;
+            const BYTE will = r.newImage == CVarJournal::imageBytes ? r.newBytes[k] : 0;
+            applies = now == was || now == will;
+        }
+    }
+    if (applies && !failed) {
+        failed = !UndoChange(regions.data(), static_cast<UINT>(regions.size()), entry.oldLength);
+        InvalidateIndex();
+    }
+    if (ranged) UnlockRange(low, high - low, TRUE);
+    UnlockHeader(header, FALSE);
+    return !failed;
 }
 
 UINT CVarBase::CheckRecord(const BYTE* blocks, UINT avail, int type, UINT id, bool anyId) {
@@ -805,8 +1000,7 @@ CVarBase::ReadResult CVarBase::ReadRecordChecked(CVarData& record, UINT block, U
             read = blocks && ReadBlocksUpTo(block, n, blocks, &got);
             if (!read) result = readFailed;
         }
-        if (read && CheckRecord(blocks, got, record.m_nType, id, anyId) == n &&
-            !IsDeadCopy(block, Le32(blocks + 4), static_cast<UINT>(record.m_nType))) {
+        if (read && CheckRecord(blocks, got, record.m_nType, id, anyId) == n) {
             CVarBuffer buffer(FALSE);
             buffer.FromBlocks(blocks, static_cast<int>(n));
             record.m_nBlockCount = n;
@@ -875,6 +1069,9 @@ BOOL CVarBase::ReadRecordById(CVarData& record, UINT id) {
 BOOL CVarBase::RemoveFile() {
     CloseFile();
     DropState();
+    // Its entries name the file that goes; another process's open journal
+    // stays (Windows keeps it), and its entries no longer apply.
+    CFile::Remove(m_strPath + ".jnl");
     if (CFile::Remove(m_strPath)) return TRUE;
     return !fw::FileExists(m_strPath);
 }
@@ -972,8 +1169,7 @@ BOOL CVarData::ReadNextLocal() {
                 p = m_pWindow;
             }
             const UINT avail = m_nWindowStart + m_nWindowLength - m_nCursor;
-            if (CVarBase::CheckRecord(p, avail, m_nType, 0, true) == n &&
-                !store.IsDeadCopy(m_nCursor, Le32(p + 4), static_cast<UINT>(m_nType))) {
+            if (CVarBase::CheckRecord(p, avail, m_nType, 0, true) == n) {
                 CVarBuffer buffer(FALSE);
                 buffer.FromBlocks(p, static_cast<int>(n));
                 m_nFirstBlock = m_nCursor;

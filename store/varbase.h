@@ -49,10 +49,26 @@
 // operations. Through another OS layer than the real one
 // (tests' fault injection) the handle is closed after every operation.
 //
-// Building the index resolves two whole copies of one id and type to one:
-// the larger copy stays (a grown record is written anew before its old
-// blocks are freed), between equals the later in the file; the other's
-// blocks are freed. The first read-through of a process builds it too.
+// Journal: every change of a record (insert, rewrite, growth, delete,
+// batched append) is whole or absent after a killed process. Before the
+// change the old bytes of what it overwrites, with the new bytes to check
+// them against, go into this process's slot of the undo journal beside the
+// file (store/varjournal.h), in one write; the entry is cleared after the
+// change. A change that fails on the way is undone at once from the same
+// images. An entry left by a process that died is rolled back by the next
+// real open of any process (and before an index rebuild), under the header
+// lock and a forced lock of the regions, and only while the regions still
+// hold its old or new bytes, the file is the one it names and nobody has
+// appended past it: otherwise the file has moved on and the entry is
+// dropped. Programs that know no journal read the file consistent once it
+// has been recovered. Without a journal (it cannot be opened) the store
+// writes as before, undoing a failed change in process only.
+//
+// Building the index resolves two whole copies of one id and type to one
+// (left by a grown record whose old blocks a writer without journal could
+// not free): the larger copy stays, between equals the later in the file;
+// the other's blocks are freed. The first read-through of a process builds
+// it too.
 //
 // The index (id and type per block) is this process's view only: a free run
 // is read again before use and a record read by id is checked block by block
@@ -69,6 +85,7 @@
 #include "fw/cstring.h"
 #include "fw/file.h"
 #include "fw/platform.h"
+#include "store/varjournal.h"
 
 namespace fw {
 class OsFileSystem;
@@ -178,8 +195,33 @@ private:
     // of the file (*got 0 beyond it, which is no failure).
     BOOL ReadBlocksUpTo(UINT first, UINT count, BYTE* buffer, UINT* got);
     BOOL WriteBlocksEx(UINT first, UINT count, const BYTE* data, UINT ownerId, int ownerType, BOOL forceLock);
-    BOOL SeekRead(ULONGLONG offset, BYTE* buffer, UINT bytes, UINT* got);
-    BOOL SeekWrite(ULONGLONG offset, const BYTE* data, UINT bytes);
+    BOOL ReadAt(ULONGLONG offset, BYTE* buffer, UINT bytes, UINT* got);
+    BOOL WriteAt(ULONGLONG offset, const BYTE* data, UINT bytes);
+    BOOL WriteZeros(ULONGLONG offset, ULONGLONG bytes);
+    // Reads count blocks at first (the caller holds their lock) into
+    // buffer, zeros past the end; FALSE (no message for a refusal) when the
+    // read fails or a block belongs to a record other than (ownerId,
+    // ownerType).
+    BOOL ReadOwned(UINT first, UINT count, BYTE* buffer, DWORD ownerId, int ownerType);
+    // Rewrites count blocks at first in place as one change (the blocks of
+    // data, or zeros), after the owner check.
+    BOOL RewriteInPlace(UINT first, UINT count, const BYTE* data, DWORD id, int type);
+    // Stores n blocks (ids set here) as a record in free blocks or at the
+    // end under the header lock, as one change that also takes the next id
+    // (assignId) and clears the record's old copy (oldCount blocks at
+    // oldFirst, owned by the record).
+    BOOL StoreBlocks(CVarData& record, BYTE* blocks, UINT n, BOOL assignId, UINT oldFirst, UINT oldCount);
+    // The regions as one change (see "Journal" above): entry, regions in
+    // order, entry cleared; undone at once when a write fails. oldLength:
+    // the file's length before (regions past it are appended).
+    BOOL WriteChange(const CVarJournal::Region* regions, UINT count, ULONGLONG oldLength);
+    // Puts the old images back and cuts what was appended; no message.
+    BOOL UndoChange(const CVarJournal::Region* regions, UINT count, ULONGLONG oldLength);
+    // Settles an entry another process (or a failed undo) left.
+    bool RecoverEntry(const CVarJournal::Entry& entry);
+    void OpenJournal();
+    void RecoverAbandoned();
+    void ReportJournalError();
     void ReportFileError();
     void SetIndexEntries(UINT first, UINT count, DWORD id, UINT type);
     void ClearIndexEntries(UINT first, UINT count);
@@ -205,18 +247,17 @@ private:
     std::unordered_map<ULONGLONG, UINT> m_FirstBlockHint;
     UINT m_nFreeHint = 1;
     DWORD m_dwMaxId = 0;
-    // Old copies of grown records whose blocks could not be cleared: first
-    // block -> (type, id). Never returned by this process; an entry goes
-    // when its blocks are written again or the file is closed completely.
-    std::unordered_map<UINT, ULONGLONG> m_DeadCopies;
+    // The undo journal, open with the file, and the file's identity.
+    CVarJournal m_Journal;
+    ULONGLONG m_Identity[2] = {0, 0};
+    // Scratch of the old images read before a change.
+    std::vector<BYTE> m_OldImage;
 
-    bool IsDeadCopy(UINT block, DWORD id, UINT type) const;
     // The first id from from on (never 0) that no block of the index holds.
     DWORD FindUnusedId(DWORD from) const;
-    void ForgetDeadCopies(UINT first, UINT count);
-    // Two whole copies of one record (a write that died between storing a
-    // grown record anew and freeing its old blocks): the later one stays,
-    // the other's blocks are freed. key as Key(); other: the second start.
+    // Two whole copies of one record (a grown record whose old blocks were
+    // not freed): the larger one stays, the other's blocks are freed. key
+    // as Key(); other: the second start.
     void ResolveCopies(ULONGLONG key, UINT other);
 };
 

@@ -199,6 +199,7 @@ TEST_F(TakeOver, Version2ContactsArriveInTheCurrentLayoutAndTheOldFolderStaysAsI
     EXPECT_FALSE(FileExists(GetDataPath("gruppen.txt"))) << "the old installation had none";
     EXPECT_EQ(ReadFileBytes(GetPicturePath("anna.jpg")), "ANNA-JPG");
     EXPECT_FALSE(FileExists(GetProgramPath("boese.jpg"))) << "a photo name with a path is not followed";
+    GetVarBase().Close();  // and the journal of the open store with it
     std::vector<DirEntry> left;
     ListDirectory(GetDataPath("*"), left);
     EXPECT_EQ(left.size(), 2u) << "no temporary file stays behind";

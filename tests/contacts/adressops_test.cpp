@@ -273,6 +273,15 @@ struct CountingFileSystem : fw::OsFileSystem {
         }
         return fw::OsFileSystem::Write(h, p, n, done);
     }
+    DWORD WriteAt(fw::OsHandle h, ULONGLONG at, const void* p, DWORD n, DWORD* done) override
+    {
+        ++writes;
+        if (fail) {
+            *done = 0;
+            return fw::kOsErrDiskFull;
+        }
+        return fw::OsFileSystem::WriteAt(h, at, p, n, done);
+    }
     int writes = 0;
     bool fail = false;
 };

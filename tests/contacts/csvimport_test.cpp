@@ -432,7 +432,7 @@ TEST_F(CsvImportTest, CancelKeepsWholeRecordsAndProgressIsThrottled) {
     EXPECT_TRUE(StoredRows().empty());
 }
 
-// Fails every write from a given byte budget on.
+// Fails every write (sequential or positioned) from a given byte budget on.
 class BudgetFs : public fw::OsFileSystem {
 public:
     explicit BudgetFs(DWORD budget) : m_budget(budget) {}
@@ -441,6 +441,12 @@ public:
         if (n > m_budget) return fw::kOsErrDiskFull;
         m_budget -= n;
         return fw::OsFileSystem::Write(h, p, n, done);
+    }
+    DWORD WriteAt(fw::OsHandle h, ULONGLONG at, const void* p, DWORD n, DWORD* done) override {
+        *done = 0;
+        if (n > m_budget) return fw::kOsErrDiskFull;
+        m_budget -= n;
+        return fw::OsFileSystem::WriteAt(h, at, p, n, done);
     }
     DWORD m_budget;
 };

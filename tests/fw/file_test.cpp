@@ -137,6 +137,73 @@ TEST_F(FileTest, SeekErrorsAndSeekPastTheEnd) {
     EXPECT_EQ(ReadFileBytes(path), std::string("0123456789") + std::string(5, '\0') + "x");
 }
 
+// Positioned reads and writes: each names its own offset, whatever the
+// position; past the end a read is short and a write leaves zeros between.
+TEST_F(FileTest, ReadAtAndWriteAtNameTheirOwnOffset) {
+    const CString path = dir.Path("at.bin");
+    ASSERT_TRUE(WriteFileBytes(path, "0123456789"));
+    CFile f;
+    ASSERT_TRUE(f.Open(path, CFile::modeReadWrite));
+    EXPECT_EQ(f.Seek(8, CFile::begin), 8u);
+    const struct {
+        ULONGLONG at;
+        UINT count;
+        std::string expected;
+    } reads[] = {
+        {0, 3, "012"}, {7, 3, "789"}, {8, 5, "89"}, {10, 4, ""}, {1000, 4, ""}, {3, 0, ""},
+    };
+    for (const auto& r : reads) {
+        char buffer[8] = {};
+        EXPECT_EQ(f.ReadAt(r.at, buffer, r.count), r.expected.size()) << r.at;
+        EXPECT_EQ(std::string(buffer, r.expected.size()), r.expected) << r.at;
+        EXPECT_EQ(f.GetLastOsError(), 0u) << r.at;  // the end of the file is no error
+    }
+    EXPECT_TRUE(f.WriteAt(2, "ab", 2));
+    EXPECT_TRUE(f.WriteAt(12, "Z", 1));
+    EXPECT_EQ(f.GetLength(), 13u);
+    // A sequential write after a Seek still goes where the Seek said.
+    EXPECT_EQ(f.Seek(0, CFile::begin), 0u);
+    EXPECT_TRUE(f.Write("X", 1));
+    f.Close();
+    EXPECT_EQ(ReadFileBytes(path), std::string("X1ab456789\0\0Z", 13));
+
+    CFile reader;
+    ASSERT_TRUE(reader.Open(path, CFile::modeRead));
+    EXPECT_FALSE(reader.WriteAt(0, "y", 1));
+    EXPECT_EQ(reader.GetLastCause(), CFileException::accessDenied);
+    CFile closed;
+    char c;
+    EXPECT_EQ(closed.ReadAt(0, &c, 1), 0u);
+    EXPECT_EQ(closed.GetLastCause(), CFileException::invalidFile);
+    EXPECT_FALSE(closed.WriteAt(0, "y", 1));
+}
+
+// The identity follows the file, not the name: two handles of one file
+// agree, a file renamed into its place differs.
+TEST_F(FileTest, IdentityNamesTheFileNotThePath) {
+    const CString path = dir.Path("id.bin");
+    const CString other = dir.Path("other.bin");
+    ASSERT_TRUE(WriteFileBytes(path, "a"));
+    ASSERT_TRUE(WriteFileBytes(other, "b"));
+    ULONGLONG first[2], second[2], replaced[2];
+    CFile a, b;
+    ASSERT_TRUE(a.Open(path, CFile::modeRead | CFile::shareDenyNone));
+    ASSERT_TRUE(b.Open(path, CFile::modeReadWrite | CFile::shareDenyNone));
+    ASSERT_TRUE(a.GetIdentity(first));
+    ASSERT_TRUE(b.GetIdentity(second));
+    EXPECT_EQ(first[0], second[0]);
+    EXPECT_EQ(first[1], second[1]);
+    a.Close();
+    b.Close();
+    ASSERT_TRUE(CFile::Remove(path));
+    ASSERT_TRUE(CFile::Rename(other, path));
+    ASSERT_TRUE(a.Open(path, CFile::modeRead));
+    ASSERT_TRUE(a.GetIdentity(replaced));
+    EXPECT_FALSE(replaced[0] == first[0] && replaced[1] == first[1]);
+    a.Close();
+    EXPECT_FALSE(a.GetIdentity(replaced));
+}
+
 TEST_F(FileTest, CreateTruncatesNoTruncateKeeps) {
     const CString path = dir.Path("keep.txt");
     const struct {

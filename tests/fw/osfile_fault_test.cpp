@@ -17,6 +17,9 @@ struct ShortWrite : fw::OsFileSystem {
     DWORD Write(fw::OsHandle h, const void* buffer, DWORD count, DWORD* done) override {
         return fw::OsFileSystem::Write(h, buffer, count / 2, done);
     }
+    DWORD WriteAt(fw::OsHandle h, ULONGLONG at, const void* buffer, DWORD count, DWORD* done) override {
+        return fw::OsFileSystem::WriteAt(h, at, buffer, count / 2, done);
+    }
 };
 
 // Lets the first `allowed` bytes through, then reports a full disk.
@@ -74,6 +77,17 @@ TEST_F(OsFileFaultTest, ShortWriteIsAFailure) {
     EXPECT_EQ(f.GetPosition(), 4u);  // what did reach the file
     f.Close();
     EXPECT_EQ(ReadFileBytes(path), "1234inal");
+}
+
+TEST_F(OsFileFaultTest, ShortPositionedWriteIsAFailure) {
+    ShortWrite fs;
+    fw::ScopedOsFileSystem use(&fs);
+    CFile f;
+    ASSERT_TRUE(f.Open(path, CFile::modeReadWrite));
+    EXPECT_FALSE(f.WriteAt(2, "123456", 6));
+    EXPECT_EQ(f.GetLastCause(), CFileException::diskFull);
+    f.Close();
+    EXPECT_EQ(ReadFileBytes(path), "or123nal");
 }
 
 TEST_F(OsFileFaultTest, FullDiskIsAFailureAndLaterWritesFailToo) {

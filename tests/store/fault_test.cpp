@@ -11,21 +11,31 @@
 
 namespace {
 
-// Writes only budget more bytes, then reports a full disk.
+// Writes (sequential or positioned) only budget more bytes, then reports a
+// full disk.
 class ShortWriteFs : public fw::OsFileSystem {
 public:
     explicit ShortWriteFs(DWORD budget) : m_budget(budget) {}
     DWORD Write(fw::OsHandle h, const void* p, DWORD n, DWORD* done) override {
+        return Pass(n, done, [&](DWORD allowed) { return fw::OsFileSystem::Write(h, p, allowed, done); });
+    }
+    DWORD WriteAt(fw::OsHandle h, ULONGLONG at, const void* p, DWORD n, DWORD* done) override {
+        return Pass(n, done, [&](DWORD allowed) { return fw::OsFileSystem::WriteAt(h, at, p, allowed, done); });
+    }
+    DWORD m_budget;
+
+private:
+    template <class F>
+    DWORD Pass(DWORD n, DWORD* done, F write) {
         const DWORD allowed = std::min(n, m_budget);
         *done = 0;
         if (allowed > 0) {
-            DWORD err = fw::OsFileSystem::Write(h, p, allowed, done);
+            DWORD err = write(allowed);
             if (err) return err;
         }
         m_budget -= *done;
         return *done == n ? 0 : fw::kOsErrDiskFull;
     }
-    DWORD m_budget;
 };
 
 // Fails the write calls from number failFrom on (counted from 1).
@@ -38,6 +48,13 @@ public:
             return fw::kOsErrIo;
         }
         return fw::OsFileSystem::Write(h, p, n, done);
+    }
+    DWORD WriteAt(fw::OsHandle h, ULONGLONG at, const void* p, DWORD n, DWORD* done) override {
+        if (++m_calls >= m_failFrom) {
+            *done = 0;
+            return fw::kOsErrIo;
+        }
+        return fw::OsFileSystem::WriteAt(h, at, p, n, done);
     }
     int m_failFrom;
     int m_calls = 0;
@@ -101,7 +118,31 @@ TEST_F(StoreFaultTest, FailedInsertLeavesNoRecordAndNoTornTail) {
 // block, inside a record, the last byte) leaves the file's length and no
 // record of the batch; the batch keeps its records and a retry stores them.
 TEST_F(StoreFaultTest, FailedBatchAppendLeavesNoRecordAndNoTornTail) {
-    for (DWORD budget : {0u, 255u, 256u, 300u, 512u, 1000u, 256u + 256u * 6 - 1}) {
+    // The bytes such a batch writes, from one stored and deleted again.
+    DWORD total = 0;
+    {
+        CVarAppendBatch probe;
+        TestContact c;
+        for (int i = 0; i < 3; ++i) {
+            Fill(c, 200 + i, 300);
+            ASSERT_TRUE(probe.Add(c));
+        }
+        const DWORD kAll = 1u << 30;
+        {
+            ShortWriteFs fs(kAll);
+            fw::ScopedOsFileSystem use(&fs);
+            ASSERT_TRUE(store().AppendBatch(probe));
+            total = kAll - fs.m_budget;
+        }
+        for (DWORD id : probe.GetIds()) {
+            TestContact d;
+            ASSERT_TRUE(d.Read(id));
+            ASSERT_TRUE(d.Delete());
+        }
+    }
+    ASSERT_GT(total, 256u * 6);
+    const DWORD budgets[] = {0u, 255u, 256u, 300u, 512u, 1000u, total - 256u, total - 5, total - 4, total - 1};
+    for (DWORD budget : budgets) {
         SCOPED_TRACE(budget);
         const ULONGLONG before = ReadFileBytes(path).size();
         const UINT next = store().GetNextId();
@@ -159,33 +200,33 @@ TEST_F(StoreFaultTest, FailedGrowthKeepsTheOldRecord) {
     }
 }
 
-// Mend: the new copy was written but the old blocks could not be cleared.
-// The call fails, and the old copy is never returned instead of the new one.
-TEST_F(StoreFaultTest, GrowthWhoseOldBlocksStayNeverReturnsTheOldCopy) {
+// Mend: a growth whose writes fail from any one on (the journal entry, the
+// new copy, the clearing of the old one, the entry's end) fails, and the
+// record reads back as its old copy, once; no second copy is ever returned.
+TEST_F(StoreFaultTest, GrowthFailingAtAnyWriteKeepsOneCopy) {
     const DWORD id = m_done.begin()->first;  // the first record, at block 1
-    TestContact c;
-    ASSERT_TRUE(c.Read(id));
-    ASSERT_EQ(c.m_nFirstBlock, 1u);
-    c.m_strNote = CString('G', 2000);
-    {
-        FailingWritesFs fs(2);  // the new copy goes through, the clearing not
-        fw::ScopedOsFileSystem use(&fs);
-        EXPECT_FALSE(c.Update());
-        EXPECT_EQ(fs.m_calls, 3);  // new copy, clearing, clearing the first block
-    }
-    EXPECT_NE(c.m_nFirstBlock, 1u);
-    TestContact back;
-    ASSERT_TRUE(back.Read(id));
-    EXPECT_EQ(back.m_strNote, c.m_strNote);
-    int copies = 0;
-    TestContact r;
-    while (r.ReadNextLocal()) {
-        if (r.m_dwId == id) {
-            ++copies;
-            EXPECT_EQ(r.m_strNote, c.m_strNote);
+    for (int failFrom = 1; failFrom <= 4; ++failFrom) {
+        SCOPED_TRACE(failFrom);
+        TestContact c;
+        ASSERT_TRUE(c.Read(id));
+        ASSERT_EQ(c.m_nFirstBlock, 1u);
+        c.m_strNote = CString('G', 2000);
+        {
+            FailingWritesFs fs(failFrom);
+            fw::ScopedOsFileSystem use(&fs);
+            EXPECT_FALSE(c.Update());
+            EXPECT_GE(fs.m_calls, failFrom);
         }
+        TestContact back;
+        ASSERT_TRUE(back.Read(id));
+        EXPECT_EQ(back.m_nFirstBlock, 1u);
+        EXPECT_TRUE(back.SameFields(*m_done[id]));
+        int copies = 0;
+        TestContact r;
+        while (r.ReadNextLocal()) copies += r.m_dwId == id;
+        EXPECT_EQ(copies, 1);
+        CheckCompleted();
     }
-    EXPECT_EQ(copies, 1);
 }
 
 TEST_F(StoreFaultTest, FullDiskOnTheHeaderKeepsTheIdCounter) {

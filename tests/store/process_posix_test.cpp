@@ -6,9 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <iterator>
 #include <map>
 #include <random>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "tests/store/store_fixture.h"
@@ -128,114 +130,240 @@ TEST_F(StoreProcessTest, LockHeldByAnotherProcessFailsAfterTheTimeOutWithoutAMes
     for (int fd : {held[0], held[1], release[0], release[1]}) close(fd);
 }
 
-struct Done {
-    DWORD id;
-    int number;
+// One step of the crash test's writer: an insert of one new key, a batch
+// of new keys, a rewrite that grows or shrinks a key's record across
+// blocks, or a delete.
+struct Step {
+    enum Kind { insert, batch, grow, shrink, remove } kind;
+    int keys[4];            // new keys (insert, batch) or the one key
+    int count = 1;          // of keys
+    int version = 0;        // of the rewrite
+    int note = 0;           // note length written (per key of a batch: note + 97 k)
 };
 
-// Child body of the crash test: inserts 20 contacts, then keeps rewriting
-// them; after each call that succeeded it reports id and number.
-void WriteUntilKilled(int fd, bool batched) {
-    SetStoreClock(nullptr);
-    std::vector<DWORD> ids;
-    if (batched) {
-        // The first 20 in batches of 5, each reported once its batch is stored.
-        CVarAppendBatch batch;
-        for (int step = 0; step < 20; ++step) {
-            TestContact c;
-            Fill(c, step * 1000, NoteLength(step));
-            if (!batch.Add(c)) _exit(20);
-            if (batch.GetCount() < 5) continue;
-            if (!GetVarBase().AppendBatch(batch)) _exit(20);
-            for (size_t i = 0; i < batch.GetIds().size(); ++i) {
-                const int key = step - 4 + static_cast<int>(i);
-                ids.push_back(batch.GetIds()[i]);
-                Done done = {batch.GetIds()[i], key * 1000};
-                if (write(fd, &done, sizeof done) != static_cast<ssize_t>(sizeof done)) _exit(23);
-            }
-        }
-    }
-    for (int step = batched ? 20 : 0;; ++step) {
-        const int key = step % 20;
-        const int version = step / 20;
-        TestContact c;
-        if (step < 20) {
-            Fill(c, key * 1000, NoteLength(step));
-            if (!c.Insert()) _exit(20);
-            ids.push_back(c.m_dwId);
-        } else {
-            if (!c.Read(ids[static_cast<size_t>(key)])) _exit(21);
-            Fill(c, key * 1000 + version, NoteLength(step));
-            if (!c.Update()) _exit(22);
-        }
-        Done done = {c.m_dwId, c.m_nNumber};
-        if (write(fd, &done, sizeof done) != static_cast<ssize_t>(sizeof done)) _exit(23);
+struct Version {
+    int version;
+    int note;
+};
+typedef std::map<int, Version> KeyState;  // key -> what its record holds
+
+int Number(int key, int version) { return key * 1000 + version; }
+
+void Apply(const Step& step, KeyState& state) {
+    switch (step.kind) {
+    case Step::insert:
+    case Step::batch:
+        for (int k = 0; k < step.count; ++k) state[step.keys[k]] = {0, step.note + 97 * k};
+        break;
+    case Step::grow:
+    case Step::shrink: state[step.keys[0]] = {step.version, step.note}; break;
+    case Step::remove: state.erase(step.keys[0]); break;
     }
 }
 
+// A writer's steps from a seed, made as they are asked for: at most about
+// 24 live keys, each rewrite crossing a block boundary or more.
+class Script {
+public:
+    explicit Script(unsigned seed) : m_rng(seed) {}
+    const Step& At(size_t i) {
+        while (m_steps.size() <= i) Next();
+        return m_steps[i];
+    }
+
+private:
+    void Next() {
+        Step step;
+        const int live = static_cast<int>(m_state.size());
+        const int pick = static_cast<int>(m_rng() % 100);
+        const int key = live ? std::next(m_state.begin(), static_cast<long>(m_rng() % live))->first : 0;
+        if (live < 3 || (pick < 15 && live < 24)) {
+            step.kind = Step::insert;
+            step.keys[0] = m_nextKey++;
+            step.note = static_cast<int>(m_rng() % 900);
+        } else if (pick < 25 && live < 24) {
+            step.kind = Step::batch;
+            step.count = 1 + static_cast<int>(m_rng() % 4);
+            for (int i = 0; i < step.count; ++i) step.keys[i] = m_nextKey++;
+            step.note = static_cast<int>(m_rng() % 600);
+        } else if (pick < 40 || live >= 24) {
+            step.kind = Step::remove;
+            step.keys[0] = key;
+        } else {
+            const Version now = m_state[key];
+            const bool grow = now.note < 500 && (now.note < 250 || m_rng() % 2 == 0);
+            step.kind = grow ? Step::grow : Step::shrink;
+            step.keys[0] = key;
+            step.version = now.version + 1;
+            step.note = grow ? now.note + 250 + static_cast<int>(m_rng() % 400)
+                             : static_cast<int>(m_rng() % (now.note - 249));
+        }
+        Apply(step, m_state);
+        m_steps.push_back(step);
+    }
+
+    std::mt19937 m_rng;
+    std::vector<Step> m_steps;
+    KeyState m_state;
+    int m_nextKey = 1;
+};
+
+// Child body of the crash test: runs the steps, reporting after each one
+// that succeeded its number and the first id it gave or touched.
+struct Report {
+    int step;
+    DWORD id;
+};
+
+void RunUntilKilled(int fd, unsigned seed) {
+    SetStoreClock(nullptr);
+    Script script(seed);
+    std::map<int, DWORD> ids;
+    for (size_t i = 0; i < 100000; ++i) {
+        const Step& step = script.At(i);
+        DWORD id = 0;
+        if (step.kind == Step::insert) {
+            TestContact c;
+            Fill(c, Number(step.keys[0], 0), step.note);
+            if (!c.Insert()) _exit(20);
+            id = c.m_dwId;
+        } else if (step.kind == Step::batch) {
+            CVarAppendBatch batch;
+            for (int k = 0; k < step.count; ++k) {
+                TestContact c;
+                Fill(c, Number(step.keys[k], 0), step.note + 97 * k);
+                if (!batch.Add(c)) _exit(21);
+            }
+            if (!GetVarBase().AppendBatch(batch) || batch.GetIds().size() != static_cast<size_t>(step.count)) _exit(21);
+            id = batch.GetIds()[0];
+        } else {
+            id = ids[step.keys[0]];
+            TestContact c;
+            if (!c.Read(id)) _exit(22);
+            if (step.kind == Step::remove) {
+                if (!c.Delete()) _exit(23);
+            } else {
+                Fill(c, Number(step.keys[0], step.version), step.note);
+                if (!c.Update()) _exit(24);
+            }
+        }
+        for (int k = 0; k < step.count && step.kind <= Step::batch; ++k) ids[step.keys[k]] = id + k;
+        Report report = {static_cast<int>(i), id};
+        if (write(fd, &report, sizeof report) != static_cast<ssize_t>(sizeof report)) _exit(25);
+    }
+    _exit(0);
+}
+
+// What the file holds, read through: key -> version, note and id; every id
+// and every key once.
+struct Seen {
+    int version;
+    DWORD id;
+};
+
+std::map<int, Seen> ReadAllKeys(std::vector<std::string>* faults) {
+    std::map<int, Seen> seen;
+    std::set<DWORD> ids;
+    TestContact r;
+    while (r.ReadNextLocal()) {
+        const int key = r.m_nNumber / 1000;
+        if (!ids.insert(r.m_dwId).second) faults->push_back("id twice: " + std::to_string(r.m_dwId));
+        if (!seen.emplace(key, Seen{r.m_nNumber % 1000, r.m_dwId}).second) {
+            faults->push_back("key twice: " + std::to_string(key));
+        }
+    }
+    return seen;
+}
+
+// Whether the file holds exactly the keys of state, each whole (read
+// through and by id) under the id its writer reported (new keys of the
+// step in flight: any id).
+bool Holds(const std::map<int, Seen>& seen, const KeyState& state, const std::map<int, DWORD>& reported,
+           std::string* why) {
+    if (seen.size() != state.size()) {
+        *why = std::to_string(seen.size()) + " records, expected " + std::to_string(state.size());
+        return false;
+    }
+    for (const auto& entry : state) {
+        auto it = seen.find(entry.first);
+        if (it == seen.end() || it->second.version != entry.second.version) {
+            *why = "key " + std::to_string(entry.first) + " missing or another version";
+            return false;
+        }
+        auto id = reported.find(entry.first);
+        if (id != reported.end() && id->second != it->second.id) {
+            *why = "key " + std::to_string(entry.first) + " under another id";
+            return false;
+        }
+        TestContact expected, back;
+        Fill(expected, Number(entry.first, entry.second.version), entry.second.note);
+        if (!back.Read(it->second.id) || !back.SameFields(expected)) {
+            *why = "key " + std::to_string(entry.first) + " not whole";
+            return false;
+        }
+    }
+    return true;
+}
+
+// A writer killed at 300 random moments, inserting, growing, shrinking,
+// deleting and appending batches: after each kill the file holds every
+// completed step whole and the step in flight wholly or not at all, no id
+// and no record twice, and takes a new record.
 TEST_F(StoreProcessTest, WriterKilledAtRandomPointsLosesNoCompletedRecord) {
     std::mt19937 rng(4711);
-    for (int round = 0; round < 12; ++round) {
+    for (int round = 0; round < 300; ++round) {
         SCOPED_TRACE(round);
-        const bool batched = round % 3 == 2;
         store().RemoveFile();
+        const unsigned seed = 1000 + round;
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
         pid_t pid = fork();
         if (pid == 0) {
             close(fds[0]);
-            WriteUntilKilled(fds[1], batched);
+            RunUntilKilled(fds[1], seed);
         }
         ASSERT_GT(pid, 0);
         close(fds[1]);
-        usleep(5000 + rng() % 60000);
+        // Under way once it reports its first step; killed at a random
+        // moment after that.
+        std::vector<Report> reports;
+        Report report;
+        if (read(fds[0], &report, sizeof report) == static_cast<ssize_t>(sizeof report)) reports.push_back(report);
+        usleep(rng() % 15000);
         kill(pid, SIGKILL);
         int status = 0;
         waitpid(pid, &status, 0);
-        EXPECT_TRUE(WIFSIGNALED(status)) << "writer stopped by itself: " << WEXITSTATUS(status);
-        std::map<DWORD, int> last;  // id -> number of the last completed write
-        std::vector<DWORD> order;   // ids of the completed writes, in order
-        Done done;
-        while (read(fds[0], &done, sizeof done) == static_cast<ssize_t>(sizeof done)) {
-            last[done.id] = done.number;
-            order.push_back(done.id);
-        }
+        ASSERT_TRUE(WIFSIGNALED(status)) << "writer stopped by itself: " << WEXITSTATUS(status);
+        while (read(fds[0], &report, sizeof report) == static_cast<ssize_t>(sizeof report)) reports.push_back(report);
         close(fds[0]);
-        // The update in flight when the writer died: its key follows the
-        // last completed step (the first 20 reports name the keys' ids).
-        const DWORD inFlight = order.size() >= 20 ? order[order.size() % 20] : 0;
-
-        // A record reads as its last completed version, or as the one in
-        // flight when the writer died. A kill inside the write call itself
-        // can leave that one record mixed of both versions (the system may
-        // end a write between pages); every other record reads whole.
-        auto acceptable = [&](DWORD id, const TestContact& c) {
-            auto it = last.find(id);
-            const int completed = it == last.end() ? -1 : it->second;
-            if (c.m_nNumber != completed && c.m_nNumber != completed + 1 &&
-                !(completed < 0 && c.m_nNumber % 1000 == 0)) {
-                return false;
+        Script script(seed);
+        std::map<int, DWORD> reported;  // key -> id, of the completed steps
+        KeyState done;
+        int steps = 0;
+        for (const Report& r : reports) {
+            ASSERT_EQ(r.step, steps);
+            const Step& step = script.At(static_cast<size_t>(steps));
+            for (int k = 0; k < step.count && step.kind <= Step::batch; ++k) {
+                reported[step.keys[k]] = r.id + static_cast<DWORD>(k);
             }
-            if (id == inFlight) return true;
-            const int step = (c.m_nNumber % 1000) * 20 + c.m_nNumber / 1000;
-            TestContact expected;
-            Fill(expected, c.m_nNumber, NoteLength(step));
-            return c.SameFields(expected);
-        };
-        std::set<DWORD> seen;
-        TestContact r;
-        while (r.ReadNextLocal()) {
-            EXPECT_TRUE(acceptable(r.m_dwId, r)) << r.m_dwId << " " << r.m_nNumber << " completed " << (last.count(r.m_dwId) ? last[r.m_dwId] : -1);
-            seen.insert(r.m_dwId);
+            Apply(step, done);
+            ++steps;
         }
-        for (auto& entry : last) {
-            EXPECT_TRUE(seen.count(entry.first)) << "lost " << entry.first;
-            TestContact byId;
-            ASSERT_TRUE(byId.Read(entry.first)) << entry.first;
-            EXPECT_TRUE(acceptable(entry.first, byId)) << entry.first << " " << byId.m_nNumber;
-        }
+        const Step& inFlight = script.At(static_cast<size_t>(steps));
+        KeyState next = done;
+        Apply(inFlight, next);
+
+        std::vector<std::string> faults;
+        const std::map<int, Seen> seen = ReadAllKeys(&faults);
+        for (const std::string& fault : faults) ADD_FAILURE() << fault;
+        std::string whyOld, whyNew;
+        const bool old = Holds(seen, done, reported, &whyOld);
+        const bool whole = old || Holds(seen, next, reported, &whyNew);
+        EXPECT_TRUE(whole) << "after " << steps << " steps, step in flight kind " << inFlight.kind
+                           << ": as before: " << whyOld
+                           << "; as after: " << whyNew;
         TestContact more;
-        Fill(more, 77);
+        Fill(more, Number(9999, 0));
         EXPECT_TRUE(more.Insert());
         store().Close();
     }
