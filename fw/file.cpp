@@ -150,20 +150,6 @@ UINT CFile::Read(void* buffer, UINT count) {
     return done;
 }
 
-UINT CFile::ReadAt(ULONGLONG offset, void* buffer, UINT count) {
-    if (!IsOpen()) {
-        RecordNotOpen();
-        return 0;
-    }
-    if (count == 0) {
-        Record(0);
-        return 0;
-    }
-    DWORD done = 0;
-    Record(Fs().ReadAt(m_hFile, offset, buffer, count, &done));
-    return done;
-}
-
 BOOL CFile::Write(const void* buffer, UINT count) {
     if (!IsOpen()) return RecordNotOpen();
     if (count == 0) return Record(0);

@@ -114,9 +114,6 @@ public:
 
     // Bytes read; fewer than count at the end of the file or on an error.
     virtual UINT Read(void* buffer, UINT count);
-    // The same from offset, without a seek of its own; the position
-    // afterwards is unspecified.
-    virtual UINT ReadAt(ULONGLONG offset, void* buffer, UINT count);
     virtual BOOL Write(const void* buffer, UINT count);
     // Read and Write at a position, in one OS call, without a Seek; the
     // file position afterwards is unspecified.

@@ -106,9 +106,6 @@ public:
     // Reads until count bytes or the end of the file; *done < count only at
     // the end or on error.
     virtual DWORD Read(OsHandle handle, void* buffer, DWORD count, DWORD* done);
-    // Reads from offset as Read does, in one call where the OS allows it;
-    // the file's position afterwards is unspecified.
-    virtual DWORD ReadAt(OsHandle handle, ULONGLONG offset, void* buffer, DWORD count, DWORD* done);
     // Writes all count bytes or reports an error; *done says how many made it.
     virtual DWORD Write(OsHandle handle, const void* buffer, DWORD count, DWORD* done);
     // As Read and Write at the given position, in one call (pread/pwrite;

@@ -150,23 +150,6 @@ DWORD OsFileSystem::Read(OsHandle handle, void* buffer, DWORD count, DWORD* done
     return 0;
 }
 
-DWORD OsFileSystem::ReadAt(OsHandle handle, ULONGLONG offset, void* buffer, DWORD count, DWORD* done) {
-    *done = 0;
-    PosixFile* f = FromHandle(handle);
-    if (!f) return EBADF;
-    if (!f->canRead) return EACCES;
-    if (!RangeFits(offset, count)) return EINVAL;
-    char* p = static_cast<char*>(buffer);
-    while (*done < count) {
-        ssize_t n = pread(f->fd, p + *done, count - *done, static_cast<off_t>(offset + *done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return LastErrno();
-        if (n == 0) break;
-        *done += static_cast<DWORD>(n);
-    }
-    return 0;
-}
-
 DWORD OsFileSystem::Write(OsHandle handle, const void* buffer, DWORD count, DWORD* done) {
     *done = 0;
     PosixFile* f = FromHandle(handle);

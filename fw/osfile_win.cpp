@@ -73,28 +73,6 @@ DWORD OsFileSystem::Read(OsHandle handle, void* buffer, DWORD count, DWORD* done
     return 0;
 }
 
-DWORD OsFileSystem::ReadAt(OsHandle handle, ULONGLONG offset, void* buffer, DWORD count, DWORD* done) {
-    *done = 0;
-    char* p = static_cast<char*>(buffer);
-    while (*done < count) {
-        // On a handle opened for synchronous use the offset is read from and
-        // the call returns when done.
-        OVERLAPPED at = {};
-        const ULONGLONG from = offset + *done;
-        at.Offset = static_cast<DWORD>(from);
-        at.OffsetHigh = static_cast<DWORD>(from >> 32);
-        DWORD n = 0;
-        if (!ReadFile(ToHandle(handle), p + *done, count - *done, &n, &at)) {
-            const DWORD err = LastError();
-            if (err == ERROR_HANDLE_EOF) break;
-            return err;
-        }
-        if (n == 0) break;
-        *done += n;
-    }
-    return 0;
-}
-
 DWORD OsFileSystem::Write(OsHandle handle, const void* buffer, DWORD count, DWORD* done) {
     *done = 0;
     const char* p = static_cast<const char*>(buffer);
