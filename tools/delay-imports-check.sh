@@ -2,11 +2,13 @@
 # Fails when the program imports at start a function of a DLL that is to be
 # loaded at its first call: every DLL with a list in app/delayload/ must be
 # missing from the ordinary import table of the program.
-#   delay-imports-check.sh <program.exe> <delayload folder> <objdump>
+#   delay-imports-check.sh <program.exe> <delayload folder> <objdump> <report.xml>
+# The report is a GoogleTest-like summary of one case for make test.
 set -euo pipefail
 exe="$1"
 lists="$2"
 objdump="$3"
+report="$4"
 imports="$("$objdump" -p "$exe")"
 status=0
 for def in "$lists"/*.def; do
@@ -22,4 +24,12 @@ for def in "$lists"/*.def; do
   fi
 done
 [ "$status" = 0 ] && echo "no DLL of $lists is imported at start"
+mkdir -p "$(dirname "$report")"
+if [ "$status" = 0 ]; then
+  body='<testcase name="DelayLoadedDllsStayOutOfTheImportTable"/>'
+else
+  body='<testcase name="DelayLoadedDllsStayOutOfTheImportTable"><failure message="a delay-loaded DLL is imported at start"/></testcase>'
+fi
+printf '<?xml version="1.0"?>\n<testsuites tests="1" failures="%d" errors="0" disabled="0">%s</testsuites>\n' \
+  "$status" "$body" >"$report"
 exit "$status"

@@ -730,7 +730,9 @@ TEST_F(ControlTest, ControlsInsideAGroupFrameGetTheMouse)
 {
     CNewDialog dlg(IDD_KIT_GALLERY, nullptr);
     ASSERT_TRUE(dlg.Create(IDD_KIT_GALLERY));
-    dlg.ShowWindow(SW_SHOW);
+    // Above the windows of the other test programs on the shared display,
+    // which would otherwise take the point and the click.
+    ::SetWindowPos(dlg.m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
     dlg.UpdateWindow();
     HWND inner = ::GetDlgItem(dlg.m_hWnd, 30921);
     RECT r;
