@@ -225,6 +225,12 @@ std::vector<std::string> TilesByMouse(e2e::Program& prog, HWND main)
             content += 6;
         }
     }
+    // The last link's effect may come after the scan ran out of lines.
+    if (effects.size() < kTileEffects.size()) {
+        const std::string late = TakeEffect(prog, main, 3000);
+        if (!late.empty())
+            effects.push_back(late);
+    }
     return effects;
 }
 
