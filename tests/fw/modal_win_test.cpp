@@ -106,7 +106,7 @@ TEST_P(ModalOwnerTest, BelongsToTheDialogThatAskedWhichIsActiveAgainAfterwards)
     OuterDlg outer;
     outer.InitModalIndirect(outerTemplate.Get(), &main);
     HWND innerOwner = nullptr;
-    bool enabledAfter = false, activeAfter = false, otherProgramInFront = false;
+    bool enabledAfter = false, activeAfter = false, mainActive = false, otherProgramInFront = false;
     int depthInside = 0;
     outer.inside = [&](OuterDlg& dialog) {
         depthInside = FwModalDepth();
@@ -130,12 +130,27 @@ TEST_P(ModalOwnerTest, BelongsToTheDialogThatAskedWhichIsActiveAgainAfterwards)
         }
         }
         enabledAfter = dialog.IsWindowEnabled() != FALSE;
-        activeAfter = ::GetActiveWindow() == dialog.m_hWnd;
-        // Tests run side by side on one display: a window of another program
-        // may hold the foreground, and then nothing of ours is activated.
-        DWORD foregroundPid = 0;
-        ::GetWindowThreadProcessId(::GetForegroundWindow(), &foregroundPid);
-        otherProgramInFront = foregroundPid != 0 && foregroundPid != ::GetCurrentProcessId();
+        // Tests run side by side on one display: when the box goes, the X
+        // focus may pass to another program's window, which then takes the
+        // foreground a moment later, and nothing of ours is active. Wait for
+        // one of the two states; the main window active is the fault.
+        const DWORD start = ::GetTickCount();
+        for (;;) {
+            MSG msg;
+            while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                ::TranslateMessage(&msg);
+                ::DispatchMessageA(&msg);
+            }
+            const HWND active = ::GetActiveWindow();
+            activeAfter = active == dialog.m_hWnd;
+            mainActive = active == main.m_hWnd;
+            DWORD foregroundPid = 0;
+            ::GetWindowThreadProcessId(::GetForegroundWindow(), &foregroundPid);
+            otherProgramInFront = foregroundPid != 0 && foregroundPid != ::GetCurrentProcessId();
+            if (activeAfter || mainActive || otherProgramInFront || ::GetTickCount() - start > 10000)
+                break;
+            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+        }
     };
     EXPECT_EQ(outer.DoModal(), 7);
     EXPECT_EQ(depthInside, 1) << "the outer dialog's loop is counted";
@@ -143,6 +158,7 @@ TEST_P(ModalOwnerTest, BelongsToTheDialogThatAskedWhichIsActiveAgainAfterwards)
     EXPECT_NE(innerOwner, nullptr);
     EXPECT_NE(innerOwner, main.m_hWnd) << "not the disabled main window";
     EXPECT_TRUE(enabledAfter) << "the dialog that asked takes clicks again";
+    EXPECT_FALSE(mainActive) << "the disabled main window is not activated above the dialog";
     EXPECT_TRUE(activeAfter || otherProgramInFront) << "and is active, above the main window";
     EXPECT_TRUE(main.IsWindowEnabled()) << "the main window after the outer dialog";
 }
