@@ -235,6 +235,9 @@ TEST_F(HomeDialogs, DragStepPaintsEqualWholePaints)
         for (int i = 0; i < 6; ++i) {
             CTileItem t = Tile(i % 3, i / 3);
             t.text.Format("Kachel %d\nzweite Zeile", i);
+            // Group tiles, all but the last with a badge (its people are
+            // drawn through a clip of their own, inside a step's clip).
+            t.symbol = i < 5 ? i * 7 : -1;
             canvases[k]->m_Tiles.Add(t);
         }
         ASSERT_TRUE(bitmaps[k].CreateDIB32(width, height, &bits[k]));
