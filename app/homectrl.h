@@ -32,6 +32,7 @@ enum : UINT {
     HOME_NOTIFY_DOUBLE_CLICK = 3,  // lParam: the tile's index
     IDB_HOME_SYMBOLS_WHITE = 244,
     IDB_HOME_OPTIONS = 245,
+    IDB_GROUP_SYMBOLS_16 = 137,
     IDB_GROUP_SYMBOLS_48 = 139,
     IDB_HOME_PICTURES = 290,
     IDB_HOME_PICTURES_WHITE = 291,
@@ -89,6 +90,9 @@ protected:
     RECT DraggedTileRect();
     RECT DropFrameRect() const;
     void DrawTile(CDC* dc, CTileItem& tile, const RECT& r, bool selected, CDC* face, HFONT font);
+    // A group tile's picture with its group's symbol as a badge, false
+    // (nothing drawn) when either is missing.
+    bool DrawBadgedPicture(CDC* dc, CImageList& strip, int picture, int badge, int x, int y);
     void DrawDropFrame(CDC* dc);
     bool BuildSymbolStrips();
     CBitmap* GetPhoto(const CString& name, COLORREF fill);
@@ -103,6 +107,9 @@ protected:
 
     CImageList m_StripA;
     CImageList m_StripB;
+    // The group symbols at the badge's size, in their own colours on every
+    // background.
+    CImageList m_Badges;
     // Where each strip's own pictures start (after its symbols), -1 = none.
     int m_nPicturesA = -1;
     int m_nPicturesB = -1;

@@ -242,6 +242,7 @@ unsigned long long CHomeCtrl::PaintedState()
     d.Add(m_OptionsImage.GetSafeHandle());
     d.Add(m_StripA.GetSafeHandle());
     d.Add(m_StripB.GetSafeHandle());
+    d.Add(m_Badges.GetSafeHandle());
     d.Add(m_TileFont.GetSafeHandle());
     d.Add((unsigned long long)m_bGridValid);
     d.Add((unsigned long long)(DWORD)m_Grid.rect.left << 32 | (DWORD)m_Grid.rect.top);
@@ -501,7 +502,45 @@ bool CHomeCtrl::BuildSymbolStrips()
             }
         }
     }
+    if (!m_Badges.GetSafeHandle()) {
+        CNewBitmapX badges;
+        if (badges.LoadBitmap(IDB_GROUP_SYMBOLS_16) && badges.GetSize().cy == HOME_BADGE_SIZE &&
+            m_Badges.Create(HOME_BADGE_SIZE, HOME_BADGE_SIZE, ILC_COLOR24 | ILC_MASK,
+                            badges.GetSize().cx / HOME_BADGE_SIZE, 1))
+            m_Badges.Add(&badges, kKitMaskColor);
+    }
     return m_StripA.GetSafeHandle() && m_StripB.GetSafeHandle();
+}
+
+bool CHomeCtrl::DrawBadgedPicture(CDC* dc, CImageList& strip, int picture, int badge, int x, int y)
+{
+    if (!strip.GetSafeHandle() || !m_Badges.GetSafeHandle() || badge < 0 || badge >= m_Badges.GetImageCount())
+        return false;
+    const RECT b = HomeBadgeRect(x, y);
+    const POINT centre = { (b.left + b.right) / 2, (b.top + b.bottom) / 2 };
+    {
+        // The people, less a disc around the badge (clip regions are in
+        // device units).
+        CDCState state(dc->m_hDC);
+        const int r = HOME_BADGE_CUT_RADIUS;
+        POINT cut[2] = { { centre.x - r, centre.y - r }, { centre.x + r + 1, centre.y + r + 1 } };
+        ::LPtoDP(dc->m_hDC, cut, 2);
+        if (HRGN region = ::CreateEllipticRgn(cut[0].x, cut[0].y, cut[1].x, cut[1].y)) {
+            ::ExtSelectClipRgn(dc->m_hDC, region, RGN_DIFF);
+            ::DeleteObject(region);
+        }
+        strip.Draw(dc, picture, POINT{ x, y }, ILD_TRANSPARENT);
+    }
+    {
+        CDCState state(dc->m_hDC);
+        const int r = HOME_BADGE_DISC_RADIUS;
+        ::SelectObject(dc->m_hDC, ::GetStockObject(WHITE_BRUSH));
+        ::SelectObject(dc->m_hDC, ::GetStockObject(NULL_PEN));
+        // A null pen leaves the right and bottom edge out: one more.
+        dc->Ellipse(centre.x - r, centre.y - r, centre.x + r + 2, centre.y + r + 2);
+    }
+    m_Badges.Draw(dc, badge, POINT{ b.left, b.top }, ILD_TRANSPARENT);
+    return true;
 }
 
 COLORREF CHomeCtrl::TileFill() const
@@ -610,7 +649,9 @@ void CHomeCtrl::DrawTile(CDC* dc, CTileItem& tile, const RECT& r, bool selected,
     const int picture = HomeTilePicture(tile);
     if (picture >= 0 && pictures >= 0)
         symbol = pictures + picture;
-    if (symbol >= 0 && strip.GetSafeHandle())
+    const bool badged = picture == HOME_PICTURE_GROUP && pictures >= 0 &&
+                        DrawBadgedPicture(dc, strip, symbol, HomeTileBadge(tile), x, y);
+    if (!badged && symbol >= 0 && strip.GetSafeHandle())
         strip.Draw(dc, symbol, POINT{ x, y }, ILD_TRANSPARENT);
     RECT caption = { r.left + 8, r.top + 53 + 5, r.right - 8, r.bottom - 5 };
     const int saved = dc->SaveDC();

@@ -117,6 +117,20 @@ int HomeTilePicture(const CTileItem& tile)
     return tile.groupOrSalutation < 0 ? HOME_PICTURE_ALL_CONTACTS : HOME_PICTURE_GROUP;
 }
 
+int HomeTileBadge(const CTileItem& tile)
+{
+    if (tile.isContact || tile.groupOrSalutation < 0)
+        return -1;
+    return tile.symbol >= 0 ? tile.symbol : -1;
+}
+
+RECT HomeBadgeRect(int left, int top)
+{
+    const int right = left + HOME_SYMBOL_SIZE;
+    const int bottom = top + HOME_SYMBOL_SIZE;
+    return RECT{ right - HOME_BADGE_SIZE, bottom - HOME_BADGE_SIZE, right, bottom };
+}
+
 int HomeLuminance(COLORREF color)
 {
     const double r = (double)(color & 0xFF) / 255.0;

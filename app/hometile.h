@@ -72,6 +72,23 @@ enum : int { HOME_PICTURE_ALL_CONTACTS = 0, HOME_PICTURE_GROUP = 1, HOME_PICTURE
 // The own picture of a tile, -1 for a contact tile (its photo or symbol).
 int HomeTilePicture(const CTileItem& tile);
 
+// A group tile tells its group by the group's own symbol, drawn small (the
+// 16-pixel strip, bitmap 137) in the bottom-right corner of its people
+// picture on a white disc; the people are cut away around the disc so the
+// two do not run into each other. The canvas's pixel sizes do not follow
+// the screen's DPI, nor does the badge.
+enum : int {
+    HOME_BADGE_SIZE = 16,
+    HOME_BADGE_DISC_RADIUS = 10,  // the white disc under the symbol
+    HOME_BADGE_CUT_RADIUS = 14,   // the people cut away around the disc
+};
+// The symbol of a tile's badge: a group tile's symbol of 0 or more, else
+// (all contacts, contacts, a group without a symbol) -1.
+int HomeTileBadge(const CTileItem& tile);
+// The badge's square for a picture whose top-left is (left, top); the disc
+// and the cut are centred on it.
+RECT HomeBadgeRect(int left, int top);
+
 // Integer luminance 0..255 of a Windows colour value.
 int HomeLuminance(COLORREF color);
 // The caption colour over a background pixel: white on dark, near black

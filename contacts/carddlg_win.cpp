@@ -201,7 +201,10 @@ void CAdressShowDlg::FillGroups()
         return a.first.CompareNoCase(b.first) < 0;
     });
     for (const auto& row : rows) {
-        const int item = list->AddItem(row.first, groups.GetSymbol(row.second));
+        // A group without a symbol gets the blank image: its name then
+        // starts where the others' do.
+        const int symbol = groups.GetSymbol(row.second);
+        const int item = list->AddItem(row.first, symbol >= 0 ? symbol : list->GetBlankImage());
         list->SetItemData(item, static_cast<DWORD_PTR>(row.second));
     }
     list->AutoSizeColumns(0);

@@ -18,6 +18,13 @@ const UINT kDeleteStyle = MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2;
 const UINT kLoadFailedId = 29600;
 const UINT kSaveFailedId = 29601;
 
+// A row's image: the group's symbol, or for a group without one the list's
+// blank image, so its name starts where the others' do.
+int RowImage(CNewListCtrl2& list, int symbol)
+{
+    return symbol >= 0 ? symbol : list.GetBlankImage();
+}
+
 }  // namespace
 
 // CGruppeEditDlg
@@ -91,7 +98,7 @@ BOOL CGruppenDlg::OnInitDialog()
     for (int i = 0; i < GROUP_COUNT; ++i) {
         if (m_Groups.GetName(i).IsEmpty())
             continue;
-        const int row = list->AddItem(m_Groups.GetName(i), m_Groups.GetSymbol(i));
+        const int row = list->AddItem(m_Groups.GetName(i), RowImage(*list, m_Groups.GetSymbol(i)));
         list->SetItemData(row, static_cast<DWORD_PTR>(i));
     }
     list->SortByColumn(0);
@@ -118,7 +125,7 @@ void CGruppenDlg::OnNew()
     }
     m_bChanged = 1;
     if (CNewListCtrl2* list = List()) {
-        const int row = list->AddItem(m_Groups.GetName(slot), m_Groups.GetSymbol(slot));
+        const int row = list->AddItem(m_Groups.GetName(slot), RowImage(*list, m_Groups.GetSymbol(slot)));
         list->SetItemData(row, static_cast<DWORD_PTR>(slot));
     }
 }
@@ -143,7 +150,7 @@ void CGruppenDlg::OnEdit()
     LVITEMA item = {};
     item.mask = LVIF_IMAGE;
     item.iItem = row;
-    item.iImage = m_Groups.GetSymbol(slot);
+    item.iImage = RowImage(*list, m_Groups.GetSymbol(slot));
     list->SetItem(&item);
 }
 

@@ -23,6 +23,7 @@
 #include "fw/cmdui.h"
 #include "ui/controls/htmltextctrl.h"
 #include "ui/core/bitmapx.h"
+#include "tests/ui/kittest.h"
 
 namespace {
 
@@ -88,6 +89,27 @@ int Count(const std::vector<bool>& ink)
     for (bool b : ink)
         n += b;
     return n;
+}
+
+// The squared distance of a pixel of a picture at (left, top) from the
+// centre of its badge.
+int BadgeDistance2(int left, int top, int x, int y)
+{
+    const RECT b = HomeBadgeRect(left, top);
+    const int dx = x - (b.left + b.right) / 2;
+    const int dy = y - (b.top + b.bottom) / 2;
+    return dx * dx + dy * dy;
+}
+
+// The ink of a picture square (InkAt) with the badge's place left out.
+std::vector<bool> AroundTheBadge(std::vector<bool> ink)
+{
+    const int reach = (HOME_BADGE_CUT_RADIUS + 2) * (HOME_BADGE_CUT_RADIUS + 2);
+    for (int y = 0; y < HOME_SYMBOL_SIZE; ++y)
+        for (int x = 0; x < HOME_SYMBOL_SIZE; ++x)
+            if (BadgeDistance2(0, 0, x, y) <= reach)
+                ink[(size_t)(y * HOME_SYMBOL_SIZE + x)] = false;
+    return ink;
 }
 
 // The canvas's own pictures, the card's phone block and the word-processor
@@ -213,6 +235,9 @@ TEST_F(HomeDialogs, DragStepPaintsEqualWholePaints)
         for (int i = 0; i < 6; ++i) {
             CTileItem t = Tile(i % 3, i / 3);
             t.text.Format("Kachel %d\nzweite Zeile", i);
+            // Group tiles, all but the last with a badge (its people are
+            // drawn through a clip of their own, inside a step's clip).
+            t.symbol = i < 5 ? i * 7 : -1;
             canvases[k]->m_Tiles.Add(t);
         }
         ASSERT_TRUE(bitmaps[k].CreateDIB32(width, height, &bits[k]));
@@ -398,7 +423,155 @@ TEST_F(HomeDialogs, AllContactsAndGroupTilesShowTheirOwnPictures)
         EXPECT_GT(Differ(shown[0], shown[1]), enough) << "all contacts and a contact of symbol 7";
         EXPECT_GT(Differ(shown[2], shown[3]), enough) << "a group and a contact of symbol 6";
         EXPECT_GT(Differ(shown[0], shown[2]), enough) << "all contacts and a group";
-        EXPECT_EQ(Differ(shown[2], shown[4]), 0) << "every group shows the same people";
+        EXPECT_EQ(Differ(AroundTheBadge(shown[2]), AroundTheBadge(shown[4])), 0)
+            << "every group shows the same people around its badge";
+    }
+    canvas.DestroyWindow();
+}
+
+// A group tile shows its group's symbol at the small strip size in the
+// bottom-right corner of its people, on a white disc with the people cut
+// away around it; a group without a symbol shows the people whole, and the
+// all-contacts tile (it carries symbol 7) no badge. On light and dark
+// backgrounds, and at a large DPI the same pixels (the canvas does not scale).
+TEST_F(HomeDialogs, GroupTilesShowTheirSymbolAsABadge)
+{
+    CHomeCtrl canvas;
+    RECT r = { 0, 0, 600, 400 };
+    ASSERT_TRUE(canvas.Create("", BS_OWNERDRAW | WS_VISIBLE, r, &parent, 1197));
+    struct Kind {
+        int group, symbol, badge;
+    } kinds[] = {
+        { 1, 2, 2 },     // "Geschäftlich": the green square
+        { 0, 6, 6 },     // "Private Adressen": the red plus
+        { 4, -1, -1 },   // a group without a symbol
+        { -1, 7, -1 },   // all contacts
+        { 5, 41, 41 },   // the strip's last symbol
+    };
+    const int kindCount = (int)(sizeof kinds / sizeof kinds[0]);
+    for (int i = 0; i < kindCount; ++i) {
+        CTileItem t = Tile(i, 0);
+        t.groupOrSalutation = kinds[i].group;
+        t.symbol = kinds[i].symbol;
+        canvas.m_Tiles.Add(t);
+    }
+    // The pictures as the strips hold them: the small symbols, and the
+    // people in colour (light backgrounds) or white (the others).
+    CNewBitmapX symbols, people, whitePeople;
+    ASSERT_TRUE(symbols.LoadBitmap(IDB_GROUP_SYMBOLS_16));
+    ASSERT_TRUE(people.LoadBitmap(IDB_HOME_PICTURES));
+    ASSERT_TRUE(whitePeople.LoadBitmap(IDB_HOME_PICTURES_WHITE));
+    ASSERT_EQ(symbols.GetSize().cy, HOME_BADGE_SIZE);
+    CDC sdc, pdc, wdc;
+    sdc.CreateCompatibleDC(nullptr);
+    pdc.CreateCompatibleDC(nullptr);
+    wdc.CreateCompatibleDC(nullptr);
+    CDCSelect s1(&sdc, &symbols), s2(&pdc, &people), s3(&wdc, &whitePeople);
+    const int peopleLeft = HOME_PICTURE_GROUP * HOME_SYMBOL_SIZE;
+    const int disc2 = (HOME_BADGE_DISC_RADIUS - 1) * (HOME_BADGE_DISC_RADIUS - 1);
+    const int ringInner2 = (HOME_BADGE_DISC_RADIUS + 2) * (HOME_BADGE_DISC_RADIUS + 2);
+    const int ringOuter2 = (HOME_BADGE_CUT_RADIUS - 1) * (HOME_BADGE_CUT_RADIUS - 1);
+    const int outside2 = (HOME_BADGE_CUT_RADIUS + 2) * (HOME_BADGE_CUT_RADIUS + 2);
+
+    const struct Case {
+        int dpi;
+        COLORREF back;
+    } cases[] = { { 96, 0xFFFFFF }, { 96, 0x3C3C3C }, { 96, 0x8C8C8C }, { 144, 0xFFFFFF }, { 144, 0x3C3C3C } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.dpi << " dpi, background " << std::hex << c.back);
+        kittest::ScopedTestDpi dpi(c.dpi);
+        canvas.SetBackground(0, CString(), c.back);
+        const bool light = HomeLuminance(c.back) > 210;
+        CDC* screen = CDC::FromHandle(::GetDC(nullptr));
+        CBitmapDC dc(screen, 600, 400);
+        ::ReleaseDC(nullptr, screen->m_hDC);
+        canvas.Paint(&dc, RECT{ 0, 0, 600, 400 });
+        std::vector<std::vector<COLORREF>> badges;
+        for (int i = 0; i < kindCount; ++i) {
+            SCOPED_TRACE(testing::Message() << "group " << kinds[i].group << ", symbol " << kinds[i].symbol);
+            const RECT cell = HomeCellRect(canvas.GetGrid(), i, 0);
+            const int x = cell.left + (cell.right - cell.left - HOME_SYMBOL_SIZE) / 2;
+            const int y = cell.top + 5;
+            const COLORREF fill = dc.GetPixel(cell.left + 2, cell.top + 2);
+            const RECT b = HomeBadgeRect(x, y);
+            EXPECT_EQ(b.right, x + HOME_SYMBOL_SIZE);
+            EXPECT_EQ(b.bottom, y + HOME_SYMBOL_SIZE);
+            badges.emplace_back();
+            for (int v = 0; v < HOME_BADGE_SIZE; ++v)
+                for (int u = 0; u < HOME_BADGE_SIZE; ++u)
+                    badges.back().push_back(dc.GetPixel(b.left + u, b.top + v));
+
+            // The symbol the tile carries, pixel for pixel in the badge's
+            // square: all of it for a badge, not most of it otherwise.
+            const int symbol = kinds[i].symbol;
+            int symbolPixels = 0, shown = 0;
+            for (int v = 0; v < HOME_BADGE_SIZE && symbol >= 0; ++v) {
+                for (int u = 0; u < HOME_BADGE_SIZE; ++u) {
+                    const COLORREF want = sdc.GetPixel(symbol * HOME_BADGE_SIZE + u, v);
+                    if (want == kKitMaskColor)
+                        continue;
+                    ++symbolPixels;
+                    shown += dc.GetPixel(b.left + u, b.top + v) == want;
+                }
+            }
+            if (kinds[i].badge >= 0) {
+                EXPECT_GT(symbolPixels, 0);
+                EXPECT_EQ(shown, symbolPixels) << "the badge is the small symbol";
+                // The white disc shows beside the symbol's square.
+                const int cx = (b.left + b.right) / 2, cy = (b.top + b.bottom) / 2;
+                const int off = HOME_BADGE_SIZE / 2 + 1;
+                for (POINT p : { POINT{ cx - off, cy }, POINT{ cx, cy - off } })
+                    EXPECT_EQ(dc.GetPixel(p.x, p.y), RGB(255, 255, 255)) << p.x - cx << "," << p.y - cy;
+            } else if (symbol >= 0) {
+                EXPECT_LT(shown, symbolPixels / 2) << "no badge";
+            }
+            if (kinds[i].group < 0)
+                continue;
+
+            // The people: whole without a badge; with one, whole around it
+            // and cut away in a ring between the disc and the people.
+            int wrong = 0, ring = 0, ringWrong = 0;
+            for (int v = 0; v < HOME_SYMBOL_SIZE; ++v) {
+                for (int u = 0; u < HOME_SYMBOL_SIZE; ++u) {
+                    COLORREF ink;
+                    if (light) {
+                        ink = pdc.GetPixel(peopleLeft + u, v);
+                        if (ink == kKitMaskColor)
+                            continue;
+                    } else {
+                        if (wdc.GetPixel(peopleLeft + u, v) != RGB(255, 255, 255))
+                            continue;
+                        ink = RGB(255, 255, 255);
+                    }
+                    const COLORREF got = dc.GetPixel(x + u, y + v);
+                    const int d2 = BadgeDistance2(x, y, x + u, y + v);
+                    if (kinds[i].badge < 0 || d2 >= outside2) {
+                        wrong += got != ink;
+                    } else if (d2 >= ringInner2 && d2 <= ringOuter2) {
+                        ++ring;
+                        ringWrong += got != fill;
+                    } else if (d2 <= disc2 && (u < HOME_SYMBOL_SIZE - HOME_BADGE_SIZE || v < HOME_SYMBOL_SIZE - HOME_BADGE_SIZE)) {
+                        ringWrong += got != RGB(255, 255, 255);
+                    }
+                }
+            }
+            EXPECT_EQ(wrong, 0) << "people pixels not drawn";
+            if (kinds[i].badge >= 0) {
+                EXPECT_GT(ring, 0) << "the people reach the badge's ring";
+                EXPECT_EQ(ringWrong, 0) << "people pixels left in the ring or over the disc";
+            }
+        }
+        // Each symbol its own badge: pixels of another colour.
+        auto differ = [&](int a, int b) {
+            int n = 0;
+            for (size_t k = 0; k < badges[a].size(); ++k)
+                n += badges[a][k] != badges[b][k];
+            return n;
+        };
+        const int enough = HOME_BADGE_SIZE * HOME_BADGE_SIZE / 10;
+        EXPECT_GT(differ(0, 1), enough) << "green square, red plus";
+        EXPECT_GT(differ(0, 4), enough) << "green square, symbol 41";
+        EXPECT_GT(differ(1, 4), enough) << "red plus, symbol 41";
     }
     canvas.DestroyWindow();
 }
@@ -427,35 +600,6 @@ TEST_F(HomeDialogs, OptionsDialogListsKindsColoursAndGroups)
     dialog.DestroyWindow();
 }
 
-// Where the text of each row of a list view starts: its first dark pixel
-// right of the row's label edge, as the list draws itself.
-std::vector<int> TextStarts(HWND list)
-{
-    RECT client;
-    ::GetClientRect(list, &client);
-    CDC* screen = CDC::FromHandle(::GetDC(nullptr));
-    CBitmapDC dc(screen, client.right, client.bottom);
-    ::ReleaseDC(nullptr, screen->m_hDC);
-    ::SendMessageA(list, WM_PRINTCLIENT, (WPARAM)dc.m_hDC, PRF_CLIENT | PRF_ERASEBKGND);
-    std::vector<int> starts;
-    for (int i = 0; i < ListView_GetItemCount(list); ++i) {
-        RECT label = {};
-        ListView_GetItemRect(list, i, &label, LVIR_LABEL);
-        int first = -1;
-        for (int x = label.left; x < label.right && first < 0; ++x) {
-            for (int y = label.top; y < label.bottom; ++y) {
-                const COLORREF c = dc.GetPixel(x, y);
-                if (GetRValue(c) + GetGValue(c) + GetBValue(c) < 300) {
-                    first = x;
-                    break;
-                }
-            }
-        }
-        starts.push_back(first);
-    }
-    return starts;
-}
-
 // "Alle Kontakte" has no picture, yet its text starts where the groups'
 // texts do (a row without an image has its text moved further right).
 TEST_F(HomeDialogs, OptionsDialogStartsEveryGroupNameAtOneEdge)
@@ -465,7 +609,7 @@ TEST_F(HomeDialogs, OptionsDialogStartsEveryGroupNameAtOneEdge)
     HWND list = ::GetDlgItem(dialog.m_hWnd, IDC_HOME_GROUPS);
     ASSERT_NE(list, nullptr);
     dialog.ShowWindow(SW_SHOW);
-    const std::vector<int> starts = TextStarts(list);
+    const std::vector<int> starts = kittest::ListTextStarts(list);
     ASSERT_GE(starts.size(), 2u);
     for (size_t i = 0; i < starts.size(); ++i) {
         EXPECT_GE(starts[i], 0) << "row " << i;

@@ -184,4 +184,28 @@ TEST(HomePictures, TileKindsPickTheirPicture)
     }
 }
 
+// Only a group tile with a symbol wears it as a badge; the all-contacts
+// tile's symbol 7 and a contact's symbol are none.
+TEST(HomePictures, OnlyAGroupWithASymbolGetsABadge)
+{
+    struct Case {
+        int isContact, groupOrSalutation, symbol, badge;
+    } cases[] = {
+        { 0, 1, 2, 2 },     // "Geschäftlich"
+        { 0, 0, 6, 6 },     // "Private Adressen"
+        { 0, 7, 0, 0 },     // the strip's first symbol
+        { 0, 42, -1, -1 },  // a group without a symbol
+        { 0, -1, 7, -1 },   // all contacts
+        { 1, 3, 7, -1 },    // a contact with a symbol
+        { 1, 0, -1, -1 },
+    };
+    for (const Case& c : cases) {
+        CTileItem t;
+        t.isContact = c.isContact;
+        t.groupOrSalutation = c.groupOrSalutation;
+        t.symbol = c.symbol;
+        EXPECT_EQ(HomeTileBadge(t), c.badge) << c.isContact << " " << c.groupOrSalutation << " " << c.symbol;
+    }
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include "contacts/adress.h"
 #include "contacts/carddlg.h"
 #include "contacts/contactos.h"
+#include "contacts/gruppen.h"
 #include "ui/controls/htmlctrl.h"
 #include "ui/controls/tabctrls.h"
 #include "ui/core/theme.h"
@@ -16,6 +17,7 @@
 #include "ui/markup/markuplinks.h"
 #include "tests/contacts/contacts_fixture.h"
 #include "tests/contacts/fake_contactos.h"
+#include "tests/ui/kittest.h"
 #include "tests/ui/modal_driver.h"
 
 namespace {
@@ -194,6 +196,41 @@ TEST_F(CardTest, TabsChooseTheEditorPage)
         if (c.text) {
             EXPECT_EQ(c.text, text);
         }
+    }
+}
+
+// On the groups tab a group without a symbol starts its name where the
+// groups with one do (the list view moves the text of a row without an
+// image further right).
+TEST_F(CardTest, GroupsTabStartsEveryGroupNameAtOneEdge)
+{
+    CKundengruppen& groups = CKundengruppen::GetInstance();
+    groups.Reset();
+    groups.SetName(3, "Verein");
+    groups.SetSymbol(3, -1);
+    contact.gruppen[0] = 1;
+    contact.gruppen[1] = 1;
+    contact.gruppen[3] = 1;
+    TestCard card(contact, nullptr);
+    std::vector<int> starts;
+    ModalDriver driver(kCardCaption, [&](HWND wnd) {
+        ModalDriver::Sync(wnd);
+        const RECT& tab = card.tabs->m_TabRects[CARD_TAB_GROUPS];
+        ASSERT_TRUE(ModalDriver::SyncUntil(wnd, [&] { return !::IsRectEmpty(&tab); }));
+        ClickAt(card.tabs->m_hWnd, tab);
+        ModalDriver::SyncUntil(wnd, [&] { return card.m_nTab == CARD_TAB_GROUPS; });
+        starts = kittest::ListTextStarts(::GetDlgItem(wnd, IDC_CARD_GROUPS));
+        ::PostMessageA(wnd, WM_COMMAND, IDCANCEL, 0);
+    });
+    card.DoModal();
+    driver.Join();
+    EXPECT_FALSE(driver.TimedOut());
+    groups.Reset();
+    ASSERT_EQ(starts.size(), 3u);
+    for (size_t i = 0; i < starts.size(); ++i) {
+        EXPECT_GE(starts[i], 0) << "row " << i;
+        // One pixel for the letters' own side bearings.
+        EXPECT_NEAR(starts[i], starts[0], 1) << "row " << i;
     }
 }
 

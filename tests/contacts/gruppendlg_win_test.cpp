@@ -12,6 +12,7 @@
 #include "store/stammdaten.h"
 #include "ui/markup/dlgmarkup.h"
 #include "ui/core/theme.h"
+#include "tests/ui/kittest.h"
 #include "tests/ui/modal_driver.h"
 
 namespace {
@@ -157,6 +158,56 @@ TEST_F(GroupDialogTest, GroupsDialogListsSortedAndAddsEditsAndDeletes)
     EXPECT_EQ(groups.GetName(1), "");
     EXPECT_EQ(groups.GetSymbol(1), -1);
     EXPECT_EQ(groups.GetName(2), "Neue Gruppe");
+}
+
+// A group without a symbol starts its name where the groups with one do,
+// when the dialog opens, after a new group without one was added and after
+// it was edited (the list view moves the text of a row without an image
+// further right).
+TEST_F(GroupDialogTest, GroupNamesStartAtOneEdgeWithAndWithoutASymbol)
+{
+    groups.SetName(3, "Verein");
+    groups.SetSymbol(3, -1);
+    struct Step {
+        const char* name;
+        std::vector<int> starts;
+    } steps[] = { { "opened" }, { "a new group" }, { "edited" } };
+    bool answered = true;
+    ModalDriver driver(kGroupsCaption, [&](HWND dlg) {
+        const DWORD thread = ::GetWindowThreadProcessId(dlg, nullptr);
+        HWND list = ::GetDlgItem(dlg, IDC_GROUP_LIST);
+        steps[0].starts = kittest::ListTextStarts(list);
+        Click(dlg, IDC_GROUP_NEW);
+        answered = AnswerEditDialog(thread, "Neu") && answered;
+        ModalDriver::Sync(dlg);
+        steps[1].starts = kittest::ListTextStarts(list);
+        SelectRow(dlg, 2);  // "Verein": Geschäftlich, Private Adressen, Verein, then the new one
+        Click(dlg, IDC_GROUP_EDIT);
+        answered = AnswerEditDialog(thread, "Vereinsheim") && answered;
+        ModalDriver::Sync(dlg);
+        // Unselected, so its text is drawn as the others'.
+        LVITEMA none = {};
+        none.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+        ::SendMessageA(list, LVM_SETITEMSTATE, (WPARAM)-1, (LPARAM)&none);
+        steps[2].starts = kittest::ListTextStarts(list);
+        Click(dlg, IDOK);
+    }, 30000);
+    groups.RunGroupsDlg(nullptr);
+    driver.Join();
+    ASSERT_TRUE(driver.Found());
+    EXPECT_FALSE(driver.TimedOut());
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(groups.GetName(3), "Vereinsheim");
+    EXPECT_EQ(groups.GetSymbol(3), -1);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        ASSERT_GE(step.starts.size(), 3u);
+        for (size_t i = 0; i < step.starts.size(); ++i) {
+            EXPECT_GE(step.starts[i], 0) << "row " << i;
+            // One pixel for the letters' own side bearings.
+            EXPECT_NEAR(step.starts[i], step.starts[0], 1) << "row " << i;
+        }
+    }
 }
 
 TEST_F(GroupDialogTest, AGroupWithoutANameIsNeitherAddedNorKept)
@@ -339,6 +390,7 @@ TEST_F(GroupDialogTest, Screenshots)
     RegisterContactTables();
     groups.SetName(3, "Kunden & Partner");
     groups.SetSymbol(3, 12);
+    groups.SetName(4, "Verein");  // without a symbol
     const struct {
         const char* caption;
         const char* file;

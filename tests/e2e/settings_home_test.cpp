@@ -482,6 +482,82 @@ TEST(HomePage, DoubleClickOnAGroupTileShowsTheContacts)
     EXPECT_TRUE(prog.CloseCleanly(main));
 }
 
+// The group tiles on the home page, each with its group's symbol as a small
+// badge in the corner of its people, on a light, a dark and the default
+// picture background: the badge's square shows the symbol from the
+// program's own 16-pixel strip, pixel for pixel; a group without a symbol
+// has none.
+TEST(HomePage, GroupTilesWearTheirGroupsSymbols)
+{
+    const char kGroups[] = "Private Adressen;6\r\nGesch\xE4" "ftlich;2\r\nVerein;-1\r\nKunden;19\r\n";
+    const int symbols[] = { 6, 2, -1, 19 };  // groups 0..3, in cells 1..4
+    const struct {
+        int kind;
+        const char* shot;
+    } backgrounds[] = { { 1, "home_badges_white.png" }, { 2, "home_badges_dark.png" }, { 7, "home_badges_picture.png" } };
+    for (const auto& b : backgrounds) {
+        SCOPED_TRACE(b.shot);
+        e2e::Program prog;
+        ASSERT_TRUE(prog.Prepare("home_badges"));
+        {
+            CUniStammdaten settings = e2e::SettingsOf(prog);
+            settings.SetPerComputer("HomeDisabled", "0");
+            settings.SetGlobalInt("HomeBgTyp", b.kind);
+        }
+        FILE* file = fopen((prog.Folder() + "\\daten\\gruppen.txt").c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        fputs(kGroups, file);
+        fclose(file);
+        ASSERT_TRUE(WriteHomeRows(prog, { { -1, POINT{ 0, 0 } }, { 0, POINT{ 1, 0 } }, { 1, POINT{ 2, 0 } },
+                                          { 2, POINT{ 3, 0 } }, { 3, POINT{ 4, 0 } } }));
+        HWND main = prog.LaunchMain();
+        ASSERT_NE(main, nullptr);
+        HWND canvas = e2e::WaitForControl(main, kCanvas);
+        ASSERT_NE(canvas, nullptr);
+        EXPECT_TRUE(e2e::SettledScreenshot(main, e2e::OutPath(b.shot)));
+
+        // The program's own small symbols.
+        HMODULE exe = LoadLibraryExA((prog.Folder() + "\\tabulo3.exe").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+        ASSERT_NE(exe, nullptr);
+        HBITMAP strip = (HBITMAP)LoadImageA(exe, MAKEINTRESOURCEA(137), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION);
+        ASSERT_NE(strip, nullptr);
+        HDC sdc = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = SelectObject(sdc, strip);
+        const int left = (1280 % 110) / 2, top = 20;
+        for (int group = 0; group < 4; ++group) {
+            SCOPED_TRACE(testing::Message() << "group " << group);
+            // The badge's square: the picture's bottom-right 16 x 16.
+            const int x = left + (group + 1) * 110 + 5 + (100 - 48) / 2 + 48 - 16;
+            const int y = top + 5 + 5 + 48 - 16;
+            const std::vector<COLORREF> shown = e2e::ClientPixels(canvas, RECT{ x, y, x + 16, y + 16 });
+            ASSERT_EQ(shown.size(), 256u);
+            for (int symbol : symbols) {
+                if (symbol < 0)
+                    continue;
+                int pixels = 0, same = 0;
+                for (int v = 0; v < 16; ++v)
+                    for (int u = 0; u < 16; ++u) {
+                        const COLORREF want = GetPixel(sdc, symbol * 16 + u, v);
+                        if (want == RGB(128, 0, 128))
+                            continue;
+                        ++pixels;
+                        same += shown[(size_t)(v * 16 + u)] == want;
+                    }
+                ASSERT_GT(pixels, 0);
+                if (symbol == symbols[group])
+                    EXPECT_EQ(same, pixels) << "its own symbol " << symbol;
+                else
+                    EXPECT_LT(same, pixels / 2) << "another group's symbol " << symbol;
+            }
+        }
+        SelectObject(sdc, old);
+        DeleteDC(sdc);
+        DeleteObject(strip);
+        FreeLibrary(exe);
+        EXPECT_TRUE(prog.CloseCleanly(main));
+    }
+}
+
 // The clipboard of the session: empty, or one text.
 bool SetClipboardText(const char* text)
 {

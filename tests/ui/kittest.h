@@ -344,4 +344,41 @@ inline int WrongStaticPixels(HWND child, int keyColumns, int pictureWidth, COLOR
     return wrong;
 }
 
+// Where the text of each row of a report list view starts, as the list
+// draws itself (WM_PRINTCLIENT): the first dark pixel right of the row's
+// label edge, -1 for a row without one.
+inline std::vector<int> ListTextStarts(HWND list)
+{
+    RECT client;
+    ::GetClientRect(list, &client);
+    HDC screen = ::GetDC(nullptr);
+    HDC dc = ::CreateCompatibleDC(screen);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, client.right, client.bottom);
+    ::ReleaseDC(nullptr, screen);
+    const HGDIOBJ old = ::SelectObject(dc, bitmap);
+    ::SendMessageA(list, WM_PRINTCLIENT, (WPARAM)dc, PRF_CLIENT | PRF_ERASEBKGND);
+    std::vector<int> starts;
+    const int count = (int)::SendMessageA(list, LVM_GETITEMCOUNT, 0, 0);
+    for (int i = 0; i < count; ++i) {
+        RECT label = {};
+        label.left = LVIR_LABEL;
+        ::SendMessageA(list, LVM_GETITEMRECT, (WPARAM)i, (LPARAM)&label);
+        int first = -1;
+        for (int x = label.left; x < label.right && first < 0; ++x) {
+            for (int y = label.top; y < label.bottom; ++y) {
+                const COLORREF c = ::GetPixel(dc, x, y);
+                if (GetRValue(c) + GetGValue(c) + GetBValue(c) < 300) {
+                    first = x;
+                    break;
+                }
+            }
+        }
+        starts.push_back(first);
+    }
+    ::SelectObject(dc, old);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(dc);
+    return starts;
+}
+
 }  // namespace kittest

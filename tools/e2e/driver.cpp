@@ -714,6 +714,30 @@ int CountPixels(HWND wnd, COLORREF colour)
     return n;
 }
 
+std::vector<COLORREF> ClientPixels(HWND wnd, const RECT& client)
+{
+    std::vector<COLORREF> pixels;
+    Capture cap;
+    RECT window;
+    POINT origin = { 0, 0 };
+    if (!GetWindowRect(wnd, &window) || !ClientToScreen(wnd, &origin) || !cap.Take(wnd))
+        return pixels;
+    // The capture starts at the window's top-left, cut to the screen.
+    const int left = origin.x - (window.left > 0 ? window.left : 0) + client.left;
+    const int top = origin.y - (window.top > 0 ? window.top : 0) + client.top;
+    const int right = left + client.right - client.left;
+    const int bottom = top + client.bottom - client.top;
+    if (left < 0 || top < 0 || right > cap.cx || bottom > cap.cy || right <= left || bottom <= top)
+        return pixels;
+    const DWORD* px = static_cast<const DWORD*>(cap.bits);
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) {
+            const DWORD c = px[(size_t)y * (size_t)cap.cx + (size_t)x];
+            pixels.push_back(RGB((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF));
+        }
+    return pixels;
+}
+
 bool WaitForPaint(HWND wnd, int minColours, DWORD timeoutMs)
 {
     const DWORD start = GetTickCount();

@@ -10,6 +10,7 @@
 #include <windows.h>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace e2e {
 
@@ -158,6 +159,10 @@ int CountColours(HWND wnd);
 // The number of the window's pixels of exactly that colour (-1 when the
 // window cannot be captured).
 int CountPixels(HWND wnd, COLORREF colour);
+// The colours of a rectangle of the window's client area as the screen
+// shows it, row by row; empty when it cannot be captured or does not lie
+// wholly on the screen.
+std::vector<COLORREF> ClientPixels(HWND wnd, const RECT& client);
 // Waits until the window shows more than minColours distinct colours: a
 // window that is created but not yet painted is one plain box. A screenshot
 // proves what it shows only after this. False on timeout.
