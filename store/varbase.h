@@ -62,7 +62,7 @@
 // batched append) is whole or absent after a killed process. Before the
 // change the old bytes of what it overwrites, with the new bytes to check
 // them against, go into this process's slot of the undo journal beside the
-// file (store/varjournal.h), in one write; the entry is cleared after the
+// file (store/varjournal.h), in one write; the entry is marked ended after the
 // change. A change that fails on the way is undone at once from the same
 // images. An entry left by a process that died is rolled back by the next
 // real open of any process (and before an index rebuild), under the header
@@ -224,7 +224,7 @@ private:
     // oldFirst, owned by the record).
     BOOL StoreBlocks(CVarData& record, BYTE* blocks, UINT n, BOOL assignId, UINT oldFirst, UINT oldCount);
     // The regions as one change (see "Journal" above): entry, regions in
-    // order, entry cleared; undone at once when a write fails. oldLength:
+    // order, entry ended; undone at once when a write fails. oldLength:
     // the file's length before (regions past it are appended).
     BOOL WriteChange(const CVarJournal::Region* regions, UINT count, ULONGLONG oldLength);
     // Puts the old images back and cuts what was appended; no message.
