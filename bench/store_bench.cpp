@@ -9,9 +9,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
-#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -63,12 +61,6 @@ public:
     Fields m;
     int groups[100] = {};
 };
-
-double Seconds(const std::function<void()>& body) {
-    const auto start = std::chrono::steady_clock::now();
-    body();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 void Check(bool ok, const char* what) {
     if (!ok) {

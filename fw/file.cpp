@@ -229,6 +229,20 @@ BOOL CFile::GetIdentity(ULONGLONG identity[2]) const {
     return Record(Fs().GetIdentity(m_hFile, identity));
 }
 
+void* CFile::MapShared(UINT size) {
+    if (!IsOpen()) {
+        RecordNotOpen();
+        return nullptr;
+    }
+    void* view = nullptr;
+    return Record(Fs().MapShared(m_hFile, m_strFileName, size, &view)) ? view : nullptr;
+}
+
+BOOL CFile::Unmap(void* view, UINT size) {
+    if (!IsOpen()) return RecordNotOpen();
+    return Record(Fs().Unmap(view, size));
+}
+
 BOOL CFile::Flush() {
     if (!IsOpen()) return RecordNotOpen();
     return Record(Fs().Flush(m_hFile));

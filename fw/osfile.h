@@ -63,6 +63,7 @@ const DWORD kOsErrAlreadyExists = ERROR_ALREADY_EXISTS;
 const DWORD kOsErrInvalidHandle = ERROR_INVALID_HANDLE;
 const DWORD kOsErrInvalidArgument = ERROR_INVALID_PARAMETER;
 const DWORD kOsErrInvalidName = ERROR_INVALID_NAME;
+const DWORD kOsErrNotSupported = ERROR_NOT_SUPPORTED;
 #else
 const DWORD kOsErrNotFound = ENOENT;
 const DWORD kOsErrPathNotFound = ENOTDIR;
@@ -75,6 +76,7 @@ const DWORD kOsErrAlreadyExists = EEXIST;
 const DWORD kOsErrInvalidHandle = EBADF;
 const DWORD kOsErrInvalidArgument = EINVAL;
 const DWORD kOsErrInvalidName = EINVAL;
+const DWORD kOsErrNotSupported = EOPNOTSUPP;
 #endif
 
 struct OsOpenMode {
@@ -130,6 +132,13 @@ public:
     // Fails with kOsErrAlreadyExists when the target exists (MoveFile's rule,
     // kept natively too).
     virtual DWORD Rename(const char* from, const char* to);
+    // A view of the file's first size bytes, shared by every process that
+    // maps the file and seen by its reads and writes (mmap MAP_SHARED; a
+    // file mapping on Windows). A shorter file grows to size; none shrinks.
+    // Refused with kOsErrNotSupported on a network file system, where the
+    // views of two computers need not agree. path: the file's, as opened.
+    virtual DWORD MapShared(OsHandle handle, const char* path, DWORD size, void** view);
+    virtual DWORD Unmap(void* view, DWORD size);
 };
 
 // The file system CFile uses for new opens.

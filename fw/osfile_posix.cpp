@@ -14,13 +14,20 @@
 //   writes through it itself; otherwise it falls back to O_RDONLY and read
 //   locks, which exclude writers' locks only.
 // - Share modes are ignored.
+// - A shared view is refused on file systems whose files other computers
+//   may change (NFS, SMB, FUSE and the like: their views need not agree), and
+//   the file grows to the view with fallocate, which never shrinks it (a
+//   check of the length and a truncation could cut what another process
+//   has just written past it).
 #include "fw/osfile.h"
 
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <stdio.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -285,6 +292,56 @@ DWORD OsFileSystem::Rename(const char* from, const char* to) {
     struct stat st;
     if (lstat(nativeTo, &st) == 0) return EEXIST;
     return rename(nativeFrom, nativeTo) == 0 ? 0 : LastErrno();
+}
+
+namespace {
+
+bool IsNetworkFileSystem(int fd) {
+    struct statfs fs;
+    if (fstatfs(fd, &fs) != 0) return true;  // unknown: not trusted
+    static const unsigned long kNetwork[] = {
+        0x6969,      // NFS
+        0x517B,      // SMB
+        0xFF534D42,  // CIFS
+        0xFE534D42,  // SMB2
+        0x65735546,  // FUSE
+        0x73757245,  // Coda
+        0x5346414F,  // AFS
+        0x00C36400,  // Ceph
+        0x01021997,  // 9P
+        0x564C,      // NCP
+        0x7461636F,  // OCFS2
+        0x01161970,  // GFS2
+    };
+    const unsigned long type = static_cast<unsigned long>(fs.f_type) & 0xFFFFFFFFul;
+    for (unsigned long t : kNetwork) {
+        if (type == t) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+DWORD OsFileSystem::MapShared(OsHandle handle, const char*, DWORD size, void** view) {
+    *view = nullptr;
+    PosixFile* f = FromHandle(handle);
+    if (!f) return EBADF;
+    if (!f->fdWritable || !f->canWrite || size == 0) return EINVAL;
+    if (IsNetworkFileSystem(f->fd)) return EOPNOTSUPP;
+    struct stat st;
+    if (fstat(f->fd, &st) != 0) return LastErrno();
+    if (st.st_size < static_cast<off_t>(size) && fallocate(f->fd, 0, 0, static_cast<off_t>(size)) != 0) {
+        return errno == ENOSYS ? EOPNOTSUPP : LastErrno();
+    }
+    void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, f->fd, 0);
+    if (p == MAP_FAILED) return LastErrno();
+    *view = p;
+    return 0;
+}
+
+DWORD OsFileSystem::Unmap(void* view, DWORD size) {
+    if (!view) return EINVAL;
+    return munmap(view, size) == 0 ? 0 : LastErrno();
 }
 
 }  // namespace fw

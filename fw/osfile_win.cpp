@@ -177,4 +177,30 @@ DWORD OsFileSystem::Rename(const char* from, const char* to) {
     return MoveFileA(from, to) ? 0 : LastError();
 }
 
+DWORD OsFileSystem::MapShared(OsHandle handle, const char* path, DWORD size, void** view) {
+    *view = nullptr;
+    if (size == 0) return ERROR_INVALID_PARAMETER;
+    // A network drive's views on two computers need not agree.
+    char full[MAX_PATH];
+    const DWORD n = GetFullPathNameA(path, MAX_PATH, full, nullptr);
+    if (n == 0 || n >= MAX_PATH) return ERROR_NOT_SUPPORTED;
+    if ((full[0] == '\\' || full[0] == '/') && (full[1] == '\\' || full[1] == '/')) return ERROR_NOT_SUPPORTED;
+    const char root[4] = {full[0], ':', '\\', 0};
+    if (full[1] != ':' || GetDriveTypeA(root) == DRIVE_REMOTE) return ERROR_NOT_SUPPORTED;
+    // A mapping larger than the file extends it; none shrinks it.
+    HANDLE mapping = CreateFileMappingA(ToHandle(handle), nullptr, PAGE_READWRITE, 0, size, nullptr);
+    if (!mapping) return LastError();
+    void* p = MapViewOfFile(mapping, FILE_MAP_READ | FILE_MAP_WRITE, 0, 0, size);
+    const DWORD err = p ? 0 : LastError();
+    CloseHandle(mapping);  // the view keeps the mapping
+    *view = p;
+    return err;
+}
+
+DWORD OsFileSystem::Unmap(void* view, DWORD) {
+    if (!view) return ERROR_INVALID_PARAMETER;
+    return UnmapViewOfFile(view) ? 0 : LastError();
+}
+
 }  // namespace fw
+

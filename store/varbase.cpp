@@ -104,7 +104,10 @@ BOOL CVarBase::Open() {
 void CVarBase::OpenJournal() {
     // Without the file's identity no entry could be told to belong to it.
     if (!m_File.GetIdentity(m_Identity)) return;
-    m_Journal.Open(m_strPath + ".jnl", [this](const CVarJournal::Entry& entry) { return RecoverEntry(entry); });
+    // A test's OS layer sees every journal write: no shared view there.
+    const bool share = m_pFileSystem == &fw::RealOsFileSystem();
+    m_Journal.Open(
+        m_strPath + ".jnl", [this](const CVarJournal::Entry& entry) { return RecoverEntry(entry); }, share);
 }
 
 void CVarBase::RecoverAbandoned() {
@@ -199,6 +202,34 @@ BOOL CVarBase::ReadAt(ULONGLONG offset, BYTE* buffer, UINT bytes, UINT* got) {
     }
     *got = n;
     return TRUE;
+}
+
+BOOL CVarBase::ReadRange(ULONGLONG offset, BYTE* buffer, UINT bytes, UINT* got, BOOL force) {
+    *got = 0;
+    // Without a lock while no change of any store runs, before or after
+    // the read; under the header lock the range locks are skipped anyway.
+    if (!force && m_nHeaderLockCount == 0) {
+        ULONGLONG words[CVarJournal::kMaxSlots];
+        if (m_Journal.IsQuiet(words)) {
+            const UINT n = m_File.ReadAt(offset, buffer, bytes);
+            const DWORD error = m_File.GetLastOsError();
+            if (error == 0 && m_Journal.IsUnchanged(words)) {
+                *got = n;
+                return TRUE;
+            }
+            // Windows refuses to read a range another handle has locked:
+            // a writer about to begin; read again under the lock.
+            if (error != 0 && error != fw::kOsErrLockViolation) {
+                ReportFileError();
+                return FALSE;
+            }
+            std::memset(buffer, 0, bytes);
+        }
+    }
+    if (!LockRange(offset, bytes, force)) return FALSE;
+    BOOL ok = ReadAt(offset, buffer, bytes, got);
+    if (!UnlockRange(offset, bytes, force)) ok = FALSE;
+    return ok;
 }
 
 BOOL CVarBase::WriteAt(ULONGLONG offset, const BYTE* data, UINT bytes) {
@@ -326,13 +357,8 @@ BOOL CVarBase::ReadBlocksEx(UINT first, UINT count, BYTE* buffer, UINT* got) {
         return FALSE;
     }
     count = std::min(count, total - first);
-    if (!LockRange(Offset(first), Offset(count), FALSE)) {
-        Release();
-        return FALSE;
-    }
     UINT bytes = 0;
-    BOOL ok = ReadAt(Offset(first), buffer, count * kBlock, &bytes);
-    if (!UnlockRange(Offset(first), Offset(count), FALSE)) ok = FALSE;
+    const BOOL ok = ReadRange(Offset(first), buffer, count * kBlock, &bytes, FALSE);
     Release();
     if (ok) *got = bytes / kBlock;
     return ok;
@@ -346,11 +372,7 @@ BOOL CVarBase::ReadBlocksUpTo(UINT first, UINT count, BYTE* buffer, UINT* got) {
         return FALSE;
     }
     UINT bytes = 0;
-    BOOL ok = LockRange(Offset(first), Offset(count), FALSE);
-    if (ok) {
-        ok = ReadAt(Offset(first), buffer, count * kBlock, &bytes);
-        if (!UnlockRange(Offset(first), Offset(count), FALSE)) ok = FALSE;
-    }
+    const BOOL ok = ReadRange(Offset(first), buffer, count * kBlock, &bytes, FALSE);
     Release();
     if (!ok) bytes = 0;
     std::memset(buffer + bytes, 0, size - bytes);
@@ -370,21 +392,7 @@ BOOL CVarBase::WriteBlocks(UINT first, UINT count, const BYTE* data, UINT ownerI
 BOOL CVarBase::WriteBlocksEx(UINT first, UINT count, const BYTE* data, UINT ownerId, int ownerType,
                              BOOL forceLock) {
     if (count == 0) return TRUE;
-    if (!Open()) return FALSE;
-    if (!LockRange(Offset(first), Offset(count), forceLock)) {
-        Release();
-        return FALSE;
-    }
-    BOOL ok = TRUE;
-    if (ownerId != 0) {
-        // Refuse to overwrite a block that another record owns.
-        std::unique_ptr<BYTE[]> current = NewBlocks(count);
-        ok = current && ReadOwned(first, count, current.get(), ownerId, ownerType);
-    }
-    if (ok) ok = WriteAt(Offset(first), data, count * kBlock);
-    if (!UnlockRange(Offset(first), Offset(count), forceLock)) ok = FALSE;
-    Release();
-    return ok;
+    return RewriteInPlace(first, count, data, ownerId, ownerType, forceLock);
 }
 
 BOOL CVarBase::ReadOwned(UINT first, UINT count, BYTE* buffer, DWORD ownerId, int ownerType) {
@@ -395,7 +403,8 @@ BOOL CVarBase::ReadOwned(UINT first, UINT count, BYTE* buffer, DWORD ownerId, in
     for (UINT k = 0; k < got / kBlock; ++k) {
         const BYTE* b = buffer + static_cast<size_t>(k) * kBlock;
         const DWORD id = Le32(b + 4);
-        if (b[0] != 0 && id != 0 && (id != ownerId || (ownerType >= 0 && b[3] != (ownerType & 0xFF)))) {
+        if (ownerId != 0 && b[0] != 0 && id != 0 &&
+            (id != ownerId || (ownerType >= 0 && b[3] != (ownerType & 0xFF)))) {
             return FALSE;
         }
     }
@@ -822,9 +831,9 @@ BOOL CVarBase::WriteRecord(CVarData& record) {
     return TRUE;
 }
 
-BOOL CVarBase::RewriteInPlace(UINT first, UINT count, const BYTE* data, DWORD id, int type) {
+BOOL CVarBase::RewriteInPlace(UINT first, UINT count, const BYTE* data, DWORD id, int type, BOOL forceLock) {
     if (!Open()) return FALSE;
-    if (!LockRange(Offset(first), Offset(count), FALSE)) {
+    if (!LockRange(Offset(first), Offset(count), forceLock)) {
         Release();
         return FALSE;
     }
@@ -847,7 +856,7 @@ BOOL CVarBase::RewriteInPlace(UINT first, UINT count, const BYTE* data, DWORD id
         // zeros above and are undone as zeros).
         ok = WriteChange(&region, 1, Offset(first + count));
     }
-    if (!UnlockRange(Offset(first), Offset(count), FALSE)) ok = FALSE;
+    if (!UnlockRange(Offset(first), Offset(count), forceLock)) ok = FALSE;
     Release();
     return ok;
 }

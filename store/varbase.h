@@ -28,6 +28,15 @@
 // the search for free blocks until they are written, so two processes never
 // pick the same blocks or the same id.
 //
+// Reads: a block read takes no lock while the journal's words (a view shared
+// by the processes, store/varjournal.h) show no change running before the
+// read and none begun or ended by its end; otherwise, and without a shared
+// view (no journal, a network drive, a test's OS layer), it locks its range
+// as above. Every write of a store with a journal goes through it, so such a
+// read overlaps no write of one. A program that writes the file without the
+// journal (an older version, or a store whose journal cannot be opened) is
+// seen by the readers' locks only.
+//
 // States of CVarBase:
 //   closed        open count 0, no file handle; the index may be kept
 //                 (internal calls) or was dropped (an outside Close)
@@ -53,7 +62,7 @@
 // batched append) is whole or absent after a killed process. Before the
 // change the old bytes of what it overwrites, with the new bytes to check
 // them against, go into this process's slot of the undo journal beside the
-// file (store/varjournal.h), in one write; the entry is cleared after the
+// file (store/varjournal.h), in one write; the entry is marked ended after the
 // change. A change that fails on the way is undone at once from the same
 // images. An entry left by a process that died is rolled back by the next
 // real open of any process (and before an index rebuild), under the header
@@ -196,23 +205,26 @@ private:
     BOOL ReadBlocksUpTo(UINT first, UINT count, BYTE* buffer, UINT* got);
     BOOL WriteBlocksEx(UINT first, UINT count, const BYTE* data, UINT ownerId, int ownerType, BOOL forceLock);
     BOOL ReadAt(ULONGLONG offset, BYTE* buffer, UINT bytes, UINT* got);
+    // ReadAt of a range under its lock, or without one where the journal's
+    // words show that no change overlapped the read (see "Reads" above).
+    BOOL ReadRange(ULONGLONG offset, BYTE* buffer, UINT bytes, UINT* got, BOOL force);
     BOOL WriteAt(ULONGLONG offset, const BYTE* data, UINT bytes);
     BOOL WriteZeros(ULONGLONG offset, ULONGLONG bytes);
     // Reads count blocks at first (the caller holds their lock) into
     // buffer, zeros past the end; FALSE (no message for a refusal) when the
     // read fails or a block belongs to a record other than (ownerId,
-    // ownerType).
+    // ownerType). ownerId 0: any owner.
     BOOL ReadOwned(UINT first, UINT count, BYTE* buffer, DWORD ownerId, int ownerType);
     // Rewrites count blocks at first in place as one change (the blocks of
     // data, or zeros), after the owner check.
-    BOOL RewriteInPlace(UINT first, UINT count, const BYTE* data, DWORD id, int type);
+    BOOL RewriteInPlace(UINT first, UINT count, const BYTE* data, DWORD id, int type, BOOL forceLock = FALSE);
     // Stores n blocks (ids set here) as a record in free blocks or at the
     // end under the header lock, as one change that also takes the next id
     // (assignId) and clears the record's old copy (oldCount blocks at
     // oldFirst, owned by the record).
     BOOL StoreBlocks(CVarData& record, BYTE* blocks, UINT n, BOOL assignId, UINT oldFirst, UINT oldCount);
     // The regions as one change (see "Journal" above): entry, regions in
-    // order, entry cleared; undone at once when a write fails. oldLength:
+    // order, entry ended; undone at once when a write fails. oldLength:
     // the file's length before (regions past it are appended).
     BOOL WriteChange(const CVarJournal::Region* regions, UINT count, ULONGLONG oldLength);
     // Puts the old images back and cuts what was appended; no message.

@@ -26,8 +26,6 @@ void PutLe64(BYTE* p, ULONGLONG v) {
     PutLe32(p + 4, static_cast<DWORD>(v >> 32));
 }
 
-ULONGLONG SlotOffset(UINT slot) { return static_cast<ULONGLONG>(slot) * CVarJournal::kSlotSize; }
-
 size_t RegionSize(const CVarJournal::Region& r) {
     return CVarJournal::kRegionHeaderSize + (r.oldImage == CVarJournal::imageBytes ? r.length : 0) +
            (r.newImage == CVarJournal::imageBytes ? r.length : 0);
@@ -126,36 +124,89 @@ BOOL CVarJournal::Parse(const BYTE* data, UINT size, Entry* entry) {
 }
 
 UINT CVarJournal::SlotCount() const {
-    const ULONGLONG slots = (m_File.GetLength() + kSlotSize - 1) / kSlotSize;
+    const ULONGLONG length = m_File.GetLength();
+    const ULONGLONG slots = length <= kPageSize ? 0 : (length - kPageSize + kSlotSize - 1) / kSlotSize;
     return slots > kMaxSlots ? static_cast<UINT>(kMaxSlots) : static_cast<UINT>(slots);
 }
 
-bool CVarJournal::SettleSlot(UINT slot, const Recover& recover) {
-    BYTE head[kHeaderSize];
-    if (m_File.ReadAt(SlotOffset(slot), head, kHeaderSize) != kHeaderSize || Le32(head + 8) != kMagic) return true;
-    const UINT length = Le32(head + 12);
-    if (length < kHeaderSize + kChecksumSize || length > kSlotSize) return true;
-    try {
-        m_Buffer.resize(length);
-    } catch (const std::bad_alloc&) {
-        return false;
+bool CVarJournal::ReadWord(UINT slot, ULONGLONG* word) {
+    if (m_pWords) {
+        *word = __atomic_load_n(m_pWords + slot, __ATOMIC_ACQUIRE);
+        return true;
     }
-    Entry entry;
-    if (m_File.ReadAt(SlotOffset(slot), m_Buffer.data(), length) != length ||
-        !Parse(m_Buffer.data(), length, &entry)) {
-        return true;  // torn or stale: no change was under way
-    }
-    if (!recover(entry)) return false;
-    static const BYTE kCleared[4] = {};
-    return m_File.WriteAt(SlotOffset(slot) + 8, kCleared, sizeof kCleared) != FALSE;
+    BYTE bytes[8] = {};
+    const UINT got = m_File.ReadAt(static_cast<ULONGLONG>(slot) * 8, bytes, 8);
+    if (m_File.GetLastOsError() != 0) return false;
+    *word = got == 8 ? Le64(bytes) : 0;
+    return true;
 }
 
-BOOL CVarJournal::Open(const CString& path, const Recover& recover) {
+bool CVarJournal::WriteWord(UINT slot, ULONGLONG word) {
+    if (m_pWords) {
+        __atomic_store_n(m_pWords + slot, word, __ATOMIC_SEQ_CST);
+        return true;
+    }
+    BYTE bytes[8];
+    PutLe64(bytes, word);
+    return m_File.WriteAt(static_cast<ULONGLONG>(slot) * 8, bytes, 8) != FALSE;
+}
+
+bool CVarJournal::IsInChange(UINT slot) {
+    BYTE head[12] = {};
+    ULONGLONG word = 0;
+    if (m_File.ReadAt(SlotOffset(slot), head, sizeof head) < sizeof head || Le32(head + 8) != kMagic) return false;
+    // A word that cannot be read: the entry may still run.
+    return !ReadWord(slot, &word) || word == 2 * Le64(head) + 1;
+}
+
+bool CVarJournal::SettleSlot(UINT slot, const Recover& recover) {
+    ULONGLONG word = 0;
+    if (!ReadWord(slot, &word)) return false;
+    BYTE head[kHeaderSize];
+    const bool whole =
+        m_File.ReadAt(SlotOffset(slot), head, kHeaderSize) == kHeaderSize && Le32(head + 8) == kMagic;
+    const ULONGLONG sequence = whole ? Le64(head) : 0;
+    const UINT length = whole ? Le32(head + 12) : 0;
+    if (whole && word == 2 * sequence + 1 && length >= kHeaderSize + kChecksumSize && length <= kSlotSize) {
+        try {
+            m_Buffer.resize(length);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        Entry entry;
+        // A torn entry: its change never began.
+        if (m_File.ReadAt(SlotOffset(slot), m_Buffer.data(), length) == length &&
+            Parse(m_Buffer.data(), length, &entry) && !recover(entry)) {
+            return false;
+        }
+    }
+    // Ended, so that readers need no lock for this slot's sake.
+    return (word & 1) == 0 || WriteWord(slot, word + 1);
+}
+
+void CVarJournal::Unmap() {
+    if (m_pWords) m_File.Unmap(m_pWords, kPageSize);
+    m_pWords = nullptr;
+}
+
+BOOL CVarJournal::Open(const CString& path, const Recover& recover, bool share) {
+    // A journal removed by its last user between this open and the claim
+    // of a slot is left for the one in its place.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        bool replaced = false;
+        if (OpenOnce(path, recover, share, &replaced)) return TRUE;
+        if (!replaced) return FALSE;
+    }
+    return FALSE;
+}
+
+bool CVarJournal::OpenOnce(const CString& path, const Recover& recover, bool share, bool* replaced) {
     Close();
     const UINT mode = CFile::modeReadWrite | CFile::shareDenyNone | CFile::modeCreate | CFile::modeNoTruncate |
                       CFile::modeNoInherit;
-    if (!m_File.Open(path, mode)) return FALSE;
+    if (!m_File.Open(path, mode)) return false;
     m_strPath = path;
+    if (share) m_pWords = static_cast<ULONGLONG*>(m_File.MapShared(kPageSize));
     const UINT slots = SlotCount();
     bool claimed = false;
     for (UINT slot = 0; slot < kMaxSlots && (slot <= slots || !claimed); ++slot) {
@@ -167,16 +218,36 @@ BOOL CVarJournal::Open(const CString& path, const Recover& recover) {
             // Past the sequence number the slot's last entry carries.
             BYTE last[8] = {};
             m_nSequence = (m_File.ReadAt(SlotOffset(slot), last, 8) == 8 ? Le64(last) : 0) + 1;
+            // The word as the end of that entry leaves it (a torn entry did
+            // not), so that a start of the next one's word never reads as
+            // another value.
+            ULONGLONG word = 0;
+            if (ReadWord(slot, &word) && word != 0 && word != 2 * m_nSequence) WriteWord(slot, 2 * m_nSequence);
         } else {
             m_File.UnlockRange(SlotOffset(slot), kSlotSize);
         }
     }
+    if (claimed) {
+        // Still the file at path: its last user may have removed it before
+        // the slot's lock was taken.
+        CFile now;
+        ULONGLONG mine[2] = {0, 0}, there[2] = {0, 0};
+        const bool same = now.Open(path, CFile::modeRead | CFile::shareDenyNone | CFile::modeNoInherit) &&
+                          now.GetIdentity(there) && m_File.GetIdentity(mine) && mine[0] == there[0] &&
+                          mine[1] == there[1];
+        now.Close();
+        if (!same) {
+            *replaced = true;
+            claimed = false;
+        }
+    }
     if (!claimed) {
+        Unmap();
         m_File.Close();
-        return FALSE;
+        return false;
     }
     m_bPending = FALSE;
-    return TRUE;
+    return true;
 }
 
 void CVarJournal::RecoverAbandoned(const Recover& recover) {
@@ -189,18 +260,35 @@ void CVarJournal::RecoverAbandoned(const Recover& recover) {
     }
 }
 
+BOOL CVarJournal::IsQuiet(ULONGLONG words[kMaxSlots]) const {
+    if (!m_pWords) return FALSE;
+    for (UINT k = 0; k < kMaxSlots; ++k) {
+        words[k] = __atomic_load_n(m_pWords + k, __ATOMIC_ACQUIRE);
+        if (words[k] & 1) return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CVarJournal::IsUnchanged(const ULONGLONG words[kMaxSlots]) const {
+    if (!m_pWords) return FALSE;
+    // The reads before this stay before it.
+    __atomic_thread_fence(__ATOMIC_SEQ_CST);
+    for (UINT k = 0; k < kMaxSlots; ++k) {
+        if (__atomic_load_n(m_pWords + k, __ATOMIC_ACQUIRE) != words[k]) return FALSE;
+    }
+    return TRUE;
+}
+
 void CVarJournal::Close(bool remove) {
     if (!m_File.IsOpen()) return;
     bool unused = false;
     if (remove && !m_bPending) {
         // Every slot's lock at once: refused while another process holds one.
         m_File.UnlockRange(SlotOffset(m_nSlot), kSlotSize);
-        unused = m_File.LockRange(0, SlotOffset(kMaxSlots)) != FALSE;
-        for (UINT slot = 0, slots = SlotCount(); unused && slot < slots; ++slot) {
-            BYTE head[12] = {};
-            unused = m_File.ReadAt(SlotOffset(slot), head, sizeof head) < sizeof head || Le32(head + 8) != kMagic;
-        }
+        unused = m_File.LockRange(SlotOffset(0), SlotOffset(kMaxSlots) - SlotOffset(0)) != FALSE;
+        for (UINT slot = 0, slots = SlotCount(); unused && slot < slots; ++slot) unused = !IsInChange(slot);
     }
+    Unmap();
 #ifdef _WIN32
     // Windows deletes no open file, nor one another process has open.
     m_File.Close();
@@ -220,17 +308,23 @@ BOOL CVarJournal::Begin(const ULONGLONG identity[2], ULONGLONG oldLength, const 
     } catch (const std::bad_alloc&) {
         return FALSE;
     }
-    // A torn write leaves no whole entry: nothing was changed.
-    ++m_nSequence;
+    // A torn write leaves no whole entry, and a whole one counts only once
+    // its word says it runs: until then nothing was changed.
+    const ULONGLONG sequence = m_nSequence++;
     if (!m_File.WriteAt(SlotOffset(m_nSlot), m_Buffer.data(), static_cast<UINT>(m_Buffer.size()))) return FALSE;
+    if (!WriteWord(m_nSlot, 2 * sequence + 1)) {
+        WriteWord(m_nSlot, 2 * sequence + 2);  // a torn start of it may read as running
+        return FALSE;
+    }
     m_bPending = TRUE;
     return TRUE;
 }
 
 BOOL CVarJournal::End() {
     if (!IsOpen()) return FALSE;
-    static const BYTE kCleared[4] = {};
-    if (!m_File.WriteAt(SlotOffset(m_nSlot) + 8, kCleared, sizeof kCleared)) return FALSE;
+    // The word of the entry Begin wrote last; a torn write of it changes its
+    // lowest byte first, which ends the entry as well.
+    if (!WriteWord(m_nSlot, 2 * (m_nSequence - 1) + 2)) return FALSE;
     m_bPending = FALSE;
     return TRUE;
 }

@@ -3,19 +3,35 @@
 // makes every change of the record file whole or absent after a killed
 // process. Before a change the writer puts one entry into its slot: the
 // regions it will overwrite with their old bytes (and, to be checked at
-// recovery, their new bytes); after the change it clears the entry. An entry
-// found valid in a slot that no live process holds belongs to a change that
-// never ended: whoever opens the file next rolls it back.
+// recovery, their new bytes); after the change it marks the entry ended. An
+// entry found valid and not ended in a slot that no live process holds
+// belongs to a change that never ended: whoever opens the file next rolls it
+// back.
 //
-// The file is a row of slots of kSlotSize bytes, slot k at k * kSlotSize.
-// Each process whose store is open holds the lock of one slot's whole byte
-// range through its journal handle and writes only there; the lock goes
-// with the handle (or the process), which is how an abandoned slot is told
-// from a live one. The journal is opened without inheritance, so a child
-// program never keeps a slot alive.
+// The file starts with a page of slot words, one 8-byte word per slot
+// (word k at 8 k), then the row of slots of kSlotSize bytes, slot k at
+// kPageSize + k * kSlotSize. Each process whose store is open holds the lock
+// of one slot's whole byte range through its journal handle and writes only
+// there and to its word; the lock goes with the handle (or the process),
+// which is how an abandoned slot is told from a live one. The journal is
+// opened without inheritance, so a child program never keeps a slot alive.
+//
+// A slot's word says where its writer is: 2 q + 1 while the change of its
+// entry q runs (set after the entry is written, before the change's first
+// write), anything else once it ended (2 q + 2, set after the change's last
+// write). So an entry counts only while the word holds 2 q + 1: one that
+// ended stays in its slot until the next one overwrites it. On a local disk
+// the page is a view shared by the processes (CFile::MapShared): a word is
+// set by a store into memory, which the system keeps like a written byte
+// when the process is killed. Elsewhere, and through a test's OS layer, the
+// word is written to the file.
+//
+// The words also let a reader do without range locks: a read that finds no
+// word odd before it and every word unchanged after it overlapped no change
+// of a store with this journal (IsQuiet, IsUnchanged).
 //
 // Entry (integers little-endian):
-//   0    8   sequence number: one more than the slot's entry before
+//   0    8   sequence number q: one more than the slot's entry before
 //   8    4   magic "TJN1"
 //   12   4   E, the entry's length, checksum included
 //   16   16  identity of the record file (CFile::GetIdentity)
@@ -28,10 +44,10 @@
 //   E-8  8   checksum of bytes 0 .. E-9
 // Images: zeros; bytes (they follow); none (old: the region lies past the
 // file's old end; new: not kept, the region is checked by its length only).
-// Clearing an entry zeroes its magic. A torn or stale entry fails its
-// magic, length or checksum and is ignored: a write of a new entry starts
-// with its new sequence number, so a start of it never makes the cleared
-// entry it lands on whole again.
+// A torn entry fails its magic, length or checksum and is ignored: a write
+// of a new entry starts with its new sequence number, so a start of it
+// never makes the entry it lands on whole again, and the word still names
+// the entry before.
 //
 // The file is removed when the last store using it closes with nothing to
 // roll back, so no journal stays beside a file that is not in use.
@@ -49,6 +65,7 @@
 class CVarJournal {
 public:
     enum : UINT {
+        kPageSize = 4096,
         kSlotSize = 131072,
         kMaxSlots = 64,
         kHeaderSize = 48,
@@ -71,7 +88,7 @@ public:
         std::vector<Region> regions;  // bytes point into the buffer parsed
     };
     // Settles an entry found abandoned: true when it was rolled back or does
-    // not apply any more (it is then cleared), false to keep it for later.
+    // not apply any more (it is then ended), false to keep it for later.
     typedef std::function<bool(const Entry&)> Recover;
 
     CVarJournal() = default;
@@ -81,21 +98,32 @@ public:
     // Opens or creates the journal at path, settles what abandoned slots
     // hold and claims a free slot. FALSE (journal closed) when the file
     // cannot be opened or no slot is free.
-    BOOL Open(const CString& path, const Recover& recover);
+    // share: the page of words may be a shared view (the real OS layer).
+    BOOL Open(const CString& path, const Recover& recover, bool share = true);
     // Releases the slot (an entry in it stays for the next open). With
     // remove set the file goes too when no process holds a slot and no slot
-    // holds an entry.
+    // holds a running entry.
     void Close(bool remove = false);
     BOOL IsOpen() const { return m_File.IsOpen(); }
     // Settles abandoned slots again, without claiming one.
     void RecoverAbandoned(const Recover& recover);
 
-    // Writes the entry of a change into this process's slot, in one write.
+    // Writes the entry of a change into this process's slot, in one write,
+    // and marks it running.
     BOOL Begin(const ULONGLONG identity[2], ULONGLONG oldLength, const Region* regions, UINT count);
-    // Clears the entry: the change is done (or undone).
+    // Ends the entry: the change is done (or undone).
     BOOL End();
-    // Whether this process's slot holds an entry that End did not clear.
+    // Whether this process's slot holds an entry that End did not end.
     BOOL IsPending() const { return m_bPending; }
+
+    // Whether every word is even (no change runs), with the words into
+    // words; FALSE too without a shared view of the words.
+    BOOL IsQuiet(ULONGLONG words[kMaxSlots]) const;
+    // Whether every word still holds what IsQuiet gave.
+    BOOL IsUnchanged(const ULONGLONG words[kMaxSlots]) const;
+    BOOL IsShared() const { return m_pWords != nullptr; }
+
+    static ULONGLONG SlotOffset(UINT slot) { return kPageSize + static_cast<ULONGLONG>(slot) * kSlotSize; }
 
     DWORD GetLastOsError() const { return m_File.GetLastOsError(); }
     CString GetPath() const { return m_strPath; }
@@ -112,6 +140,12 @@ private:
     // entry stays.
     bool SettleSlot(UINT slot, const Recover& recover);
     UINT SlotCount() const;
+    // Whether slot holds an entry whose change has not ended.
+    bool IsInChange(UINT slot);
+    bool ReadWord(UINT slot, ULONGLONG* word);
+    bool WriteWord(UINT slot, ULONGLONG word);
+    bool OpenOnce(const CString& path, const Recover& recover, bool share, bool* replaced);
+    void Unmap();
 
     CFile m_File;
     CString m_strPath;
@@ -119,4 +153,6 @@ private:
     ULONGLONG m_nSequence = 0;  // of the next entry
     BOOL m_bPending = FALSE;
     std::vector<BYTE> m_Buffer;
+    // The shared view of the words, or nullptr.
+    ULONGLONG* m_pWords = nullptr;
 };

@@ -204,6 +204,47 @@ TEST_F(FileTest, IdentityNamesTheFileNotThePath) {
     EXPECT_FALSE(a.GetIdentity(replaced));
 }
 
+// Two handles' shared views of one file are one memory, and the file's
+// reads and writes see it: a short file grows to the view, a longer one
+// keeps its length and bytes.
+TEST_F(FileTest, SharedViewsOfOneFileAreOneMemoryWithItsBytes) {
+    const CString path = dir.Path("shared.bin");
+    ASSERT_TRUE(WriteFileBytes(path, std::string(5000, 'q')));
+    CFile a, b;
+    ASSERT_TRUE(a.Open(path, CFile::modeReadWrite | CFile::shareDenyNone));
+    ASSERT_TRUE(b.Open(path, CFile::modeReadWrite | CFile::shareDenyNone));
+    BYTE* va = static_cast<BYTE*>(a.MapShared(4096));
+    BYTE* vb = static_cast<BYTE*>(b.MapShared(4096));
+    ASSERT_TRUE(va && vb);
+    EXPECT_EQ(va[4095], 'q');
+    va[10] = 'A';
+    EXPECT_EQ(vb[10], 'A');
+    char c = 0;
+    EXPECT_EQ(b.ReadAt(10, &c, 1), 1u);
+    EXPECT_EQ(c, 'A');
+    ASSERT_TRUE(b.WriteAt(20, "B", 1));
+    EXPECT_EQ(va[20], 'B');
+    EXPECT_EQ(a.GetLength(), 5000u);
+    EXPECT_TRUE(a.Unmap(va, 4096));
+    EXPECT_TRUE(b.Unmap(vb, 4096));
+    a.Close();
+    b.Close();
+    std::string bytes = ReadFileBytes(path);
+    EXPECT_EQ(bytes.size(), 5000u);
+    EXPECT_EQ(bytes.substr(9, 3), "qAq");
+
+    const CString small = dir.Path("small.bin");
+    ASSERT_TRUE(WriteFileBytes(small, "abc"));
+    ASSERT_TRUE(a.Open(small, CFile::modeReadWrite | CFile::shareDenyNone));
+    BYTE* v = static_cast<BYTE*>(a.MapShared(4096));
+    ASSERT_TRUE(v != nullptr);
+    EXPECT_EQ(a.GetLength(), 4096u);
+    EXPECT_EQ(v[1], 'b');
+    EXPECT_EQ(v[4000], 0);
+    EXPECT_TRUE(a.Unmap(v, 4096));
+    a.Close();
+}
+
 TEST_F(FileTest, CreateTruncatesNoTruncateKeeps) {
     const CString path = dir.Path("keep.txt");
     const struct {

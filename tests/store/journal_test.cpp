@@ -68,6 +68,37 @@ public:
     int m_calls = 0;
 };
 
+// Stops in the middle of the first write of at least 512 bytes into the
+// record file (a change's blocks), runs the hook there, then writes the rest.
+class PausingFs : public fw::OsFileSystem {
+public:
+    explicit PausingFs(std::function<void()> hook) : m_hook(std::move(hook)) {}
+    DWORD Open(const char* p, const fw::OsOpenMode& mode, fw::OsHandle* h) override {
+        const DWORD err = fw::OsFileSystem::Open(p, mode, h);
+        const std::string name(p);
+        if (err == 0 && name.size() > 4 && name.compare(name.size() - 4, 4, ".vdt") == 0) m_record = *h;
+        return err;
+    }
+    DWORD WriteAt(fw::OsHandle h, ULONGLONG at, const void* p, DWORD n, DWORD* done) override {
+        if (h != m_record || n < 512 || !m_hook) return fw::OsFileSystem::WriteAt(h, at, p, n, done);
+        const DWORD half = n / 2;
+        DWORD first = 0, second = 0;
+        DWORD err = fw::OsFileSystem::WriteAt(h, at, p, half, &first);
+        if (err == 0) {
+            std::function<void()> hook = std::move(m_hook);
+            m_hook = nullptr;
+            hook();
+            err = fw::OsFileSystem::WriteAt(h, at + half, static_cast<const BYTE*>(p) + half, n - half, &second);
+        }
+        *done = first + second;
+        return err;
+    }
+
+private:
+    std::function<void()> m_hook;
+    fw::OsHandle m_record = fw::kInvalidOsHandle;
+};
+
 // Records 1-5 of 1, 2, 1, 3 and 1 blocks (ids 1 to 5, blocks 1 to 8).
 void FiveRecords() {
     const int notes[] = {10, 300, 10, 600, 10};
@@ -296,7 +327,7 @@ TEST_F(StoreJournalTest, LiveSlotIsLeftToItsHolder) {
     {
         CFile holder;  // the slot's lock held through a handle of its own
         ASSERT_TRUE(holder.Open(path + ".jnl", CFile::modeReadWrite | CFile::shareDenyNone));
-        ASSERT_TRUE(holder.LockRange(0, CVarJournal::kSlotSize));
+        ASSERT_TRUE(holder.LockRange(CVarJournal::SlotOffset(0), CVarJournal::kSlotSize));
         EXPECT_TRUE(Reopened() == torn);
         TestContact c;
         Fill(c, 90);
@@ -312,6 +343,92 @@ TEST_F(StoreJournalTest, LiveSlotIsLeftToItsHolder) {
     TestContact expected;
     Fill(expected, 2, 300);
     EXPECT_TRUE(back.SameFields(expected));
+}
+
+// A store in another handle (as another process) reads a record while a
+// change of it is half written: it sees the record whole as it was, or
+// fails on the writer's lock, never a mix. Once the change has ended its
+// reads need no lock again: they go through while a third handle holds the
+// record's range (locks only exclude locks natively and under Wine).
+TEST_F(StoreJournalTest, ReadDuringAChangeSeesNoMixAndNeedsNoLockAfterIt) {
+    const struct {
+        const char* what;
+        DWORD id;
+        int note;  // -1: deleted
+    } cases[] = {
+        {"rewrite in place", 2, 400},
+        {"shrink", 4, 50},
+        {"delete", 4, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        store().RemoveFile();
+        FiveRecords();
+        store().Close();
+        CVarBase reader(path);
+        TestContact old;
+        ASSERT_TRUE(reader.ReadRecordById(old, c.id));
+        int reads = 0;
+        BOOL changed = FALSE;
+        {
+            PausingFs fs([&] {
+                fw::ScopedOsFileSystem real(nullptr);  // the reader's own layer
+                TestContact seen;
+                const BOOL ok = reader.ReadRecordById(seen, c.id);
+                ++reads;
+                EXPECT_TRUE(!ok || seen.SameFields(old));
+            });
+            fw::ScopedOsFileSystem use(&fs);
+            TestContact w;
+            ASSERT_TRUE(w.Read(c.id));
+            if (c.note < 0) {
+                changed = w.Delete();
+            } else {
+                Fill(w, static_cast<int>(c.id) + 100, c.note);
+                changed = w.Update();
+            }
+        }
+        ASSERT_TRUE(changed);
+        EXPECT_EQ(reads, 1);
+        store().Close();
+#ifndef _WIN32
+        CFile holder;
+        ASSERT_TRUE(holder.Open(path, CFile::modeReadWrite | CFile::shareDenyNone));
+        ASSERT_TRUE(holder.LockRange(0, 1 << 20));
+        TestContact now;
+        EXPECT_EQ(reader.ReadRecordById(now, c.id) != FALSE, c.note >= 0);
+        if (c.note >= 0) {
+            TestContact expected;
+            Fill(expected, static_cast<int>(c.id) + 100, c.note);
+            EXPECT_TRUE(now.SameFields(expected));
+        }
+        holder.Close();
+#endif
+        reader.Close();
+    }
+}
+
+// A change its process left half done marks its slot as running until the
+// next open has rolled it back; after that, reads need no lock again.
+TEST_F(StoreJournalTest, RecoveredChangeNoLongerHoldsReadersToLocks) {
+    FiveRecords();
+    store().Close();
+    const std::string before = Bytes();
+    ASSERT_NE(KilledRewrite(store()), before);
+    EXPECT_TRUE(Reopened() == before);
+    CVarBase reader(path);
+    TestContact first;
+    ASSERT_TRUE(reader.ReadRecordById(first, 2));
+#ifndef _WIN32
+    CFile holder;
+    ASSERT_TRUE(holder.Open(path, CFile::modeReadWrite | CFile::shareDenyNone));
+    ASSERT_TRUE(holder.LockRange(0, 1 << 20));
+    TestContact again;
+    EXPECT_TRUE(reader.ReadRecordById(again, 2));
+    EXPECT_TRUE(again.SameFields(first));
+    holder.Close();
+#endif
+    reader.Close();
 }
 
 // The entry's bytes: what Encode writes, Parse reads back; a cut or a
@@ -369,17 +486,20 @@ TEST(VarJournalEntry, ParseReadsWhatEncodeWroteAndNothingDamaged) {
         EXPECT_FALSE(CVarJournal::Parse(damaged.data(), static_cast<UINT>(damaged.size()), &entry)) << at;
     }
     // A cleared entry (its magic zero) is none either, and neither is one
-    // a new entry's start has landed on: its sequence number differs.
+    // a new entry's start has landed on, cleared or whole (ended): its
+    // sequence number differs.
     std::vector<BYTE> cleared = bytes;
     std::fill(cleared.begin() + 8, cleared.begin() + 12, 0);
     EXPECT_FALSE(CVarJournal::Parse(cleared.data(), static_cast<UINT>(cleared.size()), &entry));
     std::vector<BYTE> next;
     ASSERT_TRUE(CVarJournal::Encode(6, identity, 77777, regions, 3, next));
     ASSERT_EQ(next.size(), bytes.size());
-    for (size_t landed = 0; landed < next.size(); ++landed) {
-        std::vector<BYTE> torn = cleared;
-        std::copy(next.begin(), next.begin() + landed, torn.begin());
-        EXPECT_FALSE(CVarJournal::Parse(torn.data(), static_cast<UINT>(torn.size()), &entry)) << landed;
+    for (const std::vector<BYTE>* under : {&cleared, &bytes}) {
+        for (size_t landed = under == &bytes ? 1 : 0; landed < next.size(); ++landed) {
+            std::vector<BYTE> torn = *under;
+            std::copy(next.begin(), next.begin() + landed, torn.begin());
+            EXPECT_FALSE(CVarJournal::Parse(torn.data(), static_cast<UINT>(torn.size()), &entry)) << landed;
+        }
     }
 
     // An entry larger than a slot is refused.

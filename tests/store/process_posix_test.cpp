@@ -102,11 +102,18 @@ TEST_F(StoreProcessTest, LockHeldByAnotherProcessFailsAfterTheTimeOutWithoutAMes
     const CString p = path;
     pid_t pid = fork();
     if (pid == 0) {
+        // A writer in the middle of a change: the blocks' lock and its
+        // journal slot marked running.
         CFile f;
-        char state = f.Open(p, CFile::modeReadWrite | CFile::shareDenyNone) && f.LockRange(0, 256 * 3) ? 'L' : 'E';
+        RunningChange change;
+        char state = f.Open(p, CFile::modeReadWrite | CFile::shareDenyNone) && f.LockRange(0, 256 * 3) &&
+                             change.Begin(p)
+                         ? 'L'
+                         : 'E';
         if (write(held[1], &state, 1) != 1) _exit(2);
         char go;
         if (read(release[0], &go, 1) != 1) _exit(3);
+        change.End();
         _exit(0);
     }
     ASSERT_GT(pid, 0);

@@ -97,14 +97,19 @@ DWORD RunWriter(const CString& path, int writer, int count, int batch) {
     return static_cast<DWORD>(WriteAndRewriteContacts(writer, count, batch));
 }
 
+// A writer in the middle of a change: the blocks' lock and its journal
+// slot marked running.
 DWORD RunHolder(const CString& path, ULONGLONG bytes, DWORD parentPid) {
     CFile f;
     if (!f.Open(path, CFile::modeReadWrite | CFile::shareDenyNone) || !f.LockRange(0, bytes)) return 20;
+    RunningChange change;
+    if (!change.Begin(path)) return 23;
     HANDLE held = OpenEventA(EVENT_MODIFY_STATE, FALSE, EventName("held", parentPid).c_str());
     HANDLE release = OpenEventA(SYNCHRONIZE, FALSE, EventName("release", parentPid).c_str());
     if (!held || !release) return 21;
     SetEvent(held);
     if (WaitForSingleObject(release, 60000) != WAIT_OBJECT_0) return 22;
+    change.End();
     return 0;
 }
 

@@ -15,6 +15,7 @@
 #include "base/fileerror.h"
 #include "store/storeos.h"
 #include "store/varbase.h"
+#include "store/varjournal.h"
 #include "store/vardata2.h"
 #include "tests/common/scratch_dir.h"
 
@@ -156,6 +157,30 @@ inline void ExpectBothWritersIntact(int count) {
     std::sort(ranges.begin(), ranges.end());
     for (size_t i = 1; i < ranges.size(); ++i) EXPECT_LE(ranges[i - 1].second, ranges[i].first);
 }
+
+// A change of another store under way, as its journal shows it: the lock of
+// a journal slot of its own and that slot's word odd, through a handle of
+// its own. Readers then lock their ranges.
+class RunningChange {
+public:
+    bool Begin(const CString& recordPath, UINT slot = 5) {
+        m_nSlot = slot;
+        const BYTE odd[8] = {1};
+        return m_Journal.Open(recordPath + ".jnl", CFile::modeReadWrite | CFile::shareDenyNone | CFile::modeCreate |
+                                                       CFile::modeNoTruncate) &&
+               m_Journal.LockRange(CVarJournal::SlotOffset(slot), CVarJournal::kSlotSize) &&
+               m_Journal.WriteAt(static_cast<ULONGLONG>(slot) * 8, odd, 8);
+    }
+    void End() {
+        const BYTE even[8] = {2};
+        m_Journal.WriteAt(static_cast<ULONGLONG>(m_nSlot) * 8, even, 8);
+        m_Journal.Close();
+    }
+
+private:
+    CFile m_Journal;
+    UINT m_nSlot = 0;
+};
 
 class StoreTest : public ::testing::Test {
 protected:

@@ -481,10 +481,18 @@ TEST_F(VarBaseTest, LockHeldElsewhereFailsAfterTheTimeOutWithoutAMessage) {
     ASSERT_TRUE(holder.UnlockRange(0, 256));
     ASSERT_TRUE(holder.LockRange(256, 256));  // the record's block
     SizedRecord back(1);
+#ifndef _WIN32
+    // A lock alone holds no reader: no change runs (Windows refuses the
+    // read itself, and the reader then waits for the lock).
+    EXPECT_TRUE(store().ReadRecordById(back, a.m_dwId));
+#endif
+    RunningChange change;
+    ASSERT_TRUE(change.Begin(path));
     EXPECT_FALSE(store().ReadRecordById(back, a.m_dwId));
     EXPECT_EQ(FileErrorBoxes(), 0);
     ASSERT_TRUE(holder.UnlockRange(256, 256));
     EXPECT_TRUE(store().ReadRecordById(back, a.m_dwId));
+    change.End();
 }
 
 TEST_F(VarBaseTest, FileThatCannotBeOpenedShowsTheFileErrorBox) {
