@@ -3,7 +3,7 @@
 #include "app/adresslabel.h"
 #include "app/appglobals.h"
 #include "app/backuphooks.h"
-#include "app/clouderrors.h"
+#include "app/services_win.h"
 #include "app/mainframe.h"
 #include "app/noticedlgs.h"
 #include "app/pagelogic.h"
@@ -268,12 +268,7 @@ void Ctabulo2App::ConfigureLibrary()
     SetBaseTextHook(&GetTranslatedString);
     SetMetroBarPageHook(&CurrentBarPage);
     SetFrameMenuHook(&PageMenuHook);
-    InstallBackupHooks();
-    InstallBackupTiles();
-    InstallShellDialogs();
-    InstallPrintHooks();
-    InstallUpdateHooks();
-    InstallCloudErrorSource();
+    InstallLayerServices();
     SetOptionTileHandler(ID_IMPORT_CONTACTS, [](CWnd* p) { RunCsvImport(p); return 0; });
     SetMailToHandler(&SendMailTo);
 }
@@ -358,8 +353,6 @@ BOOL Ctabulo2App::ConnectOnlineStore(CMainFrame* frame)
 {
     GetOptionTableName() = "t3_option";
     CloudConfigureFiles("t3_option", "bilder", GetDataPath("gruppen.txt"));
-    InstallCloudBackupSide();
-    InstallCloudPhotoFolder();
     static CCloudDialogsUi s_CloudUi;
     GetCloudController().SetUi(&s_CloudUi);
     GetCloudController().m_strMakerAddress = GetMakerWebAddress();
@@ -394,8 +387,7 @@ BOOL Ctabulo2App::ConnectOnlineStore(CMainFrame* frame)
 // contacts print in it.
 void Ctabulo2App::AddBarcodeFont()
 {
-    SetKixCodeHook(&GetKixCode);
-    InstallSampleContactAddress();
+    GiveLabelSample();
     m_strKixFont = GetProgramFileFolder() + "Kixbrg__.ttf";
     m_bPrivateFontAdded = ::AddFontResourceExA(m_strKixFont, FR_PRIVATE, nullptr) > 0;
 }
