@@ -41,13 +41,18 @@ void CWinContactServices::RunOfferDialog(ContactOffer offer)
     RunProductOffer(offer);
 }
 
+CBackupCloud& CWinBackupServices::GetBackupCloud()
+{
+    return GetControllerBackupCloud();
+}
+
 void InstallLayerServices()
 {
     static CWinContactServices s_Contacts;
     SetContactServices(&s_Contacts);
-    InstallBackupHooks();
+    static CWinBackupServices s_Backup;
+    SetBackupServices(&s_Backup);
     InstallBackupTiles();
-    InstallCloudBackupSide();
     static CCloudFolderSync s_FileSync;
     GetCloudController().SetFileSync(&s_FileSync);
     InstallUpdateHooks();

@@ -17,5 +17,11 @@ public:
     void RunOfferDialog(ContactOffer offer) override;
 };
 
+// The backup services with the online store's side.
+class CWinBackupServices : public CAppBackupServices {
+public:
+    CBackupCloud& GetBackupCloud() override;
+};
+
 // Fills every layer's services and the settings page's tiles.
 void InstallLayerServices();
