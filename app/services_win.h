@@ -3,6 +3,17 @@
 // services, filled at start.
 
 #include "app/appservices.h"
+#include "ui/core/uiservices.h"
+
+// The command bar's page, the page lists' menus and the mail hand-over of
+// the main frame.
+class CWinUiServices : public IUiServices {
+public:
+    CMetroBarPage* GetCurrentBarPage() override;
+    bool HasFrameMenu() override { return true; }
+    CMenu* SwapFrameMenu(CWnd* wnd, CMenu* menu, BOOL begin) override;
+    bool SendMail(const CString& address) override;
+};
 
 // The contact services with the windows and the printing of the win build.
 class CWinContactServices : public CAppContactServices {

@@ -80,30 +80,6 @@ const UINT IDS_RESTART_NEW_DATA = 167;
 const UINT IDS_CLOUD_FIRST_UPLOAD = 262;
 const UINT IDS_CLOUD_MOVE_LOCAL = 29186;
 
-// The page host's current page, for the command bar.
-CMetroBarPage* CurrentBarPage()
-{
-    CMainFrame* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
-    if (!frame || !frame->m_pHost)
-        return nullptr;
-    return frame->m_pHost->m_pPage;
-}
-
-// A plain context menu of a page's list: the page host draws its items
-// while it is tracked (begin) and gets its previous menu back afterwards.
-CMenu* PageMenuHook(CWnd*, CMenu* menu, BOOL begin)
-{
-    CMainFrame* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
-    if (!frame || !frame->m_pHost)
-        return nullptr;
-    CMainChildFrame* host = frame->m_pHost;
-    CMenu* previous = host->m_pCurrentMenu;
-    host->m_pCurrentMenu = menu;
-    if (begin && menu)
-        host->MakeOwnerDrawMenu(menu, FALSE);
-    return previous;
-}
-
 void SetPrintMediumImages(int medium)
 {
     int image = medium == 1 ? CMD_IMAGE_LABEL_SHEET : CMD_IMAGE_LABEL;
@@ -266,11 +242,8 @@ void Ctabulo2App::ConfigureLibrary()
     config.m_strUpdateFile = "tabuloe3.exe";
     m_bAutoUpdate = config.m_bAutoUpdate;
     SetBaseTextHook(&GetTranslatedString);
-    SetMetroBarPageHook(&CurrentBarPage);
-    SetFrameMenuHook(&PageMenuHook);
     InstallLayerServices();
     SetOptionTileHandler(ID_IMPORT_CONTACTS, [](CWnd* p) { RunCsvImport(p); return 0; });
-    SetMailToHandler(&SendMailTo);
 }
 
 // PDF font embedding, the list font (10 points reduced for the DPI, at

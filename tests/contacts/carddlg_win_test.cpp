@@ -16,6 +16,7 @@
 #include "ui/markup/markuplinks.h"
 #include "tests/contacts/contacts_fixture.h"
 #include "tests/contacts/fake_contactos.h"
+#include "tests/ui/fake_uiservices.h"
 #include "tests/ui/modal_driver.h"
 
 namespace {
@@ -68,11 +69,12 @@ protected:
     }
     void TearDown() override
     {
-        SetMailToHandler(nullptr);
+        services.mail = nullptr;
         ResetThemeTables();
     }
 
     FakeContactOs os;
+    FakeUiServices services;
     CAdress contact;
 };
 
@@ -105,7 +107,7 @@ RECT MailRect(const CNewHtmlCtrl& html)
 
 TEST_F(CardTest, EachPhoneButtonDialsItsOwnNumberAndTheMailLinkGoesToTheHandOver)
 {
-    SetMailToHandler(RecordMail);
+    services.mail = RecordMail;
     TestCard card(contact, nullptr);
     int webSlot = -1;
     ModalDriver driver(kCardCaption, [&](HWND wnd) {
