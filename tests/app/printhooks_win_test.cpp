@@ -152,7 +152,7 @@ TEST_F(PrintHooksTest, MemoAndCardPrintAtOnceThroughThePrintDialogOfTheirOwner)
 
 TEST_F(PrintHooksTest, GalleryPrintoutsFillBothOrientationsAndTheTitle)
 {
-    const CCardPrintService* service = GetCardPrintService();
+    const CCardPrintService* service = GetContactServices().GetCardPrintService();
     ASSERT_NE(service, nullptr);
     ASSERT_TRUE(service->show);
     ASSERT_TRUE(service->measure.lineHeight);
