@@ -15,18 +15,18 @@ CLabelAddress ContactAddress(const CAdress& contact, const AdressColumnFlags& fl
     return MakeLabelAddress(lines, kix);
 }
 
-CLabelAddress SampleContactAddress(const AdressColumnFlags& flags, BOOL capitals)
+} // namespace
+
+void GiveLabelSample()
 {
     CAdress sample;
     sample.SetSampleData();
-    return ContactAddress(sample, flags, capitals);
-}
-
-} // namespace
-
-void InstallSampleContactAddress()
-{
-    SetSampleAddressHook(&SampleContactAddress);
+    AdressColumnFlags all;
+    for (int& flag : all)
+        flag = 1;
+    CAddressTexts texts;
+    sample.GetAddressTexts(all, texts);
+    SetLabelSample(&texts);
 }
 
 void DrawContactLabel(CPrintDocument* doc, const CAdress& contact, const AdressColumnFlags& flags,

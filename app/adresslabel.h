@@ -10,8 +10,9 @@ class CAdress;
 class CDruckMedium;
 class CPrintDocument;
 
-// The medium dialogs' previews show the sample contact.
-void InstallSampleContactAddress();
+// The medium dialogs' previews show the sample contact in the current
+// language (given at start and after a change of language).
+void GiveLabelSample();
 
 void DrawContactLabel(CPrintDocument* doc, const CAdress& contact, const AdressColumnFlags& flags,
                       const char* face, int fontSize, BOOL capitals, const char* sender, int senderFontSize,

@@ -1,5 +1,7 @@
 #include "app/backuphooks.h"
 
+#include "app/appservices.h"
+
 #include "backup/backupfile.h"
 #include "backup/takeover.h"
 #include "base/language.h"
@@ -12,7 +14,7 @@ namespace {
 
 // Straight from the local block file, never from the online store; only
 // plain photo names (GetPhotoName drops the others).
-void ListContactPhotos(CStringArray& names)
+void ListLocalContactPhotos(CStringArray& names)
 {
     CAdress contact;
     while (contact.ReadNextLocal()) {
@@ -129,9 +131,13 @@ public:
 
 }  // namespace
 
-void InstallBackupHooks()
+void CAppBackupServices::ListContactPhotos(CStringArray& names)
+{
+    ListLocalContactPhotos(names);
+}
+
+CTakeOverContacts* CAppBackupServices::GetTakeOverContacts()
 {
     static CContactsTakeOver takeOver;
-    SetBackupPhotoLister(&ListContactPhotos);
-    SetTakeOverContacts(&takeOver);
+    return &takeOver;
 }

@@ -1,10 +1,8 @@
 #pragma once
-// What the backup reaches of the contacts, filled at start, and the entry
-// points of the settings page's backup and take-over tiles (win build).
+// The entry points of the settings page's backup and take-over tiles (win
+// build); what the backup reaches of the contacts is in appservices.h.
 
 class CWnd;
-
-void InstallBackupHooks();
 
 // "Sichern & Wiederherstellen": the choice dialog, then the backup or the
 // restore it asks for (a restore restarts the program).

@@ -19,8 +19,8 @@ public:
 
 }  // namespace
 
-void InstallCloudBackupSide()
+CBackupCloud& GetControllerBackupCloud()
 {
     static CControllerBackupCloud side;
-    SetBackupCloud(&side);
+    return side;
 }

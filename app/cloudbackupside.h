@@ -1,5 +1,7 @@
 #pragma once
-// Installs the online store's side of the backup, restore and take-over
+// The online store's side of the backup, restore and take-over
 // (backup/backupcloud.h) over the cloud controller.
 
-void InstallCloudBackupSide();
+class CBackupCloud;
+
+CBackupCloud& GetControllerBackupCloud();

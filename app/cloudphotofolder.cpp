@@ -7,20 +7,6 @@
 #include "contacts/gruppen.h"
 #include "contacts/photoname.h"
 
-namespace {
-
-BOOL FetchGroupsFile(const CString& name)
-{
-    return FetchCloudFile(name);
-}
-
-BOOL UploadGroupsFile(const CString& name)
-{
-    return UploadCloudFile(GetCloudFilePath(name));
-}
-
-}  // namespace
-
 CString CCloudPhotoFolder::GetFilesPath(const CString& name)
 {
     return ::GetFilesPath(name);
@@ -57,16 +43,4 @@ BOOL CCloudPhotoFolder::FetchCloudFile(const CString& name)
 BOOL CCloudPhotoFolder::IsOnline()
 {
     return GetSqlBase().IsLoggedIn();
-}
-
-void InstallCloudPhotoFolder()
-{
-    static CCloudPhotoFolder s_Folder;
-    static CCloudFolderSync s_Sync;
-    SetPhotoFolder(&s_Folder);
-    GetCloudController().SetFileSync(&s_Sync);
-    GroupFileTransfer transfer;
-    transfer.fetch = FetchGroupsFile;
-    transfer.upload = UploadGroupsFile;
-    SetGroupFileTransfer(transfer);
 }

@@ -20,8 +20,3 @@ public:
 private:
     std::set<CString> m_Missing;   // lower-case names
 };
-
-// Puts the folder above in place of the contacts' stand-in, the groups
-// file's transfer and the online folder's file operations into the cloud
-// controller.
-void InstallCloudPhotoFolder();

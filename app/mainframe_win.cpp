@@ -1,5 +1,6 @@
 #include "app/mainframe.h"
 
+#include "app/adresslabel.h"
 #include "app/emptypage.h"
 #include "app/uniapp.h"
 #include "app/uniinfodlg.h"
@@ -299,6 +300,7 @@ void CMainFrame::OnChooseLanguage()
     if (file.IsEmpty() || !ChooseLanguage(file, this))
         return;
     LoadContactGroups();
+    GiveLabelSample();
     ShowPage(m_nCurrentKind, TRUE);
     SetWindowText(GetTranslatedString(IDS_APP_TITLE));
 }

@@ -5,6 +5,7 @@
 // (CVestrum2WerbungDlg, template 180; CWerbungTextDlg, template 220).
 
 #include "base/arrays.h"
+#include "contacts/contactos.h"
 #include "fw/cstring.h"
 #include "ui/dialogs/newdialog.h"
 
@@ -66,5 +67,7 @@ public:
 // "%s/<page>" with the maker's address for the current language.
 CString MakeOfferPageAddress(const CString& makerAddress, const char* page);
 
-// Hands the dialogs to the contact operations.
-void InstallShellDialogs();
+// The dialogs the contact operations ask for: the paste hint with the
+// notices of ids, and the offer of another product.
+void RunPasteHint(const CMyDWordArray& ids, int& stopShowing);
+void RunProductOffer(ContactOffer offer);

@@ -21,27 +21,6 @@ CWnd* OwnerWindow()
     return active ? active : AfxGetMainWnd();
 }
 
-void RunHint(const CMyDWordArray& ids, int& stopShowing)
-{
-    HinweisDlg dialog(OwnerWindow());
-    for (INT_PTR i = 0; i < ids.GetSize(); ++i)
-        dialog.m_Ids.Add(ids[i]);
-    dialog.m_bStopShowing = stopShowing;
-    dialog.DoModal();
-    stopShowing = dialog.m_bStopShowing;
-}
-
-void RunOffer(ContactOffer offer)
-{
-    if (offer == OFFER_CALENDAR) {
-        CVestrum2WerbungDlg dialog(OwnerWindow());
-        dialog.DoModal();
-    } else {
-        CWerbungTextDlg dialog(OwnerWindow());
-        dialog.DoModal();
-    }
-}
-
 // The host part of an address ("https://www.x.de/" -> "www.x.de").
 CString HostOf(const CString& address)
 {
@@ -54,6 +33,27 @@ CString HostOf(const CString& address)
 }
 
 }  // namespace
+
+void RunPasteHint(const CMyDWordArray& ids, int& stopShowing)
+{
+    HinweisDlg dialog(OwnerWindow());
+    for (INT_PTR i = 0; i < ids.GetSize(); ++i)
+        dialog.m_Ids.Add(ids[i]);
+    dialog.m_bStopShowing = stopShowing;
+    dialog.DoModal();
+    stopShowing = dialog.m_bStopShowing;
+}
+
+void RunProductOffer(ContactOffer offer)
+{
+    if (offer == OFFER_CALENDAR) {
+        CVestrum2WerbungDlg dialog(OwnerWindow());
+        dialog.DoModal();
+    } else {
+        CWerbungTextDlg dialog(OwnerWindow());
+        dialog.DoModal();
+    }
+}
 
 CString JoinNoticeTexts(const CMyDWordArray& ids)
 {
@@ -138,12 +138,4 @@ CVestrum2WerbungDlg::CVestrum2WerbungDlg(CWnd* parent)
 CWerbungTextDlg::CWerbungTextDlg(CWnd* parent)
     : COfferDlg(IDD_OFFER_WORD_PROCESSOR, "scrivano.php", OFFER_PRODUCT_WORD_PROCESSOR, parent)
 {
-}
-
-void InstallShellDialogs()
-{
-    ContactShellDialogs dialogs;
-    dialogs.hint = &RunHint;
-    dialogs.offer = &RunOffer;
-    SetContactShellDialogs(dialogs);
 }

@@ -1,10 +1,9 @@
 #pragma once
-// The printing features of the lower layers reach the printer and the print
-// preview page through hooks the application fills at start: the contact
-// memo and card printouts (SetContactPrinter, printed at once), the contacts
-// page's card printouts (SetCardPrintService, to the preview) and the
-// settings page's print options tile. Their portable item lists become
-// print documents here.
+// The printing the contacts ask for (their services, filled at start in
+// services_win.cpp): the memo and card printouts printed at once, the
+// contacts page's card printouts and the list to the preview, the labels,
+// and the settings page's print options tile. Their portable item lists
+// become print documents here.
 
 #include <vector>
 
@@ -12,6 +11,7 @@
 #include "contacts/contactprint.h"
 
 class CAdress;
+class CNewListCtrl3;
 class CPrintDocument;
 class CWnd;
 
@@ -39,5 +39,11 @@ BOOL PrintLabelOfContact(CAdress& record, CWnd* parent);
 // The contact card's label command: every medium printed at once.
 BOOL PrintLabelFromCard(CAdress& record, CWnd* parent);
 
-// Installs the hooks above and the label command (win build).
-void InstallPrintHooks();
+// The list page's printout, upright and across, shown in the preview.
+BOOL PrintContactList(CNewListCtrl3& list, const CString& title);
+// The memo and card printouts, printed at once through the print dialog.
+CContactPrinter& GetDirectContactPrinter();
+// The contacts page's card printouts, shown in the preview.
+const CCardPrintService& GetPreviewCardPrintService();
+// The settings page's print options tile.
+int RunPrintOptionsTile(CWnd* parent);

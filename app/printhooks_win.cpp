@@ -1,12 +1,8 @@
 #include "app/printhooks.h"
 
 #include "app/adresslabel.h"
-#include "app/optionhooks.h"
 #include "base/language.h"
 #include "contacts/adress.h"
-#include "contacts/adressendlg.h"
-#include "contacts/carddlg.h"
-#include "contacts/listendlg.h"
 #include "contacts/photofolder.h"
 #include "fw/busystep.h"
 #include "fw/image.h"
@@ -107,7 +103,7 @@ private:
 
 // The list page's printout: the list laid out upright and across, the
 // upright one shown first.
-BOOL PrintContactList(CNewListCtrl3& list, const CString& title)
+BOOL PrintListToPreview(CNewListCtrl3& list, const CString& title)
 {
     ResetPrintDocuments();
     g_LandscapeAvailable = true;
@@ -161,19 +157,30 @@ BOOL PrintLabelFromCard(CAdress& record, CWnd* parent)
     return PrintLabelOnMedium(record, parent, true);
 }
 
-void InstallPrintHooks()
+BOOL PrintContactList(CNewListCtrl3& list, const CString& title)
+{
+    return PrintListToPreview(list, title);
+}
+
+CContactPrinter& GetDirectContactPrinter()
 {
     static CDirectContactPrinter printer;
-    SetContactPrinter(&printer);
-    static CCardPrintService service;
-    service.measure = MakeCardPrintMeasure();
-    service.measure.image = &MeasurePhoto;
-    service.show = &ShowCardPrintouts;
-    SetCardPrintService(&service);
-    CContactsPageServices contacts;
-    contacts.printLabel = &PrintLabelOfContact;
-    SetContactsPageServices(contacts);
-    SetCardLabelPrinter(&PrintLabelFromCard);
-    SetListPrintHook(&PrintContactList);
-    SetOptionTileHandler(ID_PRINT_OPTIONS, [](CWnd* parent) { return RunPrintOptionsDialog(parent) ? 1 : 0; });
+    return printer;
+}
+
+const CCardPrintService& GetPreviewCardPrintService()
+{
+    static const CCardPrintService service = [] {
+        CCardPrintService made;
+        made.measure = MakeCardPrintMeasure();
+        made.measure.image = &MeasurePhoto;
+        made.show = &ShowCardPrintouts;
+        return made;
+    }();
+    return service;
+}
+
+int RunPrintOptionsTile(CWnd* parent)
+{
+    return RunPrintOptionsDialog(parent) ? 1 : 0;
 }

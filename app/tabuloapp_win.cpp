@@ -3,7 +3,7 @@
 #include "app/adresslabel.h"
 #include "app/appglobals.h"
 #include "app/backuphooks.h"
-#include "app/clouderrors.h"
+#include "app/services_win.h"
 #include "app/mainframe.h"
 #include "app/noticedlgs.h"
 #include "app/pagelogic.h"
@@ -79,30 +79,6 @@ const UINT IDS_BACKUP_FAILED = 271;
 const UINT IDS_RESTART_NEW_DATA = 167;
 const UINT IDS_CLOUD_FIRST_UPLOAD = 262;
 const UINT IDS_CLOUD_MOVE_LOCAL = 29186;
-
-// The page host's current page, for the command bar.
-CMetroBarPage* CurrentBarPage()
-{
-    CMainFrame* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
-    if (!frame || !frame->m_pHost)
-        return nullptr;
-    return frame->m_pHost->m_pPage;
-}
-
-// A plain context menu of a page's list: the page host draws its items
-// while it is tracked (begin) and gets its previous menu back afterwards.
-CMenu* PageMenuHook(CWnd*, CMenu* menu, BOOL begin)
-{
-    CMainFrame* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
-    if (!frame || !frame->m_pHost)
-        return nullptr;
-    CMainChildFrame* host = frame->m_pHost;
-    CMenu* previous = host->m_pCurrentMenu;
-    host->m_pCurrentMenu = menu;
-    if (begin && menu)
-        host->MakeOwnerDrawMenu(menu, FALSE);
-    return previous;
-}
 
 void SetPrintMediumImages(int medium)
 {
@@ -266,16 +242,8 @@ void Ctabulo2App::ConfigureLibrary()
     config.m_strUpdateFile = "tabuloe3.exe";
     m_bAutoUpdate = config.m_bAutoUpdate;
     SetBaseTextHook(&GetTranslatedString);
-    SetMetroBarPageHook(&CurrentBarPage);
-    SetFrameMenuHook(&PageMenuHook);
-    InstallBackupHooks();
-    InstallBackupTiles();
-    InstallShellDialogs();
-    InstallPrintHooks();
-    InstallUpdateHooks();
-    InstallCloudErrorSource();
+    InstallLayerServices();
     SetOptionTileHandler(ID_IMPORT_CONTACTS, [](CWnd* p) { RunCsvImport(p); return 0; });
-    SetMailToHandler(&SendMailTo);
 }
 
 // PDF font embedding, the list font (10 points reduced for the DPI, at
@@ -358,8 +326,6 @@ BOOL Ctabulo2App::ConnectOnlineStore(CMainFrame* frame)
 {
     GetOptionTableName() = "t3_option";
     CloudConfigureFiles("t3_option", "bilder", GetDataPath("gruppen.txt"));
-    InstallCloudBackupSide();
-    InstallCloudPhotoFolder();
     static CCloudDialogsUi s_CloudUi;
     GetCloudController().SetUi(&s_CloudUi);
     GetCloudController().m_strMakerAddress = GetMakerWebAddress();
@@ -394,8 +360,7 @@ BOOL Ctabulo2App::ConnectOnlineStore(CMainFrame* frame)
 // contacts print in it.
 void Ctabulo2App::AddBarcodeFont()
 {
-    SetKixCodeHook(&GetKixCode);
-    InstallSampleContactAddress();
+    GiveLabelSample();
     m_strKixFont = GetProgramFileFolder() + "Kixbrg__.ttf";
     m_bPrivateFontAdded = ::AddFontResourceExA(m_strKixFont, FR_PRIVATE, nullptr) > 0;
 }

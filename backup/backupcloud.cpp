@@ -1,32 +1,11 @@
 #include "backup/backupcloud.h"
 
+#include "backup/backupservices.h"
 #include "store/unistammdaten.h"
-
-namespace {
-
-class CLocalOnly : public CBackupCloud {
-public:
-    BOOL IsLoggedIn() override { return FALSE; }
-    BOOL TransferCloudToLocal(CWnd*) override { return FALSE; }
-    BOOL TransferLocalToCloud(CWnd*) override { return FALSE; }
-    void ClearAllCaches() override {}
-    void SaveAccount() override {}
-    CString GetErrorText() override { return CString(); }
-};
-
-CBackupCloud* g_cloud = nullptr;
-
-}  // namespace
-
-void SetBackupCloud(CBackupCloud* cloud)
-{
-    g_cloud = cloud;
-}
 
 CBackupCloud& GetBackupCloud()
 {
-    static CLocalOnly localOnly;
-    return g_cloud ? *g_cloud : localOnly;
+    return GetBackupServices().GetBackupCloud();
 }
 
 BOOL IsCloudPasswordUnreadable()

@@ -1,7 +1,7 @@
 #pragma once
-// What the backup, the restore and the take-over ask of the online store.
-// The online-store layer installs its side when it connects; until then the
-// store is never logged in and every call reports that nothing ran.
+// What the backup, the restore and the take-over ask of the online store
+// (the backup services' side; without one the store is never logged in and
+// every call reports that nothing ran).
 
 #include "fw/cstring.h"
 #include "fw/platform.h"
@@ -24,8 +24,7 @@ public:
     virtual CString GetErrorText() = 0;
 };
 
-void SetBackupCloud(CBackupCloud* cloud);
-// Never null: without an installed side the store is not logged in.
+// The backup services' side; never null.
 CBackupCloud& GetBackupCloud();
 
 // TRUE when "data.ini" switches the online store on and names an account

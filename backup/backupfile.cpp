@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "backup/backupservices.h"
 #include "base/fileerror.h"
 #include "base/filehelpers.h"
 #include "base/folders.h"
@@ -15,8 +16,6 @@
 #include "store/varbase.h"
 
 namespace {
-
-BackupPhotoLister g_photoLister = nullptr;
 
 const char kDataPrefix[] = "daten/";
 const char kPicturePrefix[] = "bilder/";
@@ -192,14 +191,9 @@ CString TempPathBeside(const CString& path, const char* extension)
 
 }  // namespace
 
-void SetBackupPhotoLister(BackupPhotoLister lister)
-{
-    g_photoLister = lister;
-}
-
 BOOL HasBackupPhotoLister()
 {
-    return g_photoLister != nullptr;
+    return GetBackupServices().CanListPhotos();
 }
 
 BOOL IsBackupEntryName(const CString& name)
@@ -227,10 +221,11 @@ void CBackupList::AddAllFiles()
     AddDataFile("kontakte3.vdt");
     AddDataFile("gruppen.txt");
     AddDataFile("data.ini");
-    if (!g_photoLister)
+    IBackupServices& services = GetBackupServices();
+    if (!services.CanListPhotos())
         return;
     CStringArray photos;
-    g_photoLister(photos);
+    services.ListContactPhotos(photos);
     for (INT_PTR i = 0; i < photos.GetSize(); ++i) {
         if (!photos[i].IsEmpty())
             AddPictureFile(photos[i]);

@@ -38,11 +38,8 @@ enum : int {
     BACKUP_FOLDER_PICTURES = 1,
 };
 
-// The photo names of every local contact, in reading order, for the list of
-// a full backup. The contacts layer fills it at start; without it a backup
-// holds the data files only.
-typedef void (*BackupPhotoLister)(CStringArray& names);
-void SetBackupPhotoLister(BackupPhotoLister lister);
+// Whether the backup services list the contacts' photos; without the list
+// a backup holds the data files only.
 BOOL HasBackupPhotoLister();
 
 // TRUE for a name a backup may carry and a restore may write: a kept file

@@ -5,6 +5,7 @@
 
 #include "backup/backupcloud.h"
 #include "backup/backupfile.h"
+#include "backup/backupservices.h"
 #include "base/filehelpers.h"
 #include "base/folders.h"
 #include "base/language.h"
@@ -35,7 +36,6 @@ CString ReadRegistryDefault(const CString& keyPath, const CString& valueName)
 TakeOverRegistryReader g_registry = &ReadRegistryDefault;
 CString g_version1Folder;
 CString g_version2Folder;
-CTakeOverContacts* g_contacts = nullptr;
 
 BOOL EndsInSeparator(const CString& path)
 {
@@ -216,19 +216,14 @@ void MapVersion1Record(const CAdresse1& old, CTakeOverContact& contact)
         contact.groups[i] = old.GetGroupFlag(i) ? 1 : 0;
 }
 
-void SetTakeOverContacts(CTakeOverContacts* contacts)
-{
-    g_contacts = contacts;
-}
-
 CTakeOverContacts* GetTakeOverContacts()
 {
-    return g_contacts;
+    return GetBackupServices().GetTakeOverContacts();
 }
 
 TakeOverResult RunTakeOverVersion2(const CString& folder, volatile int* cancel, CWnd* owner)
 {
-    CTakeOverContacts* contacts = g_contacts;
+    CTakeOverContacts* contacts = GetTakeOverContacts();
     if (!contacts)
         return takeOverUnavailable;
     const CString root = WithSeparator(folder);
@@ -278,7 +273,7 @@ TakeOverResult RunTakeOverVersion2(const CString& folder, volatile int* cancel, 
 TakeOverResult RunTakeOverVersion1(const CString& folder, volatile int* cancel)
 {
     (void)cancel;  // the old records are few; the loop always runs to its end
-    CTakeOverContacts* contacts = g_contacts;
+    CTakeOverContacts* contacts = GetTakeOverContacts();
     if (!contacts)
         return takeOverUnavailable;
     const CString root = WithSeparator(folder);

@@ -105,7 +105,7 @@ public:
     virtual BOOL SaveScaledPicture(const CString& source, const CString& target, int maxWidth,
                                    int maxHeight) = 0;
 };
-void SetTakeOverContacts(CTakeOverContacts* contacts);
+// The backup services' side; null without one.
 CTakeOverContacts* GetTakeOverContacts();
 
 enum TakeOverResult {

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "backup/backupfile.h"
+#include "backup/backupservices.h"
 #include "base/folders.h"
 #include "bench/backupcontact.h"
 #include "fw/osenv.h"
@@ -23,7 +24,11 @@ int main(int argc, char** argv)
         return 1;
     ResetProgramFoldersForTest();
     GetVarBase().SetPath(GetDataPath("kontakte3.vdt"));
-    SetBackupPhotoLister(&ListBenchPhotos);
+    struct BenchServices : IBackupServices {
+        BOOL CanListPhotos() override { return TRUE; }
+        void ListContactPhotos(CStringArray& names) override { ListBenchPhotos(names); }
+    } services;
+    SetBackupServices(&services);
     bool ok;
     if (backup) {
         CBackupList list;

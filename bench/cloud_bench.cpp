@@ -240,7 +240,7 @@ int main() {
         sql.DropTable("t3_adressen");  // none before the first run
         table.ClearRows();
         Check(sql.CreateTable(table), "create table");
-        Check(GetCloudStatus().Load(), "status");
+        Check(LoadCloudStatus(), "status");
         return Measure([&] {
             CVarData2Cache cache;
             Contact c;

@@ -302,7 +302,7 @@ BOOL CCloudController::Connect(CWnd* frame)
         return FALSE;
     }
 
-    while (!GetCloudStatus().Load()) {
+    while (!LoadCloudStatus()) {
         if (!m_pUi->AskRetryConnection()) return FALSE;
     }
     if (!CheckTables()) {

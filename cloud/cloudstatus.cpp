@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "base/stringtable.h"
-#include "cloud/sqlbase.h"
 
 namespace {
 
@@ -113,24 +112,6 @@ void CCloudStatus::TakeStatusRows(const CSqlItemList& reply) {
             known->CopyDefinition(def);
         }
     }
-}
-
-BOOL CCloudStatus::Load() {
-    Clear();
-    // The client the tables talk through.
-    CSqlBase* installed = dynamic_cast<CSqlBase*>(&GetSqlConnection());
-    CSqlBase& sql = installed ? *installed : GetSqlBase();
-    if (!sql.IsLoggedIn()) return FALSE;
-    CSqlItemList reply;
-    if (!sql.GetStatus(reply)) return FALSE;
-    TakeStatusRows(reply);
-    ULONGLONG used = 0;
-    LONG count = 0;
-    if (sql.GetFilesSize(used, count)) {
-        m_nFilesUsed = used;
-        m_nFileCount = static_cast<int>(count);
-    }
-    return TRUE;
 }
 
 int CCloudStatus::FindTable(const CString& name) const {

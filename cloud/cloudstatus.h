@@ -31,9 +31,7 @@ public:
 
     // Empties the figures of the status request; the account values stay.
     void Clear();
-    // The status request; FALSE when not logged in or the request fails.
-    BOOL Load();
-    // Takes the rows of a status reply (what Load does with it).
+    // Takes the rows of a status reply (what LoadCloudStatus does with it).
     void TakeStatusRows(const CSqlItemList& reply);
     // Index among the listed tables (ignoring case), or -1.
     int FindTable(const CString& name) const;

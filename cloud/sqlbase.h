@@ -190,6 +190,9 @@ private:
 };
 
 CSqlBase& GetSqlBase();
+// The status request into GetCloudStatus(), through the client the tables
+// talk through; FALSE when not logged in or the request fails.
+BOOL LoadCloudStatus();
 // What the client calls to save the table caches when the user gives up a
 // lost connection (the controller fills it).
 void SetSqlSaveCachesHook(std::function<BOOL()> hook);

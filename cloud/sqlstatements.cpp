@@ -15,6 +15,7 @@
 #include "cloud/base64.h"
 #include "cloud/cloudstatus.h"
 #include "cloud/sqlbase.h"
+#include "store/sqltable.h"
 #include "fw/file.h"
 
 namespace {
@@ -37,6 +38,25 @@ CString Join(const std::vector<CString>& parts, const char* sep) {
 DWORD CSqlBase::GetTickCount() {
     DWORD now = m_pHooks->GetTickCount();
     return now ? now : 1;
+}
+
+BOOL LoadCloudStatus() {
+    CCloudStatus& status = GetCloudStatus();
+    status.Clear();
+    // The client the tables talk through.
+    CSqlBase* installed = dynamic_cast<CSqlBase*>(&GetSqlConnection());
+    CSqlBase& sql = installed ? *installed : GetSqlBase();
+    if (!sql.IsLoggedIn()) return FALSE;
+    CSqlItemList reply;
+    if (!sql.GetStatus(reply)) return FALSE;
+    status.TakeStatusRows(reply);
+    ULONGLONG used = 0;
+    LONG count = 0;
+    if (sql.GetFilesSize(used, count)) {
+        status.m_nFilesUsed = used;
+        status.m_nFileCount = static_cast<int>(count);
+    }
+    return TRUE;
 }
 
 const CSqlTable* CSqlBase::GetServerDefinition(const CString& table) {

@@ -2,14 +2,13 @@
 
 #include "base/language.h"
 #include "base/personname.h"
+#include "contacts/contactservices.h"
 #include "contacts/photoname.h"
 
 const char kAdressTable[] = "t3_adressen";
 int g_bVersion2Layout = 0;
 
 namespace {
-
-KixCodeHook g_kixCodeHook = nullptr;
 
 const UINT kAnredeWordId = 1072;
 const UINT kAnredeLetterId = 1166;
@@ -33,11 +32,6 @@ void ExchangePhotoName(CVarExchange& ex, const char* key, CString& text, int wid
 }
 
 }  // namespace
-
-void SetKixCodeHook(KixCodeHook hook)
-{
-    g_kixCodeHook = hook;
-}
 
 int ClampAnrede(int anrede)
 {
@@ -221,7 +215,7 @@ CString CAdress::GetPrintText(int column, BOOL capitals) const
 
 CString CAdress::MakeKixCode() const
 {
-    return g_kixCodeHook ? g_kixCodeHook(feld[FIELD_STREET], feld[FIELD_CITY]) : CString();
+    return GetContactServices().GetKixCode(feld[FIELD_STREET], feld[FIELD_CITY]);
 }
 
 int CAdress::GetListSymbol() const

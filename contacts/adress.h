@@ -46,11 +46,6 @@ extern const char kAdressTable[];  // "t3_adressen"
 // only by the take-over.
 extern int g_bVersion2Layout;
 
-// The KIX code of a street and a postcode-and-city text; the barcode module
-// installs it. Without it every address has no code.
-typedef CString (*KixCodeHook)(const CString& street, const CString& city);
-void SetKixCodeHook(KixCodeHook hook);
-
 // Clamped salutation index 0..5.
 int ClampAnrede(int anrede);
 // The salutation word (strings 1072..1077) and its letter form (1166..1171);
@@ -79,6 +74,8 @@ public:
     // What labels and envelopes print for a column.
     CString GetPrintText(int column, BOOL capitals) const;
     CString MakeKixCode() const;
+    // The texts of the flagged columns a label composes (adressblock.cpp).
+    void GetAddressTexts(const AdressColumnFlags& flags, CAddressTexts& texts) const;
     // The address a label or envelope shows for the field flags of a print
     // medium (adressblock.cpp): lines joined with "\n", empty lines left
     // out, and the KIX code (COLUMN_KIX) apart, so no field text is ever

@@ -17,38 +17,31 @@ void AppendLine(CString& lines, const CString& line)
 
 } // namespace
 
-void CAdress::GetAddressLines(const AdressColumnFlags& flags, BOOL capitals, CString& lines, CString& kix) const
+void CAdress::GetAddressTexts(const AdressColumnFlags& flags, CAddressTexts& texts) const
 {
-    lines.Empty();
-    kix.Empty();
-    const bool joined = flags[COLUMN_SALUTATION] && flags[COLUMN_NAME];
-    const bool hasSalutation = GetAnrede() != ANREDE_NONE;
+    texts.hasSalutation = GetAnrede() != ANREDE_NONE;
+    texts.salutation = texts.hasSalutation ? GetAnredeLetterForm(anrede) : CString();
     for (int column = 0; column < ADRESS_COLUMN_COUNT; ++column) {
         if (!flags[column])
             continue;
-        const CAdressColumnRow& row = GetAdressColumn(column);
-        switch (row.print) {
+        switch (GetAdressColumn(column).print) {
         case PRINT_SALUTATION:
-            if (!joined && hasSalutation)
-                AppendLine(lines, GetAnredeLetterForm(anrede));
-            break;
-        case PRINT_NAME: {
-            const CString name = GetPrintText(column, capitals);
-            AppendLine(lines, joined && hasSalutation ? GetAnredeLetterForm(anrede) + " " + name : name);
-            break;
-        }
-        case PRINT_CAPTIONED:
-            AppendLine(lines, GetTranslatedString(row.captionId) + ": " + GetPrintText(column, capitals));
             break;
         case PRINT_BARCODE:
-            kix = MakeKixCode();
+            texts.kix = MakeKixCode();
             break;
-        case PRINT_LINE:
-        case PRINT_CAPITALS:
-            AppendLine(lines, GetPrintText(column, capitals));
+        default:
+            texts.columns[column] = GetColumnText(column, FALSE);
             break;
         }
     }
+}
+
+void CAdress::GetAddressLines(const AdressColumnFlags& flags, BOOL capitals, CString& lines, CString& kix) const
+{
+    CAddressTexts texts;
+    GetAddressTexts(flags, texts);
+    ComposeAddressLines(texts, flags, capitals, lines, kix);
 }
 
 CString CAdress::GetAddressBlock(const AdressColumnFlags& flags, BOOL capitals) const

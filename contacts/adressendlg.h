@@ -28,21 +28,6 @@ enum : UINT {
     IDS_LABEL_PRINT = 241,
 };
 
-// Operations of other parts of the program that the page offers in place
-// of its own: details and call default to the contact card and the dial
-// dialog; the single label stays disabled until one is installed.
-struct CContactsPageServices {
-    // The contact card; TRUE when it changed and stored the record.
-    BOOL (*showDetails)(CAdress& record, CWnd* parent) = nullptr;
-    // The dial dialog with an empty preset number.
-    BOOL (*call)(CAdress& record) = nullptr;
-    // A single label or envelope on the current print medium.
-    BOOL (*printLabel)(CAdress& record, CWnd* parent) = nullptr;
-};
-void SetContactsPageServices(const CContactsPageServices& services);
-// What was installed (the list page offers the same operations).
-const CContactsPageServices& GetContactsPageServices();
-
 class CAdressenDlg : public CBasicDlg {
 public:
     CAdressenDlg();

@@ -8,6 +8,7 @@
 #include "contacts/cardprint.h"
 #include "contacts/contactcards.h"
 #include "contacts/contactselection.h"
+#include "contacts/contactservices.h"
 #include "contacts/gruppen.h"
 #include "contacts/pagestate.h"
 #include "contacts/photofolder.h"
@@ -17,8 +18,6 @@
 #include "ui/cmdbar/metrobar_logic.h"
 
 namespace {
-
-CContactsPageServices g_services;
 
 // The contact card, which runs the editor when the user asks for it.
 BOOL RunContactDetails(CAdress& record, CWnd* parent)
@@ -36,16 +35,6 @@ const COLORREF kTabsFrame = 0xC8C8C8;
 const COLORREF kTabsText = 0x5A5A5A;
 
 }  // namespace
-
-void SetContactsPageServices(const CContactsPageServices& services)
-{
-    g_services = services;
-}
-
-const CContactsPageServices& GetContactsPageServices()
-{
-    return g_services;
-}
 
 BEGIN_MESSAGE_MAP(CAdressenDlg, CBasicDlg)
     ON_COMMAND(ID_NEW_CONTACT, OnNewContact)
@@ -193,7 +182,7 @@ void CAdressenDlg::OnEditContact()
 void CAdressenDlg::OnShowDetails()
 {
     CContactCards cards{ m_Gallery, m_Fields, m_Labels, this };
-    cards.ChangeSelected(g_services.showDetails ? g_services.showDetails : RunContactDetails);
+    cards.ChangeSelected(RunContactDetails);
     m_Gallery.ApplySettings(FALSE);
 }
 
@@ -217,7 +206,7 @@ void CAdressenDlg::OnCall()
     CContactCards cards{ m_Gallery, m_Fields, m_Labels, this };
     CAdress record;
     if (cards.ReadSelected(record))
-        (g_services.call ? g_services.call : RunContactCall)(record);
+        RunContactCall(record);
 }
 
 void CAdressenDlg::OnAppointment()
@@ -240,13 +229,14 @@ void CAdressenDlg::OnPrintLabel()
 {
     CContactCards cards{ m_Gallery, m_Fields, m_Labels, this };
     CAdress record;
-    if (g_services.printLabel && cards.ReadSelected(record))
-        g_services.printLabel(record, this);
+    IContactServices& services = GetContactServices();
+    if (services.CanPrintLabel() && cards.ReadSelected(record))
+        services.PrintLabel(record, this, FALSE);
 }
 
 void CAdressenDlg::PrintCards(int kind)
 {
-    const CCardPrintService* service = GetCardPrintService();
+    const CCardPrintService* service = GetContactServices().GetCardPrintService();
     if (!service || !service->show)
         return;
     CStammDaten settings;
@@ -358,13 +348,13 @@ void CAdressenDlg::OnUpdatePaste(CCmdUI* ui)
 
 void CAdressenDlg::OnUpdatePrintLabel(CCmdUI* ui)
 {
-    ui->Enable(HasSelection() && g_services.printLabel != nullptr);
+    ui->Enable(HasSelection() && GetContactServices().CanPrintLabel());
     SetCmdUIText(ui, GetTranslatedString(m_nPrintMedium == 1 ? IDS_ENVELOPE_PRINT : IDS_LABEL_PRINT));
 }
 
 void CAdressenDlg::OnUpdatePrint(CCmdUI* ui)
 {
-    const CCardPrintService* service = GetCardPrintService();
+    const CCardPrintService* service = GetContactServices().GetCardPrintService();
     ui->Enable(service && service->show);
 }
 

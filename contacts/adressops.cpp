@@ -10,6 +10,7 @@
 #include "contacts/adress.h"
 #include "contacts/adresstext.h"
 #include "contacts/contactos.h"
+#include "contacts/contactservices.h"
 #include "contacts/editorchecks.h"
 #include "contacts/photofolder.h"
 #include "fw/stdiofile.h"
@@ -21,7 +22,6 @@ namespace {
 
 const UINT kInfoIcon = 0x40;
 
-CloudErrorSource g_CloudErrorSource;
 
 void ShowInfo(UINT id)
 {
@@ -320,17 +320,13 @@ int ShowPasteHint()
     return 0;
 }
 
-void SetCloudErrorSource(const CloudErrorSource& source)
-{
-    g_CloudErrorSource = source;
-}
-
 void ShowLastCloudError()
 {
-    if (!CVarData2::IsOnline() || !g_CloudErrorSource.lastResult || !g_CloudErrorSource.errorText)
+    if (!CVarData2::IsOnline())
         return;
-    if (g_CloudErrorSource.lastResult() > 1)
-        GetContactOs().ShowMessage(g_CloudErrorSource.errorText(), kInfoIcon);
+    IContactServices& services = GetContactServices();
+    if (services.GetCloudResult() > 1)
+        GetContactOs().ShowMessage(services.GetCloudErrorText(), kInfoIcon);
 }
 
 BOOL ReadTextLines(const CString& path, CStringArray& lines)

@@ -3,7 +3,6 @@
 // contacts, the paste hint, the text-list helpers and the error box of the
 // online store.
 
-#include <functional>
 
 #include "base/arrays.h"
 #include "fw/cstring.h"
@@ -34,15 +33,8 @@ BOOL ApplyGroupStates(const CMyDWordArray& ids, const int* states, int* changed)
 // HinweisDlg with the paste hint while "PasteHinweis" is on. Returns 0.
 int ShowPasteHint();
 
-// The online store's last result code and error text; the online store
-// installs it. Without it there is no error.
-struct CloudErrorSource {
-    std::function<int()> lastResult;
-    std::function<CString()> errorText;
-};
-void SetCloudErrorSource(const CloudErrorSource& source);
-// The error text when the online store is in use and its last result is
-// above 1.
+// The online store's error text (the contact services) when the store is
+// in use and its last result is above 1.
 void ShowLastCloudError();
 
 BOOL ReadTextLines(const CString& path, CStringArray& lines);

@@ -14,11 +14,6 @@
 
 class CAdress;
 
-// The card's single label or envelope (printed at once on every medium),
-// installed by the application; without it the command stays disabled.
-typedef BOOL (*CardLabelPrinter)(CAdress& record, CWnd* parent);
-void SetCardLabelPrinter(CardLabelPrinter printer);
-
 enum : UINT {
     IDD_ADRESS_SHOW = 167,
     IDD_ANRUFEN = 178,

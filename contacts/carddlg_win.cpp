@@ -10,6 +10,7 @@
 #include "contacts/adress.h"
 #include "contacts/contactos.h"
 #include "contacts/contactprint.h"
+#include "contacts/contactservices.h"
 #include "contacts/gruppen.h"
 #include "contacts/photofolder.h"
 #include "fw/ddx.h"
@@ -22,8 +23,6 @@
 #include "ui/lists/newlistctrl5.h"
 
 namespace {
-
-CardLabelPrinter g_cardLabelPrinter = nullptr;
 
 const UINT kSymbolStrip32 = 138;
 const COLORREF kTabText = RGB(60, 60, 60);
@@ -78,11 +77,6 @@ BOOL LoadPhoto(CImageControl& box, const CAdress& contact)
 }
 
 }  // namespace
-
-void SetCardLabelPrinter(CardLabelPrinter printer)
-{
-    g_cardLabelPrinter = printer;
-}
 
 // CAdressShowDlg
 
@@ -273,7 +267,7 @@ void CAdressShowDlg::OnEditMenu()
     // Printing arrives with the printing subsystem; until then these are off.
     const UINT printState = IsContactPrintingAvailable() && m_nTab != CARD_TAB_GROUPS ? MF_ENABLED : MF_GRAYED;
     ::EnableMenuItem(popup->m_hMenu, ID_CARD_PRINT, MF_BYCOMMAND | printState);
-    ::EnableMenuItem(popup->m_hMenu, ID_CARD_LABEL, MF_BYCOMMAND | (g_cardLabelPrinter ? MF_ENABLED : MF_GRAYED));
+    ::EnableMenuItem(popup->m_hMenu, ID_CARD_LABEL, MF_BYCOMMAND | (GetContactServices().CanPrintLabel() ? MF_ENABLED : MF_GRAYED));
     const RECT button = ClientRectOf(this, IDC_CARD_EDIT);
     POINT at = {button.left, button.top - 2};
     ClientToScreen(&at);
@@ -322,8 +316,9 @@ void CAdressShowDlg::OnWordProcessor()
 
 void CAdressShowDlg::OnLabel()
 {
-    if (g_cardLabelPrinter)
-        g_cardLabelPrinter(m_Contact, this);
+    IContactServices& services = GetContactServices();
+    if (services.CanPrintLabel())
+        services.PrintLabel(m_Contact, this, TRUE);
 }
 
 void CAdressShowDlg::DrawBackground(CDC* dc, RECT clip)

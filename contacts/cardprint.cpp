@@ -6,8 +6,6 @@
 
 namespace {
 
-const CCardPrintService* g_printService = nullptr;
-
 const COLORREF kHeaderLine = 0xC0C0C0;
 const COLORREF kHeading = 0xA05028;
 const COLORREF kTabGrey = 0xC0C0C0;
@@ -284,14 +282,4 @@ void PrintIndex(const CCardGallery& gallery, const CCardPrintSettings& settings,
     if (page == 0)
         newPage();
     out.pages = page;
-}
-
-void SetCardPrintService(const CCardPrintService* service)
-{
-    g_printService = service;
-}
-
-const CCardPrintService* GetCardPrintService()
-{
-    return g_printService;
 }

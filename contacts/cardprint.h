@@ -3,7 +3,7 @@
 // millimetre on A4 (2100 x 2970 upright, 2970 x 2100 across): the cards in
 // columns, and the cards by initial letter with a strip of letter tabs at
 // the right. The print layer turns the items into its print documents
-// through the service the application installs (SetCardPrintService); until one
+// through the contact services (GetCardPrintService); until one
 // is installed the page's print commands stay disabled.
 //
 // Geometry: the margins (mm) are clamped so that the print area holds at
@@ -94,8 +94,7 @@ CString StripCardLineTags(const CString& line);
 
 // Which printout the page asks for.
 enum CardPrintKindOfPage { CARD_PRINTOUT_GALLERY = 0, CARD_PRINTOUT_INDEX = 1 };
-// The print side, installed by the application (null: printing is not
-// available). show takes both printouts (upright and across) and the
+// The print side (IContactServices; null: printing is not available). show takes both printouts (upright and across) and the
 // title (empty for the index printout); TRUE when they were shown.
 struct CCardPrintService {
     CCardPrintMeasure measure;
@@ -104,5 +103,3 @@ struct CCardPrintService {
                        const CString& title)>
         show;
 };
-void SetCardPrintService(const CCardPrintService* service);
-const CCardPrintService* GetCardPrintService();

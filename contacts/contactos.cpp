@@ -3,7 +3,6 @@
 namespace {
 
 CContactOs* g_pContactOs = nullptr;
-ContactShellDialogs g_ShellDialogs;
 
 }  // namespace
 
@@ -15,16 +14,6 @@ CContactOs& GetContactOs()
 void SetContactOsForTest(CContactOs* os)
 {
     g_pContactOs = os;
-}
-
-void SetContactShellDialogs(const ContactShellDialogs& dialogs)
-{
-    g_ShellDialogs = dialogs;
-}
-
-const ContactShellDialogs& GetContactShellDialogs()
-{
-    return g_ShellDialogs;
 }
 
 BOOL CContactOs::RunCardDialog(CAdress&, int&)

@@ -72,15 +72,6 @@ public:
                                  const CString& comment);
 };
 
-// The notice and offer dialogs are the shell's; it installs them at start
-// and the win services run them. Unset: nothing is shown.
-struct ContactShellDialogs {
-    void (*hint)(const CMyDWordArray& ids, int& stopShowing) = nullptr;
-    void (*offer)(ContactOffer offer) = nullptr;
-};
-void SetContactShellDialogs(const ContactShellDialogs& dialogs);
-const ContactShellDialogs& GetContactShellDialogs();
-
 CContactOs& GetContactOs();
 // Replaces the services (nullptr restores the default). Only for tests.
 void SetContactOsForTest(CContactOs* os);

@@ -7,6 +7,7 @@
 #include "base/platformhelpers.h"
 #include "contacts/carddlg.h"
 #include "contacts/contactos.h"
+#include "contacts/contactservices.h"
 #include "contacts/editorpages.h"
 #include "ui/core/newimage.h"
 #include "ui/dialogs/unibox.h"
@@ -34,8 +35,8 @@ CString ReadClipboardText()
     return text;
 }
 
-// The notice and offer dialogs are the shell's (SetContactShellDialogs);
-// until it installs them they show nothing.
+// The notice and offer dialogs are the shell's (the contact services);
+// without it they show nothing.
 class CWinContactOs : public CContactOs {
 public:
     CString GetClipboardText() override { return ReadClipboardText(); }
@@ -78,13 +79,11 @@ public:
     BOOL RunGroupSheet(int count, int* states) override { return RunGroupEditSheet(count, states, nullptr); }
     void RunHintDialog(const CMyDWordArray& ids, int& stopShowing) override
     {
-        if (GetContactShellDialogs().hint)
-            GetContactShellDialogs().hint(ids, stopShowing);
+        GetContactServices().RunHintDialog(ids, stopShowing);
     }
     void RunOfferDialog(ContactOffer offer) override
     {
-        if (GetContactShellDialogs().offer)
-            GetContactShellDialogs().offer(offer);
+        GetContactServices().RunOfferDialog(offer);
     }
     BOOL RunCardDialog(CAdress& contact, int& editorPage) override
     {

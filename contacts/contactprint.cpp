@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "contacts/contactservices.h"
 #include "store/stammdaten.h"
 
 namespace {
@@ -10,8 +11,6 @@ const int kPageWidth = 2100;
 const int kPageHeight = 2970;
 const int kPrintSize = 12;
 const UINT kNoPrefix = 0x800;  // DT_NOPREFIX
-
-CContactPrinter* g_pPrinter = nullptr;
 
 // Adds the lines as text items, moving down a line each and breaking the
 // page when the next line would reach the bottom.
@@ -78,14 +77,9 @@ void WrapParagraph(const CString& text, int width, int size, IContactPrintMetric
 
 }  // namespace
 
-void SetContactPrinter(CContactPrinter* printer)
-{
-    g_pPrinter = printer;
-}
-
 BOOL IsContactPrintingAvailable()
 {
-    return g_pPrinter != nullptr;
+    return GetContactServices().GetContactPrinter() != nullptr;
 }
 
 RECT GetPrintRectangle(const int margins[4])
@@ -153,22 +147,24 @@ void BuildCardPrintout(const CStringArray& lines, const int margins[4], IContact
 
 BOOL PrintContactMemo(const CString& memo, CWnd* owner)
 {
-    if (!g_pPrinter)
+    CContactPrinter* printer = GetContactServices().GetContactPrinter();
+    if (!printer)
         return FALSE;
     int margins[4] = {};
     CStammDaten().GetPrintMargins(margins);
     std::vector<ContactPrintItem> items;
-    BuildMemoPrintout(memo, margins, *g_pPrinter, items);
-    return g_pPrinter->PrintItems(items, owner);
+    BuildMemoPrintout(memo, margins, *printer, items);
+    return printer->PrintItems(items, owner);
 }
 
 BOOL PrintContactCard(const CStringArray& lines, CWnd* owner)
 {
-    if (!g_pPrinter)
+    CContactPrinter* printer = GetContactServices().GetContactPrinter();
+    if (!printer)
         return FALSE;
     int margins[4] = {};
     CStammDaten().GetPrintMargins(margins);
     std::vector<ContactPrintItem> items;
-    BuildCardPrintout(lines, margins, *g_pPrinter, items);
-    return g_pPrinter->PrintItems(items, owner);
+    BuildCardPrintout(lines, margins, *printer, items);
+    return printer->PrintItems(items, owner);
 }

@@ -2,8 +2,7 @@
 // The single-contact printouts of the memo and of the contact card, built
 // here as a list of items in tenths of a millimetre on an A4 page. The
 // printing subsystem turns the items into a print document and prints it
-// through the print dialog; it installs itself with SetContactPrinter, and
-// until it has, the print commands of the editor and the card are off.
+// through the print dialog (the contact services' printer); without one the print commands of the editor and the card are off.
 
 #include <vector>
 
@@ -38,7 +37,6 @@ public:
     virtual BOOL PrintItems(const std::vector<ContactPrintItem>& items, CWnd* owner) = 0;
 };
 
-void SetContactPrinter(CContactPrinter* printer);
 BOOL IsContactPrintingAvailable();
 
 // margins: left, top, right, bottom in millimetres; all 0 is the whole page.

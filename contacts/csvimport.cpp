@@ -10,8 +10,8 @@
 #include "contacts/adress.h"
 #include "contacts/namestring.h"
 #include "fw/casemap.h"
+#include "store/insertbatch.h"
 #include "store/varbase.h"
-#include "store/vardata2cache.h"
 
 namespace {
 
@@ -377,23 +377,12 @@ CCsvImport::Outcome CCsvImport::Run(const std::atomic<bool>& cancel, const std::
     m_pSalutations.reset(new CSalutationWords);
     CollectStoredKeys();
 
-    const bool online = CVarData2::IsOnline() != FALSE;
-    CVarBase& store = GetVarBase();
-    CVarAppendBatch batch;
-    CVarData2Cache cache;
+    CVarInsertBatch batch(IMPORT_BATCH_RECORDS);
     CAdress rec;
     const UINT total = static_cast<UINT>(std::min<size_t>(m_Reader.GetLength(), 0xFFFFFFFFu));
     DWORD last = m_Ticks();
     if (progress) progress(0, total);
     Outcome outcome = kFinished;
-    // Local: a batch counts once it is written; it is written whole or not.
-    auto writeBatch = [&]() {
-        const int n = static_cast<int>(batch.GetCount());
-        if (n == 0) return true;
-        if (!store.AppendBatch(batch)) return false;
-        m_Counts.imported += n;
-        return true;
-    };
     while (!cancel.load()) {
         if (!m_Reader.ReadRecord(cells)) break;
         if (progress) {
@@ -417,35 +406,16 @@ CCsvImport::Outcome CCsvImport::Run(const std::atomic<bool>& cancel, const std::
             ++m_Counts.duplicates;
             continue;
         }
-        if (online) {
-            // The cache sends every 500 rows; a failed send drops its rows.
-            const int queued = cache.GetQueuedCount();
-            if (!rec.InsertBatched(cache)) {
-                outcome = kStoreFailed;
-                break;
-            }
-            if (cache.GetQueuedCount() <= queued) m_Counts.imported += queued + 1;
-        } else {
-            if (!batch.Add(rec) || (batch.GetCount() >= IMPORT_BATCH_RECORDS && !writeBatch())) {
-                outcome = kStoreFailed;
-                break;
-            }
+        // A failed send drops the rows of its batch.
+        if (!batch.Add(rec)) {
+            outcome = kStoreFailed;
+            break;
         }
     }
     if (outcome == kFinished && cancel.load()) outcome = kCancelled;
-    if (outcome != kStoreFailed) {
-        // What was read before a cancel is stored too: whole records only.
-        if (online) {
-            const int queued = cache.GetQueuedCount();
-            if (cache.Flush(rec)) {
-                m_Counts.imported += queued;
-            } else {
-                outcome = kStoreFailed;
-            }
-        } else if (!writeBatch()) {
-            outcome = kStoreFailed;
-        }
-    }
+    // What was read before a cancel is stored too: whole records only.
+    if (outcome != kStoreFailed && !batch.Flush(rec)) outcome = kStoreFailed;
+    m_Counts.imported = batch.GetWritten();
     m_Counts.lossy = m_Reader.GetLossyChars() + m_Reader.GetDroppedFields();
     if (progress) progress(total, total);
     return outcome;

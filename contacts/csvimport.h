@@ -14,9 +14,9 @@
 // separator no value holds; the keys of the stored contacts and of the rows
 // imported so far are kept in one text, found through a table of hashes.
 //
-// Storing: locally in batches through CVarBase::AppendBatch, online through
-// the record batch (CVarData2Cache). Only rows whose write succeeded are
-// counted as imported; a failed write ends the run with kStoreFailed.
+// Storing: in batches of the store in use (CVarInsertBatch). Only rows
+// whose write succeeded are counted as imported; a failed write ends the
+// run with kStoreFailed.
 
 #include <atomic>
 #include <functional>

@@ -6,12 +6,12 @@
 #include "base/language.h"
 #include "base/tokenizer.h"
 #include "contacts/adress.h"
+#include "contacts/contactservices.h"
 #include "fw/file.h"
 #include "store/vardata2cache.h"
 
 namespace {
 
-GroupFileTransfer g_transfer;
 int g_nGroupFilter = GROUP_FILTER_ALL;
 
 const UINT kTitleId = 131;
@@ -65,11 +65,6 @@ BOOL WriteAll(const CString& path, const CString& text)
 }
 
 }  // namespace
-
-void SetGroupFileTransfer(const GroupFileTransfer& transfer)
-{
-    g_transfer = transfer;
-}
 
 int ClampGroupSymbol(int symbol)
 {
@@ -210,8 +205,9 @@ BOOL CGruppen::Load()
         m_bLoadFailed = TRUE;
         return FALSE;
     }
-    if (CVarData2::IsOnline() && g_transfer.fetch && !FileThere(path))
-        g_transfer.fetch(m_strFileName);
+    // The online file folder; without the online store the file is only local.
+    if (CVarData2::IsOnline() && !FileThere(path))
+        GetContactServices().FetchGroupFile(m_strFileName);
 
     // A failure puts the table back as it was.
     CString names[GROUP_COUNT];
@@ -271,8 +267,8 @@ BOOL CGruppen::Save()
     }
     if (FileThere(old))
         CFile::Remove(old);
-    if (CVarData2::IsOnline() && g_transfer.upload)
-        g_transfer.upload(m_strFileName);
+    if (CVarData2::IsOnline())
+        GetContactServices().UploadGroupFile(m_strFileName);
     return TRUE;
 }
 

@@ -30,14 +30,6 @@ enum : int {
     GROUP_FILTER_ALL = -1,
 };
 
-// The online file folder, filled by the online-store layer at start; while
-// unset (or the store is not in use) the group file lives only locally.
-struct GroupFileTransfer {
-    BOOL (*fetch)(const CString& fileName) = nullptr;
-    BOOL (*upload)(const CString& fileName) = nullptr;
-};
-void SetGroupFileTransfer(const GroupFileTransfer& transfer);
-
 class CGruppen {
 public:
     CGruppen();

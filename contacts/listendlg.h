@@ -27,12 +27,6 @@ enum : UINT {
     IDS_LIST_EXPORT_FAILED = 44502,
 };
 
-// The list's printout: the application lays it out into its print
-// documents and shows the preview. Unset: printing stays disabled.
-typedef BOOL (*ListPrintHook)(CNewListCtrl3& list, const CString& title);
-void SetListPrintHook(ListPrintHook hook);
-ListPrintHook GetListPrintHook();
-
 class CListenBasicDlg : public CBasicDlg {
 public:
     explicit CListenBasicDlg(UINT templateId, CWnd* parent = nullptr);

@@ -9,6 +9,7 @@
 #include "contacts/adressendlg.h"
 #include "contacts/adressops.h"
 #include "contacts/contactos.h"
+#include "contacts/contactservices.h"
 #include "contacts/gruppen.h"
 #include "contacts/pagestate.h"
 #include "fw/gdi.h"
@@ -19,8 +20,6 @@
 
 namespace {
 
-ListPrintHook g_listPrintHook = nullptr;
-
 const UINT kDeleteQuestionStyle = MB_OKCANCEL | MB_ICONWARNING | MB_DEFBUTTON2;  // 305
 CString FileFilter(UINT nameId, const char* pattern)
 {
@@ -30,16 +29,6 @@ CString FileFilter(UINT nameId, const char* pattern)
 }
 
 }  // namespace
-
-void SetListPrintHook(ListPrintHook hook)
-{
-    g_listPrintHook = hook;
-}
-
-ListPrintHook GetListPrintHook()
-{
-    return g_listPrintHook;
-}
 
 // ---- CListenBasicDlg
 
@@ -141,8 +130,7 @@ void CListenBasicDlg::OnShowDetails()
     int row = -1;
     if (!ReadSelected(record, &row))
         return;
-    const CContactsPageServices& services = GetContactsPageServices();
-    const BOOL changed = services.showDetails ? services.showDetails(record, this) : record.ShowDetails(this);
+    const BOOL changed = record.ShowDetails(this);
     // The card may have run the editor: the row shows what is stored now.
     if (changed && record.Read(record.GetRecordId()))
         ShowContactRow(row, record);
@@ -160,11 +148,7 @@ void CListenBasicDlg::OnCall()
     CAdress record;
     if (!ReadSelected(record))
         return;
-    const CContactsPageServices& services = GetContactsPageServices();
-    if (services.call)
-        services.call(record);
-    else
-        record.Call(CString(), this);
+    record.Call(CString(), this);
 }
 
 void CListenBasicDlg::OnAppointment()
@@ -432,9 +416,9 @@ void CListenDlg::OnEditContact()
 void CListenDlg::OnPrintLabel()
 {
     CAdress record;
-    const CContactsPageServices& services = GetContactsPageServices();
-    if (services.printLabel && ReadSelected(record))
-        services.printLabel(record, this);
+    IContactServices& services = GetContactServices();
+    if (services.CanPrintLabel() && ReadSelected(record))
+        services.PrintLabel(record, this, FALSE);
 }
 
 void CListenDlg::OnListOptions()
@@ -454,8 +438,9 @@ void CListenDlg::OnListOptions()
 void CListenDlg::OnPrint()
 {
     CNewListCtrl3* list = GetList();
-    if (list && g_listPrintHook)
-        g_listPrintHook(*list, MakeGroupCaption(GetGroupFilter()));
+    IContactServices& services = GetContactServices();
+    if (list && services.CanPrintList())
+        services.PrintList(*list, MakeGroupCaption(GetGroupFilter()));
 }
 
 void CListenDlg::OnExportCsv()
@@ -513,11 +498,11 @@ void CListenDlg::OnDestroy()
 
 void CListenDlg::OnUpdatePrintLabel(CCmdUI* ui)
 {
-    ui->Enable(HasSelection() && GetContactsPageServices().printLabel != nullptr);
+    ui->Enable(HasSelection() && GetContactServices().CanPrintLabel());
     SetCmdUIText(ui, GetTranslatedString(m_nPrintMedium == 1 ? IDS_ENVELOPE_PRINT : IDS_LABEL_PRINT));
 }
 
 void CListenDlg::OnUpdatePrint(CCmdUI* ui)
 {
-    ui->Enable(g_listPrintHook != nullptr);
+    ui->Enable(GetContactServices().CanPrintList());
 }

@@ -3,11 +3,10 @@
 #include "base/filehelpers.h"
 #include "base/folders.h"
 #include "contacts/adress.h"
+#include "contacts/contactservices.h"
 #include "contacts/photoname.h"
 
 namespace {
-
-CPhotoFolder* g_pPhotoFolder = nullptr;
 
 CString PhotoFolderPath()
 {
@@ -52,7 +51,8 @@ BOOL CPhotoFolder::IsOnline()
 CPhotoFolder& GetPhotoFolder()
 {
     static CPhotoFolder s_Local;
-    return g_pPhotoFolder ? *g_pPhotoFolder : s_Local;
+    CPhotoFolder* online = GetContactServices().GetPhotoFolder();
+    return online ? *online : s_Local;
 }
 
 CString GetPhotoPathForReading(const CString& name)
@@ -60,11 +60,6 @@ CString GetPhotoPathForReading(const CString& name)
     CPhotoFolder& folder = GetPhotoFolder();
     folder.FetchCloudFile(name);
     return folder.GetFilesPath(name);
-}
-
-void SetPhotoFolder(CPhotoFolder* folder)
-{
-    g_pPhotoFolder = folder;
 }
 
 BOOL IsPhotoUsedByOtherContact(const CString& name, DWORD exceptId)

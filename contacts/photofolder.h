@@ -25,9 +25,6 @@ public:
 CPhotoFolder& GetPhotoFolder();
 // The path of a photo that is about to be read, fetched first when needed.
 CString GetPhotoPathForReading(const CString& name);
-// Replaces the folder (nullptr restores the stand-in); the online store
-// installs its own.
-void SetPhotoFolder(CPhotoFolder* folder);
 
 // TRUE when another contact than exceptId names the photo (ignoring case).
 BOOL IsPhotoUsedByOtherContact(const CString& name, DWORD exceptId);

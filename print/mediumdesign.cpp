@@ -12,7 +12,17 @@ const UINT kIdsUnitMm = 231;
 const UINT kIdsManual = 1252;       // "Manuell einstellen...", then the Dymo types
 const UINT kIdsFirstEnvelope = 1236;  // "Benutzerdefiniert", "DIN lang", "DIN C6"
 
-SampleAddressHook g_sampleHook = nullptr;
+// The sample as handed in; used while given.
+struct CLabelSample {
+    bool given = false;
+    CAddressTexts texts;
+};
+
+CLabelSample& Sample()
+{
+    static CLabelSample sample;
+    return sample;
+}
 
 CLabelAddress ColumnNameSample(const AdressColumnFlags& flags, BOOL capitals)
 {
@@ -67,14 +77,19 @@ void CLabelDesign::CopyTo(CDruckMedium& medium) const
     medium.m_bCapitals = capitals ? TRUE : FALSE;
 }
 
-void SetSampleAddressHook(SampleAddressHook hook)
+void SetLabelSample(const CAddressTexts* sample)
 {
-    g_sampleHook = hook;
+    Sample().given = sample != nullptr;
+    Sample().texts = sample ? *sample : CAddressTexts();
 }
 
 CLabelAddress GetSampleAddress(const AdressColumnFlags& flags, BOOL capitals)
 {
-    return g_sampleHook ? g_sampleHook(flags, capitals) : ColumnNameSample(flags, capitals);
+    if (!Sample().given)
+        return ColumnNameSample(flags, capitals);
+    CString lines, kix;
+    ComposeAddressLines(Sample().texts, flags, capitals, lines, kix);
+    return MakeLabelAddress(lines, kix);
 }
 
 void DrawSampleLabel(CPrintDocument* doc, const CLabelDesign& design, bool inset, RECT rect)

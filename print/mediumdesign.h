@@ -33,11 +33,11 @@ struct CLabelDesign {
 // The sizes both size boxes of the design dialog offer, in order.
 extern const int kLabelFontSizes[17];
 
-// The sample contact's address for the given fields. The application
-// installs the real sample contact; without one, each chosen field shows
-// its column name (city and country in capitals when asked).
-typedef CLabelAddress (*SampleAddressHook)(const AdressColumnFlags& flags, BOOL capitals);
-void SetSampleAddressHook(SampleAddressHook hook);
+// The sample contact's texts, every column filled, handed in by the
+// application (again when the language changes); null: none.
+void SetLabelSample(const CAddressTexts* sample);
+// The sample's address for the given fields; without a sample each chosen
+// field shows its column name (city and country in capitals when asked).
 CLabelAddress GetSampleAddress(const AdressColumnFlags& flags, BOOL capitals);
 
 // The sample address with the design into rect (tenths of a mm); the

@@ -34,3 +34,57 @@ CString GetAdressColumnCaption(CStammDaten& settings, int column)
     const int extra = GetAdressExtraIndex(column);
     return extra >= 0 ? settings.GetZusatzCaption(extra) : GetAdressColumnTitle(column);
 }
+
+namespace {
+
+void AppendLine(CString& lines, const CString& line)
+{
+    if (line.IsEmpty())
+        return;
+    if (!lines.IsEmpty())
+        lines += "\n";
+    lines += line;
+}
+
+}  // namespace
+
+void ComposeAddressLines(const CAddressTexts& texts, const AdressColumnFlags& flags, BOOL capitals, CString& lines,
+                         CString& kix)
+{
+    lines.Empty();
+    kix.Empty();
+    const bool joined = flags[COLUMN_SALUTATION] && flags[COLUMN_NAME];
+    for (int column = 0; column < ADRESS_COLUMN_COUNT; ++column) {
+        if (!flags[column])
+            continue;
+        const CAdressColumnRow& row = GetAdressColumn(column);
+        const CString& text = texts.columns[column];
+        switch (row.print) {
+        case PRINT_SALUTATION:
+            if (!joined && texts.hasSalutation)
+                AppendLine(lines, texts.salutation);
+            break;
+        case PRINT_NAME:
+            AppendLine(lines, joined && texts.hasSalutation ? texts.salutation + " " + text : text);
+            break;
+        case PRINT_CAPTIONED:
+            AppendLine(lines, GetTranslatedString(row.captionId) + ": " + text);
+            break;
+        case PRINT_BARCODE:
+            kix = texts.kix;
+            break;
+        case PRINT_CAPITALS:
+            if (capitals) {
+                CString upper = text;
+                upper.MakeUpper();
+                AppendLine(lines, upper);
+                break;
+            }
+            AppendLine(lines, text);
+            break;
+        case PRINT_LINE:
+            AppendLine(lines, text);
+            break;
+        }
+    }
+}

@@ -205,3 +205,20 @@ CString GetAdressColumnTitle(int column);
 CString GetAdressColumnCaption(CStammDaten& settings, int column);
 // Which extra field 0..2 a column shows; -1 for every other column.
 int GetAdressExtraIndex(int column);
+
+// One address as a label composes it: each column's text as the list shows
+// it (the salutation and the code apart), the salutation's letter form and
+// the KIX code. The contact record fills it, the printing composes it.
+struct CAddressTexts {
+    CString columns[ADRESS_COLUMN_COUNT];
+    bool hasSalutation = false;
+    CString salutation;  // letter form
+    CString kix;
+};
+
+// The lines of the chosen columns joined with "\n" and the code apart: the
+// salutation on the name's line when both are chosen, captioned columns as
+// "<caption>: <text>", capital columns upper-cased with capitals; empty
+// texts give no line.
+void ComposeAddressLines(const CAddressTexts& texts, const AdressColumnFlags& flags, BOOL capitals, CString& lines,
+                         CString& kix);

@@ -9,6 +9,7 @@
 #include "print/druckmedium.h"
 #include "print/kix.h"
 #include "print/printdoc.h"
+#include "tests/contacts/fake_contactservices.h"
 
 namespace {
 
@@ -25,9 +26,9 @@ protected:
         m_contact.feld[4] = "Kerkstraat 7";
         m_contact.feld[5] = "2521 CA Den Haag";
         m_contact.feld[6] = "Nederland";
-        SetKixCodeHook(FakeKix);
+        m_services.kix = FakeKix;
     }
-    ~ContactLabel() override { SetKixCodeHook(nullptr); }
+    FakeContactServices m_services;
     // The texts of doc: "face size|text" per item.
     static std::string Texts(const CPrintDocument& doc) {
         std::string out;

@@ -1,11 +1,11 @@
-// The contact operations' online-store errors reach the user: the source
-// the start-up installs gives ShowLastCloudError the client's result and
-// text, here after a write the test server refused.
+// The contact operations' online-store errors reach the user: the
+// program's contact services give ShowLastCloudError the client's result
+// and text, here after a write the test server refused.
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "app/clouderrors.h"
+#include "app/appservices.h"
 #include "base/md5.h"
 #include "cloud/myhttp.h"
 #include "cloud/sqlbase.h"
@@ -24,8 +24,8 @@ public:
     CString connectionFile;
 };
 
-// The process's client, logged out and without the error source again
-// however the test ends.
+// The process's client, logged out and without the services again however
+// the test ends.
 class CloudErrors : public ::testing::Test {
 protected:
     CloudErrors()
@@ -37,7 +37,7 @@ protected:
     }
     ~CloudErrors() override
     {
-        SetCloudErrorSource(CloudErrorSource());
+        SetContactServices(nullptr);
         sql.Reset();
         sql.SetHooks(nullptr);
     }
@@ -66,7 +66,8 @@ TEST_F(CloudErrors, RefusedOnlineWriteShowsTheStoresText)
         << sql.GetServerError();
 
     FakeContactOs os;
-    InstallCloudErrorSource();
+    CAppContactServices services;
+    SetContactServices(&services);
     server.Must("fault", {{"account", account}, {"kind", "result"}, {"cmd", "insert"}, {"value", "509"}});
     EXPECT_FALSE(sql.Execute("insert", "INSERT INTO t3_test (name,stamp) VALUES ('x',now())", reply));
     ShowLastCloudError();

@@ -10,6 +10,7 @@
 
 #include "app/etikettendlg.h"
 #include "app/printhooks.h"
+#include "app/services_win.h"
 #include "app/uniapp.h"
 #include "base/folders.h"
 #include "fw/osenv.h"
@@ -21,6 +22,7 @@
 #include "store/varbase.h"
 #include "tests/common/scratch_dir.h"
 #include "tests/contacts/fake_contactos.h"
+#include "tests/contacts/fake_contactservices.h"
 #include "tests/ui/kittest.h"
 #include "ui/core/theme.h"
 
@@ -234,7 +236,8 @@ TEST_F(LabelsPage, SheetLabelsOfTheCheckedRowsGoToThePreview)
 
 TEST_F(LabelsPage, OneCheckedRowTakesTheSingleLabelPath)
 {
-    InstallPrintHooks();
+    CWinContactServices services;
+    ScopedContactServices installed(services);
     CEtikettenDlg page;
     Open(page);
     Command(page, CMD_UNCHECK_ALL);

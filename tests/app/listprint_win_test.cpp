@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/printhooks.h"
+#include "app/services_win.h"
 #include "contacts/adress.h"
 #include "contacts/adressendlg.h"
 #include "contacts/listendlg.h"
@@ -79,13 +80,13 @@ std::vector<std::string> RowsOf(const std::vector<std::vector<std::string>>& pag
     return rows;
 }
 
-class ListPrintHookTest : public ::testing::Test {
+class ListPrintTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ResetThemeTables();
         ApplyApplicationTheme(0);
-        InstallPrintHooks();
+        SetContactServices(&m_services);
         ResetPrintDocuments();
         RECT r = { 0, 0, 900, 600 };
         ASSERT_TRUE(m_main.CreateEx(0, nullptr, "hauptfenster", WS_POPUP, r, nullptr, 0));
@@ -114,10 +115,7 @@ protected:
         m_app.m_pMainWnd = nullptr;
         m_main.DestroyWindow();
         ResetPrintDocuments();
-        SetContactPrinter(nullptr);
-        SetCardPrintService(nullptr);
-        SetListPrintHook(nullptr);
-        SetContactsPageServices(CContactsPageServices());
+        SetContactServices(nullptr);
         ResetThemeTables();
     }
     bool PreviewAsked()
@@ -137,17 +135,18 @@ protected:
         return names;
     }
 
+    CWinContactServices m_services;
     CWinApp m_app;
     CWnd m_main;
     CNewListCtrl3 m_list;
     ScratchDir m_dir;
 };
 
-TEST_F(ListPrintHookTest, BothDocumentsHoldTheColumnsAndRowsInListOrderOnPages)
+TEST_F(ListPrintTest, BothDocumentsHoldTheColumnsAndRowsInListOrderOnPages)
 {
-    const ListPrintHook hook = GetListPrintHook();
-    ASSERT_NE(hook, nullptr) << "the start-up installs the list's printout";
-    ASSERT_TRUE(hook(m_list, "Alle Kontakte"));
+    IContactServices& services = GetContactServices();
+    ASSERT_TRUE(services.CanPrintList()) << "the program's services print the list";
+    ASSERT_TRUE(services.PrintList(m_list, "Alle Kontakte"));
     EXPECT_TRUE(PreviewAsked());
     EXPECT_TRUE(g_LandscapeAvailable) << "the preview offers both orientations";
 
@@ -180,11 +179,11 @@ TEST_F(ListPrintHookTest, BothDocumentsHoldTheColumnsAndRowsInListOrderOnPages)
     EXPECT_GT(pageCounts[1], pageCounts[0]) << "across, fewer rows fit a page";
 }
 
-TEST_F(ListPrintHookTest, ThePreviewsPdfCarriesTheSamePagesAndTexts)
+TEST_F(ListPrintTest, ThePreviewsPdfCarriesTheSamePagesAndTexts)
 {
-    const ListPrintHook hook = GetListPrintHook();
-    ASSERT_NE(hook, nullptr);
-    ASSERT_TRUE(hook(m_list, "Alle Kontakte"));
+    IContactServices& services = GetContactServices();
+    ASSERT_TRUE(services.CanPrintList());
+    ASSERT_TRUE(services.PrintList(m_list, "Alle Kontakte"));
     const std::vector<std::vector<std::string>> pages = PageTexts(g_PrintDocPortrait);
     const CString path = m_dir.Path("liste.pdf");
     CString error;

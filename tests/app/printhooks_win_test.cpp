@@ -13,6 +13,7 @@
 
 #include "app/optionhooks.h"
 #include "app/printhooks.h"
+#include "app/services_win.h"
 #include "fw/winapp.h"
 #include "contacts/adress.h"
 #include "contacts/adressendlg.h"
@@ -74,7 +75,8 @@ class PrintHooksTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        InstallPrintHooks();
+        SetContactServices(&m_services);
+        SetOptionTileHandler(ID_PRINT_OPTIONS, &RunPrintOptionsTile);
         ResetPrintDocuments();
         RECT r = { 0, 0, 400, 300 };
         ASSERT_TRUE(m_main.CreateEx(0, nullptr, "hauptfenster", WS_POPUP, r, nullptr, 0));
@@ -85,10 +87,8 @@ protected:
         m_app.m_pMainWnd = nullptr;
         m_main.DestroyWindow();
         ResetPrintDocuments();
-        SetContactPrinter(nullptr);
-        SetCardPrintService(nullptr);
+        SetContactServices(nullptr);
         SetOptionTileHandler(ID_PRINT_OPTIONS, nullptr);
-        SetContactsPageServices(CContactsPageServices());
     }
     // Whether the preview command was posted to the main window.
     bool PreviewAsked()
@@ -99,6 +99,7 @@ protected:
             asked = asked || LOWORD(msg.wParam) == ID_VIEW_DRUCKEN;
         return asked;
     }
+    CWinContactServices m_services;
     CWinApp m_app;
     CWnd m_main;
 };
@@ -151,7 +152,7 @@ TEST_F(PrintHooksTest, MemoAndCardPrintAtOnceThroughThePrintDialogOfTheirOwner)
 
 TEST_F(PrintHooksTest, GalleryPrintoutsFillBothOrientationsAndTheTitle)
 {
-    const CCardPrintService* service = GetCardPrintService();
+    const CCardPrintService* service = GetContactServices().GetCardPrintService();
     ASSERT_NE(service, nullptr);
     ASSERT_TRUE(service->show);
     ASSERT_TRUE(service->measure.lineHeight);

@@ -1,7 +1,7 @@
 // The take-over of a version-1 and a version-2 installation into a program
 // folder, through the contacts side the application installs: the old
 // folder stays byte-identical, the contacts arrive in the current layout.
-#include "app/backuphooks.h"
+#include "app/appservices.h"
 #include "backup/takeover.h"
 #include "backup/backupcloud.h"
 
@@ -58,6 +58,13 @@ public:
     CVarBase& m_store;
 };
 
+// The program's backup services with the test's online store, if any.
+class TakeOverServices : public CAppBackupServices {
+public:
+    CBackupCloud& GetBackupCloud() override { return cloud ? *cloud : CAppBackupServices::GetBackupCloud(); }
+    CBackupCloud* cloud = nullptr;
+};
+
 class TakeOver : public ::testing::Test {
 protected:
     void SetUp() override
@@ -71,11 +78,12 @@ protected:
         fw::SetCurrentDir((root_ + "/prog").c_str());
         ResetProgramFoldersForTest();
         GetVarBase().SetPath(GetDataPath("kontakte3.vdt"));
-        InstallBackupHooks();
+        SetBackupServices(&services_);
         old_ = (root_ + "\\alt\\").c_str();
     }
     void TearDown() override
     {
+        SetBackupServices(nullptr);
         GetVarBase().Close();
         GetVarBase().SetPath("daten.vdt");
         CKundengruppen::GetInstance().Reset();
@@ -164,6 +172,7 @@ protected:
         PutOld("boese.jpg", "NEVER");
     }
 
+    TakeOverServices services_;
     std::string home_;
     std::string root_;
     CString old_;
@@ -227,9 +236,9 @@ TEST_F(TakeOver, Version2CopiesIntoTheOnlineStoreUnderTheGivenOwner)
     int window = 0;  // only its address is passed on
     CWnd* dialog = reinterpret_cast<CWnd*>(&window);
     volatile int cancel = 0;
-    SetBackupCloud(&online);
+    services_.cloud = &online;
     const TakeOverResult result = RunTakeOverVersion2(old_, &cancel, dialog);
-    SetBackupCloud(nullptr);
+    services_.cloud = nullptr;
     ASSERT_EQ(result, takeOverDone);
     EXPECT_EQ(online.saved, 1);
     EXPECT_EQ(online.owners, std::vector<CWnd*>{dialog});

@@ -16,6 +16,7 @@
 #include "fw/osenv.h"
 #include "fw/osfile.h"
 #include "store/varbase.h"
+#include "tests/backup/fake_backupservices.h"
 #include "tests/common/scratch_dir.h"
 
 namespace {
@@ -63,7 +64,7 @@ protected:
     void SetUp() override
     {
         home_ = fw::GetCurrentDir().GetString();
-        SetBackupPhotoLister(ListTestPhotos);
+        services_.photos = ListTestPhotos;
         g_photos.clear();
         SetMessageBoxHook([](const CString&, UINT) { return 1; });
     }
@@ -73,7 +74,6 @@ protected:
         GetVarBase().SetPath("daten.vdt");
         fw::SetCurrentDir(home_.c_str());
         ResetProgramFoldersForTest();
-        SetBackupPhotoLister(nullptr);
         SetMessageBoxHook(nullptr);
         for (auto it = dirs_.rbegin(); it != dirs_.rend(); ++it)
             RemoveTree(*it);
@@ -133,6 +133,7 @@ protected:
         ASSERT_TRUE(WriteFileBytes(GetProgramPath(folder) + "\\" + name, bytes));
     }
 
+    FakeBackupServices services_;
     std::string home_;
     std::vector<std::string> dirs_;
 };
@@ -289,11 +290,11 @@ TEST_F(BackupFolders, AutomaticBackupShowsTheOnlineError)
         void SaveAccount() override {}
         CString GetErrorText() override { return "Keine Antwort <Zeitablauf>"; }
     } offline;
-    SetBackupCloud(&offline);
+    services_.cloud = &offline;
     SetMessageBoxHook(RecordMessage);
     g_messages.clear();
     const int result = RunAutoBackup(nullptr, "");
-    SetBackupCloud(nullptr);
+    services_.cloud = nullptr;
     EXPECT_EQ(result, BACKUP_FAILED);
     ASSERT_EQ(g_messages.size(), 1u);
     EXPECT_EQ(g_messages[0].first, std::string(EscapeMarkupText("Keine Antwort <Zeitablauf>").GetString()));
@@ -578,7 +579,7 @@ TEST_F(BackupFolders, AutomaticBackupsGetNewNumberedFiles)
     fw::RemoveDir(own);
     EXPECT_EQ(RunAutoBackup(nullptr, GetProgramPath("fehlt")), BACKUP_FAILED);
 
-    SetBackupPhotoLister(nullptr);
+    services_.photos = nullptr;
     EXPECT_EQ(RunAutoBackup(nullptr, ""), BACKUP_NOT_IN_USE) << "never a backup without the photos";
     for (const char* name : {"autobackup.bk4", "autobackup2.bk4", "AUTOBACKUP3.bk4"})
         CFile::Remove(GetBackupPath(name));

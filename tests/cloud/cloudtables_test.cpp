@@ -207,7 +207,7 @@ TEST_F(CloudTablesTest, SecondStartWithCurrentCachesMakesNoTableQuery) {
 
     s_server.Must("clearlog", {});
     Use(1);
-    ASSERT_TRUE(GetCloudStatus().Load());
+    ASSERT_TRUE(LoadCloudStatus());
     ASSERT_TRUE(table[1].LoadCache());
     EXPECT_EQ(Names(table[1]), (std::vector<std::string>{"a", "b", "c"}));
     EXPECT_FALSE(table[1].NeedsRefresh());
@@ -215,7 +215,7 @@ TEST_F(CloudTablesTest, SecondStartWithCurrentCachesMakesNoTableQuery) {
 
     // Another computer's change makes the cache stale.
     ServerSql("UPDATE t3_test SET name='b2',stamp=now() WHERE name='b'");
-    ASSERT_TRUE(GetCloudStatus().Load());
+    ASSERT_TRUE(LoadCloudStatus());
     EXPECT_TRUE(table[1].NeedsRefresh());
 }
 
@@ -244,7 +244,7 @@ TEST_F(CloudTablesTest, ChangeFromAnotherComputerDuringPagingIsNotLost) {
         CSqlItem row = Row(n);
         ASSERT_TRUE(table[0].Insert(row));
     }
-    ASSERT_TRUE(GetCloudStatus().Load());
+    ASSERT_TRUE(LoadCloudStatus());
     const int at = GetCloudStatus().FindTable("t3_test");
     ASSERT_GE(at, 0);
     GetCloudStatus().m_Tables[static_cast<size_t>(at)].m_nPageSize = 2;

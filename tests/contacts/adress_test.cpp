@@ -9,6 +9,7 @@
 #include "contacts/photoname.h"
 #include "store/sqlapi.h"
 #include "tests/contacts/contacts_fixture.h"
+#include "tests/contacts/fake_contactservices.h"
 
 namespace {
 
@@ -339,15 +340,15 @@ TEST(AdressTexts, PrintTextsUpperCaseCityAndCountryAndWrapTheKixCode)
     EXPECT_EQ(a.GetPrintText(5, TRUE), "Stra\xDF" "e 1");
     EXPECT_EQ(a.GetPrintText(4, TRUE), "Hans M\xFCller");
 
-    // Until the barcode module installs its hook there is no code.
+    // Without the barcode's service there is no code.
     EXPECT_EQ(a.MakeKixCode(), "");
     EXPECT_EQ(a.GetPrintText(18, FALSE), "");
-    SetKixCodeHook(FakeKix);
+    FakeContactServices services;
+    services.kix = FakeKix;
     EXPECT_EQ(a.GetColumnText(18, FALSE), "2521CAS");
     EXPECT_EQ(a.GetPrintText(18, FALSE), "[KIXCODE:2521CAS]");
     a.feld[5].Empty();
     EXPECT_EQ(a.GetPrintText(18, FALSE), "");
-    SetKixCodeHook(nullptr);
 }
 
 TEST(AdressTexts, ListSymbolFromTheSymbolOrTheSalutation)

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "contacts/adress.h"
+#include "tests/contacts/fake_contactservices.h"
 
 namespace {
 
@@ -52,7 +53,8 @@ TEST(AddressBlock, LinesOfTheFlaggedColumns) {
 }
 
 TEST(AddressBlock, KixCodeIsTheLastLineAndKeptApart) {
-    SetKixCodeHook(FakeKix);
+    FakeContactServices services;
+    services.kix = FakeKix;
     CAdress a;
     Contact(a, 1);
     a.feld[4] = "Kerkstraat 7";
@@ -69,7 +71,6 @@ TEST(AddressBlock, KixCodeIsTheLastLineAndKeptApart) {
     a.feld[5] = "80331 M\xFCnchen";
     EXPECT_EQ("Anna M\xFCller\nKerkstraat 7\n80331 M\xDCNCHEN\n[KIXCODE:9999ZZ]",
               std::string(a.GetAddressBlock(flags.f, TRUE)));
-    SetKixCodeHook(nullptr);
 }
 
 TEST(AddressBlock, SampleContact) {

@@ -18,6 +18,7 @@
 #include "store/varbase.h"
 #include "tests/contacts/contacts_fixture.h"
 #include "tests/contacts/fake_contactos.h"
+#include "tests/contacts/fake_contactservices.h"
 
 namespace {
 
@@ -32,8 +33,7 @@ int RecordBox(const CString& text, UINT)
 // recorded.
 class ScratchPhotoFolder : public CPhotoFolder {
 public:
-    explicit ScratchPhotoFolder(const CString& folder) : m_strFolder(folder) { SetPhotoFolder(this); }
-    ~ScratchPhotoFolder() override { SetPhotoFolder(nullptr); }
+    explicit ScratchPhotoFolder(const CString& folder) : m_strFolder(folder) { m_Services.photos = this; }
     CString GetFilesPath(const CString& name) override { return m_strFolder + "\\" + name; }
     BOOL DeleteCloudFile(const CString& name) override
     {
@@ -47,6 +47,7 @@ public:
     }
     BOOL IsOnline() override { return online; }
 
+    FakeContactServices m_Services;
     CString m_strFolder;
     std::vector<std::string> deleted;
     std::vector<std::string> uploaded;

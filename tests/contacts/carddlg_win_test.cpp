@@ -17,6 +17,7 @@
 #include "ui/markup/markuplinks.h"
 #include "tests/contacts/contacts_fixture.h"
 #include "tests/contacts/fake_contactos.h"
+#include "tests/ui/fake_uiservices.h"
 #include "tests/ui/kittest.h"
 #include "tests/ui/modal_driver.h"
 
@@ -70,11 +71,12 @@ protected:
     }
     void TearDown() override
     {
-        SetMailToHandler(nullptr);
+        services.mail = nullptr;
         ResetThemeTables();
     }
 
     FakeContactOs os;
+    FakeUiServices services;
     CAdress contact;
 };
 
@@ -107,7 +109,7 @@ RECT MailRect(const CNewHtmlCtrl& html)
 
 TEST_F(CardTest, EachPhoneButtonDialsItsOwnNumberAndTheMailLinkGoesToTheHandOver)
 {
-    SetMailToHandler(RecordMail);
+    services.mail = RecordMail;
     TestCard card(contact, nullptr);
     int webSlot = -1;
     ModalDriver driver(kCardCaption, [&](HWND wnd) {

@@ -13,6 +13,7 @@
 #include "contacts/adress.h"
 #include "contacts/contactos.h"
 #include "store/stammdaten.h"
+#include "tests/contacts/fake_contactservices.h"
 
 namespace {
 
@@ -115,16 +116,14 @@ TEST(WineClipboard, UnicodeTextOfAnEditorPastesAsAContact)
 
 TEST(WineClipboard, EmptyClipboardShowsOnlyTheHint)
 {
-    ContactShellDialogs dialogs;
-    dialogs.hint = &RecordHint;
-    SetContactShellDialogs(dialogs);
+    FakeContactServices services;
+    services.hint = &RecordHint;
     g_hints.clear();
     ASSERT_TRUE(EmptyTheClipboard());
     // The notice shows while "PasteHinweis" is on (also when never stored).
     CStammDaten().SetPerComputerInt("PasteHinweis", 1);
     CAdress a;
     const BOOL pasted = a.PasteFromClipboard();
-    SetContactShellDialogs(ContactShellDialogs());
     EXPECT_FALSE(pasted);
     EXPECT_EQ(g_hints, std::vector<int>{ 2 }) << "the notice with its two texts";
 }

@@ -91,7 +91,6 @@ TEST(ContactPrint, CardValuesStartAfterTheWidestLabel)
 
 TEST(ContactPrint, WithoutAPrinterNothingPrints)
 {
-    SetContactPrinter(nullptr);
     EXPECT_FALSE(IsContactPrintingAvailable());
     EXPECT_FALSE(PrintContactMemo("Memo", nullptr));
 }

@@ -14,6 +14,7 @@
 #include "contacts/contactsstartup.h"
 #include "contacts/handover.h"
 #include "tests/contacts/contacts_fixture.h"
+#include "tests/contacts/fake_contactservices.h"
 
 namespace {
 
@@ -74,9 +75,7 @@ class Handover : public ContactStoreTest {
 protected:
     Handover()
     {
-        ContactShellDialogs dialogs;
-        dialogs.offer = &RecordOffer;
-        SetContactShellDialogs(dialogs);
+        m_Services.offer = &RecordOffer;
         g_offers.clear();
         ResetCalendarProgramPathForTest();
         ResetWordProcessorPathForTest();
@@ -85,7 +84,6 @@ protected:
     }
     ~Handover() override
     {
-        SetContactShellDialogs(ContactShellDialogs());
         RegDeleteKeyA(HKEY_CURRENT_USER, kCalendarSubkey);
         RegDeleteKeyA(HKEY_CURRENT_USER, kWordSubkey);
         ResetCalendarProgramPathForTest();
@@ -95,6 +93,8 @@ protected:
         for (auto it = folders.rbegin(); it != folders.rend(); ++it)
             RemoveDirectoryA(it->c_str());
     }
+
+    FakeContactServices m_Services;
 
     // A program folder (with a blank in its name) holding the stub under
     // the program's name.

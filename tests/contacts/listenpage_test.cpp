@@ -14,6 +14,7 @@
 #include "contacts/photofolder.h"
 #include "fw/osenv.h"
 #include "tests/contacts/contacts_fixture.h"
+#include "tests/contacts/fake_contactservices.h"
 #include "ui/lists/listexport.h"
 
 namespace {
@@ -198,12 +199,11 @@ protected:
     ListDeleteTest() : photos(dir.Path("bilder"))
     {
         fw::CreateDir(photos);
-        SetPhotoFolder(&folder);
+        services.photos = &folder;
         folder.path = photos;
     }
     ~ListDeleteTest() override
     {
-        SetPhotoFolder(nullptr);
         for (const std::string& name : made)
             DeleteFileQuiet(photos + "\\" + name.c_str());
         fw::RemoveDir(photos);
@@ -225,6 +225,7 @@ protected:
     }
     CString photos;
     Folder folder;
+    FakeContactServices services;
     std::vector<std::string> made;
 };
 

@@ -218,11 +218,6 @@ std::string TextsOf(const CPrintDocument& doc)
     return all;
 }
 
-CLabelAddress FixedSample(const AdressColumnFlags& flags, BOOL)
-{
-    return MakeLabelAddress(flags[4] ? "Erika Muster" : "", CString());
-}
-
 TEST(MediumDesignTest, TheSampleShowsTheChosenFieldsAndTheSenderOnlyWhileItIsOn)
 {
     CLabelDesign design;
@@ -247,13 +242,20 @@ TEST(MediumDesignTest, TheSampleShowsTheChosenFieldsAndTheSenderOnlyWhileItIsOn)
         EXPECT_EQ(c.texts, TextsOf(doc));
     }
 
-    SetSampleAddressHook(&FixedSample);
+    // A sample handed in: its texts of the chosen fields.
+    CAddressTexts sample;
+    sample.columns[COLUMN_NAME] = "Erika Muster";
+    sample.columns[COLUMN_COUNTRY] = "Nederland";
+    sample.columns[COLUMN_PHONE] = "070 1234";
+    SetLabelSample(&sample);
     CPrintDocument doc;
     design.printSender = 0;
-    design.fields[4] = 1;
+    design.fields[COLUMN_NAME] = 1;
+    design.fields[COLUMN_PHONE] = 1;
+    design.capitals = 1;
     DrawSampleLabel(&doc, design, true, rect);
-    EXPECT_EQ("Erika Muster|", TextsOf(doc));
-    SetSampleAddressHook(nullptr);
+    SetLabelSample(nullptr);
+    EXPECT_EQ("Erika Muster\nNEDERLAND\nTelefon: 070 1234|", TextsOf(doc));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "base/filehelpers.h"
 #include "base/folders.h"
 #include "fw/osenv.h"
+#include "store/insertbatch.h"
 #include "store/sqlmemory.h"
 #include "store/vardata2cache.h"
 #include "tests/store/store_fixture.h"
@@ -351,6 +352,49 @@ TEST_F(BatchTest, AfterAFailedSendEveryFlushFails) {
     EXPECT_EQ(m_server.m_nRequests, requests);
     EXPECT_EQ(cache.GetQueuedCount(), 0);
     EXPECT_FALSE(cache.Flush(c));
+}
+
+// The insert batch writes where a single insert would: locally in whole
+// appends of its size, online in the record batch's sends; a record counts
+// once its write went through.
+TEST_F(BatchTest, InsertBatchCountsWhatTheStoreInUseTook) {
+    const struct {
+        BOOL online;
+        BOOL fail;
+        std::vector<int> writtenAfterEach;  // after each of 7 records
+        int afterFlush;
+        BOOL flushed;
+    } cases[] = {
+        {FALSE, FALSE, {0, 0, 3, 3, 3, 6, 6}, 7, TRUE},
+        {TRUE, FALSE, {0, 0, 0, 0, 0, 0, 0}, 7, TRUE},
+        {TRUE, TRUE, {0, 0, 0, 0, 0, 0, 0}, 0, FALSE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "online " << c.online << " fail " << c.fail);
+        GetVarBase().RemoveFile();
+        m_server.Clear();
+        GetSqlConnection().SetLoggedIn(c.online);
+        m_server.m_bFail = c.fail;
+        const int requests = m_server.m_nRequests;
+        CVarInsertBatch batch(3);
+        EXPECT_EQ(batch.IsOnline(), c.online);
+        TestContact record;
+        for (int i = 0; i < 7; ++i) {
+            Fill(record, i);
+            ASSERT_TRUE(batch.Add(record));
+            EXPECT_EQ(batch.GetWritten(), c.writtenAfterEach[static_cast<size_t>(i)]) << i;
+        }
+        EXPECT_EQ(batch.Flush(record), c.flushed);
+        EXPECT_EQ(batch.GetWritten(), c.afterFlush);
+        EXPECT_EQ(m_server.m_nRequests - requests, c.online ? 1 : 0) << "all rows in one send";
+        m_server.m_bFail = FALSE;
+        if (c.flushed) {
+            int stored = 0;
+            for (TestContact it; it.ReadNext();)
+                ++stored;
+            EXPECT_EQ(stored, c.afterFlush);
+        }
+    }
 }
 
 }  // namespace

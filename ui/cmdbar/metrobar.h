@@ -7,8 +7,8 @@
 // with the main bar (control 49353) and the window-command bar (49354,
 // hidden unless m_bShowWindowCommands).
 //
-// The bar reaches the current page only through the page hook the
-// application installs (SetMetroBarPageHook): a page may draw a button's
+// The bar reaches the current page only through the ui services
+// (GetCurrentBarPage): a page may draw a button's
 // image itself (style 0x200) and show the drop-down of menu id 0xFFFE.
 
 #include "fw/array.h"
@@ -40,8 +40,7 @@ public:
     // Shows the drop-down of a menu-id-0xFFFE button at the screen point.
     virtual void OnToolbarDropDown(int x, int y, CWnd* target, CMetroBarItem* item) = 0;
 };
-typedef CMetroBarPage* (*MetroBarPageHook)();
-void SetMetroBarPageHook(MetroBarPageHook hook);
+// The ui services' current page; null: none.
 CMetroBarPage* GetMetroBarPage();
 
 class CMetroBarCtrl;

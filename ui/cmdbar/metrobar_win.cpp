@@ -6,12 +6,11 @@
 #include "fw/winapp.h"
 #include "ui/cmdbar/metromenu.h"
 #include "ui/core/theme.h"
+#include "ui/core/uiservices.h"
 
 #include <commctrl.h>
 
 namespace {
-
-MetroBarPageHook g_pageHook = nullptr;
 
 // The bar font's text height for the bar height, measured once per process.
 int g_barTextHeight = -1;
@@ -36,14 +35,9 @@ public:
 
 } // namespace
 
-void SetMetroBarPageHook(MetroBarPageHook hook)
-{
-    g_pageHook = hook;
-}
-
 CMetroBarPage* GetMetroBarPage()
 {
-    return g_pageHook ? g_pageHook() : nullptr;
+    return GetUiServices().GetCurrentBarPage();
 }
 
 // ---- CMetroUI ----

@@ -30,12 +30,6 @@ enum : UINT {
 // sheet of the run, never stored.
 extern BOOL g_bHelpPaneShown;
 
-// Row height of the owner-data list (theme style 1 is 2) for WM_MEASUREITEM
-// of owner-drawn list views, filled by that list class when it exists; the
-// other kit lists measure with CNewListCtrl5::GetRowHeight.
-typedef int (*ListRowHeightHook)(int listClass);
-void SetListRowHeightHook(ListRowHeightHook hook);
-
 class CNewDialog : public CDialog {
 public:
     CNewDialog(UINT templateId, CWnd* parent);

@@ -25,8 +25,6 @@ BOOL g_bHelpPaneShown = TRUE;
 
 namespace {
 
-ListRowHeightHook s_listRowHeight = nullptr;
-
 bool UsesOwnUIFont()
 {
     return GetWindowsVersion() < 6 || GetLanguageIndex() == 6;
@@ -43,11 +41,6 @@ bool IsRectEmptyOrNull(const RECT& r)
 }
 
 }  // namespace
-
-void SetListRowHeightHook(ListRowHeightHook hook)
-{
-    s_listRowHeight = hook;
-}
 
 BEGIN_MESSAGE_MAP(CNewDialog, CDialog)
     ON_WM_MEASUREITEM()
@@ -366,7 +359,7 @@ void CNewDialog::OnMeasureItem(int id, LPMEASUREITEMSTRUCT mis)
     if (mis->CtlType == ODT_LISTVIEW) {
         const int listStyle = GetThemeStyle(THEME_STYLE_LIST_CLASS);
         if (m_bConvertLists && listStyle == 2) {
-            mis->itemHeight = (UINT)(s_listRowHeight ? s_listRowHeight(6) : CNewListCtrl6::GetRowHeight());
+            mis->itemHeight = (UINT)CNewListCtrl6::GetRowHeight();
             return;
         }
         if (m_bConvertLists && listStyle != 0 && listStyle != 2) {

@@ -32,11 +32,9 @@ const UINT WM_LIST_SELECTION = WM_USER + 102;
 const UINT WM_LIST_ITEMSTATE = WM_USER + 103;
 const UINT WM_LIST_REFIT = WM_USER + 104;
 
-// The application's frame takes part in the owner drawing of a page list's
-// plain context menu: begin makes menu the frame's current owner-drawn menu
-// and returns the one it had; end (begin FALSE) sets back menu.
+// The frame's part in the owner drawing of a page list's plain context menu
+// (IUiServices::SwapFrameMenu) as a function; null when it takes none.
 typedef CMenu* (*FrameMenuHook)(CWnd* wnd, CMenu* menu, BOOL begin);
-void SetFrameMenuHook(FrameMenuHook hook);
 FrameMenuHook GetFrameMenuHook();
 
 // Tracks the first sub-menu of menu at the screen point for a list, in the

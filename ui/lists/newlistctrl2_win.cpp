@@ -11,9 +11,9 @@
 #include "ui/lists/listsort.h"
 #include "ui/cmdbar/metromenu.h"
 #include "ui/core/theme.h"
+#include "ui/core/uiservices.h"
 
 namespace {
-FrameMenuHook g_frameMenuHook = nullptr;
 
 const COLORREF kMaskColor = RGB(128, 0, 128);
 
@@ -21,16 +21,17 @@ bool IsCallbackText(LPCSTR text)
 {
     return text == LPSTR_TEXTCALLBACKA;
 }
-}  // namespace
 
-void SetFrameMenuHook(FrameMenuHook hook)
+CMenu* SwapFrameMenu(CWnd* wnd, CMenu* menu, BOOL begin)
 {
-    g_frameMenuHook = hook;
+    return GetUiServices().SwapFrameMenu(wnd, menu, begin);
 }
+
+}  // namespace
 
 FrameMenuHook GetFrameMenuHook()
 {
-    return g_frameMenuHook;
+    return GetUiServices().HasFrameMenu() ? &SwapFrameMenu : nullptr;
 }
 
 BEGIN_MESSAGE_MAP(CNewListCtrl2, CListCtrl)
@@ -812,7 +813,7 @@ void TrackListContextMenu(CWnd* list, HMENU menu, CWnd* menuOwner, BOOL onPage, 
         metro.Detach();
         return;
     }
-    FrameMenuHook hook = onPage ? g_frameMenuHook : nullptr;
+    FrameMenuHook hook = onPage ? GetFrameMenuHook() : nullptr;
     CMenu* previous = hook ? hook(list, CMenu::FromHandle(popup), TRUE) : nullptr;
     ::TrackPopupMenu(popup, 0, screen.x, screen.y, 0, owner, nullptr);
     if (hook)

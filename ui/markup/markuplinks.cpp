@@ -1,18 +1,6 @@
 #include "ui/markup/markuplinks.h"
 
-namespace {
-MailToHandler s_mailTo = nullptr;
-}
-
-void SetMailToHandler(MailToHandler handler)
-{
-    s_mailTo = handler;
-}
-
-MailToHandler GetMailToHandler()
-{
-    return s_mailTo;
-}
+#include "ui/core/uiservices.h"
 
 CString MakeMailLinkAddress(const CString& word)
 {
@@ -29,7 +17,7 @@ CString MakeMailLinkAddress(const CString& word)
 bool OpenMailLink(const CString& word)
 {
     CString address = MakeMailLinkAddress(word);
-    if (address.IsEmpty() || !s_mailTo)
+    if (address.IsEmpty())
         return false;
-    return s_mailTo(address);
+    return GetUiServices().SendMail(address);
 }

@@ -19,6 +19,7 @@
 #include "ui/core/theme.h"
 #include "ui/markup/dlgmarkup.h"
 #include "ui/markup/markuplinks.h"
+#include "tests/ui/fake_uiservices.h"
 
 namespace {
 
@@ -184,7 +185,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int)
     ::CoInitialize(nullptr);
     ApplyApplicationTheme(0);
     InstallKitMarkup();
-    SetMailToHandler(RecordMail);
+    FakeUiServices services;
+    services.mail = RecordMail;
     CHostContactOs os(GetPlatformContactOs());
     SetContactOsForTest(&os);
     const DWORD manfred = Seed();

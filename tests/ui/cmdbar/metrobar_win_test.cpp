@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "fw/winapp.h"
+#include "tests/ui/fake_uiservices.h"
 #include "tests/ui/kittest.h"
 #include "ui/cmdbar/metrobar.h"
 #include "ui/core/theme.h"
@@ -72,6 +73,7 @@ CUIntArray List(std::initializer_list<UINT> values)
 }
 
 struct BarFixture : ::testing::Test {
+    FakeUiServices services;
     CWinApp app{ "metrobartest" };
     Host host;
     CMetroBarCtrl bar;
@@ -100,7 +102,7 @@ struct BarFixture : ::testing::Test {
     void TearDown() override
     {
         g_menuBar = nullptr;
-        SetMetroBarPageHook(nullptr);
+        services.page = nullptr;
         app.m_pMainWnd = nullptr;
         if (host.m_hWnd)
             host.DestroyWindow();
@@ -399,7 +401,7 @@ struct DropDownFixture : BarFixture {
         g_page = DropDownPage();
         g_page.bar = &bar;
         g_menuBar = &bar;
-        SetMetroBarPageHook(&CurrentPage);
+        services.page = &CurrentPage;
         bar.SetItems(List({ 32772, 57664 }), List({ 0, 2 }), List({ 0, 0 }));
         bar.SetItemMenu(57664, METRO_MENU_BY_PAGE);
         button = CenterOf(1);

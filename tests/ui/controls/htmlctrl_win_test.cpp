@@ -11,6 +11,7 @@
 #include "ui/controls/htmlctrl.h"
 #include "ui/markup/markuplinks.h"
 #include "ui/core/theme.h"
+#include "tests/ui/fake_uiservices.h"
 #include "tests/ui/kittest.h"
 
 namespace {
@@ -55,7 +56,7 @@ protected:
     }
     void TearDown() override
     {
-        SetMailToHandler(nullptr);
+        services.mail = nullptr;
         if (view.m_hWnd)
             view.DestroyWindow();
         host.DestroyWindow();
@@ -81,6 +82,7 @@ protected:
         view.SendMessage(WM_LBUTTONUP, 0, at);
         Pump();
     }
+    FakeUiServices services;
     Host host;
     CNewHtmlCtrl view;
 };
@@ -135,7 +137,7 @@ TEST_F(HtmlViewTest, MailLinksGoThroughTheHookOnly)
     // parent is not told of either.
     Click(view.m_rcLinks[0]);
     EXPECT_TRUE(g_mails.empty());
-    SetMailToHandler(RecordMail);
+    services.mail = RecordMail;
     Click(view.m_rcLinks[0]);
     EXPECT_EQ(g_mails, (std::vector<std::string>{ "info@example.de" }));
     EXPECT_TRUE(host.commands.empty());

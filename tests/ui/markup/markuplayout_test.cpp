@@ -8,6 +8,7 @@
 #include "base/dpi.h"
 #include "ui/markup/markuplayout.h"
 #include "ui/markup/markuplinks.h"
+#include "tests/ui/fake_uiservices.h"
 
 namespace {
 
@@ -593,16 +594,15 @@ bool RecordMail(const CString& address)
 
 TEST(MarkupLinks, MailGoesOnlyThroughTheHook)
 {
-    SetMailToHandler(nullptr);
+    FakeUiServices services;
     EXPECT_FALSE(OpenMailLink("a@b.de"));
-    SetMailToHandler(RecordMail);
+    services.mail = RecordMail;
     struct { const char* word; bool ok; } cases[] = {
         { "a@b.de ", true }, { "  ", false }, { "a@b.de\r\nBcc:x@y", false }, { "a b@c.de", false },
     };
     for (const auto& c : cases)
         EXPECT_EQ(OpenMailLink(c.word), c.ok) << c.word;
     EXPECT_EQ(g_mailed, (std::vector<std::string>{ "a@b.de" }));
-    SetMailToHandler(nullptr);
 }
 
 }  // namespace
