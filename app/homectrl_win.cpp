@@ -27,7 +27,7 @@ public:
     CSelectedDC(CDC* reference, CBitmap& bitmap)
     {
         m_dc.CreateCompatibleDC(reference);
-        m_old = ::SelectObject(m_dc.m_hDC, bitmap.m_hObject);
+        m_old = ::SelectObject(m_dc.m_hDC, bitmap.GetSafeHandle());
     }
     ~CSelectedDC()
     {
@@ -597,7 +597,7 @@ void CHomeCtrl::DrawTile(CDC* dc, CTileItem& tile, const RECT& r, bool selected,
         if (CBitmap* photo = GetPhoto(tile.pictureFile, fill)) {
             if (!m_PhotoDC.GetSafeHdc())
                 m_PhotoDC.CreateCompatibleDC(dc);
-            const HGDIOBJ old = ::SelectObject(m_PhotoDC.m_hDC, photo->m_hObject);
+            const HGDIOBJ old = ::SelectObject(m_PhotoDC.m_hDC, photo->GetSafeHandle());
             dc->BitBlt(x, y, HOME_SYMBOL_SIZE, HOME_SYMBOL_SIZE, &m_PhotoDC, 0, 0, SRCCOPY);
             ::SelectObject(m_PhotoDC.m_hDC, old);
             symbol = -2;

@@ -147,7 +147,7 @@ void CNewListCtrl5::BuildSymbolImages()
         bitmap.DrawScaled(&dc, kMaskColor, 0, backs[k], 0, 0, n * size, size);
         CBitmap* drawn = &dc.GetBitmap();
         dc.SelectObject(::GetStockObject(NULL_BRUSH));
-        HBITMAP copy = static_cast<HBITMAP>(::CopyImage(drawn->m_hObject, IMAGE_BITMAP, 0, 0, 0));
+        HBITMAP copy = static_cast<HBITMAP>(::CopyImage(drawn->GetSafeHandle(), IMAGE_BITMAP, 0, 0, 0));
         dc.Close();
         CBitmap strip2;
         if (!copy || !strip2.Attach(copy))
