@@ -67,19 +67,20 @@ void CNewReportCtrl::Layout()
     HDC dc = ::GetDC(nullptr);
     CReportMetrics m;
     TEXTMETRICA tm = {};
-    HGDIOBJ old = ::SelectObject(dc, cell.GetSafeHandle() ? (HGDIOBJ)cell.GetSafeHandle() : ::GetStockObject(DEFAULT_GUI_FONT));
-    ::GetTextMetricsA(dc, &tm);
-    SIZE zero = {};
-    ::GetTextExtentPoint32A(dc, "0", 1, &zero);
-    m.m_nZeroWidth = zero.cx;
-    m.m_nZeroHeight = zero.cy;
-    m.m_nCellHeight = tm.tmHeight;
-    m.m_nLeading = tm.tmExternalLeading;
-    if (heading.GetSafeHandle())
-        ::SelectObject(dc, heading.GetSafeHandle());
-    ::GetTextMetricsA(dc, &tm);
-    m.m_nHeadingHeight = tm.tmHeight;
-    ::SelectObject(dc, old);
+    {
+        CDCSelect selectCell(dc, cell.GetSafeHandle() ? (HGDIOBJ)cell.GetSafeHandle() : ::GetStockObject(DEFAULT_GUI_FONT));
+        ::GetTextMetricsA(dc, &tm);
+        SIZE zero = {};
+        ::GetTextExtentPoint32A(dc, "0", 1, &zero);
+        m.m_nZeroWidth = zero.cx;
+        m.m_nZeroHeight = zero.cy;
+        m.m_nCellHeight = tm.tmHeight;
+        m.m_nLeading = tm.tmExternalLeading;
+        // Without a heading font the heading is measured in the cells' font.
+        CDCSelect selectHeading(dc, heading.GetSafeHandle());
+        ::GetTextMetricsA(dc, &tm);
+        m.m_nHeadingHeight = tm.tmHeight;
+    }
     ::ReleaseDC(nullptr, dc);
 
     std::vector<CString> rows;
