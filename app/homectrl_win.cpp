@@ -21,27 +21,6 @@ const UINT kCaptionFlags = DT_CENTER | DT_BOTTOM | DT_WORDBREAK | DT_NOPREFIX | 
 const int kTileWidth = HOME_CELL_WIDTH - 2 * HOME_TILE_INSET;
 const int kTileHeight = HOME_CELL_HEIGHT - 2 * HOME_TILE_INSET;
 
-// A memory DC over a bitmap, restored when it goes.
-class CSelectedDC {
-public:
-    CSelectedDC(CDC* reference, CBitmap& bitmap)
-    {
-        m_dc.CreateCompatibleDC(reference);
-        m_old = ::SelectObject(m_dc.m_hDC, bitmap.m_hObject);
-    }
-    ~CSelectedDC()
-    {
-        ::SelectObject(m_dc.m_hDC, m_old);
-        m_dc.DeleteDC();
-    }
-    CDC* operator->() { return &m_dc; }
-    CDC* get() { return &m_dc; }
-
-private:
-    CDC m_dc;
-    HGDIOBJ m_old = nullptr;
-};
-
 void FrameColor(CDC* dc, const RECT& r, COLORREF color)
 {
     CBrush brush;
@@ -371,8 +350,8 @@ void CHomeCtrl::DrawBackground(CDC* dc, const RECT& r)
         m_Background.DeleteObject();
         m_Background.CreateCompatibleBitmap(dc, width, height);
         m_szBackground = SIZE{ width, height };
-        CSelectedDC cache(dc, m_Background);
-        cache->FillSolidRect(0, 0, width, height, m_clrBack);
+        CMemoryDC cache(*dc, m_Background);
+        cache.FillSolidRect(0, 0, width, height, m_clrBack);
         CNewBitmapX picture;
         bool loaded = false;
         if (!m_strFile.IsEmpty())
@@ -384,13 +363,13 @@ void CHomeCtrl::DrawBackground(CDC* dc, const RECT& r)
             const double sx = (double)width / size.cx;
             const double sy = (double)height / size.cy;
             const double s = sx > sy ? sx : sy;
-            picture.DrawStretched(cache.get(), width - (int)(size.cx * s + 0.5), height - (int)(size.cy * s + 0.5),
+            picture.DrawStretched(&cache, width - (int)(size.cx * s + 0.5), height - (int)(size.cy * s + 0.5),
                                   width, height);
         }
     }
     {
-        CSelectedDC cache(dc, m_Background);
-        dc->BitBlt(r.left, r.top, width, height, cache.get(), 0, 0, SRCCOPY);
+        CMemoryDC cache(*dc, m_Background);
+        dc->BitBlt(r.left, r.top, width, height, &cache, 0, 0, SRCCOPY);
     }
     if (m_nFrameMode) {
         FrameColor(dc, r, 0x969696);
@@ -445,22 +424,23 @@ void CHomeCtrl::DrawClock(CDC* dc, const RECT& r)
     }
     CXFont& big = m_ClockFont;
     CXFont& small = m_DateFont;
-    const int saved = dc->SaveDC();
+    CDCState state(dc);
     dc->SetBkMode(TRANSPARENT);
     dc->SetTextColor(m_clrText);
     RECT text = { r.left + m_nClockMarginX, r.top, r.right, r.bottom - m_nClockMarginY };
     CDate today;
     today.SetToday();
-    ::SelectObject(dc->m_hDC, small.GetSafeHandle());
-    dc->DrawText(today.FormatLong(), &text, kClockTextFlags);
-    TEXTMETRICA tm = {};
-    ::GetTextMetricsA(dc->m_hDC, &tm);
-    text.bottom -= tm.tmHeight;
+    {
+        CDCSelect select(dc->m_hDC, small.GetSafeHandle());
+        dc->DrawText(today.FormatLong(), &text, kClockTextFlags);
+        TEXTMETRICA tm = {};
+        ::GetTextMetricsA(dc->m_hDC, &tm);
+        text.bottom -= tm.tmHeight;
+    }
     CTimeOfDay now;
     now.SetNow();
-    ::SelectObject(dc->m_hDC, big.GetSafeHandle());
+    CDCSelect select(dc->m_hDC, big.GetSafeHandle());
     dc->DrawText(now.Format(), &text, kClockTextFlags);
-    dc->RestoreDC(saved);
 }
 
 void CHomeCtrl::DrawOptionsButton(CDC* dc, const RECT& r)
@@ -603,14 +583,15 @@ CBitmap* CHomeCtrl::GetPhoto(const CString& name, COLORREF fill)
         made.reset(new CBitmap);
         CDC* screen = CDC::FromHandle(::GetDC(nullptr));
         made->CreateCompatibleBitmap(screen, HOME_SYMBOL_SIZE, HOME_SYMBOL_SIZE);
+        CSize drawn;
         {
-            CSelectedDC dc(screen, *made);
-            dc->FillSolidRect(0, 0, HOME_SYMBOL_SIZE, HOME_SYMBOL_SIZE, fill);
-            CSize drawn;
-            image.DrawFitted(drawn, dc.get(), fill, 0, 0, 0, 0, 0, HOME_SYMBOL_SIZE, HOME_SYMBOL_SIZE);
-            if (drawn.cx == 0 || drawn.cy == 0)
-                made.reset();
+            CMemoryDC dc(*screen, *made);
+            dc.FillSolidRect(0, 0, HOME_SYMBOL_SIZE, HOME_SYMBOL_SIZE, fill);
+            image.DrawFitted(drawn, &dc, fill, 0, 0, 0, 0, 0, HOME_SYMBOL_SIZE, HOME_SYMBOL_SIZE);
         }
+        // Deleted once no DC holds it.
+        if (drawn.cx == 0 || drawn.cy == 0)
+            made.reset();
         ::ReleaseDC(nullptr, screen->m_hDC);
     }
     CBitmap* result = made.get();
@@ -636,9 +617,8 @@ void CHomeCtrl::DrawTile(CDC* dc, CTileItem& tile, const RECT& r, bool selected,
         if (CBitmap* photo = GetPhoto(tile.pictureFile, fill)) {
             if (!m_PhotoDC.GetSafeHdc())
                 m_PhotoDC.CreateCompatibleDC(dc);
-            const HGDIOBJ old = ::SelectObject(m_PhotoDC.m_hDC, photo->m_hObject);
+            CDCSelect select(&m_PhotoDC, photo);
             dc->BitBlt(x, y, HOME_SYMBOL_SIZE, HOME_SYMBOL_SIZE, &m_PhotoDC, 0, 0, SRCCOPY);
-            ::SelectObject(m_PhotoDC.m_hDC, old);
             symbol = -2;
         }
     }
@@ -654,12 +634,11 @@ void CHomeCtrl::DrawTile(CDC* dc, CTileItem& tile, const RECT& r, bool selected,
     if (!badged && symbol >= 0 && strip.GetSafeHandle())
         strip.Draw(dc, symbol, POINT{ x, y }, ILD_TRANSPARENT);
     RECT caption = { r.left + 8, r.top + 53 + 5, r.right - 8, r.bottom - 5 };
-    const int saved = dc->SaveDC();
-    ::SelectObject(dc->m_hDC, font);
+    CDCSelect select(dc->m_hDC, font);
+    CDCState state(dc);
     dc->SetBkMode(TRANSPARENT);
     dc->SetTextColor(tile.textColor);
     dc->DrawText(tile.text, &caption, kCaptionFlags);
-    dc->RestoreDC(saved);
 }
 
 void CHomeCtrl::DrawDropFrame(CDC* dc)

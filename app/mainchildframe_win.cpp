@@ -81,7 +81,7 @@ void CMainChildFrame::LoadMenuImages()
     CBitmap checks;
     if (checks.LoadBitmap(GetThemeBitmap(THEME_BMP_FRAME_PICTURE))) {
         BITMAP bm = {};
-        ::GetObjectA(checks.m_hObject, sizeof(bm), &bm);
+        ::GetObjectA(checks.GetSafeHandle(), sizeof(bm), &bm);
         UINT depth = bm.bmBitsPixel < 24 ? ILC_COLOR4 : ILC_COLOR24;
         if (m_CheckImages.Create(16, 16, depth | ILC_MASK, 2, 2))
             m_CheckImages.Add(&checks, kMenuMask);

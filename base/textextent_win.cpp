@@ -15,21 +15,20 @@ void GetTextSizeMM10(SIZE* size, const char* faceName, int points, BOOL bold, co
     static const int dpiX = GetDeviceCaps(dc, LOGPIXELSX);
     static const int dpiY = GetDeviceCaps(dc, LOGPIXELSY);
 
-    int saved = SaveDC(dc);
-    CXFont font;
-    if (bold)
-        font.CreateBoldPointFont(points * 10, faceName, dc);
-    else
-        font.CreatePointFont(points * 10, faceName, dc);
-    if (font.GetSafeHandle())
-        SelectObject(dc, font);
     TEXTMETRICA metrics;
     std::memset(&metrics, 0, sizeof(metrics));
-    GetTextMetricsA(dc, &metrics);
     SIZE extent = {0, 0};
-    const char* s = text ? text : "";
-    GetTextExtentPoint32A(dc, s, static_cast<int>(std::strlen(s)), &extent);
-    RestoreDC(dc, saved);
+    {
+        CXFont font;
+        if (bold)
+            font.CreateBoldPointFont(points * 10, faceName, dc);
+        else
+            font.CreatePointFont(points * 10, faceName, dc);
+        CDCSelect select(dc, font.GetSafeHandle());
+        GetTextMetricsA(dc, &metrics);
+        const char* s = text ? text : "";
+        GetTextExtentPoint32A(dc, s, static_cast<int>(std::strlen(s)), &extent);
+    }
     ReleaseDC(nullptr, dc);
     *size = ExtentToMM10(extent.cx, metrics.tmHeight + metrics.tmExternalLeading, dpiX, dpiY);
 }
@@ -44,22 +43,21 @@ void CTextWidthCache::Measure(Table& table)
         return;
     }
     static const int dpiX = GetDeviceCaps(dc, LOGPIXELSX);
-    int saved = SaveDC(dc);
-    CXFont font;
-    if (table.m_bBold)
-        font.CreateBoldPointFont(table.m_nPoints * 10, table.m_strFace, dc);
-    else
-        font.CreatePointFont(table.m_nPoints * 10, table.m_strFace, dc);
-    if (font.GetSafeHandle())
-        SelectObject(dc, font);
-    // One extent per character: the same advance widths the text extent sums.
-    for (int c = 0; c < 256; ++c) {
-        const char ch = static_cast<char>(c);
-        SIZE extent = {0, 0};
-        GetTextExtentPoint32A(dc, &ch, 1, &extent);
-        table.m_widths[c] = c == 0 ? 0 : extent.cx;
+    {
+        CXFont font;
+        if (table.m_bBold)
+            font.CreateBoldPointFont(table.m_nPoints * 10, table.m_strFace, dc);
+        else
+            font.CreatePointFont(table.m_nPoints * 10, table.m_strFace, dc);
+        CDCSelect select(dc, font.GetSafeHandle());
+        // One extent per character: the same advance widths the text extent sums.
+        for (int c = 0; c < 256; ++c) {
+            const char ch = static_cast<char>(c);
+            SIZE extent = {0, 0};
+            GetTextExtentPoint32A(dc, &ch, 1, &extent);
+            table.m_widths[c] = c == 0 ? 0 : extent.cx;
+        }
     }
-    RestoreDC(dc, saved);
     ReleaseDC(nullptr, dc);
     table.m_dPerUnit = 254.0 / std::max(dpiX, 72) * 1.03;
 }

@@ -139,13 +139,10 @@ void CUniCloudOptionDlg::DrawBackground(CDC* dc, RECT clip)
     RECT box;
     ::GetWindowRect(frame, &box);
     ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&box), 2);
-    HPEN pen = ::CreatePen(PS_SOLID, 1, m_crLine);
-    HGDIOBJ oldPen = ::SelectObject(dc->m_hDC, pen);
-    HGDIOBJ oldBrush = ::SelectObject(dc->m_hDC, ::GetStockObject(NULL_BRUSH));
-    ::RoundRect(dc->m_hDC, box.left, box.top, box.right, box.bottom, 5, 5);
-    ::SelectObject(dc->m_hDC, oldBrush);
-    ::SelectObject(dc->m_hDC, oldPen);
-    ::DeleteObject(pen);
+    CPen pen(PS_SOLID, 1, m_crLine);
+    CDCSelect selectPen(dc, &pen);
+    CDCSelect selectBrush(dc->m_hDC, ::GetStockObject(NULL_BRUSH));
+    dc->RoundRect(box.left, box.top, box.right, box.bottom, 5, 5);
 }
 
 void CUniCloudOptionDlg::Restart()

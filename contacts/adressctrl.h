@@ -71,6 +71,12 @@ protected:
     void OnViewChanged() override;
     void PaintCards(HDC dc, const RECT& client);
     void DrawCard(HDC dc, const CAdressCard& card, bool selected, const RECT& area);
+    void DrawCardHeading(HDC dc, const CAdressCard& card, bool selected, const RECT& cardRect);
+    // The photo, or else the symbol; the photo's bottom-left corner, or
+    // cardRect's top-right one without a photo.
+    POINT DrawCardPicture(HDC dc, const CAdressCard& card, bool selected, const RECT& cardRect);
+    // The lines after the heading, left of a photo where they are beside it.
+    void DrawCardLines(HDC dc, const CAdressCard& card, bool selected, const RECT& cardRect, POINT photoCorner);
     void DrawCardLine(HDC dc, const CString& text, RECT rect, UINT flags, bool selected, COLORREF colour);
     int MeasureLineHeight() const;
     void EnsureFonts(HDC dc);

@@ -355,50 +355,63 @@ void CAdressCtrl::DrawCard(HDC dc, const CAdressCard& card, bool selected, const
     RECT cardRect = { L + c * W + pad, T + r * H, L + (c + 1) * W - pad, T + (r + h) * H };
     cardRect.top += ScaleSizeForDpi(pad / 4, pad / 4).cy;
     ::SetBkMode(dc, TRANSPARENT);
+    DrawCardHeading(dc, card, selected, cardRect);
+    const POINT photoCorner = DrawCardPicture(dc, card, selected, cardRect);
+    DrawCardLines(dc, card, selected, cardRect, photoCorner);
+}
 
-    const COLORREF heading = card.m_crHeading == 1 ? m_crHeading : card.m_crHeading;
+void CAdressCtrl::DrawCardHeading(HDC dc, const CAdressCard& card, bool selected, const RECT& cardRect)
+{
+    const int pad = Pad();
+    CDCSelect font(dc, m_HeadingFont);
+    RECT headingRect = { cardRect.left + pad / 2, cardRect.top - pad / 5, cardRect.right - pad / 2,
+                         cardRect.top + m_nLineHeight + pad / 4 };
+    DrawCardLine(dc, card.m_Lines[0], headingRect, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS,
+                 selected, card.m_crHeading == 1 ? m_crHeading : card.m_crHeading);
+}
+
+POINT CAdressCtrl::DrawCardPicture(HDC dc, const CAdressCard& card, bool selected, const RECT& cardRect)
+{
+    const int pad = Pad();
+    const int H = m_nLineHeight;
+    POINT corner = { cardRect.right, cardRect.top };
+    if (!m_bShowPhotos || card.m_strPhoto.IsEmpty()) {
+        if (card.m_nSymbol >= 0 && card.m_nSymbol < m_nSymbolCount && m_hSymbols)
+            ImageList_Draw(m_hSymbols, card.m_nSymbol, dc, cardRect.right - pad / 2 - CARD_SYMBOL_SIZE,
+                           cardRect.top + H + pad / 2, selected ? ILD_SELECTED : ILD_NORMAL);
+        return corner;
+    }
+    // A photo that cannot be shown leaves the place empty.
+    const int boxRight = cardRect.right - pad / 2;
+    const int boxLeft = boxRight - (boxRight - cardRect.left) / 4;
+    const int boxTop = cardRect.top + pad / 2;
+    const int boxBottom = std::min((int)cardRect.top + 4 * H, (int)cardRect.bottom - pad / 2);
+    SIZE size = { 0, 0 };
+    HBITMAP photo = boxBottom > boxTop && boxRight > boxLeft
+                        ? m_Photos.Get(GetPhotoPathForReading(card.m_strPhoto), boxRight - boxLeft,
+                                       boxBottom - boxTop, size)
+                        : nullptr;
+    if (photo) {
+        const int x = boxLeft + (boxRight - boxLeft - size.cx) / 2;
+        DrawPhoto(dc, photo, x, boxTop, size, selected, m_crPhotoFrame);
+        corner = POINT{ x, boxTop + size.cy };
+    }
+    return corner;
+}
+
+void CAdressCtrl::DrawCardLines(HDC dc, const CAdressCard& card, bool selected, const RECT& cardRect,
+                                POINT photoCorner)
+{
+    const int pad = Pad();
+    const int H = m_nLineHeight;
     const COLORREF text = card.m_crText == 1 ? m_crText : card.m_crText;
-    {
-        CDCSelect font(dc, m_HeadingFont);
-        RECT headingRect = { cardRect.left + pad / 2, cardRect.top - pad / 5, cardRect.right - pad / 2,
-                             cardRect.top + H + pad / 4 };
-        DrawCardLine(dc, card.m_Lines[0], headingRect, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS,
-                     selected, heading);
-    }
-
-    bool photoTried = false;
-    int imageLeft = cardRect.right;
-    int imageBottom = cardRect.top;
-    if (m_bShowPhotos && !card.m_strPhoto.IsEmpty()) {
-        photoTried = true;
-        const int boxRight = cardRect.right - pad / 2;
-        const int boxLeft = boxRight - (boxRight - cardRect.left) / 4;
-        const int boxTop = cardRect.top + pad / 2;
-        const int boxBottom = std::min((int)cardRect.top + 4 * H, (int)cardRect.bottom - pad / 2);
-        SIZE size = { 0, 0 };
-        HBITMAP photo = boxBottom > boxTop && boxRight > boxLeft
-                            ? m_Photos.Get(GetPhotoPathForReading(card.m_strPhoto), boxRight - boxLeft,
-                                           boxBottom - boxTop, size)
-                            : nullptr;
-        if (photo) {
-            const int x = boxLeft + (boxRight - boxLeft - size.cx) / 2;
-            const int y = boxTop;
-            DrawPhoto(dc, photo, x, y, size, selected, m_crPhotoFrame);
-            imageLeft = x;
-            imageBottom = y + size.cy;
-        }
-    }
-    if (!photoTried && card.m_nSymbol >= 0 && card.m_nSymbol < m_nSymbolCount && m_hSymbols)
-        ImageList_Draw(m_hSymbols, card.m_nSymbol, dc, cardRect.right - pad / 2 - CARD_SYMBOL_SIZE,
-                       cardRect.top + H + pad / 2, selected ? ILD_SELECTED : ILD_NORMAL);
-
     CDCSelect font(dc, m_TextFont);
     const UINT flags = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
     for (int i = 1; i < card.m_Lines.GetSize(); ++i) {
         const int top = cardRect.top + 5 + i * H;
         RECT line = { cardRect.left + pad / 2, top, cardRect.right - pad / 2, top + H };
-        if (top < imageBottom)
-            line.right = imageLeft - pad / 2;
+        if (top < photoCorner.y)
+            line.right = photoCorner.x - pad / 2;
         const CString& s = card.m_Lines[i];
         const int tab = s.Find('\t');
         if (tab < 0) {

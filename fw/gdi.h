@@ -1,8 +1,10 @@
 #pragma once
-// GDI wrappers. A CGdiObject owns its handle and deletes it; objects handed
-// out by FromHandle (and the previous objects SelectObject returns) are
-// borrowed: they live in a per-thread table until the next idle time and
-// never delete their handle. Handles move, they are never copied.
+// GDI wrappers. Owners (CPen, CBrush, CFont, CBitmap, CRgn) delete their
+// handle; borrowed objects (CPenRef, CBrushRef, CFontRef, CBitmapRef, CRgnRef
+// and CGdiObject itself) have no way to delete it. FromHandle, a previous
+// selection and the system's colour brushes come back borrowed: they live in
+// a per-thread table until the next idle time. An owner passes wherever a
+// borrowed object of its kind is taken. Handles move, they are never copied.
 //
 // A CDC wraps a device context it may or may not own: CreateCompatibleDC and
 // CreateDC make it own the DC (DeleteDC in the destructor); CPaintDC,
@@ -16,24 +18,17 @@
 #include <utility>
 
 class CWnd;
+class CDC;
 
+// The handle of a GDI object. This base deletes nothing: by itself it is a
+// borrowed object (FromHandle, a previous selection, a system brush); the
+// owners below add the deleting. Neither kind is copied.
 class CGdiObject {
 public:
-    CGdiObject() = default;
     CGdiObject(const CGdiObject&) = delete;
     CGdiObject& operator=(const CGdiObject&) = delete;
-    CGdiObject(CGdiObject&& other) noexcept : m_hObject(other.m_hObject), m_bBorrowed(other.m_bBorrowed)
-    { other.m_hObject = nullptr; }
-    CGdiObject& operator=(CGdiObject&& other) noexcept;
-    virtual ~CGdiObject() { if (!m_bBorrowed) DeleteObject(); }
-
-    HGDIOBJ m_hObject = nullptr;
 
     HGDIOBJ GetSafeHandle() const { return m_hObject; }
-    // Takes ownership: the handle is deleted with this object.
-    BOOL Attach(HGDIOBJ handle);
-    HGDIOBJ Detach();
-    BOOL DeleteObject();
     int GetObject(int size, void* out) const { return m_hObject ? ::GetObjectA(m_hObject, size, out) : 0; }
 
     // Borrowed object for a handle, valid until the next idle time.
@@ -41,71 +36,138 @@ public:
     static void DeleteTempMap();
 
 protected:
-    // Wraps a handle the system or another object owns; never deleted here.
-    BOOL AttachBorrowed(HGDIOBJ handle);
+    CGdiObject() = default;
+    explicit CGdiObject(HGDIOBJ handle) : m_hObject(handle) {}
+    ~CGdiObject() = default;
 
-    bool m_bBorrowed = false;
-    friend struct FwGdiTemp;
+    HGDIOBJ m_hObject = nullptr;
 };
 
-class CPen : public CGdiObject {
+// Borrowed objects of each kind: what every object of the kind can do
+// without owning its handle.
+class CPenRef : public CGdiObject {
+public:
+    explicit CPenRef(HPEN pen = nullptr) : CGdiObject(pen) {}
+    operator HPEN() const { return (HPEN)m_hObject; }
+    static CPenRef* FromHandle(HPEN pen);
+};
+
+class CBrushRef : public CGdiObject {
+public:
+    explicit CBrushRef(HBRUSH brush = nullptr) : CGdiObject(brush) {}
+    operator HBRUSH() const { return (HBRUSH)m_hObject; }
+    static CBrushRef* FromHandle(HBRUSH brush);
+    // The system owns its colour brushes.
+    static CBrushRef* FromSysColor(int index) { return FromHandle(::GetSysColorBrush(index)); }
+};
+
+class CFontRef : public CGdiObject {
+public:
+    explicit CFontRef(HFONT font = nullptr) : CGdiObject(font) {}
+    int GetLogFont(LOGFONTA* lf) const { return GetObject(sizeof(LOGFONTA), lf); }
+    operator HFONT() const { return (HFONT)m_hObject; }
+    static CFontRef* FromHandle(HFONT font);
+};
+
+class CBitmapRef : public CGdiObject {
+public:
+    explicit CBitmapRef(HBITMAP bitmap = nullptr) : CGdiObject(bitmap) {}
+    int GetBitmap(BITMAP* bm) const { return GetObject(sizeof(BITMAP), bm); }
+    CSize GetBitmapDimension() const;
+    DWORD GetBitmapBits(DWORD count, void* bits) const { return ::GetBitmapBits((HBITMAP)m_hObject, count, bits); }
+    DWORD SetBitmapBits(DWORD count, const void* bits) { return ::SetBitmapBits((HBITMAP)m_hObject, count, bits); }
+    operator HBITMAP() const { return (HBITMAP)m_hObject; }
+    static CBitmapRef* FromHandle(HBITMAP bitmap);
+};
+
+class CRgnRef : public CGdiObject {
+public:
+    explicit CRgnRef(HRGN rgn = nullptr) : CGdiObject(rgn) {}
+    BOOL PtInRegion(POINT p) const { return ::PtInRegion((HRGN)m_hObject, p.x, p.y); }
+    operator HRGN() const { return (HRGN)m_hObject; }
+};
+
+// An owner of one object of Ref's kind: it deletes its handle when it goes
+// or takes another, and moves it on. An owner passes for a borrowed object
+// of its kind; a borrowed object never becomes an owner.
+template <class Ref>
+class CGdiOwner : public Ref {
+public:
+    CGdiOwner() = default;
+    CGdiOwner(CGdiOwner&& other) noexcept { this->m_hObject = other.Detach(); }
+    CGdiOwner& operator=(CGdiOwner&& other) noexcept
+    {
+        if (this != &other) {
+            DeleteObject();
+            this->m_hObject = other.Detach();
+        }
+        return *this;
+    }
+    ~CGdiOwner() { DeleteObject(); }
+
+    // Takes ownership: the handle is deleted with this object.
+    BOOL Attach(HGDIOBJ handle)
+    {
+        if (!handle)
+            return FALSE;
+        DeleteObject();
+        this->m_hObject = handle;
+        return TRUE;
+    }
+    HGDIOBJ Detach()
+    {
+        HGDIOBJ h = this->m_hObject;
+        this->m_hObject = nullptr;
+        return h;
+    }
+    BOOL DeleteObject()
+    {
+        HGDIOBJ h = Detach();
+        return h ? ::DeleteObject(h) : FALSE;
+    }
+};
+
+class CPen : public CGdiOwner<CPenRef> {
 public:
     CPen() = default;
     CPen(int style, int width, COLORREF color) { CreatePen(style, width, color); }
     BOOL CreatePen(int style, int width, COLORREF color) { return Attach(::CreatePen(style, width, color)); }
-    operator HPEN() const { return (HPEN)GetSafeHandle(); }
-    static CPen* FromHandle(HPEN pen) { return static_cast<CPen*>(CGdiObject::FromHandle(pen)); }
 };
 
-class CBrush : public CGdiObject {
+class CBrush : public CGdiOwner<CBrushRef> {
 public:
     CBrush() = default;
     explicit CBrush(COLORREF color) { CreateSolidBrush(color); }
     BOOL CreateSolidBrush(COLORREF color) { return Attach(::CreateSolidBrush(color)); }
-    BOOL CreatePatternBrush(class CBitmap* bitmap);
-    // The system owns its colour brushes: this one is borrowed.
-    BOOL CreateSysColorBrush(int index) { return AttachBorrowed(::GetSysColorBrush(index)); }
-    operator HBRUSH() const { return (HBRUSH)GetSafeHandle(); }
-    static CBrush* FromHandle(HBRUSH brush) { return static_cast<CBrush*>(CGdiObject::FromHandle(brush)); }
+    BOOL CreatePatternBrush(CBitmapRef* bitmap) { return Attach(::CreatePatternBrush(*bitmap)); }
 };
 
-class CFont : public CGdiObject {
+class CFont : public CGdiOwner<CFontRef> {
 public:
     BOOL CreateFontIndirect(const LOGFONTA* lf) { return Attach(::CreateFontIndirectA(lf)); }
     BOOL CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic,
                     BYTE underline, BYTE strikeOut, BYTE charSet, BYTE outPrecision, BYTE clipPrecision,
                     BYTE quality, BYTE pitchAndFamily, LPCSTR face);
     // Size in tenths of a point on the given DC (the screen when null).
-    BOOL CreatePointFont(int pointSize, LPCSTR face, class CDC* dc = nullptr);
-    BOOL CreatePointFontIndirect(const LOGFONTA* lf, class CDC* dc = nullptr);
-    int GetLogFont(LOGFONTA* lf) const { return GetObject(sizeof(LOGFONTA), lf); }
-    operator HFONT() const { return (HFONT)GetSafeHandle(); }
-    static CFont* FromHandle(HFONT font) { return static_cast<CFont*>(CGdiObject::FromHandle(font)); }
+    BOOL CreatePointFont(int pointSize, LPCSTR face, CDC* dc = nullptr);
+    BOOL CreatePointFontIndirect(const LOGFONTA* lf, CDC* dc = nullptr);
 };
 
-class CBitmap : public CGdiObject {
+class CBitmap : public CGdiOwner<CBitmapRef> {
 public:
     BOOL LoadBitmap(UINT id);
     BOOL CreateBitmap(int cx, int cy, UINT planes, UINT bitsPerPixel, const void* bits)
     { return Attach(::CreateBitmap(cx, cy, planes, bitsPerPixel, bits)); }
-    BOOL CreateCompatibleBitmap(class CDC* dc, int cx, int cy);
+    BOOL CreateCompatibleBitmap(CDC* dc, int cx, int cy);
     // A top-down 32-bit DIB section; bits (optional) receives its pixels.
     BOOL CreateDIB32(int cx, int cy, void** bits = nullptr);
-    int GetBitmap(BITMAP* bm) const { return GetObject(sizeof(BITMAP), bm); }
-    CSize GetBitmapDimension() const;
-    DWORD GetBitmapBits(DWORD count, void* bits) const { return ::GetBitmapBits((HBITMAP)m_hObject, count, bits); }
-    DWORD SetBitmapBits(DWORD count, const void* bits) { return ::SetBitmapBits((HBITMAP)m_hObject, count, bits); }
-    operator HBITMAP() const { return (HBITMAP)GetSafeHandle(); }
-    static CBitmap* FromHandle(HBITMAP bitmap) { return static_cast<CBitmap*>(CGdiObject::FromHandle(bitmap)); }
 };
 
-class CRgn : public CGdiObject {
+class CRgn : public CGdiOwner<CRgnRef> {
 public:
     BOOL CreateRectRgn(int l, int t, int r, int b) { return Attach(::CreateRectRgn(l, t, r, b)); }
     BOOL CreateRectRgnIndirect(const RECT* r) { return Attach(::CreateRectRgnIndirect(r)); }
-    int CombineRgn(CRgn* a, CRgn* b, int mode) { return ::CombineRgn((HRGN)m_hObject, (HRGN)a->m_hObject, (HRGN)b->GetSafeHandle(), mode); }
-    BOOL PtInRegion(POINT p) const { return ::PtInRegion((HRGN)m_hObject, p.x, p.y); }
-    operator HRGN() const { return (HRGN)GetSafeHandle(); }
+    int CombineRgn(const CRgnRef* a, const CRgnRef* b, int mode) { return ::CombineRgn(*this, *a, *b, mode); }
 };
 
 class CDC {
@@ -132,14 +194,14 @@ public:
     BOOL RestoreDC(int saved) { return ::RestoreDC(m_hDC, saved); }
 
     // Selection: the previous object comes back borrowed.
-    CPen* SelectObject(CPen* pen) { return CPen::FromHandle((HPEN)::SelectObject(m_hDC, pen->m_hObject)); }
-    CBrush* SelectObject(CBrush* brush) { return CBrush::FromHandle((HBRUSH)::SelectObject(m_hDC, brush->m_hObject)); }
-    CFont* SelectObject(CFont* font) { return CFont::FromHandle((HFONT)::SelectObject(m_hDC, font->m_hObject)); }
-    CBitmap* SelectObject(CBitmap* bitmap) { return CBitmap::FromHandle((HBITMAP)::SelectObject(m_hDC, bitmap->m_hObject)); }
+    CPenRef* SelectObject(const CPenRef* pen) { return CPenRef::FromHandle((HPEN)::SelectObject(m_hDC, *pen)); }
+    CBrushRef* SelectObject(const CBrushRef* brush) { return CBrushRef::FromHandle((HBRUSH)::SelectObject(m_hDC, *brush)); }
+    CFontRef* SelectObject(const CFontRef* font) { return CFontRef::FromHandle((HFONT)::SelectObject(m_hDC, *font)); }
+    CBitmapRef* SelectObject(const CBitmapRef* bitmap) { return CBitmapRef::FromHandle((HBITMAP)::SelectObject(m_hDC, *bitmap)); }
     HGDIOBJ SelectObject(HGDIOBJ object) { return ::SelectObject(m_hDC, object); }
     CGdiObject* SelectStockObject(int index) { return CGdiObject::FromHandle(::SelectObject(m_hDC, ::GetStockObject(index))); }
-    CFont* GetCurrentFont() const { return CFont::FromHandle((HFONT)::GetCurrentObject(m_hDC, OBJ_FONT)); }
-    CBitmap* GetCurrentBitmap() const { return CBitmap::FromHandle((HBITMAP)::GetCurrentObject(m_hDC, OBJ_BITMAP)); }
+    CFontRef* GetCurrentFont() const { return CFontRef::FromHandle((HFONT)::GetCurrentObject(m_hDC, OBJ_FONT)); }
+    CBitmapRef* GetCurrentBitmap() const { return CBitmapRef::FromHandle((HBITMAP)::GetCurrentObject(m_hDC, OBJ_BITMAP)); }
 
     COLORREF SetTextColor(COLORREF c) { return ::SetTextColor(m_hDC, c); }
     COLORREF GetTextColor() const { return ::GetTextColor(m_hDC); }
@@ -164,10 +226,10 @@ public:
     BOOL Polygon(const POINT* points, int count) { return ::Polygon(m_hDC, points, count); }
     BOOL Polyline(const POINT* points, int count) { return ::Polyline(m_hDC, points, count); }
     BOOL Pie(int l, int t, int r, int b, int x1, int y1, int x2, int y2) { return ::Pie(m_hDC, l, t, r, b, x1, y1, x2, y2); }
-    void FillRect(const RECT* r, CBrush* brush) { ::FillRect(m_hDC, r, (HBRUSH)brush->m_hObject); }
+    void FillRect(const RECT* r, const CBrushRef* brush) { ::FillRect(m_hDC, r, *brush); }
     void FillSolidRect(const RECT* r, COLORREF c);
     void FillSolidRect(int x, int y, int cx, int cy, COLORREF c);
-    void FrameRect(const RECT* r, CBrush* brush) { ::FrameRect(m_hDC, r, (HBRUSH)brush->m_hObject); }
+    void FrameRect(const RECT* r, const CBrushRef* brush) { ::FrameRect(m_hDC, r, *brush); }
     void Draw3dRect(const RECT* r, COLORREF topLeft, COLORREF bottomRight);
     void Draw3dRect(int x, int y, int cx, int cy, COLORREF topLeft, COLORREF bottomRight);
     void DrawFocusRect(const RECT* r) { ::DrawFocusRect(m_hDC, r); }
@@ -196,7 +258,7 @@ public:
 
     int IntersectClipRect(int l, int t, int r, int b) { return ::IntersectClipRect(m_hDC, l, t, r, b); }
     int ExcludeClipRect(int l, int t, int r, int b) { return ::ExcludeClipRect(m_hDC, l, t, r, b); }
-    int SelectClipRgn(CRgn* rgn) { return ::SelectClipRgn(m_hDC, rgn ? (HRGN)rgn->m_hObject : nullptr); }
+    int SelectClipRgn(const CRgnRef* rgn) { return ::SelectClipRgn(m_hDC, rgn ? (HRGN)*rgn : nullptr); }
     int GetClipBox(RECT* r) const { return ::GetClipBox(m_hDC, r); }
 
 protected:
@@ -234,7 +296,7 @@ private:
 // object selects nothing.
 class CDCSelect {
 public:
-    CDCSelect(CDC* dc, CGdiObject* object) : CDCSelect(dc->m_hDC, object ? object->m_hObject : nullptr) {}
+    CDCSelect(CDC* dc, const CGdiObject* object) : CDCSelect(dc->m_hDC, object ? object->GetSafeHandle() : nullptr) {}
     CDCSelect(HDC dc, HGDIOBJ object) : m_dc(dc), m_old(object ? ::SelectObject(dc, object) : nullptr) {}
     ~CDCSelect() { if (m_old) ::SelectObject(m_dc, m_old); }
     CDCSelect(const CDCSelect&) = delete;
@@ -272,14 +334,3 @@ public:
 private:
     HGDIOBJ m_old = nullptr;
 };
-
-inline CGdiObject& CGdiObject::operator=(CGdiObject&& other) noexcept
-{
-    if (this != &other) {
-        DeleteObject();
-        m_hObject = other.m_hObject;
-        m_bBorrowed = other.m_bBorrowed;
-        other.m_hObject = nullptr;
-    }
-    return *this;
-}

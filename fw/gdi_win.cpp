@@ -5,10 +5,42 @@
 #include <memory>
 #include <unordered_map>
 
-// Borrowed wrappers handed out by FromHandle, one table per thread, emptied
-// at idle time (CWinApp::OnIdle, the modal loops).
+namespace {
+
+// A borrowed object of no particular kind.
+class CAnyGdiRef : public CGdiObject {
+public:
+    explicit CAnyGdiRef(HGDIOBJ handle) : CGdiObject(handle) {}
+};
+
+template <class Ref, class Handle>
+class CBorrowedTable {
+public:
+    Ref* Find(HGDIOBJ handle)
+    {
+        if (!handle)
+            return nullptr;
+        auto it = m_map.find(handle);
+        if (it == m_map.end())
+            it = m_map.emplace(handle, std::make_unique<Ref>(static_cast<Handle>(handle))).first;
+        return it->second.get();
+    }
+    void Clear() { m_map.clear(); }
+
+private:
+    std::unordered_map<HGDIOBJ, std::unique_ptr<Ref>> m_map;
+};
+
+}  // namespace
+
+// Borrowed wrappers handed out by FromHandle, one table per kind and thread,
+// emptied at idle time (CWinApp::OnIdle, the modal loops).
 struct FwGdiTemp {
-    std::unordered_map<HGDIOBJ, std::unique_ptr<CGdiObject>> objects;
+    CBorrowedTable<CAnyGdiRef, HGDIOBJ> objects;
+    CBorrowedTable<CPenRef, HPEN> pens;
+    CBorrowedTable<CBrushRef, HBRUSH> brushes;
+    CBorrowedTable<CFontRef, HFONT> fonts;
+    CBorrowedTable<CBitmapRef, HBITMAP> bitmaps;
     std::unordered_map<HDC, std::unique_ptr<CDC>> dcs;
 
     static FwGdiTemp& Get()
@@ -18,67 +50,21 @@ struct FwGdiTemp {
     }
 };
 
-BOOL CGdiObject::Attach(HGDIOBJ handle)
-{
-    if (!handle)
-        return FALSE;
-    DeleteObject();
-    m_hObject = handle;
-    m_bBorrowed = false;
-    return TRUE;
-}
-
-BOOL CGdiObject::AttachBorrowed(HGDIOBJ handle)
-{
-    if (!handle)
-        return FALSE;
-    DeleteObject();
-    m_hObject = handle;
-    m_bBorrowed = true;
-    return TRUE;
-}
-
-HGDIOBJ CGdiObject::Detach()
-{
-    HGDIOBJ h = m_hObject;
-    m_hObject = nullptr;
-    return h;
-}
-
-BOOL CGdiObject::DeleteObject()
-{
-    if (!m_hObject)
-        return FALSE;
-    HGDIOBJ h = Detach();
-    return m_bBorrowed ? TRUE : ::DeleteObject(h);
-}
-
-CGdiObject* CGdiObject::FromHandle(HGDIOBJ handle)
-{
-    if (!handle)
-        return nullptr;
-    auto& map = FwGdiTemp::Get().objects;
-    auto it = map.find(handle);
-    if (it != map.end())
-        return it->second.get();
-    // One class serves all kinds: the wrappers add no data to CGdiObject.
-    auto obj = std::make_unique<CGdiObject>();
-    obj->m_bBorrowed = true;
-    obj->m_hObject = handle;
-    CGdiObject* p = obj.get();
-    map.emplace(handle, std::move(obj));
-    return p;
-}
+CGdiObject* CGdiObject::FromHandle(HGDIOBJ handle) { return FwGdiTemp::Get().objects.Find(handle); }
+CPenRef* CPenRef::FromHandle(HPEN pen) { return FwGdiTemp::Get().pens.Find(pen); }
+CBrushRef* CBrushRef::FromHandle(HBRUSH brush) { return FwGdiTemp::Get().brushes.Find(brush); }
+CFontRef* CFontRef::FromHandle(HFONT font) { return FwGdiTemp::Get().fonts.Find(font); }
+CBitmapRef* CBitmapRef::FromHandle(HBITMAP bitmap) { return FwGdiTemp::Get().bitmaps.Find(bitmap); }
 
 void CGdiObject::DeleteTempMap()
 {
-    FwGdiTemp::Get().objects.clear();
-    FwGdiTemp::Get().dcs.clear();
-}
-
-BOOL CBrush::CreatePatternBrush(CBitmap* bitmap)
-{
-    return Attach(::CreatePatternBrush((HBITMAP)bitmap->m_hObject));
+    FwGdiTemp& temp = FwGdiTemp::Get();
+    temp.objects.Clear();
+    temp.pens.Clear();
+    temp.brushes.Clear();
+    temp.fonts.Clear();
+    temp.bitmaps.Clear();
+    temp.dcs.clear();
 }
 
 BOOL CFont::CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic,
@@ -139,7 +125,7 @@ BOOL CBitmap::CreateDIB32(int cx, int cy, void** bits)
     return Attach(h);
 }
 
-CSize CBitmap::GetBitmapDimension() const
+CSize CBitmapRef::GetBitmapDimension() const
 {
     BITMAP bm = {};
     if (!m_hObject || !GetBitmap(&bm))

@@ -24,8 +24,8 @@ public:
 
     int GetImageCount() const { return m_hImageList ? ImageList_GetImageCount(m_hImageList) : 0; }
     BOOL GetImageInfo(int index, IMAGEINFO* info) const { return ImageList_GetImageInfo(m_hImageList, index, info); }
-    int Add(CBitmap* bitmap, COLORREF mask) { return ImageList_AddMasked(m_hImageList, (HBITMAP)bitmap->m_hObject, mask); }
-    int Add(CBitmap* bitmap, CBitmap* mask) { return ImageList_Add(m_hImageList, (HBITMAP)bitmap->m_hObject, mask ? (HBITMAP)mask->m_hObject : nullptr); }
+    int Add(const CBitmapRef* bitmap, COLORREF mask) { return ImageList_AddMasked(m_hImageList, *bitmap, mask); }
+    int Add(const CBitmapRef* bitmap, const CBitmapRef* mask) { return ImageList_Add(m_hImageList, *bitmap, mask ? (HBITMAP)*mask : nullptr); }
     int Add(HICON icon) { return ImageList_AddIcon(m_hImageList, icon); }
     BOOL Remove(int index) { return ImageList_Remove(m_hImageList, index); }
     BOOL Draw(CDC* dc, int index, POINT p, UINT style) { return ImageList_Draw(m_hImageList, index, dc->m_hDC, p.x, p.y, style); }

@@ -107,8 +107,8 @@ public:
     void GetWindowText(CString& text) const;
     CString GetWindowText() const { CString s; GetWindowText(s); return s; }
     int GetWindowTextLength() const { return ::GetWindowTextLengthA(m_hWnd); }
-    void SetFont(CFont* font, BOOL redraw = TRUE) { SendMessage(WM_SETFONT, (WPARAM)font->m_hObject, redraw); }
-    CFont* GetFont() const { return CFont::FromHandle((HFONT)SendMessage(WM_GETFONT)); }
+    void SetFont(const CFontRef* font, BOOL redraw = TRUE) { SendMessage(WM_SETFONT, (WPARAM)font->GetSafeHandle(), redraw); }
+    CFontRef* GetFont() const { return CFontRef::FromHandle((HFONT)SendMessage(WM_GETFONT)); }
 
     void GetWindowRect(RECT* r) const { ::GetWindowRect(m_hWnd, r); }
     void GetClientRect(RECT* r) const { ::GetClientRect(m_hWnd, r); }
@@ -126,8 +126,8 @@ public:
     void Invalidate(BOOL erase = TRUE) { ::InvalidateRect(m_hWnd, nullptr, erase); }
     void InvalidateRect(const RECT* r, BOOL erase = TRUE) { ::InvalidateRect(m_hWnd, r, erase); }
     void UpdateWindow() { ::UpdateWindow(m_hWnd); }
-    BOOL RedrawWindow(const RECT* r = nullptr, CRgn* rgn = nullptr, UINT flags = RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE)
-    { return ::RedrawWindow(m_hWnd, r, rgn ? (HRGN)rgn->m_hObject : nullptr, flags); }
+    BOOL RedrawWindow(const RECT* r = nullptr, const CRgnRef* rgn = nullptr, UINT flags = RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE)
+    { return ::RedrawWindow(m_hWnd, r, rgn ? (HRGN)*rgn : nullptr, flags); }
     void SetRedraw(BOOL redraw = TRUE) { SendMessage(WM_SETREDRAW, redraw); }
     BOOL ShowWindow(int cmd) { return ::ShowWindow(m_hWnd, cmd); }
     BOOL IsWindowVisible() const { return ::IsWindowVisible(m_hWnd); }

@@ -28,28 +28,23 @@ void CEtikettVorschau::DrawItem(LPDRAWITEMSTRUCT dis)
     if (g.sheet.right <= g.sheet.left || g.sheet.bottom <= g.sheet.top)
         return;
     HDC dc = dis->hDC;
-    const int saved = ::SaveDC(dc);
-    HBRUSH white = static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH));
-    ::FillRect(dc, &g.sheet, white);
-    ::IntersectClipRect(dc, g.sheet.left, g.sheet.top, g.sheet.right, g.sheet.bottom);
-    HPEN cellPen = ::CreatePen(PS_SOLID, 1, kCellLine);
-    ::SelectObject(dc, cellPen);
-    ::SelectObject(dc, ::GetStockObject(HOLLOW_BRUSH));
-    for (int i = 0; i < g.columns * g.rows; ++i) {
-        const RECT cell = GetSheetPreviewCell(g, i);
-        ::Rectangle(dc, cell.left, cell.top, cell.right, cell.bottom);
-        if (m_bSelectable && i == m_nSelected) {
-            HBRUSH red = ::CreateSolidBrush(kSelectedFill);
-            RECT inner = { cell.left + 1, cell.top + 1, cell.right - 1, cell.bottom - 1 };
-            ::FillRect(dc, &inner, red);
-            ::DeleteObject(red);
+    {
+        CPen cellPen(PS_SOLID, 1, kCellLine);
+        CDCState state(dc);
+        ::FillRect(dc, &g.sheet, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+        ::IntersectClipRect(dc, g.sheet.left, g.sheet.top, g.sheet.right, g.sheet.bottom);
+        CDCSelect selectPen(dc, cellPen);
+        CDCSelect selectBrush(dc, ::GetStockObject(HOLLOW_BRUSH));
+        for (int i = 0; i < g.columns * g.rows; ++i) {
+            const RECT cell = GetSheetPreviewCell(g, i);
+            ::Rectangle(dc, cell.left, cell.top, cell.right, cell.bottom);
+            if (m_bSelectable && i == m_nSelected) {
+                const RECT inner = { cell.left + 1, cell.top + 1, cell.right - 1, cell.bottom - 1 };
+                ::FillRect(dc, &inner, CBrush(kSelectedFill));
+            }
         }
     }
-    ::RestoreDC(dc, saved);
-    ::DeleteObject(cellPen);
-    HBRUSH frame = ::CreateSolidBrush(kSheetFrame);
-    ::FrameRect(dc, &g.sheet, frame);
-    ::DeleteObject(frame);
+    ::FrameRect(dc, &g.sheet, CBrush(kSheetFrame));
 }
 
 void CEtikettVorschau::FitToA4()

@@ -30,7 +30,7 @@ void CNewDCPreview::DrawItem(LPDRAWITEMSTRUCT dis)
     if (width <= 0 || height <= 0)
         return;
     CBitmapDC mem(target, width, height);
-    HBRUSH background = ::CreateSolidBrush(m_clrBackground);
+    const CBrush background(m_clrBackground);
     ::FillRect(mem.GetSafeHdc(), &client, background);
     const RECT page = PreviewPageRect(client, m_bZoom, m_nScroll, m_pDocument);
     const bool changed = page.right - page.left != m_rcPage.right - m_rcPage.left ||
@@ -39,7 +39,6 @@ void CNewDCPreview::DrawItem(LPDRAWITEMSTRUCT dis)
     if (changed)
         UpdateScrollRange();
     ::FillRect(mem.GetSafeHdc(), &page, background);
-    ::DeleteObject(background);
     if (m_pDocument)
         m_pDocument->DrawPage(mem.GetSafeHdc(), m_nPage, m_nAlign, page.left, page.top, page.right, page.bottom);
     mem.Draw(target, 0, 0);

@@ -60,48 +60,34 @@ const char* HelveticaFace()
 // rounded pixel widths never add up along a line.
 class CGdiPdfCanvas : public CPdfCanvas {
 public:
-    explicit CGdiPdfCanvas(HDC dc) : m_dc(dc)
+    explicit CGdiPdfCanvas(HDC dc) : m_dc(dc), m_state(dc)
     {
-        m_saved = ::SaveDC(dc);
         ::SetBkMode(dc, TRANSPARENT);
         ::SetTextAlign(dc, TA_BASELINE | TA_LEFT | TA_NOUPDATECP);
-    }
-    ~CGdiPdfCanvas() override
-    {
-        ::RestoreDC(m_dc, m_saved);
-        for (auto& font : m_fonts)
-            ::DeleteObject(font.second);
     }
     CGdiPdfCanvas(const CGdiPdfCanvas&) = delete;
     CGdiPdfCanvas& operator=(const CGdiPdfCanvas&) = delete;
 
     void Line(double x1, double y1, double x2, double y2, COLORREF color, double width) override
     {
-        HPEN pen = ::CreatePen(PS_SOLID, std::max(1, Round(width)), color);
-        HGDIOBJ old = ::SelectObject(m_dc, pen);
+        const CPen pen(PS_SOLID, std::max(1, Round(width)), color);
+        CDCSelect select(m_dc, pen);
         ::MoveToEx(m_dc, Round(x1), Round(y1), nullptr);
         ::LineTo(m_dc, Round(x2), Round(y2));
-        ::SelectObject(m_dc, old);
-        ::DeleteObject(pen);
     }
 
     void FrameRect(double left, double top, double right, double bottom, COLORREF color, double width) override
     {
-        HPEN pen = ::CreatePen(PS_SOLID, std::max(1, Round(width)), color);
-        HGDIOBJ old = ::SelectObject(m_dc, pen);
-        HGDIOBJ brush = ::SelectObject(m_dc, ::GetStockObject(HOLLOW_BRUSH));
+        const CPen pen(PS_SOLID, std::max(1, Round(width)), color);
+        CDCSelect selectPen(m_dc, pen);
+        CDCSelect selectBrush(m_dc, ::GetStockObject(HOLLOW_BRUSH));
         ::Rectangle(m_dc, Round(left), Round(top), Round(right) + 1, Round(bottom) + 1);
-        ::SelectObject(m_dc, brush);
-        ::SelectObject(m_dc, old);
-        ::DeleteObject(pen);
     }
 
     void FillRect(double left, double top, double right, double bottom, COLORREF color) override
     {
         RECT r = { Round(left), Round(top), Round(right), Round(bottom) };
-        HBRUSH brush = ::CreateSolidBrush(color);
-        ::FillRect(m_dc, &r, brush);
-        ::DeleteObject(brush);
+        ::FillRect(m_dc, &r, CBrush(color));
     }
 
     void Text(double x, double baseline, const std::string& text, bool bold, double size, COLORREF color) override
@@ -109,9 +95,9 @@ public:
         if (text.empty() || !(size > 0) || size > 4000)
             return;
         const int height = std::max(1, Round(size));
-        HFONT& font = m_fonts[height * 2 + (bold ? 1 : 0)];
-        if (!font)
-            font = MakeFont(-height, bold);
+        CFont& font = m_fonts[height * 2 + (bold ? 1 : 0)];
+        if (!font.GetSafeHandle())
+            MakeFont(font, -height, bold);
         const std::vector<int>& units = Advances(bold);
         std::vector<INT> dx(text.size());
         double position = 0;
@@ -121,10 +107,9 @@ public:
             dx[i] = Round(position) - placed;
             placed += dx[i];
         }
-        HGDIOBJ old = ::SelectObject(m_dc, font);
+        CDCSelect select(m_dc, font);
         ::SetTextColor(m_dc, color);
         ::ExtTextOutA(m_dc, Round(x), Round(baseline), 0, nullptr, text.data(), static_cast<UINT>(text.size()), dx.data());
-        ::SelectObject(m_dc, old);
     }
 
     void Image(const CPdfImage& image, double left, double top, double right, double bottom) override
@@ -164,10 +149,10 @@ public:
     }
 
 private:
-    static HFONT MakeFont(int height, bool bold)
+    static void MakeFont(CFont& font, int height, bool bold)
     {
-        return ::CreateFontA(height, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET,
-                             OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, VARIABLE_PITCH | FF_SWISS, HelveticaFace());
+        font.CreateFont(height, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_TT_PRECIS,
+                        CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, VARIABLE_PITCH | FF_SWISS, HelveticaFace());
     }
 
     // Advance widths in thousandths of an em, measured once at an em of
@@ -177,23 +162,23 @@ private:
         std::vector<int>& units = m_units[bold ? 1 : 0];
         if (units.empty()) {
             units.assign(256, 556);
-            HFONT font = MakeFont(-1000, bold);
-            HGDIOBJ old = ::SelectObject(m_dc, font);
+            CFont font;
+            MakeFont(font, -1000, bold);
+            CDCSelect select(m_dc, font);
             INT widths[256] = {};
             if (::GetCharWidth32A(m_dc, 0, 255, widths)) {
                 for (int c = 0; c < 256; ++c)
                     units[size_t(c)] = widths[c];
             }
-            ::SelectObject(m_dc, old);
-            ::DeleteObject(font);
         }
         return units;
     }
 
     HDC m_dc;
-    int m_saved = 0;
-    std::map<int, HFONT> m_fonts;
+    // The fonts go after the DC's state is back.
+    std::map<int, CFont> m_fonts;
     std::vector<int> m_units[2];
+    CDCState m_state;
 };
 
 bool RenderInto(CPdfReader& reader, HDC dc, int page, int dpi)

@@ -51,10 +51,12 @@ private:
     void Relayout();
     void UpdateScrollBar();
     void DrawPage(HDC dc, int index, int x, int y);
-    HBITMAP RenderBitmap(HDC reference, int page);
+    CBitmap RenderBitmap(HDC reference, int page);
+    void DrawPageFrame(HDC dc) const;
+    void DrawPageLabel(HDC dc, int page) const;
     void DropBitmaps();
 
-    HBITMAP m_hPages[2] = { nullptr, nullptr };
+    CBitmap m_pages[2];
     int m_nCachedFirst = -2;
     int m_nPointWidth = 0;
     int m_nPointHeight = 0;

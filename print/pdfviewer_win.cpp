@@ -1,6 +1,5 @@
 #include "print/pdfviewer.h"
 
-#include "base/gdihelpers.h"
 #include "base/language.h"
 #include "base/xfont.h"
 
@@ -27,11 +26,8 @@ CPdfViewer::~CPdfViewer()
 
 void CPdfViewer::DropBitmaps()
 {
-    for (HBITMAP& bitmap : m_hPages) {
-        if (bitmap)
-            ::DeleteObject(bitmap);
-        bitmap = nullptr;
-    }
+    for (CBitmap& bitmap : m_pages)
+        bitmap.DeleteObject();
 }
 
 bool CPdfViewer::LoadFile(const char* path)
@@ -131,88 +127,74 @@ void CPdfViewer::SetScrollPosition(int position)
     }
 }
 
-HBITMAP CPdfViewer::RenderBitmap(HDC reference, int page)
+CBitmap CPdfViewer::RenderBitmap(HDC reference, int page)
 {
-    HDC dc = ::CreateCompatibleDC(reference);
-    HBITMAP bitmap = ::CreateCompatibleBitmap(reference, m_nPageWidth, m_nPageHeight);
-    if (!dc || !bitmap) {
-        if (dc)
-            ::DeleteDC(dc);
-        if (bitmap)
-            ::DeleteObject(bitmap);
-        return nullptr;
-    }
-    HGDIOBJ old = ::SelectObject(dc, bitmap);
+    CBitmap bitmap;
+    bitmap.Attach(::CreateCompatibleBitmap(reference, m_nPageWidth, m_nPageHeight));
+    CMemoryDC dc(reference, bitmap);
+    if (!dc.IsSelected())
+        return CBitmap();
     RECT all = { 0, 0, m_nPageWidth, m_nPageHeight };
     ::FillRect(dc, &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
     // The second slot stays blank after the last page.
     if (page <= m_nPageCount) {
-        CDC* target = CDC::FromHandle(dc);
-        m_Document.RenderPage(target, page, m_nPointWidth > 0 ? m_nPageWidth * 72 / m_nPointWidth : 72);
+        m_Document.RenderPage(&dc, page, m_nPointWidth > 0 ? m_nPageWidth * 72 / m_nPointWidth : 72);
         ++m_nRenders;
     }
-    HPEN pen = ::CreatePen(PS_SOLID, 1, m_crFrame);
-    HGDIOBJ oldPen = ::SelectObject(dc, pen);
+    DrawPageFrame(dc);
+    DrawPageLabel(dc, page);
+    return bitmap;
+}
+
+void CPdfViewer::DrawPageFrame(HDC dc) const
+{
+    const CPen pen(PS_SOLID, 1, m_crFrame);
+    CDCSelect selectPen(dc, pen);
     if (m_nSeparatorStyle == 0) {
-        HGDIOBJ brush = ::SelectObject(dc, ::GetStockObject(HOLLOW_BRUSH));
+        CDCSelect selectBrush(dc, ::GetStockObject(HOLLOW_BRUSH));
         ::Rectangle(dc, 0, 4, m_nPageWidth, m_nPageHeight - 8);
-        ::SelectObject(dc, brush);
     } else {
         ::MoveToEx(dc, 0, m_nPageHeight - 1, nullptr);
         ::LineTo(dc, m_nPageWidth, m_nPageHeight - 1);
     }
-    ::SelectObject(dc, oldPen);
-    ::DeleteObject(pen);
+}
+
+void CPdfViewer::DrawPageLabel(HDC dc, int page) const
+{
     CString label;
     FormatTranslatedString(label, kIdsPageLabel, page);
     CXFont font;
     font.CreatePointFont(90, GetUIFontName(), dc);
-    HGDIOBJ oldFont = ::SelectObject(dc, font.GetSafeHandle());
+    CDCSelect selectFont(dc, font.GetSafeHandle());
     ::SetBkMode(dc, TRANSPARENT);
     ::SetTextColor(dc, 0x505050);
     RECT r = { 0, 10, m_nPageWidth - 10, m_nPageHeight };
     ::DrawTextA(dc, label, -1, &r, DT_SINGLELINE | DT_RIGHT);
-    ::SelectObject(dc, oldFont);
-    ::SelectObject(dc, old);
-    ::DeleteDC(dc);
-    return bitmap;
 }
 
 void CPdfViewer::DrawPage(HDC dc, int index, int x, int y)
 {
-    const bool both = m_hPages[0] && m_hPages[1];
+    const bool both = m_pages[0].GetSafeHandle() && m_pages[1].GetSafeHandle();
     const CPdfCachePlan plan = PlanPdfPageCache(m_nCachedFirst, both, index, m_nPageCount);
     if (plan.first != m_nCachedFirst) {
-        if (plan.move == 0) {
-            // Moved on by one: the old second page is the new first.
-            ::DeleteObject(m_hPages[0]);
-            m_hPages[0] = nullptr;
-            CopyBitmap(dc, m_hPages[1], &m_hPages[0]);
-            ::DeleteObject(m_hPages[1]);
-            m_hPages[1] = nullptr;
-        } else if (plan.move == 1) {
-            ::DeleteObject(m_hPages[1]);
-            m_hPages[1] = nullptr;
-            CopyBitmap(dc, m_hPages[0], &m_hPages[1]);
-            ::DeleteObject(m_hPages[0]);
-            m_hPages[0] = nullptr;
-        } else {
+        // Moved on by one: the old second page is the new first, or back.
+        if (plan.move == 0)
+            m_pages[0] = std::move(m_pages[1]);
+        else if (plan.move == 1)
+            m_pages[1] = std::move(m_pages[0]);
+        else
             DropBitmaps();
-        }
         m_nCachedFirst = plan.first;
     }
     for (int slot = 0; slot < 2; ++slot) {
-        if (!m_hPages[slot])
-            m_hPages[slot] = RenderBitmap(dc, m_nCachedFirst + 1 + slot);
+        if (!m_pages[slot].GetSafeHandle())
+            m_pages[slot] = RenderBitmap(dc, m_nCachedFirst + 1 + slot);
     }
     const int slot = index - m_nCachedFirst;
-    if (slot < 0 || slot > 1 || !m_hPages[slot])
+    if (slot < 0 || slot > 1 || !m_pages[slot].GetSafeHandle())
         return;
-    HDC source = ::CreateCompatibleDC(dc);
-    HGDIOBJ old = ::SelectObject(source, m_hPages[slot]);
+    CMemoryDC source(dc, m_pages[slot]);
     ::BitBlt(dc, x, y, m_nPageWidth, m_nPageHeight, source, 0, 0, SRCCOPY);
-    ::SelectObject(source, old);
-    ::DeleteDC(source);
 }
 
 void CPdfViewer::DrawItem(LPDRAWITEMSTRUCT item)
@@ -222,9 +204,9 @@ void CPdfViewer::DrawItem(LPDRAWITEMSTRUCT item)
     RECT client = {};
     GetClientRect(&client);
     HDC target = item->hDC;
-    HDC dc = ::CreateCompatibleDC(target);
-    HBITMAP canvas = ::CreateCompatibleBitmap(target, client.right > 0 ? client.right : 1, client.bottom > 0 ? client.bottom : 1);
-    HGDIOBJ old = ::SelectObject(dc, canvas);
+    CBitmap canvas;
+    canvas.Attach(::CreateCompatibleBitmap(target, client.right > 0 ? client.right : 1, client.bottom > 0 ? client.bottom : 1));
+    CMemoryDC dc(target, canvas);
     ::FillRect(dc, &client, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
     if (m_nPageHeight > 0) {
         for (int i = 0; i < m_nPageCount; ++i) {
@@ -236,9 +218,6 @@ void CPdfViewer::DrawItem(LPDRAWITEMSTRUCT item)
         }
     }
     ::BitBlt(target, 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
-    ::SelectObject(dc, old);
-    ::DeleteObject(canvas);
-    ::DeleteDC(dc);
 }
 
 void CPdfViewer::OnSize(UINT type, int cx, int cy)

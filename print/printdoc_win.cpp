@@ -28,29 +28,6 @@ void Tell(const CString& text)
     ShowPrintMessage(text);
 }
 
-// Restores the selected pen and brush and deletes the made ones.
-class SelectedGdi {
-public:
-    SelectedGdi(HDC dc, HGDIOBJ object, bool owned) : m_dc(dc), m_object(object), m_owned(owned)
-    {
-        m_old = ::SelectObject(dc, object);
-    }
-    ~SelectedGdi()
-    {
-        ::SelectObject(m_dc, m_old);
-        if (m_owned)
-            ::DeleteObject(m_object);
-    }
-    SelectedGdi(const SelectedGdi&) = delete;
-    SelectedGdi& operator=(const SelectedGdi&) = delete;
-
-private:
-    HDC m_dc;
-    HGDIOBJ m_object;
-    HGDIOBJ m_old;
-    bool m_owned;
-};
-
 void ShowMessage(UINT id)
 {
     Tell(GetTranslatedString(id));
@@ -143,7 +120,8 @@ void CPrintDocument::DrawItem(HDC dc, const CPrintItem& item)
 {
     const COLORREF penColor = item.m_color == kNoColor ? kGuideGrey : item.m_color;
     const int penWidth = m_bPrinting ? (item.m_nPenWidth > 1 ? item.m_nPenWidth : 1) : 1;
-    SelectedGdi pen(dc, ::CreatePen(PS_SOLID, penWidth, penColor), true);
+    CPen pen(PS_SOLID, penWidth, penColor);
+    CDCSelect selectPen(dc, pen);
     const RECT r = TransformRect(item.m_rect);
     switch (item.m_nKind) {
     case kItemLine:
@@ -151,22 +129,19 @@ void CPrintDocument::DrawItem(HDC dc, const CPrintItem& item)
         ::LineTo(dc, r.right, r.bottom);
         break;
     case kItemFrame: {
-        SelectedGdi brush(dc, ::GetStockObject(HOLLOW_BRUSH), false);
+        CDCSelect selectBrush(dc, ::GetStockObject(HOLLOW_BRUSH));
         ::Rectangle(dc, r.left, r.top, r.right, r.bottom);
         break;
     }
-    case kItemFilledRect: {
-        HBRUSH fill = ::CreateSolidBrush(item.m_color);
-        ::FillRect(dc, &r, fill);
-        ::DeleteObject(fill);
+    case kItemFilledRect:
+        ::FillRect(dc, &r, CBrush(item.m_color));
         break;
-    }
     case kItemText: {
         const int height = -static_cast<int>(item.m_nSize * 254 / 72 * m_dScale);
-        HFONT font = ::CreateFontA(height, 0, 0, 0, item.m_bBold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
-                                   DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                   FF_SWISS, item.m_strFace);
-        SelectedGdi selected(dc, font, true);
+        CFont font;
+        font.CreateFont(height, 0, 0, 0, item.m_bBold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FF_SWISS, item.m_strFace);
+        CDCSelect selectFont(dc, font);
         const int oldMode = ::SetBkMode(dc, TRANSPARENT);
         const COLORREF oldColor = ::SetTextColor(dc, item.m_color);
         RECT textRect = r;
@@ -199,24 +174,26 @@ void CPrintDocument::DrawItem(HDC dc, const CPrintItem& item)
 int CPrintDocument::DrawPage(HDC dc, int page, UINT align, int left, int top, int right, int bottom)
 {
     FitToRect(align, left, top, right, bottom);
-    const int saved = ::SaveDC(dc);
+    CDCState state(dc);
     const int first = GetPageStart(page);
     const int end = GetPageStart(page + 1);
     const RECT& t = m_rcTarget;
     {
-        SelectedGdi pen(dc, ::CreatePen(PS_SOLID, 1, m_clrFrame), true);
-        SelectedGdi brush(dc, ::CreateSolidBrush(m_clrBackground), true);
+        const CPen pen(PS_SOLID, 1, m_clrFrame);
+        const CBrush brush(m_clrBackground);
+        CDCSelect selectPen(dc, pen);
+        CDCSelect selectBrush(dc, brush);
         ::Rectangle(dc, t.left, t.top, t.right, t.bottom);
     }
     ::IntersectClipRect(dc, t.left, t.top, t.right, t.bottom);
     for (int i = first; i < end; ++i)
         DrawItem(dc, GetItem(i));
     {
-        SelectedGdi pen(dc, ::CreatePen(PS_SOLID, 1, m_clrFrame), true);
-        SelectedGdi brush(dc, ::GetStockObject(HOLLOW_BRUSH), false);
+        const CPen pen(PS_SOLID, 1, m_clrFrame);
+        CDCSelect selectPen(dc, pen);
+        CDCSelect selectBrush(dc, ::GetStockObject(HOLLOW_BRUSH));
         ::Rectangle(dc, t.left, t.top, t.right, t.bottom);
     }
-    ::RestoreDC(dc, saved);
     return 1;
 }
 

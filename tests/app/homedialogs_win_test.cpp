@@ -242,7 +242,7 @@ TEST_F(HomeDialogs, DragStepPaintsEqualWholePaints)
         }
         ASSERT_TRUE(bitmaps[k].CreateDIB32(width, height, &bits[k]));
         ASSERT_TRUE(dcs[k].CreateCompatibleDC(screen));
-        ::SelectObject(dcs[k].m_hDC, bitmaps[k].m_hObject);
+        ::SelectObject(dcs[k].m_hDC, bitmaps[k].GetSafeHandle());
     }
     ::ReleaseDC(nullptr, screen->m_hDC);
     // The grid is known once the tiles are placed; before, the path would

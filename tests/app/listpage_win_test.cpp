@@ -132,7 +132,7 @@ std::vector<DWORD> ClientPixels(HWND wnd, int& width, int& height)
     CBitmap bitmap;
     void* bits = nullptr;
     bitmap.CreateDIB32(width, height, &bits);
-    HGDIOBJ old = ::SelectObject(memory, bitmap.m_hObject);
+    HGDIOBJ old = ::SelectObject(memory, bitmap.GetSafeHandle());
     ::BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
     ::GdiFlush();
     std::memcpy(pixels.data(), bits, pixels.size() * sizeof(DWORD));

@@ -78,24 +78,26 @@ TEST(CopyBitmapTest, CopiesSizeAndPixels) {
     source.Unselect();
     HDC screen = GetDC(nullptr);
     // The target's old bitmap is replaced (and deleted).
-    HBITMAP copy = CreateCompatibleBitmap(screen, 1, 1);
-    DibCanvas target(5, 3);
+    CBitmap copy;
+    copy.Attach(CreateCompatibleBitmap(screen, 1, 1));
     ASSERT_TRUE(CopyBitmap(screen, source.Bitmap(), &copy));
-    ASSERT_NE(nullptr, copy);
+    ASSERT_NE(nullptr, copy.GetSafeHandle());
     BITMAP info = {};
-    GetObjectA(copy, sizeof info, &info);
+    copy.GetBitmap(&info);
     EXPECT_EQ(5, info.bmWidth);
     EXPECT_EQ(3, info.bmHeight);
-    HGDIOBJ prev = SelectObject(target.Dc(), copy);
-    EXPECT_NE(first, last);
-    EXPECT_EQ(last, GetPixel(target.Dc(), 4, 2));
-    EXPECT_EQ(first, GetPixel(target.Dc(), 0, 0));
-    SelectObject(target.Dc(), prev);
-    DeleteObject(copy);
+    {
+        CMemoryDC target(screen, copy);
+        ASSERT_TRUE(target.IsSelected());
+        EXPECT_NE(first, last);
+        EXPECT_EQ(last, GetPixel(target, 4, 2));
+        EXPECT_EQ(first, GetPixel(target, 0, 0));
+    }
 
-    HBITMAP none = CreateCompatibleBitmap(screen, 2, 2);
+    CBitmap none;
+    none.Attach(CreateCompatibleBitmap(screen, 2, 2));
     EXPECT_FALSE(CopyBitmap(screen, nullptr, &none));
-    EXPECT_EQ(nullptr, none);
+    EXPECT_EQ(nullptr, none.GetSafeHandle());
     ReleaseDC(nullptr, screen);
 }
 

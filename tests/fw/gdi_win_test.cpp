@@ -4,6 +4,9 @@
 #include "fw/gdi.h"
 #include "fw/menu.h"
 
+#include <type_traits>
+#include <utility>
+
 namespace {
 
 class Canvas {
@@ -12,7 +15,7 @@ public:
     {
         EXPECT_TRUE(m_dc.CreateCompatibleDC(nullptr));
         EXPECT_TRUE(m_bitmap.CreateDIB32(cx, cy, (void**)&m_bits));
-        m_old = ::SelectObject(m_dc.m_hDC, m_bitmap.m_hObject);
+        m_old = ::SelectObject(m_dc.m_hDC, m_bitmap.GetSafeHandle());
         m_dc.FillSolidRect(0, 0, cx, cy, 0xFFFFFF);
     }
     ~Canvas() { ::SelectObject(m_dc.m_hDC, m_old); }
@@ -67,73 +70,162 @@ TEST(Gdi, SelectionHelpersRestoreTheDC)
     CPen pen(PS_SOLID, 3, RGB(1, 1, 1));
     {
         CDCSelect sel(&c.dc(), &pen);
-        EXPECT_EQ(::GetCurrentObject(c.dc().m_hDC, OBJ_PEN), pen.m_hObject);
+        EXPECT_EQ(::GetCurrentObject(c.dc().m_hDC, OBJ_PEN), pen.GetSafeHandle());
     }
     EXPECT_EQ(::GetCurrentObject(c.dc().m_hDC, OBJ_PEN), pen0);
     COLORREF text0 = c.dc().GetTextColor();
     {
         CDCState state(&c.dc());
         c.dc().SetTextColor(RGB(5, 6, 7));
-        CPen* old = c.dc().SelectObject(&pen);
-        EXPECT_EQ(old->m_hObject, pen0);
+        CPenRef* old = c.dc().SelectObject(&pen);
+        EXPECT_EQ(old->GetSafeHandle(), pen0);
     }
     EXPECT_EQ(c.dc().GetTextColor(), text0);
     EXPECT_EQ(::GetCurrentObject(c.dc().m_hDC, OBJ_PEN), pen0);
 }
 
-TEST(Gdi, OwnersDeleteBorrowersDoNot)
+// Owners and borrowed objects are told apart by their types: a borrowed
+// object can neither delete nor become an owner, an owner can be lent.
+template <class T, class = void>
+struct CanDelete : std::false_type {};
+template <class T>
+struct CanDelete<T, std::void_t<decltype(std::declval<T&>().DeleteObject())>> : std::true_type {};
+template <class T, class = void>
+struct CanAttach : std::false_type {};
+template <class T>
+struct CanAttach<T, std::void_t<decltype(std::declval<T&>().Attach(nullptr))>> : std::true_type {};
+
+template <class Owner, class Ref>
+constexpr bool OwnsAndLends()
 {
-    HPEN raw = ::CreatePen(PS_SOLID, 1, 0);
-    {
-        CPen* borrowed = CPen::FromHandle(raw);
-        EXPECT_EQ(borrowed->m_hObject, raw);
-        CGdiObject::DeleteTempMap();
-    }
-    LOGPEN lp;
-    EXPECT_NE(::GetObjectA(raw, sizeof(lp), &lp), 0);  // still alive
-    {
-        CPen owner;
-        owner.Attach(raw);
-        CPen moved(std::move(owner));
-        EXPECT_EQ(owner.m_hObject, nullptr);
-        EXPECT_EQ(moved.m_hObject, raw);
-    }
-    EXPECT_EQ(::GetObjectA(raw, sizeof(lp), &lp), 0);  // deleted once
+    return CanDelete<Owner>::value && CanAttach<Owner>::value && !CanDelete<Ref>::value && !CanAttach<Ref>::value
+        && std::is_convertible<Owner*, Ref*>::value && !std::is_convertible<Ref*, Owner*>::value
+        && !std::is_constructible<Owner, Ref&&>::value && !std::is_assignable<Owner&, Ref&&>::value
+        && std::is_nothrow_move_constructible<Owner>::value && !std::is_copy_constructible<Owner>::value
+        && !std::is_move_constructible<Ref>::value;
 }
+static_assert(OwnsAndLends<CPen, CPenRef>(), "pens");
+static_assert(OwnsAndLends<CBrush, CBrushRef>(), "brushes");
+static_assert(OwnsAndLends<CFont, CFontRef>(), "fonts");
+static_assert(OwnsAndLends<CBitmap, CBitmapRef>(), "bitmaps");
+static_assert(OwnsAndLends<CRgn, CRgnRef>(), "regions");
+static_assert(!CanDelete<CGdiObject>::value && !CanAttach<CGdiObject>::value, "any object");
 
-TEST(Gdi, BorrowingSurvivesMovesAndOwningFollowsTheLastHandle)
+bool Alive(HGDIOBJ handle) { return ::GetObjectType(handle) != 0; }
+
+HGDIOBJ NewPen() { return ::CreatePen(PS_SOLID, 1, RGB(1, 2, 3)); }
+HGDIOBJ NewBitmap() { return ::CreateBitmap(2, 2, 1, 32, nullptr); }
+HGDIOBJ WindowBrush() { return ::GetSysColorBrush(COLOR_WINDOW); }
+
+struct OwnershipCase {
+    const char* name;
+    HGDIOBJ (*make)();
+    void (*use)(HGDIOBJ handle);
+    bool alive;  // after use and the next idle time
+};
+
+const OwnershipCase kOwnershipCases[] = {
+    { "an owner deletes what it attached", NewPen, [](HGDIOBJ h) { CPen pen; EXPECT_TRUE(pen.Attach(h)); }, false },
+    { "a moved owner deletes once, from its new place", NewPen,
+      [](HGDIOBJ h) {
+          CPen first;
+          first.Attach(h);
+          CPen second(std::move(first));
+          EXPECT_EQ(first.GetSafeHandle(), nullptr);
+          EXPECT_EQ(second.GetSafeHandle(), h);
+          first.DeleteObject();
+          EXPECT_TRUE(Alive(h));
+      },
+      false },
+    { "a move-assigned owner deletes what it held before", NewPen,
+      [](HGDIOBJ h) {
+          CPen target(PS_SOLID, 1, 0);
+          const HGDIOBJ before = target.GetSafeHandle();
+          CPen source;
+          source.Attach(h);
+          target = std::move(source);
+          EXPECT_FALSE(Alive(before));
+          EXPECT_EQ(target.GetSafeHandle(), h);
+      },
+      false },
+    { "an owner that makes another object deletes the first", NewPen,
+      [](HGDIOBJ h) {
+          CPen pen;
+          pen.Attach(h);
+          EXPECT_TRUE(pen.CreatePen(PS_SOLID, 2, 0));
+          EXPECT_FALSE(Alive(h));
+      },
+      false },
+    { "a detached handle outlives its owner", NewPen,
+      [](HGDIOBJ h) {
+          CPen pen;
+          pen.Attach(h);
+          EXPECT_EQ(pen.Detach(), h);
+      },
+      true },
+    { "a borrowed object is one per handle and deletes nothing", NewPen,
+      [](HGDIOBJ h) {
+          CPenRef* pen = CPenRef::FromHandle((HPEN)h);
+          EXPECT_EQ(pen, CPenRef::FromHandle((HPEN)h));
+          EXPECT_EQ(pen->GetSafeHandle(), h);
+          EXPECT_EQ(CGdiObject::FromHandle(h)->GetSafeHandle(), h);
+      },
+      true },
+    { "the system's colour brush is borrowed", WindowBrush,
+      [](HGDIOBJ h) { EXPECT_EQ(CBrushRef::FromSysColor(COLOR_WINDOW)->GetSafeHandle(), h); }, true },
+    { "the object a selection replaced comes back borrowed", NewPen,
+      [](HGDIOBJ h) {
+          Canvas c(1, 1);
+          const HGDIOBJ stock = c.dc().SelectObject(h);
+          {
+              CPen other(PS_SOLID, 3, 0);
+              CPenRef* old = c.dc().SelectObject(&other);
+              EXPECT_EQ(old->GetSafeHandle(), h);
+              c.dc().SelectObject(old);
+          }
+          CGdiObject::DeleteTempMap();
+          EXPECT_EQ(::GetCurrentObject(c.dc(), OBJ_PEN), h);
+          c.dc().SelectObject(stock);
+      },
+      true },
+    // A selected object cannot be deleted: these owners are gone only if the
+    // selection was put back first.
+    { "a scoped selection is put back before its owner goes", NewPen,
+      [](HGDIOBJ h) {
+          Canvas c(1, 1);
+          const HGDIOBJ pen0 = ::GetCurrentObject(c.dc(), OBJ_PEN);
+          {
+              CPen pen;
+              pen.Attach(h);
+              CDCSelect select(&c.dc(), &pen);
+              EXPECT_EQ(::GetCurrentObject(c.dc(), OBJ_PEN), h);
+          }
+          EXPECT_EQ(::GetCurrentObject(c.dc(), OBJ_PEN), pen0);
+      },
+      false },
+    { "a memory DC lets its bitmap go before its owner goes", NewBitmap,
+      [](HGDIOBJ h) {
+          CBitmap bitmap;
+          bitmap.Attach(h);
+          CMemoryDC dc(nullptr, bitmap);
+          EXPECT_TRUE(dc.IsSelected());
+      },
+      false },
+};
+
+TEST(Gdi, OwnershipCases)
 {
-    LOGPEN lp;
-    HPEN raw = ::CreatePen(PS_SOLID, 1, 0);
-    {
-        // Moving a borrowed wrapper keeps it borrowed, both ways.
-        CPen moved(std::move(*CPen::FromHandle(raw)));
-        CPen assigned;
-        assigned = std::move(moved);
-        EXPECT_EQ(assigned.m_hObject, raw);
+    for (const OwnershipCase& c : kOwnershipCases) {
+        SCOPED_TRACE(c.name);
+        const HGDIOBJ handle = c.make();
+        ASSERT_TRUE(Alive(handle));
+        c.use(handle);
+        CGdiObject::DeleteTempMap();
+        EXPECT_EQ(Alive(handle), c.alive);
+        if (Alive(handle) && handle != WindowBrush())
+            ::DeleteObject(handle);
     }
-    CGdiObject::DeleteTempMap();
-    EXPECT_NE(::GetObjectA(raw, sizeof(lp), &lp), 0);
-    ::DeleteObject(raw);
-
-    HBRUSH system = ::GetSysColorBrush(COLOR_WINDOW);
-    HBRUSH solid = nullptr;
-    LOGBRUSH lb;
-    {
-        CBrush brush;
-        ASSERT_TRUE(brush.CreateSysColorBrush(COLOR_WINDOW));
-        EXPECT_EQ((HBRUSH)brush, system);
-        // A brush made afterwards is owned again and deleted with the wrapper.
-        ASSERT_TRUE(brush.CreateSolidBrush(RGB(1, 2, 3)));
-        solid = brush;
-    }
-    EXPECT_EQ(::GetObjectA(solid, sizeof(lb), &lb), 0);
-    {
-        CBrush brush;
-        brush.CreateSysColorBrush(COLOR_WINDOW);
-    }
-    EXPECT_EQ(::GetSysColorBrush(COLOR_WINDOW), system);
-    EXPECT_NE(::GetObjectA(system, sizeof(lb), &lb), 0);
+    EXPECT_TRUE(Alive(WindowBrush()));
 }
 
 TEST(Gdi, NullObjectsSelectNothingAndStateRestoresOnAHandle)
@@ -148,7 +240,7 @@ TEST(Gdi, NullObjectsSelectNothingAndStateRestoresOnAHandle)
         CDCSelect noHandle(dc, nullptr);
         EXPECT_EQ(::GetCurrentObject(dc, OBJ_PEN), pen0);
         CDCState state(dc);
-        ::SelectObject(dc, pen.m_hObject);
+        ::SelectObject(dc, pen.GetSafeHandle());
         c.dc().SetTextColor(RGB(5, 6, 7));
     }
     EXPECT_EQ(::GetCurrentObject(dc, OBJ_PEN), pen0);
@@ -171,7 +263,7 @@ TEST(Gdi, MemoryDCHoldsItsObjectForItsLifetime)
     {
         CMemoryDC mem(nullptr, bitmap);
         ASSERT_TRUE(mem.IsSelected());
-        EXPECT_EQ(::GetCurrentObject(mem, OBJ_BITMAP), bitmap.m_hObject);
+        EXPECT_EQ(::GetCurrentObject(mem, OBJ_BITMAP), bitmap.GetSafeHandle());
         EXPECT_FALSE(FreeToSelect(bitmap));
         mem.FillSolidRect(0, 0, 2, 2, RGB(1, 2, 3));
         ::GdiFlush();

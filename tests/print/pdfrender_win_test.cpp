@@ -161,7 +161,7 @@ bool RenderOurs(CPdfDocument& doc, int page, int width, int height, Rgb& image)
     void* bits = nullptr;
     if (!bitmap.CreateDIB32(width, height, &bits))
         return false;
-    CBitmap* old = dc.SelectObject(&bitmap);
+    CBitmapRef* old = dc.SelectObject(&bitmap);
     RECT all = { 0, 0, width, height };
     ::FillRect(dc, &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
     const bool drawn = doc.RenderPage(&dc, page, kDpi);

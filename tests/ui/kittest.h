@@ -46,7 +46,7 @@ public:
         m_bitmap.CreateDIB32(width, height, &bits);
         m_bits = static_cast<DWORD*>(bits);
         m_dc.CreateCompatibleDC(nullptr);
-        m_old = m_dc.SelectObject(m_bitmap.m_hObject);
+        m_old = m_dc.SelectObject(m_bitmap.GetSafeHandle());
         m_dc.FillSolidRect(0, 0, width, height, fill);
     }
     ~Canvas() { m_dc.SelectObject(m_old); }

@@ -348,8 +348,8 @@ void CGroupCtrl2::DrawItem(LPDRAWITEMSTRUCT dis)
         const COLORREF fill = g > 0 ? GetRowColor(g) : m_crBackground;
         CPen pen(PS_SOLID, m_nFramePen, line);
         CBrush brush(fill);
-        CPen* oldPen = dc->SelectObject(&pen);
-        CBrush* oldBrush = dc->SelectObject(&brush);
+        CDCSelect selectPen(dc, &pen);
+        CDCSelect selectBrush(dc, &brush);
         const RECT& f = frame.m_rect;
         if (m_bFlatFrames) {
             dc->FillSolidRect(&f, fill);
@@ -360,8 +360,6 @@ void CGroupCtrl2::DrawItem(LPDRAWITEMSTRUCT dis)
         } else {
             ::RoundRect(dc->m_hDC, f.left, f.top, f.right, f.bottom, 5, 5);
         }
-        dc->SelectObject(oldBrush);
-        dc->SelectObject(oldPen);
     }
     for (size_t i = 0; i < m_entries.size(); ++i)
         DrawEntry(dc, static_cast<int>(i));

@@ -72,7 +72,7 @@ BOOL CMyToolbar::BuildStripImages(const CDWordArray& commands, int buttons)
         const int offset = GetToolbarImageOffset(s);
         CDC source;
         source.CreateCompatibleDC(&cells);
-        HGDIOBJ old = source.SelectObject(strip.m_hObject);
+        HGDIOBJ old = source.SelectObject(strip.GetSafeHandle());
         int n = 0;
         for (INT_PTR i = 0; i < commands.GetSize(); ++i) {
             if (commands[i] == 0)
@@ -83,7 +83,7 @@ BOOL CMyToolbar::BuildStripImages(const CDWordArray& commands, int buttons)
         }
         source.SelectObject(old);
     }
-    HBITMAP copy = static_cast<HBITMAP>(::CopyImage(cells.GetBitmap().m_hObject, IMAGE_BITMAP, 0, 0, 0));
+    HBITMAP copy = static_cast<HBITMAP>(::CopyImage(cells.GetBitmap().GetSafeHandle(), IMAGE_BITMAP, 0, 0, 0));
     cells.Close();
     CBitmap picture;
     if (!copy || !picture.Attach(copy))

@@ -320,7 +320,7 @@ void CBitmapList::DrawItem(LPDRAWITEMSTRUCT dis)
     if ((int)dis->itemID == m_nMarkedItem) {
         label += "*";
         LOGFONTA lf = {};
-        CFont* current = GetFont();
+        CFontRef* current = GetFont();
         if (current && current->GetSafeHandle() && current->GetLogFont(&lf)) {
             lf.lfWeight = FW_BOLD;
             bold.CreateFontIndirect(&lf);

@@ -247,7 +247,7 @@ void CNewHtmlCtrl::DrawItem(LPDRAWITEMSTRUCT dis)
 
     int width = client.right - client.left, height = client.bottom - client.top;
     CDC memory;
-    if (m_bmpBuffer.m_hObject && memory.CreateCompatibleDC(dc)) {
+    if (m_bmpBuffer.GetSafeHandle() && memory.CreateCompatibleDC(dc)) {
         CDCSelect select(&memory, &m_bmpBuffer);
         dc->BitBlt(client.left, client.top, width, height, &memory, 0, m_nScrollPos, SRCCOPY);
     } else {

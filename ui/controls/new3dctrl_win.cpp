@@ -108,7 +108,7 @@ void CNew3DCtrl::DrawItem(LPDRAWITEMSTRUCT dis)
         if (share <= 0)
             continue;
         CBrush brush(m_clrSlice[i]);
-        HGDIOBJ oldBrush = dc.SelectObject(share < 0.01 ? ::GetStockObject(NULL_BRUSH) : brush.m_hObject);
+        HGDIOBJ oldBrush = dc.SelectObject(share < 0.01 ? ::GetStockObject(NULL_BRUSH) : brush.GetSafeHandle());
         if (share >= 1.0)
             dc.Ellipse(disc.left, disc.top, disc.right, disc.bottom);
         else

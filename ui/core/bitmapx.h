@@ -27,7 +27,7 @@ const UINT kAutoCommandStrip = 0xFFF2;
 class CNewBitmapX : public CBitmap {
 public:
     CNewBitmapX() = default;
-    ~CNewBitmapX() override = default;
+    ~CNewBitmapX() = default;
 
     // Resource id last loaded (first id of a strip, the id as passed to
     // LoadThemed; 0 for none or a picture file).

@@ -161,7 +161,7 @@ bool CNewBitmapX::CopyWithKey(CNewBitmapX& target, COLORREF key) const
         return false;
     if (tm.bmWidth != bm.bmWidth || tm.bmHeight != bm.bmHeight || tm.bmBitsPixel != bm.bmBitsPixel
         || tm.bmWidthBytes != bm.bmWidthBytes || !IsPlainDeviceBitmap(m_hObject)
-        || !IsPlainDeviceBitmap(target.m_hObject))
+        || !IsPlainDeviceBitmap(target.GetSafeHandle()))
         return false;
     const int pixelBytes = bm.bmBitsPixel / 8;
     const size_t size = (size_t)bm.bmHeight * bm.bmWidthBytes;
@@ -180,7 +180,7 @@ bool CNewBitmapX::CopyWithKey(CNewBitmapX& target, COLORREF key) const
             }
         }
     }
-    return ::SetBitmapBits((HBITMAP)target.m_hObject, (DWORD)size, bits.data()) == (LONG)size;
+    return ::SetBitmapBits((HBITMAP)target.GetSafeHandle(), (DWORD)size, bits.data()) == (LONG)size;
 }
 
 bool CNewBitmapX::DrawScaled(CDC* dc, COLORREF key, int, COLORREF fill, int left, int top, int right, int bottom) const
@@ -194,13 +194,13 @@ bool CNewBitmapX::DrawScaled(CDC* dc, COLORREF key, int, COLORREF fill, int left
         return false;
     if (!CopyWithKey(keyed, key)) {
         CMemoryDC src(nullptr, m_hObject);
-        CMemoryDC k(nullptr, keyed.m_hObject);
+        CMemoryDC k(nullptr, keyed.GetSafeHandle());
         FillDC(k, bm.bmWidth, bm.bmHeight, key);
         ::TransparentBlt(k, 0, 0, bm.bmWidth, bm.bmHeight, src, 0, 0, bm.bmWidth, bm.bmHeight, kKitMaskColor);
     }
     {
-        CMemoryDC k(nullptr, keyed.m_hObject);
-        CMemoryDC s(nullptr, stretched.m_hObject);
+        CMemoryDC k(nullptr, keyed.GetSafeHandle());
+        CMemoryDC s(nullptr, stretched.GetSafeHandle());
         ::SetStretchBltMode(s, HALFTONE);
         ::SetBrushOrgEx(s, 0, 0, nullptr);
         ::StretchBlt(s, 0, 0, cx, cy, k, 0, 0, bm.bmWidth, bm.bmHeight, SRCCOPY);
@@ -209,14 +209,14 @@ bool CNewBitmapX::DrawScaled(CDC* dc, COLORREF key, int, COLORREF fill, int left
     COLORREF old = ::SetBkColor(dc->m_hDC, fill);
     ::ExtTextOutA(dc->m_hDC, 0, 0, ETO_OPAQUE, &r, nullptr, 0, nullptr);
     ::SetBkColor(dc->m_hDC, old);
-    CMemoryDC s(nullptr, stretched.m_hObject);
+    CMemoryDC s(nullptr, stretched.GetSafeHandle());
     return ::TransparentBlt(dc->m_hDC, left, top, cx, cy, s, 0, 0, cx, cy, key) != FALSE;
 }
 
 bool CNewBitmapX::CopyTo(CBitmap* target, COLORREF transparent, int sx, int sy, int width, int height, int tx, int ty) const
 {
     BITMAP bm;
-    if (!Describe(bm) || !target || !target->m_hObject)
+    if (!Describe(bm) || !target || !target->GetSafeHandle())
         return false;
     int cx = bm.bmWidth, cy = bm.bmHeight;
     if (width && height && bm.bmWidth >= width && bm.bmHeight >= height) {
@@ -224,7 +224,7 @@ bool CNewBitmapX::CopyTo(CBitmap* target, COLORREF transparent, int sx, int sy, 
         cy = height;
     }
     CMemoryDC src(nullptr, m_hObject);
-    CMemoryDC dst(nullptr, target->m_hObject);
+    CMemoryDC dst(nullptr, target->GetSafeHandle());
     if (transparent)
         return ::TransparentBlt(dst, tx, ty, cx, cy, src, sx, sy, cx, cy, transparent) != FALSE;
     return ::BitBlt(dst, tx, ty, cx, cy, src, sx, sy, SRCCOPY) != FALSE;
@@ -235,14 +235,14 @@ bool CNewBitmapX::CopyRegion(CBitmap* target, int left, int top, int right, int 
     BITMAP bm;
     if (!Describe(bm) || !target || right <= left || bottom <= top)
         return false;
-    if (!target->m_hObject) {
+    if (!target->GetSafeHandle()) {
         HBITMAP b = ScreenBitmap(right - left, bottom - top);
         if (!b || !target->Attach(b))
             return false;
         x = y = 0;
     }
     CMemoryDC src(nullptr, m_hObject);
-    CMemoryDC dst(nullptr, target->m_hObject);
+    CMemoryDC dst(nullptr, target->GetSafeHandle());
     return ::BitBlt(dst, x, y, right - left, bottom - top, src, left, top, SRCCOPY) != FALSE;
 }
 
@@ -347,7 +347,7 @@ bool CNewBitmapX::ResizeSmooth(int cx, int cy)
         return false;
     {
         CMemoryDC src(nullptr, m_hObject);
-        CMemoryDC dst(nullptr, scaled.m_hObject);
+        CMemoryDC dst(nullptr, scaled.GetSafeHandle());
         ::SetStretchBltMode(src, HALFTONE);
         ::SetStretchBltMode(dst, HALFTONE);
         ::TransparentBlt(dst, 0, 0, cx, cy, src, 0, 0, bm.bmWidth, bm.bmHeight, kKitMaskColor);
@@ -447,7 +447,7 @@ bool CNewBitmapX::LoadThemed(UINT id, COLORREF background, COLORREF iconColor)
     CSize s = loaded.GetSize();
     COLORREF topLeft, middle;
     {
-        CMemoryDC dc(nullptr, loaded.m_hObject);
+        CMemoryDC dc(nullptr, loaded.GetSafeHandle());
         topLeft = ::GetPixel(dc, 0, 0);
         middle = ::GetPixel(dc, s.cx / 2, 0);
     }
@@ -501,11 +501,11 @@ bool CNewBitmapX::LoadStripCells(UINT id, const int* images, int count)
     if (!cells.CreateScreenBitmap(count * cell, cell))
         return false;
     {
-        CMemoryDC dst(nullptr, cells.m_hObject);
+        CMemoryDC dst(nullptr, cells.GetSafeHandle());
         FillDC(dst, count * cell, cell, id == kMonoCommandStrip ? 0 : kKitMaskColor);
-        for (int p = 0; p < parts && loaded[p].m_hObject; ++p) {
+        for (int p = 0; p < parts && loaded[p].GetSafeHandle(); ++p) {
             const int end = first[p] + loaded[p].GetSize().cx / cell;
-            CMemoryDC src(nullptr, loaded[p].m_hObject);
+            CMemoryDC src(nullptr, loaded[p].GetSafeHandle());
             for (int i = 0; i < count; ++i)
                 if (images[i] >= first[p] && images[i] < end)
                     ::BitBlt(dst, i * cell, 0, cell, cell, src, (images[i] - first[p]) * cell, 0, SRCCOPY);

@@ -11,13 +11,11 @@ HBITMAP PrepareStaticBitmap(HWND child, HWND dialog, int dpi,
     if (!current)
         return nullptr;
     HDC screen = ::GetDC(dialog);
-    HBITMAP copy = nullptr;
-    BOOL copied = CopyBitmap(screen, current, &copy);
+    CNewBitmapX picture;
+    BOOL copied = CopyBitmap(screen, current, &picture);
     ::ReleaseDC(dialog, screen);
     if (!copied)
         return nullptr;
-    CNewBitmapX picture;
-    picture.Attach(copy);
     BITMAP bm{};
     picture.GetBitmap(&bm);
     if (dpi > 100 && !picture.Resize(kKitMaskColor, -1, bm.bmHeight * dpi / 96))

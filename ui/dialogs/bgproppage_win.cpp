@@ -87,8 +87,8 @@ void CBgPropertyPage::ReadChildren(BOOL translate)
     CClientDC dc(this);
     TEXTMETRICA tm{};
     {
-        CFont* pageFont = GetFont();
-        CDCSelect sel(dc.m_hDC, pageFont ? pageFont->m_hObject : ::GetStockObject(DEFAULT_GUI_FONT));
+        CFontRef* pageFont = GetFont();
+        CDCSelect sel(dc.m_hDC, pageFont ? pageFont->GetSafeHandle() : ::GetStockObject(DEFAULT_GUI_FONT));
         dc.GetTextMetrics(&tm);
     }
     for (HWND child = ::GetTopWindow(m_hWnd); child; child = ::GetWindow(child, GW_HWNDNEXT)) {

@@ -158,8 +158,8 @@ void CNewDialogBar::DrawBackground(CDC* dc, RECT clip)
     GetClientRect(&client);
     CPen pen(PS_SOLID, 1, m_crLine);
     CBrush brush(m_crBar);
-    CPen* oldPen = dc->SelectObject(&pen);
-    CBrush* oldBrush = dc->SelectObject(&brush);
+    CDCSelect selectPen(dc, &pen);
+    CDCSelect selectBrush(dc, &brush);
     if (m_regions.empty()) {
         dc->FillSolidRect(&client, m_crBar);
     } else {
@@ -189,7 +189,7 @@ void CNewDialogBar::DrawBackground(CDC* dc, RECT clip)
             m_bBannerTried = true;
             m_banner.LoadBitmap(bannerId);
         }
-        if (m_banner.m_hObject) {
+        if (m_banner.GetSafeHandle()) {
             const CSize size = m_banner.GetSize();
             const SIZE scaled = ScaleSizeForDpi(size.cx, size.cy);
             m_rcBanner = PlaceSideBarBanner(scaled, SIZE{ client.right, client.bottom }, m_nBannerMargin, m_nBannerAlign,
@@ -197,8 +197,6 @@ void CNewDialogBar::DrawBackground(CDC* dc, RECT clip)
             m_banner.DrawTransparent(dc, 0, m_rcBanner.left, m_rcBanner.top, m_rcBanner.right, m_rcBanner.bottom);
         }
     }
-    dc->SelectObject(oldBrush);
-    dc->SelectObject(oldPen);
     dc->RestoreDC(saved);
 }
 

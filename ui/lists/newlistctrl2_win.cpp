@@ -527,26 +527,18 @@ int CNewListCtrl2::GetBlankImage()
     const int cy = info.rcImage.bottom - info.rcImage.top;
     if (cx <= 0 || cy <= 0)
         return -1;
+    CBitmap blank;
     HDC screen = ::GetDC(nullptr);
-    HDC dc = ::CreateCompatibleDC(screen);
-    HBITMAP blank = ::CreateCompatibleBitmap(screen, cx, cy);
-    ::ReleaseDC(nullptr, screen);
-    if (!dc || !blank) {
-        if (dc)
-            ::DeleteDC(dc);
-        if (blank)
-            ::DeleteObject(blank);
-        return -1;
+    blank.Attach(::CreateCompatibleBitmap(screen, cx, cy));
+    {
+        CMemoryDC dc(screen, blank);
+        ::ReleaseDC(nullptr, screen);
+        if (!dc.IsSelected())
+            return -1;
+        const RECT all = { 0, 0, cx, cy };
+        ::FillRect(dc, &all, CBrush(kMaskColor));
     }
-    const HGDIOBJ old = ::SelectObject(dc, blank);
-    const RECT all = { 0, 0, cx, cy };
-    const HBRUSH mask = ::CreateSolidBrush(kMaskColor);
-    ::FillRect(dc, &all, mask);
-    ::DeleteObject(mask);
-    ::SelectObject(dc, old);
-    ::DeleteDC(dc);
     const int index = ImageList_AddMasked(small, blank, kMaskColor);
-    ::DeleteObject(blank);
     if (index < 0)
         return -1;
     m_hBlankImageList = small;

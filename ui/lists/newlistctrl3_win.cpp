@@ -219,10 +219,9 @@ void CNewListCtrl3::DrawDropLine(CDC* dc, int item, const RowRects& rects)
     if (!(GetItemState(item, LVIS_DROPHILITED) & LVIS_DROPHILITED))
         return;
     CPen pen(PS_DOT, 1, 0xA05014);
-    CPen* old = dc->SelectObject(&pen);
+    CDCSelect select(dc, &pen);
     dc->MoveTo(rects.bounds.left + 5, rects.bounds.top);
     dc->LineTo(rects.right - 5, rects.bounds.top);
-    dc->SelectObject(old);
 }
 
 void CNewListCtrl3::DrawItem(LPDRAWITEMSTRUCT dis)

@@ -8,6 +8,7 @@
 // data value, so they survive sorting and refilling. The row height follows
 // the kit-wide list font size.
 
+#include "ui/lists/listmarkup.h"
 #include "ui/lists/listvalues.h"
 #include "ui/lists/newlistctrl3.h"
 
@@ -59,6 +60,28 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // What the cells of the row being drawn share.
+    struct RowPaint {
+        CDC* dc = nullptr;
+        int item = 0;
+        bool selected = false;
+        bool symbols = false;
+        CImageList* symbolList = nullptr;
+        UINT imageStyle = 0;
+        int gap = 0;
+        RowRects rects = {};
+        COLORREF rowColor = 0;
+        HFONT normal = nullptr;
+        HFONT bold = nullptr;
+        HFONT strike = nullptr;
+    };
+    void DrawCell(const RowPaint& row, int column);
+    void GetCellColors(const RowPaint& row, int column, const CListCellMarkup& cell, COLORREF& back,
+                       COLORREF& text) const;
+    // The first column's check box and symbol, a later column's symbol, from
+    // rc.left, which moves past them.
+    void DrawCellImages(const RowPaint& row, int column, RECT& rc);
+
     bool m_bSymbolsTried = false;
     HIMAGELIST m_hStateImages = nullptr;  // owned by the list view once given
 };

@@ -147,7 +147,7 @@ void CNewListCtrl5::BuildSymbolImages()
         bitmap.DrawScaled(&dc, kMaskColor, 0, backs[k], 0, 0, n * size, size);
         CBitmap* drawn = &dc.GetBitmap();
         dc.SelectObject(::GetStockObject(NULL_BRUSH));
-        HBITMAP copy = static_cast<HBITMAP>(::CopyImage(drawn->m_hObject, IMAGE_BITMAP, 0, 0, 0));
+        HBITMAP copy = static_cast<HBITMAP>(::CopyImage(drawn->GetSafeHandle(), IMAGE_BITMAP, 0, 0, 0));
         dc.Close();
         CBitmap strip2;
         if (!copy || !strip2.Attach(copy))
@@ -177,78 +177,98 @@ void CNewListCtrl5::DrawItem(LPDRAWITEMSTRUCT dis)
     CDC* dc = CDC::FromHandle(dis->hDC);
     CDCState saved(dc);
     dc->SetBkMode(TRANSPARENT);
-    const bool selected = (dis->itemState & ODS_SELECTED) != 0;
-    const bool symbols = m_symbolImages.GetSafeHandle() != nullptr;
-    CImageList* symbolList = selected ? &m_selectedSymbolImages : &m_symbolImages;
-    const UINT imageStyle = selected ? ILD_SELECTED : ILD_TRANSPARENT;
-    const int g = m_nImageSize / 4;
-    RowRects rects = GetRowRects(item);
-    const COLORREF rowColor = GetRowBackground(item);
-
+    RowPaint row;
+    row.dc = dc;
+    row.item = item;
+    row.selected = (dis->itemState & ODS_SELECTED) != 0;
+    row.symbols = m_symbolImages.GetSafeHandle() != nullptr;
+    row.symbolList = row.selected ? &m_selectedSymbolImages : &m_symbolImages;
+    row.imageStyle = row.selected ? ILD_SELECTED : ILD_TRANSPARENT;
+    row.gap = m_nImageSize / 4;
+    row.rects = GetRowRects(item);
+    row.rowColor = GetRowBackground(item);
+    row.normal = normal;
+    row.bold = bold;
+    row.strike = strike;
     const int columns = std::max(1, m_nColumns);
-    for (int i = 0; i < columns; ++i) {
-        const bool colored = i < kList5ColorColumns;
-        COLORREF back = selected ? GetThemeColor(THEME_SELECTION_BACK) : (colored ? m_crColumnBack[i] : 0xFFFFFF);
-        COLORREF text = selected ? GetThemeColor(THEME_SELECTION_TEXT) : (colored ? m_crColumnText[i] : 0x1E1E1E);
-        if (!selected && m_bRowColors)
-            back = rowColor;
-        CListCellMarkup cell = ParseCheckListCellMarkup(m_model.GetCellRef(item, i));
-        HFONT font = cell.m_bStrike ? strike : (cell.m_bBold ? bold : normal);
-        if (!selected) {
-            switch (cell.m_nColor) {
-            case kListColorGray: text = 0x6E6E6E; break;
-            case kListColorRed: text = m_crRed; break;
-            case kListColorGreen: text = m_crGreen; break;
-            case kListColorBlue: text = m_crBlue; break;
-            default: break;
-            }
-        }
-        RECT rc = {};
-        if (i == 0) {
-            rc = rects.label;
-            rc.left = m_nCheckBoxes == 1 ? rects.bounds.left : rects.icon.left;
-        } else {
-            GetSubItemRect(item, i, LVIR_BOUNDS, &rc);
-        }
-        dc->FillSolidRect(&rc, back);
-        if (cell.m_bIndent)
-            rc.left += m_nImageSize + g;
-        if (i > 0) {
-            const int cellImage = GetItemImage(item, i);
-            if (symbols && cellImage >= 0) {
-                symbolList->Draw(dc, cellImage,
-                                 CPoint(rc.left + g / 2, rc.top + (rc.bottom - rc.top - m_nImageSize) / 2), imageStyle);
-                rc.left += m_nImageSize + g;
-            }
-            ::InflateRect(&rc, -3, 0);
-        } else {
-            if (m_nCheckBoxes == 1 && m_checkImages.GetSafeHandle()) {
-                const int state = std::min(std::max(GetCheck(item), 0), 2);
-                m_checkImages.Draw(dc, state + 6, CPoint(rc.left + 2, rc.top + (rc.bottom - rc.top - m_nIconSize) / 2),
-                                   ILD_TRANSPARENT);
-                rc.left += m_nIconSize * 3 / 2 - 1;
-            }
-            if (symbols) {
-                const int image = GetItemImage(item);
-                if (image >= 0)
-                    symbolList->Draw(dc, image, CPoint(rc.left, rc.top + (rc.bottom - rc.top - m_nImageSize) / 2),
-                                     imageStyle);
-                rc.left += m_nImageSize + g;
-            }
-        }
-        if (cell.m_bProgress) {
-            const int length = GetCheckListProgressBarLength(cell.m_nValue, rc.right - rc.left);
-            dc->FillSolidRect(rc.left, rc.top + 2, length, rc.bottom - rc.top - 4,
-                              cell.m_nValue >= 0 ? RowColorTable[2][2] : RowColorTable[2][4]);
-            continue;
-        }
-        CDCSelect cellFont(dc->m_hDC, font);
-        dc->SetTextColor(text);
-        CString shown = " " + cell.m_strText + " ";
-        dc->DrawText(shown, &rc,
-                     ListColumnAlignFlags(GetColumnFormat(i)) | DT_END_ELLIPSIS | DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER);
+    for (int i = 0; i < columns; ++i)
+        DrawCell(row, i);
+    DrawDropLine(dc, item, row.rects);
+}
+
+void CNewListCtrl5::DrawCell(const RowPaint& row, int column)
+{
+    CDC* dc = row.dc;
+    const CListCellMarkup cell = ParseCheckListCellMarkup(m_model.GetCellRef(row.item, column));
+    COLORREF back = 0, text = 0;
+    GetCellColors(row, column, cell, back, text);
+    RECT rc = {};
+    if (column == 0) {
+        rc = row.rects.label;
+        rc.left = m_nCheckBoxes == 1 ? row.rects.bounds.left : row.rects.icon.left;
+    } else {
+        GetSubItemRect(row.item, column, LVIR_BOUNDS, &rc);
     }
-    DrawDropLine(dc, item, rects);
+    dc->FillSolidRect(&rc, back);
+    if (cell.m_bIndent)
+        rc.left += m_nImageSize + row.gap;
+    DrawCellImages(row, column, rc);
+    if (cell.m_bProgress) {
+        const int length = GetCheckListProgressBarLength(cell.m_nValue, rc.right - rc.left);
+        dc->FillSolidRect(rc.left, rc.top + 2, length, rc.bottom - rc.top - 4,
+                          cell.m_nValue >= 0 ? RowColorTable[2][2] : RowColorTable[2][4]);
+        return;
+    }
+    CDCSelect cellFont(dc->m_hDC, cell.m_bStrike ? row.strike : (cell.m_bBold ? row.bold : row.normal));
+    dc->SetTextColor(text);
+    CString shown = " " + cell.m_strText + " ";
+    dc->DrawText(shown, &rc,
+                 ListColumnAlignFlags(GetColumnFormat(column)) | DT_END_ELLIPSIS | DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER);
+}
+
+void CNewListCtrl5::GetCellColors(const RowPaint& row, int column, const CListCellMarkup& cell, COLORREF& back,
+                                  COLORREF& text) const
+{
+    const bool colored = column < kList5ColorColumns;
+    back = row.selected ? GetThemeColor(THEME_SELECTION_BACK) : (colored ? m_crColumnBack[column] : 0xFFFFFF);
+    text = row.selected ? GetThemeColor(THEME_SELECTION_TEXT) : (colored ? m_crColumnText[column] : 0x1E1E1E);
+    if (row.selected)
+        return;
+    if (m_bRowColors)
+        back = row.rowColor;
+    switch (cell.m_nColor) {
+    case kListColorGray: text = 0x6E6E6E; break;
+    case kListColorRed: text = m_crRed; break;
+    case kListColorGreen: text = m_crGreen; break;
+    case kListColorBlue: text = m_crBlue; break;
+    default: break;
+    }
+}
+
+void CNewListCtrl5::DrawCellImages(const RowPaint& row, int column, RECT& rc)
+{
+    const int middle = rc.top + (rc.bottom - rc.top - m_nImageSize) / 2;
+    if (column > 0) {
+        const int image = GetItemImage(row.item, column);
+        if (row.symbols && image >= 0) {
+            row.symbolList->Draw(row.dc, image, CPoint(rc.left + row.gap / 2, middle), row.imageStyle);
+            rc.left += m_nImageSize + row.gap;
+        }
+        ::InflateRect(&rc, -3, 0);
+        return;
+    }
+    if (m_nCheckBoxes == 1 && m_checkImages.GetSafeHandle()) {
+        const int state = std::min(std::max(GetCheck(row.item), 0), 2);
+        m_checkImages.Draw(row.dc, state + 6, CPoint(rc.left + 2, rc.top + (rc.bottom - rc.top - m_nIconSize) / 2),
+                           ILD_TRANSPARENT);
+        rc.left += m_nIconSize * 3 / 2 - 1;
+    }
+    if (row.symbols) {
+        const int image = GetItemImage(row.item);
+        if (image >= 0)
+            row.symbolList->Draw(row.dc, image, CPoint(rc.left, middle), row.imageStyle);
+        rc.left += m_nImageSize + row.gap;
+    }
 }
 
 BOOL CNewListCtrl5::OnEraseBkgnd(CDC* dc)

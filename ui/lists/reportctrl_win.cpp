@@ -67,19 +67,20 @@ void CNewReportCtrl::Layout()
     HDC dc = ::GetDC(nullptr);
     CReportMetrics m;
     TEXTMETRICA tm = {};
-    HGDIOBJ old = ::SelectObject(dc, cell.GetSafeHandle() ? (HGDIOBJ)cell.GetSafeHandle() : ::GetStockObject(DEFAULT_GUI_FONT));
-    ::GetTextMetricsA(dc, &tm);
-    SIZE zero = {};
-    ::GetTextExtentPoint32A(dc, "0", 1, &zero);
-    m.m_nZeroWidth = zero.cx;
-    m.m_nZeroHeight = zero.cy;
-    m.m_nCellHeight = tm.tmHeight;
-    m.m_nLeading = tm.tmExternalLeading;
-    if (heading.GetSafeHandle())
-        ::SelectObject(dc, heading.GetSafeHandle());
-    ::GetTextMetricsA(dc, &tm);
-    m.m_nHeadingHeight = tm.tmHeight;
-    ::SelectObject(dc, old);
+    {
+        CDCSelect selectCell(dc, cell.GetSafeHandle() ? (HGDIOBJ)cell.GetSafeHandle() : ::GetStockObject(DEFAULT_GUI_FONT));
+        ::GetTextMetricsA(dc, &tm);
+        SIZE zero = {};
+        ::GetTextExtentPoint32A(dc, "0", 1, &zero);
+        m.m_nZeroWidth = zero.cx;
+        m.m_nZeroHeight = zero.cy;
+        m.m_nCellHeight = tm.tmHeight;
+        m.m_nLeading = tm.tmExternalLeading;
+        // Without a heading font the heading is measured in the cells' font.
+        CDCSelect selectHeading(dc, heading.GetSafeHandle());
+        ::GetTextMetricsA(dc, &tm);
+        m.m_nHeadingHeight = tm.tmHeight;
+    }
     ::ReleaseDC(nullptr, dc);
 
     std::vector<CString> rows;
@@ -343,8 +344,8 @@ void CNewReportCtrl::DrawItem(LPDRAWITEMSTRUCT dis)
         if (row == m_nSelectedRow) {
             CBrush fill(m_clrSelFill);
             CPen frame(PS_SOLID, 1, m_clrSelFrame);
-            HGDIOBJ oldPen = dc.SelectObject(frame.m_hObject);
-            HGDIOBJ oldBrush = dc.SelectObject(fill.m_hObject);
+            HGDIOBJ oldPen = dc.SelectObject(frame.GetSafeHandle());
+            HGDIOBJ oldBrush = dc.SelectObject(fill.GetSafeHandle());
             dc.Rectangle(left - 3, y, right + 3, y + h);
             dc.SelectObject(oldPen);
             dc.SelectObject(oldBrush);
@@ -360,7 +361,7 @@ void CNewReportCtrl::DrawRow(CDC* dc, int row, int top, int left, int right, CFo
     const int h = static_cast<int>(m_rowHeights[row]);
     std::vector<CString> cells = SplitReportRow(m_rows[row]);
     dc->SetBkMode(TRANSPARENT);
-    dc->SelectObject(fonts[kFontNormal].m_hObject);
+    dc->SelectObject(fonts[kFontNormal].GetSafeHandle());
     const int zero = std::max<int>(1, dc->GetTextExtent("0", 1).cx);
     const int columns = static_cast<int>(m_colWidths.GetSize());
     int x = left;
@@ -386,7 +387,7 @@ void CNewReportCtrl::DrawRow(CDC* dc, int row, int top, int left, int right, CFo
             dc->FillSolidRect(&box, m_clrBack);
         if (cell.m_bLine || cell.m_bDotted) {
             CPen pen(cell.m_bDotted ? PS_DOT : PS_SOLID, 1, m_clrLine);
-            HGDIOBJ old = dc->SelectObject(pen.m_hObject);
+            HGDIOBJ old = dc->SelectObject(pen.GetSafeHandle());
             const int middle = (box.top + box.bottom) / 2;
             dc->MoveTo(box.left + zero / 2, middle);
             dc->LineTo(box.right - zero / 2, middle);
@@ -414,9 +415,9 @@ void CNewReportCtrl::DrawRow(CDC* dc, int row, int top, int left, int right, CFo
             fonts[font].GetLogFont(&lf);
             lf.lfUnderline = TRUE;
             underlined.CreateFontIndirect(&lf);
-            dc->SelectObject(underlined.m_hObject);
+            dc->SelectObject(underlined.GetSafeHandle());
         } else {
-            dc->SelectObject(fonts[font].m_hObject);
+            dc->SelectObject(fonts[font].GetSafeHandle());
         }
         dc->SetTextColor(cell.m_bLink ? GetThemeColor(THEME_LINK) : (cell.m_bColor ? cell.m_color : m_clrText));
         dc->DrawText(cell.m_strText, &box, flags | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
@@ -434,6 +435,6 @@ void CNewReportCtrl::DrawRow(CDC* dc, int row, int top, int left, int right, CFo
             }
             m_linkRects.Add(link);
         }
-        dc->SelectObject(fonts[kFontNormal].m_hObject);
+        dc->SelectObject(fonts[kFontNormal].GetSafeHandle());
     }
 }

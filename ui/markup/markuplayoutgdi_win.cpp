@@ -45,7 +45,7 @@ HFONT CMarkupFontSet::Get(const MarkupFontStyle& style)
     int key = (style.bold ? 1 : 0) | (style.underline ? 2 : 0) | (style.big ? 4 : 0);
     auto it = m_fonts.find(key);
     if (it != m_fonts.end())
-        return it->second->m_hObject ? (HFONT)it->second->m_hObject : (HFONT)GetStockObject(DEFAULT_GUI_FONT);
+        return it->second->GetSafeHandle() ? (HFONT)it->second->GetSafeHandle() : (HFONT)GetStockObject(DEFAULT_GUI_FONT);
     LOGFONTA lf = m_base;
     if (style.bold)
         lf.lfWeight = FW_BOLD;
