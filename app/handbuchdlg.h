@@ -5,8 +5,8 @@
 // The shown view and the manual's scroll position outlive the page for the
 // rest of the run.
 
-#include "app/reportctrl.h"
 #include "print/pdfviewer.h"
+#include "ui/lists/reportviewctrl.h"
 #include "ui/pages/mainchilddlg.h"
 
 enum {

@@ -7,6 +7,7 @@
 #include "fw/frame.h"
 #include "fw/winapp.h"
 #include "print/printdoc.h"
+#include "print/reportviewprint.h"
 #include "res/resource.h"
 #include "store/stammdaten.h"
 #include "ui/cmdbar/metrobar_logic.h"
@@ -171,8 +172,9 @@ void CHandbuchDlg::OnPrint()
     int margins[4] = { 0, 0, 0, 0 };
     CStammDaten settings;
     settings.GetPrintMargins(margins);
-    m_Report.Print(&g_PrintDocPortrait, FALSE, margins[0], margins[1], margins[2], margins[3]);
-    m_Report.Print(&g_PrintDocLandscape, TRUE, margins[0], margins[1], margins[2], margins[3]);
+    const CReportViewContent content = m_Report.PrintContent();
+    PrintReportView(content, g_PrintDocPortrait, FALSE, margins[0], margins[1], margins[2], margins[3]);
+    PrintReportView(content, g_PrintDocLandscape, TRUE, margins[0], margins[1], margins[2], margins[3]);
     g_LandscapeAvailable = true;
     if (CWnd* main = AfxGetMainWnd())
         main->PostMessage(WM_COMMAND, ID_VIEW_DRUCKEN);

@@ -3,7 +3,7 @@
 //
 // CSqlConnection is the narrow statement interface a table sends through:
 // the online-store client (cloud/CSqlBase) implements it and installs itself
-// with SetSqlConnection; store/sqlmemory.h is a fake of it for tests. Until
+// with SetSqlConnection; tests/common/sqlmemory.h is a fake of it for tests. Until
 // one is installed the store sees a connection that is never logged in and
 // fails every statement.
 //

@@ -13,6 +13,8 @@
 #include "base/folders.h"
 #include "fw/file.h"
 #include "fw/osenv.h"
+#include "print/printdoc.h"
+#include "res/resource.h"
 #include "tests/common/scratch_dir.h"
 #include "tests/ui/kittest.h"
 
@@ -228,6 +230,45 @@ TEST_F(ReportView, ColumnFittingNeverGivesANegativeWidth)
             EXPECT_GT(p.Count(view.m_clrText, 60, 15, p.height), 20) << width;
         }
     }
+    page.DestroyWindow();
+}
+
+// The print command of the update view lays the shown notes out on both
+// preview documents, A4 upright and across, and offers the landscape one.
+TEST_F(ReportView, PrintCommandFillsBothPreviewDocumentsWithTheNotes)
+{
+    CHandbuchDlg page;
+    Open(page, Notes(120), 600, 300);
+    ResetPrintDocuments();
+    g_LandscapeAvailable = false;
+    page.SendMessage(WM_COMMAND, ID_PRINT, 0);
+
+    struct Case {
+        const char* what;
+        CPrintDocument& doc;
+        LONG pageWidth;
+    } cases[] = {
+        { "portrait", g_PrintDocPortrait, 2100 },
+        { "landscape", g_PrintDocLandscape, 2970 },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.doc.m_rcPage.right, c.pageWidth) << c.what;
+        EXPECT_GT(c.doc.GetPageCount(), 1) << c.what << ": 120 lines take more than a page";
+        int texts = 0;
+        bool heading = false;
+        for (int i = 0; i < c.doc.GetItemCount(); ++i) {
+            const CPrintItem& item = c.doc.GetItem(i);
+            if (item.m_nKind != kItemText)
+                continue;
+            ++texts;
+            if (item.m_strText == CString("Neu in Version 3.14"))
+                heading = item.m_color == kBlue;
+        }
+        EXPECT_TRUE(heading) << c.what << ": the heading without its tags, in its colour";
+        EXPECT_EQ(texts, 1 + 2 * 119) << c.what << ": every cell of the notes";
+    }
+    EXPECT_TRUE(g_LandscapeAvailable);
+    ResetPrintDocuments();
     page.DestroyWindow();
 }
 

@@ -11,7 +11,7 @@
 #include "cloud/cloudcontroller.h"
 #include "fw/file.h"
 #include "fw/osenv.h"
-#include "store/sqlmemory.h"
+#include "tests/common/sqlmemory.h"
 #include "store/sqltable.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "fw/osenv.h"
 #include "store/profile.h"
 #include "store/sqlapi.h"
-#include "store/sqlmemory.h"
+#include "tests/common/sqlmemory.h"
 #include "store/sqloption.h"
 #include "store/stammdaten.h"
 #include "store/varbase.h"

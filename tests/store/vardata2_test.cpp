@@ -7,7 +7,7 @@
 #include "base/folders.h"
 #include "fw/osenv.h"
 #include "store/insertbatch.h"
-#include "store/sqlmemory.h"
+#include "tests/common/sqlmemory.h"
 #include "store/vardata2cache.h"
 #include "tests/store/store_fixture.h"
 

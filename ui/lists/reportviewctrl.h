@@ -2,17 +2,15 @@
 // CReportCtrl: a read-only, scrolling view of text lines, owner-drawn on a
 // subclassed dialog button. A tab splits a line into table cells; tags
 // change a cell's size, weight and colour or make it a rule
-// (app/reportlayout.h). The manual page shows the update notes in it; the
-// same lines print into a print document.
+// (ui/lists/reportviewlayout.h). The manual page shows the update notes in
+// it; the same lines print through print/reportviewprint.h.
 
 #include <vector>
 
-#include "app/reportlayout.h"
 #include "fw/array.h"
 #include "fw/ctrls.h"
 #include "fw/msgmap.h"
-
-class CPrintDocument;
+#include "ui/lists/reportviewlayout.h"
 
 class CReportCtrl : public CButton {
 public:
@@ -45,7 +43,8 @@ public:
     // opened.
     BOOL LoadFile(const char* fileName);
     void Refresh();
-    int Print(CPrintDocument* doc, BOOL landscape, int left, int top, int right, int bottom);
+    // The lines and settings a printout of the view takes.
+    CReportViewContent PrintContent() const;
     // The line under a client point when it can be selected, else -1.
     int LineAt(POINT point) const;
 

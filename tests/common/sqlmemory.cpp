@@ -1,4 +1,4 @@
-#include "store/sqlmemory.h"
+#include "tests/common/sqlmemory.h"
 
 CMemorySqlServer::CMemorySqlServer() { SetSqlConnection(this); }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The report text view's arithmetic, without a window: cell tags, the
-// layout of rows and columns, scrolling and key moves, and the printout
-// into a print document. The control (app/reportctrl.h) measures its fonts
-// and hands the figures in.
+// layout of rows and columns, scrolling and key moves. The control
+// (ui/lists/reportviewctrl.h) measures its fonts and hands the figures in;
+// the printout (print/reportviewprint.h) lays the same lines out on paper.
 //
 // A line is split at tabs into cells. Tags anywhere in a cell are removed
 // before drawing: "<h1>" 2 pt larger, "<small>" 2 pt smaller (not with
@@ -15,8 +15,6 @@
 #include "fw/array.h"
 #include "fw/cstring.h"
 #include "fw/platform.h"
-
-class CPrintDocument;
 
 enum ReportViewRule { kReportViewNoRule = 0, kReportViewSolid = 1, kReportViewDotted = 2 };
 
@@ -31,6 +29,9 @@ struct CReportViewCell {
     int rule = kReportViewNoRule;
     bool fill = false;
 };
+
+// Whether a column's DrawText flags align it right.
+bool ReportViewRightAligned(const std::vector<UINT>& alignments, size_t column);
 
 void ParseReportViewCell(const CString& raw, CReportViewCell& cell);
 void SplitReportViewLine(const CString& line, std::vector<CString>& cells);
@@ -84,7 +85,7 @@ CReportViewKeyMove ReportViewKeyDown(bool down, int selected, const std::vector<
 // be opened (lines then empty).
 bool LoadReportViewLines(const char* fileName, CStringArray& lines);
 
-// What a printout needs of the view.
+// What a printout needs of the view (print/reportviewprint.h).
 struct CReportViewContent {
     const CStringArray* lines = nullptr;
     std::vector<UINT> alignments;
@@ -93,8 +94,3 @@ struct CReportViewContent {
     int fillShare = 75;
     COLORREF textColor = RGB(30, 30, 30);
 };
-
-// A4 in tenths of a millimetre less the margins (millimetres); rows that
-// pass the printable bottom start a new page. Returns 1.
-int PrintReportView(const CReportViewContent& content, CPrintDocument& doc, BOOL landscape, int left, int top, int right,
-                int bottom);

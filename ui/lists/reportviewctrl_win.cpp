@@ -1,4 +1,4 @@
-#include "app/reportctrl.h"
+#include "ui/lists/reportviewctrl.h"
 
 #include "base/xfont.h"
 #include "ui/lists/newlistctrl2.h"
@@ -158,10 +158,8 @@ void CReportCtrl::SetFirstVisible(int line)
     }
 }
 
-int CReportCtrl::Print(CPrintDocument* doc, BOOL landscape, int left, int top, int right, int bottom)
+CReportViewContent CReportCtrl::PrintContent() const
 {
-    if (!doc)
-        return 1;
     CReportViewContent content;
     content.lines = &m_lines;
     content.alignments = m_alignments;
@@ -169,7 +167,7 @@ int CReportCtrl::Print(CPrintDocument* doc, BOOL landscape, int left, int top, i
     content.stretchColumn = m_nStretchColumn;
     content.fillShare = m_nFillShare;
     content.textColor = m_clrText;
-    return PrintReportView(content, *doc, landscape, left, top, right, bottom);
+    return content;
 }
 
 int CReportCtrl::LineAt(POINT point) const

@@ -1,18 +1,13 @@
-#include "app/reportlayout.h"
+#include "ui/lists/reportviewlayout.h"
 
 #include <algorithm>
 
 #include "base/unistdiofile.h"
-#include "print/printdoc.h"
 
 namespace {
 
-// DrawText flags, spelled out for the native build.
+// DrawText's right alignment, spelled out for the native build.
 const UINT kAlignRight = 0x2;
-const UINT kVCentre = 0x4;
-const UINT kSingleLine = 0x20;
-const UINT kNoPrefix = 0x800;
-const COLORREF kPrintRuleColor = RGB(70, 70, 70);
 
 struct CTagColor {
     const char* tag;
@@ -26,11 +21,6 @@ const CTagColor kColorTags[] = {
 };
 const char* const kTags[] = { "<h1>", "<small>", "<b>", "<red>", "<blue>", "<green>", "<gray>",
                               "<2>", "<line>", "<dotted>", "<fill>" };
-
-bool IsRightAligned(const std::vector<UINT>& alignments, size_t column)
-{
-    return column < alignments.size() && (alignments[column] & kAlignRight) != 0;
-}
 
 int ColumnLeft(const CReportViewLayout& layout, size_t column)
 {
@@ -50,6 +40,11 @@ int TakeFrom(int& width, int floor, int& excess)
 }
 
 } // namespace
+
+bool ReportViewRightAligned(const std::vector<UINT>& alignments, size_t column)
+{
+    return column < alignments.size() && (alignments[column] & kAlignRight) != 0;
+}
 
 void ParseReportViewCell(const CString& raw, CReportViewCell& cell)
 {
@@ -151,7 +146,7 @@ void LayoutReportView(const CStringArray& lines, const std::vector<UINT>& alignm
     const int extra = metrics.print ? 2 : 6;
     int total = 0;
     for (size_t i = 0; i < columns; ++i) {
-        if (IsRightAligned(alignments, i))
+        if (ReportViewRightAligned(alignments, i))
             chars[i] += 2;
         layout.columnWidths.push_back(metrics.charWidth * (chars[i] + extra));
         total += layout.columnWidths.back();
@@ -178,7 +173,7 @@ void ReportViewCellSpan(const CReportViewLayout& layout, const std::vector<CStri
         right += layout.columnWidths[next];
         ++next;
     }
-    if (IsRightAligned(alignments, index)) {
+    if (ReportViewRightAligned(alignments, index)) {
         if (index > 0 && cells[index - 1].IsEmpty())
             left = ColumnLeft(layout, index - 1);
         return;
@@ -249,65 +244,6 @@ CReportViewKeyMove ReportViewKeyDown(bool down, int selected, const std::vector<
     while (move.firstVisible < maximum && !FullyVisible(rowHeights, move.firstVisible, line, viewHeight))
         ++move.firstVisible;
     return move;
-}
-
-int PrintReportView(const CReportViewContent& content, CPrintDocument& doc, BOOL landscape, int left, int top, int right,
-                int bottom)
-{
-    doc.m_rcPage = landscape ? RECT{ 0, 0, 2970, 2100 } : RECT{ 0, 0, 2100, 2970 };
-    const RECT area = { doc.m_rcPage.left + left * 10, doc.m_rcPage.top + top * 10, doc.m_rcPage.right - right * 10,
-                        doc.m_rcPage.bottom - bottom * 10 };
-    if (!content.lines)
-        return 1;
-    const int points = content.fontSize / 10;
-    SIZE plain = {}, heading = {};
-    doc.GetAverageCharSize(&plain, points);
-    doc.GetAverageCharSize(&heading, points + 2);
-    CReportViewMetrics metrics;
-    metrics.print = true;
-    metrics.charWidth = plain.cx;
-    const int gap = heading.cy / 3;
-    metrics.plainHeight = plain.cy + gap;
-    metrics.headingHeight = gap / 2 + heading.cy + gap;
-    CReportViewLayout layout;
-    LayoutReportView(*content.lines, content.alignments, metrics, area.right - area.left, content.stretchColumn,
-                 content.fillShare, layout);
-    const COLORREF oldText = doc.m_clrText, oldLine = doc.m_clrLine;
-    std::vector<CString> cells;
-    CReportViewCell cell;
-    int y = area.top;
-    for (int n = 0; n < content.lines->GetSize(); ++n) {
-        const int height = layout.rowHeights[static_cast<size_t>(n)];
-        if (y + height > area.bottom && y > area.top) {
-            doc.NewItem()->m_nKind = kItemPageBreak;
-            y = area.top;
-        }
-        SplitReportViewLine((*content.lines)[n], cells);
-        for (size_t i = 0; i < cells.size(); ++i) {
-            ParseReportViewCell(cells[i], cell);
-            int x1 = 0, x2 = 0;
-            ReportViewCellSpan(layout, cells, i, content.alignments, x1, x2);
-            x1 += area.left;
-            x2 += area.left;
-            if (cell.rule != kReportViewNoRule) {
-                doc.m_clrLine = kPrintRuleColor;
-                const int middle = y + height / 2;
-                doc.AddLine(x1 + metrics.charWidth / 2, middle, x2 - metrics.charWidth / 2, middle);
-                continue;
-            }
-            if (cell.text.IsEmpty())
-                continue;
-            const RECT rect = { x1, y, x2, y + height };
-            const UINT align = IsRightAligned(content.alignments, i) ? kAlignRight : 0;
-            doc.m_clrText = cell.hasColor ? cell.color : content.textColor;
-            const int size = cell.heading ? points + 2 : (cell.small ? points - 2 : points);
-            doc.AddText(cell.text, &rect, align | kVCentre | kSingleLine | kNoPrefix, size, cell.bold);
-        }
-        y += height;
-    }
-    doc.m_clrText = oldText;
-    doc.m_clrLine = oldLine;
-    return 1;
 }
 
 bool LoadReportViewLines(const char* fileName, CStringArray& lines)
