@@ -505,17 +505,16 @@ bool CHomeCtrl::DrawBadgedPicture(CDC* dc, CImageList& strip, int picture, int b
         const int r = HOME_BADGE_CUT_RADIUS;
         POINT cut[2] = { { centre.x - r, centre.y - r }, { centre.x + r + 1, centre.y + r + 1 } };
         ::LPtoDP(dc->m_hDC, cut, 2);
-        if (HRGN region = ::CreateEllipticRgn(cut[0].x, cut[0].y, cut[1].x, cut[1].y)) {
+        CRgn region;
+        if (region.CreateEllipticRgn(cut[0].x, cut[0].y, cut[1].x, cut[1].y))
             ::ExtSelectClipRgn(dc->m_hDC, region, RGN_DIFF);
-            ::DeleteObject(region);
-        }
         strip.Draw(dc, picture, POINT{ x, y }, ILD_TRANSPARENT);
     }
     {
         CDCState state(dc->m_hDC);
         const int r = HOME_BADGE_DISC_RADIUS;
-        ::SelectObject(dc->m_hDC, ::GetStockObject(WHITE_BRUSH));
-        ::SelectObject(dc->m_hDC, ::GetStockObject(NULL_PEN));
+        dc->SelectStockObject(WHITE_BRUSH);
+        dc->SelectStockObject(NULL_PEN);
         // A null pen leaves the right and bottom edge out: one more.
         dc->Ellipse(centre.x - r, centre.y - r, centre.x + r + 2, centre.y + r + 2);
     }

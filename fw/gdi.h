@@ -167,6 +167,7 @@ class CRgn : public CGdiOwner<CRgnRef> {
 public:
     BOOL CreateRectRgn(int l, int t, int r, int b) { return Attach(::CreateRectRgn(l, t, r, b)); }
     BOOL CreateRectRgnIndirect(const RECT* r) { return Attach(::CreateRectRgnIndirect(r)); }
+    BOOL CreateEllipticRgn(int l, int t, int r, int b) { return Attach(::CreateEllipticRgn(l, t, r, b)); }
     int CombineRgn(const CRgnRef* a, const CRgnRef* b, int mode) { return ::CombineRgn(*this, *a, *b, mode); }
 };
 
