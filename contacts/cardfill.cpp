@@ -148,13 +148,13 @@ int FillGallery(CCardGallery& gallery, const CCtrlFields& fields, const CCardLab
     CString lower = searchText;
     lower.MakeLower();
     CAdress record;
-    // One array for the lines of every card: its texts move into the card.
+    // One array for the lines of every card, copied into the card.
     CStringArray lines;
     while (record.ReadNext()) {
         if (!IsCardShown(record, groupFilter, lower))
             continue;
         BuildCardLines(record, fields, labels, lines);
-        gallery.AddCard(std::move(lines), record.GetRecordId(), record.GetPhotoName(), record.symbol);
+        gallery.AddCard(lines, record.GetRecordId(), record.GetPhotoName(), record.symbol);
     }
     gallery.ReleaseSpareCards();
     gallery.m_bNeedSort = 1;
