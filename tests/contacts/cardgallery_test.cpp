@@ -55,7 +55,7 @@ std::vector<std::string> TextsOf(const CCardLines& lines)
 
 // One card's lines taking set after set in its storage: longer, shorter,
 // none, empty lines, and longer again than any before.
-TEST(CardLines, EachCopyGivesExactlyTheLinesCopied)
+TEST(CardLineBlock, EachCopyGivesExactlyTheLinesCopied)
 {
     const std::vector<std::vector<const char*>> sets = {
         { "M\xFC" "ller GmbH", "Hauptstra\xDF" "e 1", "Telefon:\t0221 1234567" },
@@ -78,7 +78,7 @@ TEST(CardLines, EachCopyGivesExactlyTheLinesCopied)
     }
 }
 
-TEST(CardLines, CopiesAreIndependentAndAMoveEmptiesItsSource)
+TEST(CardLineBlock, CopiesAreIndependentAndAMoveEmptiesItsSource)
 {
     CCardLines a;
     ASSERT_TRUE(a.Copy(Lines({ "eins", "zwei" })));
