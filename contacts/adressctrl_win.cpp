@@ -174,8 +174,8 @@ void CAdressCtrl::SetCardFont(int size, int bigger)
     m_bNeedSort = m_bNeedMetrics = m_bNeedLayout = 1;
 }
 
-// The strip is read when the first card is drawn: an empty gallery never
-// needs it.
+// The strip is read when the first card that shows a symbol is drawn: a
+// gallery without symbols never needs it.
 void CAdressCtrl::LoadSymbolImages()
 {
     if (m_hSymbols) {
@@ -328,7 +328,7 @@ void CAdressCtrl::PaintCards(HDC dc, const RECT& client)
     int begin = 0;
     int end = 0;
     GetCardsInColumns(m_nFirstColumn, m_nFirstColumn + visible - 1, begin, end);
-    if (begin < end)
+    if (DrawsSymbols(begin, end))
         EnsureSymbolImages();
     for (int i = begin; i < end; ++i)
         DrawCard(dc, *m_Cards[(size_t)i], i == m_nSelected, area);

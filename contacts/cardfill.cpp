@@ -3,40 +3,81 @@
 #include <cstring>
 
 #include "base/language.h"
-#include "base/textconv.h"
 #include "contacts/adress.h"
 
 namespace {
 
-void AddIfSet(CStringArray& lines, CString text)
-{
-    if (!text.IsEmpty())
-        lines.Add(std::move(text));
-}
+// Writes a card's lines into the strings of an array, whose storage stays
+// from the card before: a fill builds the lines of every contact, and
+// escaped copies made anew would allocate for each longer line.
+class CCardLineWriter {
+public:
+    explicit CCardLineWriter(CStringArray& lines) : m_lines(lines) {}
+    ~CCardLineWriter() { m_lines.SetSize(m_count); }
 
-// FormatCardLabel(label, EscapeMarkupText(value)) built in one allocation:
-// the gallery makes several of these for every card.
-void AddLabelled(CStringArray& lines, const CString& label, const CString& value)
-{
-    if (value.IsEmpty())
-        return;
-    const int at = label.Find("%s");
-    if (at < 0) {
-        lines.Add(label);
-        return;
+    // text with its '<' and '>' replaced, so contact texts form no tags.
+    void AddEscaped(const CString& text)
+    {
+        if (text.IsEmpty())
+            return;
+        CString& line = Next();
+        line = text;
+        Escape(line, 0);
     }
-    const int rest = label.GetLength() - at - 2;
-    CString line;
-    char* out = line.GetBufferSetLength(at + value.GetLength() + rest);
-    std::memcpy(out, label.GetString(), (size_t)at);
-    out += at;
-    const char* text = value.GetString();
-    for (int i = 0; i < value.GetLength(); ++i)
-        *out++ = text[i] == '<' ? '\x8B' : text[i] == '>' ? '\x9B' : text[i];
-    std::memcpy(out, label.GetString() + at + 2, (size_t)rest);
-    line.ReleaseBuffer(at + value.GetLength() + rest);
-    lines.Add(std::move(line));
-}
+    void AddIfSet(const CString& text)
+    {
+        if (!text.IsEmpty())
+            Next() = text;
+    }
+    void Add(const CString& text) { Next() = text; }
+    // FormatCardLabel(label, EscapeMarkupText(value)).
+    void AddLabelled(const CString& label, const CString& value)
+    {
+        if (value.IsEmpty())
+            return;
+        const int at = label.Find("%s");
+        CString& line = Next();
+        if (at < 0) {
+            line = label;
+            return;
+        }
+        const int rest = label.GetLength() - at - 2;
+        char* out = line.GetBufferSetLength(at + value.GetLength() + rest);
+        std::memcpy(out, label.GetString(), (size_t)at);
+        std::memcpy(out + at, value.GetString(), (size_t)value.GetLength());
+        std::memcpy(out + at + value.GetLength(), label.GetString() + at + 2, (size_t)rest);
+        line.ReleaseBuffer(at + value.GetLength() + rest);
+        EscapeRange(line, at, value.GetLength());
+    }
+    // EscapeMarkupText(caption) + ":\t" + EscapeMarkupText(value).
+    void AddCaptioned(const CString& caption, const CString& value)
+    {
+        CString& line = Next();
+        line = caption;
+        line += ":\t";
+        line += value;
+        Escape(line, 0);
+    }
+
+private:
+    CString& Next()
+    {
+        if (m_count == m_lines.GetSize())
+            m_lines.Add(CString());
+        return m_lines[m_count++];
+    }
+    static void Escape(CString& line, int from) { EscapeRange(line, from, line.GetLength() - from); }
+    static void EscapeRange(CString& line, int from, int count)
+    {
+        char* p = line.GetBuffer();
+        for (int i = from; i < from + count; ++i)
+            p[i] = p[i] == '<' ? '\x8B' : p[i] == '>' ? '\x9B' : p[i];
+        line.ReleaseBuffer(line.GetLength());
+    }
+
+    CStringArray& m_lines;
+    INT_PTR m_count = 0;
+};
 
 }  // namespace
 
@@ -82,38 +123,37 @@ CCardLabels CCardLabels::Load()
 void BuildCardLines(const CAdress& record, const CCtrlFields& fields, const CCardLabels& labels,
                     CStringArray& lines)
 {
-    lines.RemoveAll();
+    CCardLineWriter out(lines);
     const CString* f = record.feld;
-    AddIfSet(lines, EscapeMarkupText(f[1]));
-    AddIfSet(lines, EscapeMarkupText(f[2]));
+    out.AddEscaped(f[1]);
+    out.AddEscaped(f[2]);
     if (fields.m_bSalutation)
-        AddIfSet(lines, GetAnredeWord(record.anrede));
+        out.AddIfSet(GetAnredeWord(record.anrede));
     if (!f[3].IsEmpty())
-        AddIfSet(lines, EscapeMarkupText(record.GetNameLastFirst()));
-    AddIfSet(lines, EscapeMarkupText(f[4]));
-    AddIfSet(lines, EscapeMarkupText(f[5]));
+        out.AddEscaped(record.GetNameLastFirst());
+    out.AddEscaped(f[4]);
+    out.AddEscaped(f[5]);
     if (fields.m_bCountry)
-        AddIfSet(lines, EscapeMarkupText(f[6]));
+        out.AddEscaped(f[6]);
     if (fields.m_bNumber)
-        AddLabelled(lines, labels.number, f[0]);
+        out.AddLabelled(labels.number, f[0]);
     if (fields.m_bPhone) {
-        AddLabelled(lines, labels.phone, f[7]);
-        AddLabelled(lines, labels.office, f[8]);
-        AddLabelled(lines, labels.mobile, f[9]);
+        out.AddLabelled(labels.phone, f[7]);
+        out.AddLabelled(labels.office, f[8]);
+        out.AddLabelled(labels.mobile, f[9]);
     }
     if (fields.m_bFax)
-        AddLabelled(lines, labels.fax, f[10]);
+        out.AddLabelled(labels.fax, f[10]);
     if (fields.m_bEmail)
-        AddLabelled(lines, labels.email, f[11]);
+        out.AddLabelled(labels.email, f[11]);
     if (fields.m_bInternet)
-        AddLabelled(lines, labels.internet, f[12]);
+        out.AddLabelled(labels.internet, f[12]);
     if (fields.m_bBirthday && record.gebdat.GetDay() >= 1)
-        lines.Add(FormatCardLabel(labels.birthday, record.gebdat.Format()));
+        out.Add(FormatCardLabel(labels.birthday, record.gebdat.Format()));
     if (fields.m_bExtraFields) {
         for (int i = 0; i < 3; ++i) {
-            if (f[14 + i].IsEmpty())
-                continue;
-            lines.Add(EscapeMarkupText(labels.captions[i]) + ":\t" + EscapeMarkupText(f[14 + i]));
+            if (!f[14 + i].IsEmpty())
+                out.AddCaptioned(labels.captions[i], f[14 + i]);
         }
     }
 }
@@ -148,13 +188,13 @@ int FillGallery(CCardGallery& gallery, const CCtrlFields& fields, const CCardLab
     CString lower = searchText;
     lower.MakeLower();
     CAdress record;
-    // One array for the lines of every card: its texts move into the card.
+    // One array for the lines of every card, copied into the card.
     CStringArray lines;
     while (record.ReadNext()) {
         if (!IsCardShown(record, groupFilter, lower))
             continue;
         BuildCardLines(record, fields, labels, lines);
-        gallery.AddCard(std::move(lines), record.GetRecordId(), record.GetPhotoName(), record.symbol);
+        gallery.AddCard(lines, record.GetRecordId(), record.GetPhotoName(), record.symbol);
     }
     gallery.ReleaseSpareCards();
     gallery.m_bNeedSort = 1;

@@ -24,6 +24,17 @@ const char* SpelledOut(char letter)
     }
 }
 
+bool StartsWithNoCase(const char* text, int length, const char* prefix)
+{
+    const int n = (int)strlen(prefix);
+    if (length < n)
+        return false;
+    for (int i = 0; i < n; ++i)
+        if (Cp1252ToLower((unsigned char)text[i]) != Cp1252ToLower((unsigned char)prefix[i]))
+            return false;
+    return true;
+}
+
 bool StartsWithNoCase(const CString& text, const char* prefix)
 {
     const int n = (int)strlen(prefix);
@@ -66,6 +77,77 @@ void MakeCardSortKey(const CString& heading, CString& key)
     }
     key.ReleaseBuffer(size);
     key.Trim();
+}
+
+// Layout: (count + 1) UINT offsets from the start of the block, the last
+// one the end of the texts.
+UINT CCardLines::Offset(INT_PTR index) const
+{
+    UINT offset;
+    std::memcpy(&offset, m_pData + (size_t)index * sizeof(UINT), sizeof(UINT));
+    return offset;
+}
+
+bool CCardLines::Copy(const CStringArray& lines)
+{
+    const INT_PTR count = lines.GetSize();
+    size_t bytes = (size_t)(count + 1) * sizeof(UINT);
+    for (INT_PTR i = 0; i < count; ++i)
+        bytes += (size_t)lines[i].GetLength() + 1;
+    m_nCount = 0;
+    if (count == 0)
+        return true;
+    if (bytes > m_nCapacity) {
+        char* data = static_cast<char*>(::operator new(bytes, std::nothrow));
+        if (!data)
+            return false;
+        ::operator delete(m_pData);
+        m_pData = data;
+        m_nCapacity = (UINT)bytes;
+    }
+    UINT at = (UINT)((size_t)(count + 1) * sizeof(UINT));
+    for (INT_PTR i = 0; i < count; ++i) {
+        std::memcpy(m_pData + (size_t)i * sizeof(UINT), &at, sizeof(UINT));
+        const int length = lines[i].GetLength();
+        std::memcpy(m_pData + at, lines[i].GetString(), (size_t)length + 1);
+        at += (UINT)length + 1;
+    }
+    std::memcpy(m_pData + (size_t)count * sizeof(UINT), &at, sizeof(UINT));
+    m_nCount = (int)count;
+    return true;
+}
+
+CCardLines& CCardLines::operator=(const CCardLines& other)
+{
+    if (this == &other)
+        return *this;
+    m_nCount = 0;
+    if (other.m_nCount == 0)
+        return *this;
+    const UINT bytes = other.Offset(other.m_nCount);
+    if (bytes > m_nCapacity) {
+        char* data = static_cast<char*>(::operator new(bytes));
+        ::operator delete(m_pData);
+        m_pData = data;
+        m_nCapacity = bytes;
+    }
+    std::memcpy(m_pData, other.m_pData, bytes);
+    m_nCount = other.m_nCount;
+    return *this;
+}
+
+CCardLines& CCardLines::operator=(CCardLines&& other) noexcept
+{
+    if (this == &other)
+        return *this;
+    ::operator delete(m_pData);
+    m_pData = other.m_pData;
+    m_nCount = other.m_nCount;
+    m_nCapacity = other.m_nCapacity;
+    other.m_pData = nullptr;
+    other.m_nCount = 0;
+    other.m_nCapacity = 0;
+    return *this;
 }
 
 void CAdressCard::MakeSortKey()
@@ -127,42 +209,35 @@ DWORD CCardGallery::GetSelectedId() const
     return card ? card->m_dwId : 0;
 }
 
-int CCardGallery::AddCard(const CStringArray& lines, DWORD id, const CString& photo, int symbol)
-{
-    CStringArray copy;
-    copy.Copy(lines);
-    return AddCard(std::move(copy), id, photo, symbol);
-}
-
 int CCardGallery::AddCard(CStringArray&& lines, DWORD id, const CString& photo, int symbol)
 {
+    const int index = AddCard(static_cast<const CStringArray&>(lines), id, photo, symbol);
+    lines.RemoveAll();
+    return index;
+}
+
+int CCardGallery::AddCard(const CStringArray& lines, DWORD id, const CString& photo, int symbol)
+{
     std::unique_ptr<CAdressCard> card;
-    const INT_PTR count = lines.GetSize();
     if (!m_Spare.empty()) {
         // A card of the last fill: its texts are copied into the storage it
         // has (no allocation while they fit).
         card = std::move(m_Spare.back());
         m_Spare.pop_back();
-        CStringArray keptLines = std::move(card->m_Lines);
+        CCardLines keptLines = std::move(card->m_Lines);
         CString keptKey = std::move(card->m_strSortKey);
         CString keptPhoto = std::move(card->m_strPhoto);
         *card = CAdressCard();
         card->m_Lines = std::move(keptLines);
         card->m_strSortKey = std::move(keptKey);
         card->m_strPhoto = std::move(keptPhoto);
-        card->m_Lines.SetSize(count);
-        for (INT_PTR i = 0; i < count; ++i)
-            card->m_Lines[i] = lines[i];
     } else {
         card.reset(new (std::nothrow) CAdressCard);
         if (!card)
             return -1;
-        // The texts move into an array of their own count.
-        card->m_Lines.SetSize(count);
-        for (INT_PTR i = 0; i < count; ++i)
-            card->m_Lines[i] = std::move(lines[i]);
     }
-    lines.RemoveAll();
+    if (!card->m_Lines.Copy(lines))
+        return -1;
     card->m_dwId = id;
     card->m_strPhoto = photo;
     card->m_nSymbol = symbol;
@@ -182,7 +257,8 @@ bool CCardGallery::SetCardLines(int index, const CStringArray& lines)
     CAdressCard* card = GetCard(index);
     if (!card)
         return false;
-    card->m_Lines.Copy(lines);
+    if (!card->m_Lines.Copy(lines))
+        return false;
     card->MakeSortKey();
     const int height = GetCardHeight(*card);
     if (height != card->m_nHeight) {
@@ -384,6 +460,19 @@ void CCardGallery::PrepareLayout(int clientWidth, int clientHeight)
 int CCardGallery::GetMaxScroll() const
 {
     return std::max(0, m_nColumnsInUse - std::max(1, m_nVisibleColumns));
+}
+
+bool CCardGallery::DrawsSymbols(int begin, int end) const
+{
+    for (int i = std::max(0, begin); i < std::min(end, GetCount()); ++i) {
+        const CCardLines& lines = m_Cards[(size_t)i]->m_Lines;
+        if (m_Cards[(size_t)i]->m_nSymbol >= 0)
+            return true;
+        for (INT_PTR k = 0; k < lines.GetSize(); ++k)
+            if (StartsWithNoCase(lines.GetText(k), lines.GetLength(k), "<icon>"))
+                return true;
+    }
+    return false;
 }
 
 bool CCardGallery::IsColumnVisible(int column) const

@@ -13,6 +13,7 @@
 // After LayoutColumns the cards' columns never decrease in array order, so
 // the cards of a column range are found by binary search.
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -42,13 +43,44 @@ enum : UINT {
     CARD_KEY_DELETE = 0x2E,
 };
 
+// The lines of a card in one block of memory: the offset of each line's
+// text and the end, then the texts, each ended by a NUL. A gallery holds a
+// card for every contact; one block per card instead of a string for each
+// line keeps the memory a fill writes (and the allocations it makes) small.
+class CCardLines {
+public:
+    CCardLines() = default;
+    CCardLines(const CCardLines& other) { *this = other; }
+    CCardLines(CCardLines&& other) noexcept { *this = std::move(other); }
+    CCardLines& operator=(const CCardLines& other);
+    CCardLines& operator=(CCardLines&& other) noexcept;
+    ~CCardLines() { ::operator delete(m_pData); }
+
+    INT_PTR GetSize() const { return m_nCount; }
+    // Line index (0 <= index < GetSize()), NUL-terminated, and its length.
+    const char* GetText(INT_PTR index) const { return m_pData + Offset(index); }
+    int GetLength(INT_PTR index) const { return (int)(Offset(index + 1) - Offset(index) - 1); }
+    CString operator[](INT_PTR index) const { return CString(GetText(index), GetLength(index)); }
+    // Replaces the lines, in the storage there is when it suffices; false
+    // (and no lines) when the memory cannot be had.
+    bool Copy(const CStringArray& lines);
+    void RemoveAll() { m_nCount = 0; }
+
+private:
+    UINT Offset(INT_PTR index) const;
+
+    char* m_pData = nullptr;
+    int m_nCount = 0;
+    UINT m_nCapacity = 0;
+};
+
 class CAdressCard {
 public:
     // Line 0 lower-cased (Windows-1252), umlauts spelled out ("ä" -> "ae",
     // "ö" -> "oe", "ü" -> "ue", "ß" -> "ss"), trimmed.
     void MakeSortKey();
 
-    CStringArray m_Lines;
+    CCardLines m_Lines;
     CString m_strSortKey;
     CString m_strPhoto;
     bool m_bHasBitmap = false;
@@ -103,8 +135,7 @@ public:
     // Index of the new card at the end (not sorted in), -1 when it cannot
     // be allocated.
     int AddCard(const CStringArray& lines, DWORD id, const CString& photo, int symbol);
-    // As above; the texts of lines move into the card and lines is left
-    // empty.
+    // As above; lines is left empty.
     int AddCard(CStringArray&& lines, DWORD id, const CString& photo, int symbol);
     bool SetCardLines(int index, const CStringArray& lines);
     bool SetCardPhoto(int index, const CString& photo);
@@ -141,6 +172,9 @@ public:
     // The cards whose column is first .. last: [begin, end) of the array.
     void GetCardsInColumns(int first, int last, int& begin, int& end) const;
     bool IsColumnVisible(int column) const;
+    // Whether a card of [begin, end) of the array draws symbols: its own,
+    // or those of a line's leading "<icon>" tag.
+    bool DrawsSymbols(int begin, int end) const;
 
     int GetCount() const { return (int)m_Cards.size(); }
     CAdressCard* GetCard(int index) const;

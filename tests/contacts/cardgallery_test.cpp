@@ -43,6 +43,60 @@ struct Gallery : CCardGallery {
     int changes = 0;
 };
 
+std::vector<std::string> TextsOf(const CCardLines& lines)
+{
+    std::vector<std::string> texts;
+    for (INT_PTR i = 0; i < lines.GetSize(); ++i) {
+        EXPECT_EQ((int)std::string(lines.GetText(i)).size(), lines.GetLength(i)) << i;
+        texts.push_back(std::string(lines[i]));
+    }
+    return texts;
+}
+
+// One card's lines taking set after set in its storage: longer, shorter,
+// none, empty lines, and longer again than any before.
+TEST(CardLineBlock, EachCopyGivesExactlyTheLinesCopied)
+{
+    const std::vector<std::vector<const char*>> sets = {
+        { "M\xFC" "ller GmbH", "Hauptstra\xDF" "e 1", "Telefon:\t0221 1234567" },
+        { "A" },
+        {},
+        { "", "zwischen leeren", "" },
+        { "Erste", "Zweite", "Dritte", "Vierte", "F\xFCnfte", "Sechste", "Siebte mit einem l\xE4ngeren Text" },
+        { "x" },
+    };
+    CCardLines lines;
+    for (const auto& set : sets) {
+        CStringArray source;
+        std::vector<std::string> expected;
+        for (const char* t : set) {
+            source.Add(t);
+            expected.push_back(t);
+        }
+        ASSERT_TRUE(lines.Copy(source));
+        EXPECT_EQ(expected, TextsOf(lines)) << set.size() << " lines";
+    }
+}
+
+TEST(CardLineBlock, CopiesAreIndependentAndAMoveEmptiesItsSource)
+{
+    CCardLines a;
+    ASSERT_TRUE(a.Copy(Lines({ "eins", "zwei" })));
+    CCardLines b(a);
+    CCardLines c;
+    ASSERT_TRUE(c.Copy(Lines({ "alt, l\xE4nger als die neuen Zeilen", "alt" })));
+    c = a;
+    ASSERT_TRUE(a.Copy(Lines({ "neu" })));
+    EXPECT_EQ((std::vector<std::string>{ "eins", "zwei" }), TextsOf(b));
+    EXPECT_EQ((std::vector<std::string>{ "eins", "zwei" }), TextsOf(c));
+    CCardLines d(std::move(b));
+    EXPECT_EQ(0, b.GetSize());
+    EXPECT_EQ((std::vector<std::string>{ "eins", "zwei" }), TextsOf(d));
+    c = CCardLines();
+    EXPECT_EQ(0, c.GetSize());
+    EXPECT_EQ((std::vector<std::string>{ "neu" }), TextsOf(a));
+}
+
 TEST(CardSortKey, LowerCasedWithUmlautsSpelledOutAndTrimmed)
 {
     const struct {
@@ -86,6 +140,32 @@ TEST(CardGallery, SortOfOneCardLeavesTheMarkSet)
     g.AddOfHeight(2, 1);
     g.SortCards();
     EXPECT_EQ(1, g.m_bNeedSort);
+}
+
+TEST(CardGallery, DrawsSymbolsOnlyForACardWithASymbolOrAnIconTag)
+{
+    const struct {
+        int symbol;
+        const char* line;
+        bool draws;
+    } cases[] = {
+        { -1, "Telefon", false },
+        { 0, "Telefon", true },
+        { -1, "<icon>3</icon>Telefon", true },
+        { -1, "<ICON>3</ICON>Telefon", true },
+        { -1, "Telefon <icon>3</icon>", false },  // a tag only counts at the start
+        { -1, "<icon", false },
+    };
+    for (const auto& c : cases) {
+        Gallery g(100);
+        g.AddCard(Lines({ "Karte" }), 1, "", -1);
+        g.AddCard(Lines({ "Karte", c.line }), 2, "", c.symbol);
+        g.AddCard(Lines({ "Karte" }), 3, "", -1);
+        EXPECT_EQ(c.draws, g.DrawsSymbols(0, 3)) << c.line << " " << c.symbol;
+        EXPECT_EQ(c.draws, g.DrawsSymbols(1, 2)) << c.line << " " << c.symbol;
+        EXPECT_FALSE(g.DrawsSymbols(0, 1));
+        EXPECT_FALSE(g.DrawsSymbols(2, 3));
+    }
 }
 
 TEST(CardGallery, Heights)

@@ -103,6 +103,38 @@ TEST(CardLines, ContactTextsCannotFormLineTags)
     EXPECT_EQ(std::string::npos, std::string(lines[1]).find('<'));
 }
 
+// A fill builds the lines of every contact into one array: each card's
+// lines are those a fresh array gets, whatever the card before left there
+// (more lines, longer lines, tags, none).
+TEST(CardLines, OneArrayForManyContactsGivesEachTheLinesOfAFreshArray)
+{
+    std::vector<CAdress> records(5);
+    records[0].feld[1] = "M\xFCller & S\xF6hne <GmbH>";
+    records[0].feld[3] = "Erika Mustermann";
+    records[0].feld[4] = "Hauptstra\xDF" "e 100, Hinterhaus links";
+    records[0].feld[7] = "0221 1234567 <privat>";
+    records[0].feld[11] = "erika.mustermann@example.com";
+    records[0].feld[14] = "K<1>";
+    records[0].gebdat.Set(2, 3, 1970);
+    records[1].feld[3] = "Hans";
+    records[2].feld[7] = "1";
+    records[3].feld[1] = "Firma mit einem recht langen Namen";
+    records[3].feld[12] = "<www.example.com>";
+    records[3].feld[16] = "x";
+    CStringArray shared;
+    for (int round = 0; round < 2; ++round) {
+        for (size_t i = 0; i < records.size(); ++i) {
+            CStringArray fresh;
+            BuildCardLines(records[i], AllFields(), TestLabels(), fresh);
+            BuildCardLines(records[i], AllFields(), TestLabels(), shared);
+            EXPECT_EQ(LinesOf(fresh), LinesOf(shared)) << "record " << i << " round " << round;
+        }
+    }
+    CStringArray fresh;
+    BuildCardLines(records[0], AllFields(), TestLabels(), fresh);
+    EXPECT_EQ(std::string("M\xFCller & S\xF6hne \x8BGmbH\x9B"), std::string(fresh[0]));
+}
+
 TEST(CardLines, CaptionsAndLabels)
 {
     EXPECT_EQ(std::string("Kundennu."), std::string(ShortenCardCaption("Kundennummer-Alt")));
