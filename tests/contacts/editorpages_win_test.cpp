@@ -132,6 +132,8 @@ TEST_F(EditorSheetTest, ANewContactGetsTheNextNumberTheCitiesAndAGuessedSalutati
     ASSERT_TRUE(Run(record, [&](HWND sheet) {
         HWND page = Page(sheet);
         number = Text(page, IDC_NAME_NUMBER);
+        // The page posts its focus move; the sheet may show before it ran.
+        ModalDriver::Sync(sheet);
         GUITHREADINFO gui = { sizeof(gui) };
         ::GetGUIThreadInfo(::GetWindowThreadProcessId(sheet, nullptr), &gui);
         focusAtOpening = gui.hwndFocus ? ::GetDlgCtrlID(gui.hwndFocus) : 0;

@@ -231,8 +231,20 @@ protected:
         const int refusals = Refusals();
         ASSERT_TRUE(e2e::BringToFront(sheet));
         e2e::SendClick(strip, (short)LOWORD(at), (short)HIWORD(at));
-        ASSERT_TRUE(WaitFor([&] { return Refusals() > refusals || SelectedTab(sheet) == 1; }))
-            << "the click on the second tab did not arrive";
+        const bool arrived = WaitFor([&] { return Refusals() > refusals || SelectedTab(sheet) == 1; });
+        if (!arrived) {
+            POINT pt = { (short)LOWORD(at), (short)HIWORD(at) };
+            ClientToScreen(strip, &pt);
+            HWND under = WindowFromPoint(pt);
+            GUITHREADINFO gui = { sizeof(gui) };
+            GetGUIThreadInfo(GetWindowThreadProcessId(sheet, nullptr), &gui);
+            e2e::Screenshot(nullptr, e2e::OutPath("kitsheet_click_lost.png"));
+            ADD_FAILURE() << "under the click at " << pt.x << "," << pt.y << ": " << e2e::ClassOf(under) << " \""
+                          << e2e::GetText(under) << "\" (the strip: " << (under == strip) << "), foreground "
+                          << e2e::ClassOf(GetForegroundWindow()) << " (the sheet: " << (GetForegroundWindow() == sheet)
+                          << "), the sheet's capture " << e2e::ClassOf(gui.hwndCapture);
+        }
+        ASSERT_TRUE(arrived) << "the click on the second tab did not arrive";
         ASSERT_TRUE(e2e::Sync(sheet));
     }
 

@@ -13,6 +13,7 @@
 #include "contacts/editorpages.h"
 #include "contacts/homedata.h"
 #include "res/resource.h"
+#include "ui/core/kitmessages.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -136,29 +137,27 @@ void CloseDialog(HWND dialog)
 }
 
 // The effect of a tile just triggered: the dialog it opened (closed again)
-// or the page it switched to (then back to the settings page); empty when
-// nothing happened within the wait.
-std::string TakeEffect(e2e::Program& prog, HWND main, DWORD waitMs)
+// or the page it switched to (then back to the settings page); every tile
+// has one, so it is waited for until it shows.
+std::string TakeEffect(e2e::Program& prog, HWND main)
 {
     std::string effect;
-    WaitFor(
-        [&] {
-            if (HWND dialog = OtherWindow(prog, main)) {
-                effect = KindOf(dialog);
-                CloseDialog(dialog);
-                return true;
-            }
-            // A placeholder page shows its title; the manual page its viewer,
-            // the online-store page its status panel.
-            if (!e2e::WaitForControl(main, kTiles, 0) &&
-                (e2e::WaitForControl(main, kManualViewer, 0) || e2e::WaitForControl(main, kCloudStatus, 0) ||
-                 !PageTitle(main).empty())) {
-                effect = "page";
-                return true;
-            }
-            return false;
-        },
-        waitMs);
+    WaitFor([&] {
+        if (HWND dialog = OtherWindow(prog, main)) {
+            effect = KindOf(dialog);
+            CloseDialog(dialog);
+            return true;
+        }
+        // A placeholder page shows its title; the manual page its viewer,
+        // the online-store page its status panel.
+        if (!e2e::WaitForControl(main, kTiles, 0) &&
+            (e2e::WaitForControl(main, kManualViewer, 0) || e2e::WaitForControl(main, kCloudStatus, 0) ||
+             !PageTitle(main).empty())) {
+            effect = "page";
+            return true;
+        }
+        return false;
+    });
     if (effect == "page") {
         e2e::PostCommand(main, kBack);
         e2e::Sync(main);
@@ -183,53 +182,47 @@ std::vector<std::string> TilesByKeyboard(e2e::Program& prog, HWND main)
         for (size_t k = 0; k < i; ++k)
             e2e::PostKey(tiles, VK_DOWN);
         e2e::PostKey(tiles, VK_RETURN);
-        e2e::Sync(main);
-        effects.push_back(TakeEffect(prog, main, 3000));
+        effects.push_back(TakeEffect(prog, main));
     }
     return effects;
 }
 
-// Clicks down the links' column, scrolling on when the visible part is
-// done; after a hit the scan moves past that link.
+// The link of a tile as the list draws it now, in its client coordinates;
+// empty until it is drawn.
+RECT LinkRect(HWND tiles, size_t tile)
+{
+    RECT link = {};
+    if (!e2e::SendForRect(tiles, WM_KIT_OPTION_LINKRECT, tile, link))
+        link = RECT{};
+    return link;
+}
+
+// Each tile's link clicked in its middle, once the scroll bar's page steps
+// have brought it into view (back from a page, the list is new and scrolled
+// to the top); a link that cannot be brought into view counts as
+// "unreachable".
 std::vector<std::string> TilesByMouse(e2e::Program& prog, HWND main)
 {
     std::vector<std::string> effects;
-    int content = 0;  // the next content line to click
-    for (int guard = 0; guard < 600 && effects.size() < kTileEffects.size(); ++guard) {
+    for (size_t i = 0; i < kTileEffects.size(); ++i) {
         HWND tiles = e2e::WaitForControl(main, kTiles);
-        if (!tiles)
+        RECT link = {};
+        if (!tiles || !WaitFor([&] { return !IsRectEmpty(&(link = LinkRect(tiles, i))); }))
             break;
         RECT client;
         GetClientRect(tiles, &client);
-        // Scroll until the content line lies in the lower half at most.
-        for (int n = 0; n < 200 && content - GetScrollPos(tiles, SB_VERT) > client.bottom / 2; ++n) {
-            const int before = GetScrollPos(tiles, SB_VERT);
+        for (RECT before = {}; link.bottom > client.bottom && !EqualRect(&link, &before);) {
+            before = link;
             PostMessageA(tiles, WM_VSCROLL, SB_PAGEDOWN, 0);
-            e2e::Sync(main);
-            if (GetScrollPos(tiles, SB_VERT) == before)
-                break;
+            e2e::Sync(tiles);
+            link = LinkRect(tiles, i);
         }
-        const int y = content - GetScrollPos(tiles, SB_VERT);
-        if (y >= client.bottom)
-            break;
-        // Long enough for a dialog to appear on a loaded machine, so no
-        // effect is taken for a later click's.
-        e2e::PostClick(tiles, 60, y);
-        Settle(main);
-        const std::string effect = TakeEffect(prog, main, 400);
-        if (!effect.empty()) {
-            effects.push_back(effect);
-            content += 24;
-            // Back from a page, the list is new and scrolled to the top.
-        } else {
-            content += 6;
+        if (IsRectEmpty(&link) || link.top < 0 || link.bottom > client.bottom) {
+            effects.push_back("unreachable");
+            continue;
         }
-    }
-    // The last link's effect may come after the scan ran out of lines.
-    if (effects.size() < kTileEffects.size()) {
-        const std::string late = TakeEffect(prog, main, 3000);
-        if (!late.empty())
-            effects.push_back(late);
+        e2e::PostClick(tiles, (link.left + link.right) / 2, (link.top + link.bottom) / 2);
+        effects.push_back(TakeEffect(prog, main));
     }
     return effects;
 }

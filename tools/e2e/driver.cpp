@@ -1,5 +1,7 @@
 #include "tools/e2e/driver.h"
 
+#include "tools/e2e/synchook/synchook.h"
+
 #include <gdiplus.h>
 #include <cstdio>
 #include <tlhelp32.h>
@@ -476,6 +478,27 @@ void ClickButton(HWND button)
     PostMessageA(button, BM_CLICK, 0, 0);
 }
 
+bool SendForRect(HWND wnd, UINT msg, WPARAM wParam, RECT& rect, DWORD timeoutMs)
+{
+    DWORD pid = 0;
+    GetWindowThreadProcessId(wnd, &pid);
+    HANDLE process = pid ? OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid) : nullptr;
+    if (!process)
+        return false;
+    bool ok = false;
+    void* remote = VirtualAllocEx(process, nullptr, sizeof rect, MEM_COMMIT, PAGE_READWRITE);
+    if (remote && WriteProcessMemory(process, remote, &rect, sizeof rect, nullptr)) {
+        DWORD_PTR answer = 0;
+        ok = SendMessageTimeoutA(wnd, msg, wParam, reinterpret_cast<LPARAM>(remote), SMTO_NORMAL, timeoutMs,
+                                 &answer) &&
+             answer && ReadProcessMemory(process, remote, &rect, sizeof rect, nullptr);
+    }
+    if (remote)
+        VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    CloseHandle(process);
+    return ok;
+}
+
 void PostClick(HWND wnd, int x, int y)
 {
     LPARAM pos = MAKELPARAM(x, y);
@@ -564,8 +587,60 @@ void SendClick(HWND wnd, int x, int y)
     g_clicked = true;
 }
 
+namespace {
+
+// The hook procedure of the sync library beside this program; null when
+// the library is missing.
+HOOKPROC SyncHook(HMODULE* library)
+{
+    static HMODULE module = LoadLibraryA(SiblingPath(E2E_SYNC_LIBRARY).c_str());
+    static HOOKPROC proc =
+        module ? reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(module, E2E_SYNC_PROC))) : nullptr;
+    *library = module;
+    return proc;
+}
+
+// Waits until the thread of wnd, another than this one, has taken a marker
+// posted after everything posted to it before; false when it did not within
+// the wait or the marker could not be placed. Without the library there is
+// no marker to wait for.
+bool TakeMarker(HWND wnd, DWORD thread, DWORD timeoutMs)
+{
+    static LONG syncs = 0;
+    HMODULE library = nullptr;
+    HOOKPROC proc = SyncHook(&library);
+    if (!proc)
+        return true;
+    const UINT marker = RegisterWindowMessageA(E2E_SYNC_MARKER);
+    const WPARAM pid = GetCurrentProcessId();
+    const LPARAM count = InterlockedIncrement(&syncs);
+    char name[64];
+    snprintf(name, sizeof name, E2E_SYNC_EVENT, static_cast<unsigned>(pid), static_cast<unsigned>(count));
+    HANDLE taken = CreateEventA(nullptr, TRUE, FALSE, name);
+    HHOOK hook = taken && marker ? SetWindowsHookExA(WH_GETMESSAGE, proc, library, thread) : nullptr;
+    bool ok = false;
+    if (hook && PostMessageA(wnd, marker, pid, count)) {
+        const DWORD start = GetTickCount();
+        while (!(ok = WaitForSingleObject(taken, 25) == WAIT_OBJECT_0) && IsWindow(wnd) &&
+               GetTickCount() - start < timeoutMs) {
+        }
+    }
+    if (hook)
+        UnhookWindowsHookEx(hook);
+    if (taken)
+        CloseHandle(taken);
+    return ok;
+}
+
+}  // namespace
+
 bool Sync(HWND wnd, DWORD timeoutMs)
 {
+    const DWORD thread = GetWindowThreadProcessId(wnd, nullptr);
+    if (!thread)
+        return false;
+    if (thread != GetCurrentThreadId() && !TakeMarker(wnd, thread, timeoutMs))
+        return false;
     DWORD_PTR r = 0;
     return SendMessageTimeoutA(wnd, WM_NULL, 0, 0, SMTO_NORMAL, timeoutMs, &r) != 0;
 }

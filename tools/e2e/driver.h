@@ -119,6 +119,11 @@ std::string ClassOf(HWND wnd);
 std::string GetText(HWND wnd);
 bool SetText(HWND wnd, const std::string& text);
 
+// A message whose lParam is a RECT* the window fills, sent to a window of
+// another process through a buffer in that process; false when the window
+// answered 0 or the buffer could not be made.
+bool SendForRect(HWND wnd, UINT msg, WPARAM wParam, RECT& rect, DWORD timeoutMs = kPatienceMs);
+
 // Input by messages: reaches the window whether or not it has the focus.
 void ClickButton(HWND button);                      // BM_CLICK
 void PostClick(HWND wnd, int x, int y);             // client coordinates
@@ -136,10 +141,13 @@ void SendKey(WORD vk, bool shift = false, bool ctrl = false);
 // click is past the double-click time, so the two never pair.
 void SendClick(HWND wnd, int x, int y);
 
-// Processes the program's pending messages: waits until a sent no-op message
-// returns, so posted input before it has been handled. The wait is long: a
-// slow machine may spend seconds on a step (a large photo, say); only a hung
-// program reaches the end of it.
+// Processes the program's pending messages: waits until the window's thread
+// has taken a marker posted after the input posted before (a message hook
+// from e2esync.dll beside this program sees it), then until a sent no-op
+// message returns, so that input has been handled. A sent message alone
+// would overtake posted ones. The wait is long: a slow machine may spend
+// seconds on a step (a large photo, say); only a hung program reaches the
+// end of it.
 bool Sync(HWND wnd, DWORD timeoutMs = kPatienceMs);
 
 // Screenshot of the window (its screen rectangle, frame included, cut to the

@@ -15,6 +15,10 @@ enum : UINT {
     WM_KIT_REPAINT_RECT = WM_USER + 104,
     WM_KIT_LIST_CONTEXTMENU = WM_USER + 105,
     WM_KIT_CHECKBOX_QUERY = WM_USER + 106,
+    // Options list: the link of entry wParam as drawn now, into the RECT*
+    // in lParam (client coordinates, scrolled); 0 for an entry without a
+    // drawn link or while a new layout waits for the next paint.
+    WM_KIT_OPTION_LINKRECT = WM_USER + 107,
 };
 
 // The colour that means "transparent" in a kit control.

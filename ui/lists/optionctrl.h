@@ -1,7 +1,8 @@
 #pragma once
 // COptionCtrl: an owner-drawn list of up to 40 entries, each with an icon,
 // a title, a text and a third line that is its link; a click on the link
-// posts the entry's command to the frame. Entries stand in two columns
+// posts the entry's command to the frame; WM_KIT_OPTION_LINKRECT tells
+// where a link is drawn. Entries stand in two columns
 // (even slots left, odd right) or one, and scroll vertically. The whole list
 // is rendered once into a back buffer and then only copied.
 
@@ -63,6 +64,7 @@ protected:
     void OnLButtonUp(UINT flags, CPoint point);
     void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
     void OnDestroy();
+    LRESULT OnLinkRect(WPARAM slot, LPARAM rect);
     BOOL OnEraseBkgnd(CDC*) { return TRUE; }
     DECLARE_MESSAGE_MAP()
 };

@@ -5,6 +5,7 @@
 
 #include "base/language.h"
 #include "base/xfont.h"
+#include "ui/core/kitmessages.h"
 #include "ui/core/bitmapx.h"
 #include "ui/core/theme.h"
 
@@ -38,6 +39,7 @@ BEGIN_MESSAGE_MAP(COptionCtrl, CButton)
     ON_WM_DESTROY()
     // BOOL OnEraseBkgnd(CDC*)
     ON_WM_ERASEBKGND()
+    ON_MESSAGE(WM_KIT_OPTION_LINKRECT, OnLinkRect)
 END_MESSAGE_MAP()
 
 COptionCtrl::COptionCtrl()
@@ -294,6 +296,19 @@ void COptionCtrl::OnVScroll(UINT code, UINT, CScrollBar*)
     m_nScrollPos = pos;
     SetScrollPos(SB_VERT, pos, TRUE);
     RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+}
+
+LRESULT COptionCtrl::OnLinkRect(WPARAM slot, LPARAM rect)
+{
+    if (m_bDirty || !m_bmpBuffer.GetSafeHandle() || slot >= static_cast<WPARAM>(kOptionSlots) || !rect)
+        return 0;
+    const COptionItem& item = m_items[slot];
+    if (item.strTitle.IsEmpty() || ::IsRectEmpty(&item.rcLink))
+        return 0;
+    RECT r = item.rcLink;
+    ::OffsetRect(&r, 0, -m_nScrollPos);
+    *reinterpret_cast<RECT*>(rect) = r;
+    return 1;
 }
 
 void COptionCtrl::OnDestroy()

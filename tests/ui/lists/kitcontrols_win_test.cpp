@@ -13,6 +13,7 @@
 #include "ui/markup/newlistctrlmarkup.h"
 #include "ui/lists/optionctrl.h"
 #include "ui/lists/reportctrl.h"
+#include "ui/core/kitmessages.h"
 #include "ui/core/theme.h"
 
 using namespace kittest;
@@ -74,6 +75,54 @@ TEST_F(KitControlTest, OptionLinksPostTheirCommandsToTheFrame)
     EXPECT_EQ(options.AddItem("41", "y", "z", -1, 0), -1);
     options.RemoveAll();
     EXPECT_EQ(options.AddItem("neu", "y", "z", -1, 0), 0);
+    options.DestroyWindow();
+}
+
+// Where a link is drawn, as the list tells it: nothing before it is drawn
+// or while a new layout waits for its paint, the drawn place moved by the
+// scrolling after, and a click there reaches that link.
+TEST_F(KitControlTest, OptionLinkRectsAreWhereTheLinksAreDrawn)
+{
+    COptionCtrl options;
+    RECT r = { 10, 10, 610, 90 };
+    ASSERT_TRUE(options.Create("", WS_VISIBLE | BS_OWNERDRAW | WS_VSCROLL, r, &host, 77));
+    options.m_bUIFonts = TRUE;
+    options.m_bSingleColumn = TRUE;
+    ASSERT_EQ(options.AddItem("Sicherung", "Daten sichern", "Jetzt sichern", -1, 501), 0);
+    ASSERT_EQ(options.AddItem("Drucken", "Listen und Etiketten", "Einstellen", -1, 502), 1);
+    auto linkRect = [&](WPARAM slot, RECT& out) {
+        out = RECT{};
+        return options.SendMessage(WM_KIT_OPTION_LINKRECT, slot, reinterpret_cast<LPARAM>(&out)) != 0;
+    };
+    RECT link;
+    EXPECT_FALSE(linkRect(1, link)) << "not drawn yet";
+    options.RedrawWindow();
+    PumpMessages(1);
+    ASSERT_FALSE(options.m_bDirty);
+    ASSERT_GT(options.m_nScrollMax, 0) << "the second entry lies below the visible part";
+    ASSERT_TRUE(linkRect(1, link));
+    EXPECT_TRUE(::EqualRect(&link, &options.m_items[1].rcLink));
+    const int drawnTop = link.top;
+    for (WPARAM slot : { WPARAM(2), WPARAM(kOptionSlots), WPARAM(-1) })
+        EXPECT_FALSE(linkRect(slot, link)) << slot;
+
+    options.SendMessage(WM_VSCROLL, SB_PAGEDOWN);
+    ASSERT_GT(options.m_nScrollPos, 0);
+    ASSERT_TRUE(linkRect(1, link));
+    EXPECT_EQ(link.top, drawnTop - options.m_nScrollPos);
+    host.Drop(WM_COMMAND, WM_COMMAND);
+    const LPARAM middle = MAKELPARAM((link.left + link.right) / 2, (link.top + link.bottom) / 2);
+    options.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, middle);
+    options.SendMessage(WM_LBUTTONUP, 0, middle);
+    MSG m;
+    ASSERT_TRUE(host.Take(WM_COMMAND, &m));
+    EXPECT_EQ(m.wParam, 502u);
+
+    ASSERT_EQ(options.AddItem("Neu", "Noch nicht gezeichnet", "Los", -1, 503), 2);
+    EXPECT_FALSE(linkRect(1, link)) << "a new layout, not drawn yet";
+    options.RedrawWindow();
+    PumpMessages(1);
+    EXPECT_TRUE(linkRect(2, link));
     options.DestroyWindow();
 }
 
