@@ -88,6 +88,22 @@ void ClickAt(HWND wnd, const RECT& r, UINT message = WM_LBUTTONDOWN)
     ModalDriver::Sync(wnd);
 }
 
+// Clicks the tab until the card shows it: the strip lays its tabs out when
+// it is first painted, which a busy machine may do after the first sync,
+// and may lay them out again before a click made in between arrives.
+bool ChooseTab(TestCard& card, HWND wnd, int tab)
+{
+    const RECT& r = card.tabs->m_TabRects[tab];
+    return ModalDriver::SyncUntil(wnd, [&] {
+        if (card.m_nTab != tab && !::IsRectEmpty(&r)) {
+            ClickAt(card.tabs->m_hWnd, r);
+            // The strip posts the click on to the card.
+            ModalDriver::Sync(wnd);
+        }
+        return card.m_nTab == tab;
+    });
+}
+
 // The link rectangle of the k-th button of the card's text.
 RECT ButtonRect(const CNewHtmlCtrl& html, int k)
 {
@@ -175,14 +191,9 @@ TEST_F(CardTest, TabsChooseTheEditorPage)
         ModalDriver driver(kCardCaption, [&](HWND wnd) {
             ModalDriver::Sync(wnd);
             if (c.tab >= 0) {
-                // The strip lays its tabs out when it is first painted, which
-                // a busy machine may do after the first sync.
-                const RECT& tab = card.tabs->m_TabRects[c.tab];
-                ASSERT_TRUE(ModalDriver::SyncUntil(wnd, [&] { return !::IsRectEmpty(&tab); }));
-                ClickAt(card.tabs->m_hWnd, tab);
                 // The tab posts its click to the card: the command below
                 // must not overtake it.
-                ModalDriver::SyncUntil(wnd, [&] { return card.m_nTab == c.tab; });
+                ASSERT_TRUE(ChooseTab(card, wnd, c.tab));
                 text = ModalDriver::Text(card.html->m_hWnd);
             }
             if (c.command)
@@ -217,10 +228,7 @@ TEST_F(CardTest, GroupsTabStartsEveryGroupNameAtOneEdge)
     std::vector<int> starts;
     ModalDriver driver(kCardCaption, [&](HWND wnd) {
         ModalDriver::Sync(wnd);
-        const RECT& tab = card.tabs->m_TabRects[CARD_TAB_GROUPS];
-        ASSERT_TRUE(ModalDriver::SyncUntil(wnd, [&] { return !::IsRectEmpty(&tab); }));
-        ClickAt(card.tabs->m_hWnd, tab);
-        ModalDriver::SyncUntil(wnd, [&] { return card.m_nTab == CARD_TAB_GROUPS; });
+        EXPECT_TRUE(ChooseTab(card, wnd, CARD_TAB_GROUPS));
         starts = kittest::ListTextStarts(::GetDlgItem(wnd, IDC_CARD_GROUPS));
         ::PostMessageA(wnd, WM_COMMAND, IDCANCEL, 0);
     });
