@@ -15,7 +15,7 @@ CLabelAddress ContactAddress(const CAdress& contact, const AdressColumnFlags& fl
     return MakeLabelAddress(lines, kix);
 }
 
-} // namespace
+}  // namespace
 
 void GiveLabelSample()
 {

@@ -36,7 +36,10 @@ bool PrepareContactLabel(const CAdress& contact, const CDruckMedium& medium, con
 
 // The most labels of one contact in one printout; a larger count is cut
 // to it and the user told.
-enum : int { kMaxContactLabels = 1000, IDS_LABEL_COUNT_CAPPED = 40500 };
+enum : int {
+    kMaxContactLabels = 1000,
+    IDS_LABEL_COUNT_CAPPED = 40500
+};
 
 // What printing one contact's label asks of the user and the printer.
 class ILabelPrintUi {

@@ -10,11 +10,11 @@ struct StartPageChoice {
 };
 
 const StartPageChoice kStartPageChoices[START_PAGE_CHOICES] = {
-    { 1292, 0 },  // "Letzte Ansicht wiederherstellen"
-    { 1293, 7 },  // "Home"
-    { 1294, 1 },  // "Kontakte"
-    { 1295, 4 },  // "Liste"
-    { 1296, 5 },  // "Etiketten"
+    {1292, 0},  // "Letzte Ansicht wiederherstellen"
+    {1293, 7},  // "Home"
+    {1294, 1},  // "Kontakte"
+    {1295, 4},  // "Liste"
+    {1296, 5},  // "Etiketten"
 };
 
 bool ValidChoice(int index)
@@ -22,7 +22,7 @@ bool ValidChoice(int index)
     return index >= 0 && index < START_PAGE_CHOICES;
 }
 
-} // namespace
+}  // namespace
 
 const char kPasswordPlaceholder[] = "\x01\x02\x03\x04\x05\x06\x07\x08";
 

@@ -13,7 +13,9 @@
 
 class CStammDaten;
 
-enum { START_PAGE_CHOICES = 5 };
+enum {
+    START_PAGE_CHOICES = 5
+};
 
 // The choices of the start-page list in their order: the text id and the
 // item data (value * 256 + 255; the low byte 255 shows no image).

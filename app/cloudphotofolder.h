@@ -18,5 +18,5 @@ public:
     BOOL IsOnline() override;
 
 private:
-    std::set<CString> m_Missing;   // lower-case names
+    std::set<CString> m_Missing;  // lower-case names
 };

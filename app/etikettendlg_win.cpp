@@ -21,22 +21,22 @@
 
 namespace {
 
-const UINT kIdsPrintLabels = 150;        // "Etiketten drucken"
-const UINT kIdsColumnFirst = 1088;       // "Nummer" .. "Land"
-const UINT kIdsMediumFirst = 1228;       // "Etiketten (A4 Bogen)", "Briefumschläge", "Etiketten (Dymo-Endlos)"
-const UINT kIdsSettingsTitle = 223;      // "<h1>Etiketten einstellen"
-const UINT kIdsSheetSettings = 224;      // "Grösse und Anzahl wählen..."
-const UINT kIdsPrintTitle = 225;         // "<h1>Etiketten drucken"
-const UINT kIdsPrintNow = 226;           // "Jetzt Etiketten drucken..."
-const UINT kIdsEnvelopeTitle = 227;      // "<h1>Umschlag wählen"
-const UINT kIdsEnvelopeSettings = 228;   // "Umschlagsgrösse einstellen..."
-const UINT kIdsEnvelopePrintTitle = 229; // "<h1>Umschläge drucken"
-const UINT kIdsEnvelopePrintNow = 230;   // "Umschläge jetzt bedrucken..."
-const UINT kIdsDymoSettings = 233;       // "Etikettengrösse einstellen..."
-const UINT kIdsLabelSettings = 234;      // "Etiketten einstellen"
-const UINT kIdsEnvelopeSetting = 235;    // "Umschlag einstellen"
-const UINT kIdsEnvelopePrint = 240;      // "Einen Umschlag drucken"
-const UINT kIdsLabelPrint = 241;         // "Einzeletikett drucken"
+const UINT kIdsPrintLabels = 150;         // "Etiketten drucken"
+const UINT kIdsColumnFirst = 1088;        // "Nummer" .. "Land"
+const UINT kIdsMediumFirst = 1228;        // "Etiketten (A4 Bogen)", "Briefumschläge", "Etiketten (Dymo-Endlos)"
+const UINT kIdsSettingsTitle = 223;       // "<h1>Etiketten einstellen"
+const UINT kIdsSheetSettings = 224;       // "Grösse und Anzahl wählen..."
+const UINT kIdsPrintTitle = 225;          // "<h1>Etiketten drucken"
+const UINT kIdsPrintNow = 226;            // "Jetzt Etiketten drucken..."
+const UINT kIdsEnvelopeTitle = 227;       // "<h1>Umschlag wählen"
+const UINT kIdsEnvelopeSettings = 228;    // "Umschlagsgrösse einstellen..."
+const UINT kIdsEnvelopePrintTitle = 229;  // "<h1>Umschläge drucken"
+const UINT kIdsEnvelopePrintNow = 230;    // "Umschläge jetzt bedrucken..."
+const UINT kIdsDymoSettings = 233;        // "Etikettengrösse einstellen..."
+const UINT kIdsLabelSettings = 234;       // "Etiketten einstellen"
+const UINT kIdsEnvelopeSetting = 235;     // "Umschlag einstellen"
+const UINT kIdsEnvelopePrint = 240;       // "Einen Umschlag drucken"
+const UINT kIdsLabelPrint = 241;          // "Einzeletikett drucken"
 const int kColumnCount = 6;
 const COLORREF kPreviewFrame = 0xA0A0A0;
 
@@ -311,7 +311,7 @@ std::vector<CLabelRowCheck> CEtikettenDlg::GetRowChecks() const
     const int count = m_List.m_store.GetShownCount();
     rows.reserve(static_cast<size_t>(count));
     for (int p = 0; p < count; ++p)
-        rows.push_back({ GetRowId(p), m_List.GetCheck(p) != 0 });
+        rows.push_back({GetRowId(p), m_List.GetCheck(p) != 0});
     return rows;
 }
 

@@ -29,7 +29,7 @@ CMyTabCtrl* TabsOf(CWnd* page)
     return dynamic_cast<CMyTabCtrl*>(CWnd::FromHandlePermanent(::GetDlgItem(page->m_hWnd, IDC_HANDBUCH_TABS)));
 }
 
-} // namespace
+}  // namespace
 
 BEGIN_MESSAGE_MAP(CHandbuchDlg, CMainChildDlg)
     ON_COMMAND(IDC_HANDBUCH_LOAD, OnLoadPdf)
@@ -69,7 +69,7 @@ BOOL CHandbuchDlg::OnInitDialog()
         list->SetColumnCount(2);
         list->DefineColumn(0, GetTranslatedString(kIdsContents), LVCFMT_LEFT, 0);
         list->DefineColumn(1, GetTranslatedString(kIdsPage), LVCFMT_RIGHT, 1);
-        const char* const samples[] = { "a", "000" };
+        const char* const samples[] = {"a", "000"};
         list->SizeColumnsToTexts(0, samples);
         list->ModifyStyle(WS_BORDER, 0, SWP_FRAMECHANGED);
     }
@@ -169,7 +169,7 @@ void CHandbuchDlg::OnPrint()
         return;
     }
     ResetPrintDocuments();
-    int margins[4] = { 0, 0, 0, 0 };
+    int margins[4] = {0, 0, 0, 0};
     CStammDaten settings;
     settings.GetPrintMargins(margins);
     const CReportViewContent content = m_Report.PrintContent();

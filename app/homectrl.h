@@ -123,17 +123,17 @@ protected:
     int m_bLight = 0;
     CHomeGrid m_Grid;
     bool m_bGridValid = false;
-    RECT m_rcOptions = { 0, 0, 0, 0 };
+    RECT m_rcOptions = {0, 0, 0, 0};
     BOOL m_bCaptured = FALSE;
     BOOL m_bDragging = FALSE;
-    POINT m_ptDragOffset = { 0, 0 };
+    POINT m_ptDragOffset = {0, 0};
     int m_nDropColumn = -1;
     int m_nDropRow = -1;
-    POINT m_ptLastMouse = { 0, 0 };
+    POINT m_ptLastMouse = {0, 0};
 
     // The background as painted for m_szBackground.
     CBitmap m_Background;
-    SIZE m_szBackground = { 0, 0 };
+    SIZE m_szBackground = {0, 0};
     // Photo name (lower case) -> 48 x 48 picture on the fill colour; null
     // for a photo that does not load.
     std::map<CString, std::unique_ptr<CBitmap>> m_Photos;
@@ -149,13 +149,13 @@ protected:
     COLORREF m_clrTileFace = 0xFFFFFFFF;
     // Photos are copied from here, each selected in turn.
     CDC m_PhotoDC;
-    SIZE m_szBuffer = { 0, 0 };
+    SIZE m_szBuffer = {0, 0};
     // The buffer holds a whole paint of m_nPaintedState, with the dragged
     // tile and the drop frame at these rectangles.
     bool m_bBufferComplete = false;
     unsigned long long m_nPaintedState = 0;
-    RECT m_rcPaintedTile = { 0, 0, 0, 0 };
-    RECT m_rcPaintedFrame = { 0, 0, 0, 0 };
+    RECT m_rcPaintedTile = {0, 0, 0, 0};
+    RECT m_rcPaintedFrame = {0, 0, 0, 0};
 
     DECLARE_MESSAGE_MAP()
 };

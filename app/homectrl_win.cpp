@@ -16,7 +16,7 @@
 
 namespace {
 
-const UINT kClockTextFlags = DT_SINGLELINE | DT_BOTTOM | DT_NOPREFIX;                          // 0x828
+const UINT kClockTextFlags = DT_SINGLELINE | DT_BOTTOM | DT_NOPREFIX;                            // 0x828
 const UINT kCaptionFlags = DT_CENTER | DT_BOTTOM | DT_WORDBREAK | DT_NOPREFIX | DT_EDITCONTROL;  // 0x2819
 const int kTileWidth = HOME_CELL_WIDTH - 2 * HOME_TILE_INSET;
 const int kTileHeight = HOME_CELL_HEIGHT - 2 * HOME_TILE_INSET;
@@ -144,13 +144,13 @@ void CHomeCtrl::SetBackground(UINT bitmapId, const CString& picturePath, COLORRE
     m_bOptionsImage = false;
     m_StripB.DeleteImageList();
     m_Background.DeleteObject();
-    m_szBackground = SIZE{ 0, 0 };
+    m_szBackground = SIZE{0, 0};
     Redraw();
 }
 
 void CHomeCtrl::ComputeGrid()
 {
-    RECT screen = { 0, 0, 0, 0 };
+    RECT screen = {0, 0, 0, 0};
     ::GetClientRect(::GetDesktopWindow(), &screen);
     m_Grid = ComputeHomeGrid(screen.right - screen.left, screen.bottom - screen.top, 0, 0);
     m_bGridValid = true;
@@ -168,7 +168,7 @@ bool CHomeCtrl::PlaceNewTiles()
 {
     int columns = 0, rows = 0;
     GetGridSize(columns, rows);
-    RECT client = { 0, 0, 0, 0 };
+    RECT client = {0, 0, 0, 0};
     if (m_hWnd)
         GetClientRect(&client);
     int usableColumns = 0, usableRows = 0;
@@ -185,7 +185,7 @@ void CHomeCtrl::Redraw()
     if (m_bDragging && m_bPaintDragSteps && m_bBufferComplete) {
         const RECT tile = DraggedTileRect();
         const RECT frame = DropFrameRect();
-        for (const RECT* r : { (const RECT*)&m_rcPaintedTile, &tile, (const RECT*)&m_rcPaintedFrame, &frame })
+        for (const RECT* r : {(const RECT*)&m_rcPaintedTile, &tile, (const RECT*)&m_rcPaintedFrame, &frame})
             if (!::IsRectEmpty(r))
                 InvalidateRect(r, FALSE);
         return;
@@ -240,22 +240,22 @@ unsigned long long CHomeCtrl::PaintedState()
 RECT CHomeCtrl::DraggedTileRect()
 {
     if (m_nSelection < 0 || m_nSelection >= m_Tiles.GetSize())
-        return RECT{ 0, 0, 0, 0 };
+        return RECT{0, 0, 0, 0};
     const CTileItem& tile = m_Tiles[m_nSelection];
     if (m_bDragging && m_ptLastMouse.x >= -1) {
         const int left = m_ptLastMouse.x - m_ptDragOffset.x;
         const int top = m_ptLastMouse.y - m_ptDragOffset.y;
-        return RECT{ left, top, left + kTileWidth, top + kTileHeight };
+        return RECT{left, top, left + kTileWidth, top + kTileHeight};
     }
     if (tile.column >= 0 && tile.row >= 0)
         return HomeCellRect(m_Grid, tile.column, tile.row);
-    return RECT{ 0, 0, 0, 0 };
+    return RECT{0, 0, 0, 0};
 }
 
 RECT CHomeCtrl::DropFrameRect() const
 {
     if (!m_bDragging || m_nDropColumn < 0)
-        return RECT{ 0, 0, 0, 0 };
+        return RECT{0, 0, 0, 0};
     RECT r = HomeCellRect(m_Grid, m_nDropColumn, m_nDropRow);
     ::InflateRect(&r, 2, 2);
     return r;
@@ -286,7 +286,7 @@ void CHomeCtrl::Paint(CDC* target, const RECT& client)
         m_Buffer.Close();
         if (!m_Buffer.Create(target, width, height))
             return;
-        m_szBuffer = SIZE{ width, height };
+        m_szBuffer = SIZE{width, height};
     }
     CBitmapDC& dc = m_Buffer;
     if (!m_bGridValid)
@@ -303,7 +303,7 @@ void CHomeCtrl::Paint(CDC* target, const RECT& client)
         part = m_Tiles[i].textColor != kMeasureTextColor;
     std::vector<RECT> dirty;
     if (part && !(::EqualRect(&tileRect, &m_rcPaintedTile) && ::EqualRect(&frameRect, &m_rcPaintedFrame))) {
-        for (const RECT* r : { (const RECT*)&m_rcPaintedTile, &tileRect, (const RECT*)&m_rcPaintedFrame, &frameRect })
+        for (const RECT* r : {(const RECT*)&m_rcPaintedTile, &tileRect, (const RECT*)&m_rcPaintedFrame, &frameRect})
             AddDirty(dirty, *r, client);
     }
     if (part)
@@ -349,7 +349,7 @@ void CHomeCtrl::DrawBackground(CDC* dc, const RECT& r)
     if (!m_Background.GetSafeHandle() || m_szBackground.cx != width || m_szBackground.cy != height) {
         m_Background.DeleteObject();
         m_Background.CreateCompatibleBitmap(dc, width, height);
-        m_szBackground = SIZE{ width, height };
+        m_szBackground = SIZE{width, height};
         CMemoryDC cache(*dc, m_Background);
         cache.FillSolidRect(0, 0, width, height, m_clrBack);
         CNewBitmapX picture;
@@ -427,7 +427,7 @@ void CHomeCtrl::DrawClock(CDC* dc, const RECT& r)
     CDCState state(dc);
     dc->SetBkMode(TRANSPARENT);
     dc->SetTextColor(m_clrText);
-    RECT text = { r.left + m_nClockMarginX, r.top, r.right, r.bottom - m_nClockMarginY };
+    RECT text = {r.left + m_nClockMarginX, r.top, r.right, r.bottom - m_nClockMarginY};
     CDate today;
     today.SetToday();
     {
@@ -459,7 +459,7 @@ void CHomeCtrl::DrawOptionsButton(CDC* dc, const RECT& r)
     }
     if (m_OptionsImage.GetSafeHandle())
         m_OptionsImage.Draw(dc, kKitMaskColor, left, top);
-    m_rcOptions = RECT{ left, top, r.right - m_nClockMarginX, r.bottom - m_nClockMarginY };
+    m_rcOptions = RECT{left, top, r.right - m_nClockMarginX, r.bottom - m_nClockMarginY};
 }
 
 bool CHomeCtrl::BuildSymbolStrips()
@@ -497,18 +497,18 @@ bool CHomeCtrl::DrawBadgedPicture(CDC* dc, CImageList& strip, int picture, int b
     if (!strip.GetSafeHandle() || !m_Badges.GetSafeHandle() || badge < 0 || badge >= m_Badges.GetImageCount())
         return false;
     const RECT b = HomeBadgeRect(x, y);
-    const POINT centre = { (b.left + b.right) / 2, (b.top + b.bottom) / 2 };
+    const POINT centre = {(b.left + b.right) / 2, (b.top + b.bottom) / 2};
     {
         // The people, less a disc around the badge (clip regions are in
         // device units).
         CDCState state(dc->m_hDC);
         const int r = HOME_BADGE_CUT_RADIUS;
-        POINT cut[2] = { { centre.x - r, centre.y - r }, { centre.x + r + 1, centre.y + r + 1 } };
+        POINT cut[2] = {{centre.x - r, centre.y - r}, {centre.x + r + 1, centre.y + r + 1}};
         ::LPtoDP(dc->m_hDC, cut, 2);
         CRgn region;
         if (region.CreateEllipticRgn(cut[0].x, cut[0].y, cut[1].x, cut[1].y))
             ::ExtSelectClipRgn(dc->m_hDC, region, RGN_DIFF);
-        strip.Draw(dc, picture, POINT{ x, y }, ILD_TRANSPARENT);
+        strip.Draw(dc, picture, POINT{x, y}, ILD_TRANSPARENT);
     }
     {
         CDCState state(dc->m_hDC);
@@ -518,7 +518,7 @@ bool CHomeCtrl::DrawBadgedPicture(CDC* dc, CImageList& strip, int picture, int b
         // A null pen leaves the right and bottom edge out: one more.
         dc->Ellipse(centre.x - r, centre.y - r, centre.x + r + 2, centre.y + r + 2);
     }
-    m_Badges.Draw(dc, badge, POINT{ b.left, b.top }, ILD_TRANSPARENT);
+    m_Badges.Draw(dc, badge, POINT{b.left, b.top}, ILD_TRANSPARENT);
     return true;
 }
 
@@ -540,7 +540,7 @@ void CHomeCtrl::DrawTiles(CDC* dc, const std::vector<RECT>* only)
         if (!m_TileFace.Create(dc, kTileWidth, kTileHeight))
             return;
         m_TileFace.FillSolidRect(0, 0, kTileWidth, kTileHeight, fill);
-        FrameColor(&m_TileFace, RECT{ 0, 0, kTileWidth, kTileHeight }, ShiftColor(fill, -20));
+        FrameColor(&m_TileFace, RECT{0, 0, kTileWidth, kTileHeight}, ShiftColor(fill, -20));
         m_clrTileFace = fill;
     }
     CDC& face = m_TileFace;
@@ -551,7 +551,7 @@ void CHomeCtrl::DrawTiles(CDC* dc, const std::vector<RECT>* only)
         if (m_bDragging && selected && m_ptLastMouse.x >= -1) {
             const int left = m_ptLastMouse.x - m_ptDragOffset.x;
             const int top = m_ptLastMouse.y - m_ptDragOffset.y;
-            r = RECT{ left, top, left + kTileWidth, top + kTileHeight };
+            r = RECT{left, top, left + kTileWidth, top + kTileHeight};
         } else if (tile.column >= 0 && tile.row >= 0) {
             r = HomeCellRect(m_Grid, tile.column, tile.row);
         } else {
@@ -606,7 +606,7 @@ void CHomeCtrl::DrawTile(CDC* dc, CTileItem& tile, const RECT& r, bool selected,
         tile.textColor = HomeTextColorOver(dc->GetPixel((r.left + r.right) / 2, r.bottom - 10));
     const COLORREF fill = TileFill();
     {
-        BLENDFUNCTION blend = { AC_SRC_OVER, 0, (BYTE)(selected ? 100 : 30), 0 };
+        BLENDFUNCTION blend = {AC_SRC_OVER, 0, (BYTE)(selected ? 100 : 30), 0};
         ::AlphaBlend(dc->m_hDC, r.left, r.top, width, height, face->m_hDC, 0, 0, width, height, blend);
     }
     const int x = r.left + (width - HOME_SYMBOL_SIZE) / 2;
@@ -622,7 +622,8 @@ void CHomeCtrl::DrawTile(CDC* dc, CTileItem& tile, const RECT& r, bool selected,
         }
     }
     if (tile.isContact && symbol == -1)
-        symbol = tile.groupOrSalutation == 0 ? 0 : (tile.groupOrSalutation == 1 || tile.groupOrSalutation == 5) ? 1 : 6;
+        symbol = tile.groupOrSalutation == 0 ? 0 : (tile.groupOrSalutation == 1 || tile.groupOrSalutation == 5) ? 1
+                                                                                                                : 6;
     CImageList& strip = m_bLight ? m_StripA : m_StripB;
     const int pictures = m_bLight ? m_nPicturesA : m_nPicturesB;
     const int picture = HomeTilePicture(tile);
@@ -631,8 +632,8 @@ void CHomeCtrl::DrawTile(CDC* dc, CTileItem& tile, const RECT& r, bool selected,
     const bool badged = picture == HOME_PICTURE_GROUP && pictures >= 0 &&
                         DrawBadgedPicture(dc, strip, symbol, HomeTileBadge(tile), x, y);
     if (!badged && symbol >= 0 && strip.GetSafeHandle())
-        strip.Draw(dc, symbol, POINT{ x, y }, ILD_TRANSPARENT);
-    RECT caption = { r.left + 8, r.top + 53 + 5, r.right - 8, r.bottom - 5 };
+        strip.Draw(dc, symbol, POINT{x, y}, ILD_TRANSPARENT);
+    RECT caption = {r.left + 8, r.top + 53 + 5, r.right - 8, r.bottom - 5};
     CDCSelect select(dc->m_hDC, font);
     CDCState state(dc);
     dc->SetBkMode(TRANSPARENT);
@@ -668,7 +669,7 @@ void CHomeCtrl::OnLButtonDown(UINT, CPoint point)
                 SetCapture();
             m_bCaptured = TRUE;
             const RECT cell = HomeCellRect(m_Grid, m_Tiles[hit].column, m_Tiles[hit].row);
-            m_ptDragOffset = POINT{ point.x - cell.left, point.y - cell.top };
+            m_ptDragOffset = POINT{point.x - cell.left, point.y - cell.top};
             m_ptLastMouse = point;
         }
     } else if (::PtInRect(&m_rcOptions, point)) {

@@ -123,7 +123,7 @@ void CHomeDlg::LoadTiles()
     const bool loaded = groups.Load() != FALSE;
     int columns = 0, rows = 0;
     m_Canvas.GetGridSize(columns, rows);
-    RECT client = { 0, 0, 0, 0 };
+    RECT client = {0, 0, 0, 0};
     if (m_Canvas.m_hWnd)
         m_Canvas.GetClientRect(&client);
     const CHomeGrid grid = m_Canvas.GetGrid();

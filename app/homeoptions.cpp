@@ -79,7 +79,7 @@ BOOL CopyWholeFile(const CString& source, const CString& target)
     if (!in.Open(source, CFile::modeRead | CFile::shareDenyWrite))
         return FALSE;
     CFile out;
-    if (!out.Open(target, CFile::modeCreate | CFile::modeWrite)) 
+    if (!out.Open(target, CFile::modeCreate | CFile::modeWrite))
         return FALSE;
     char buffer[65536];
     BOOL ok = TRUE;

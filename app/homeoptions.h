@@ -11,7 +11,9 @@ enum : int {
     HOME_MARK_ALL = 100,
 };
 
-enum : UINT { IDS_HOME_PICTURE_NOT_COPIED = 25531 };
+enum : UINT {
+    IDS_HOME_PICTURE_NOT_COPIED = 25531
+};
 
 // The mark index of a row's group: 100 for the all-contacts tile, else
 // the group clamped to 0..99.
@@ -33,7 +35,7 @@ BOOL BringHomePictureIntoFolder(const CString& picturePath, CString& storedName)
 
 struct CHomeOptionValues {
     int backgroundKind = 7;
-    CString picturePath;      // kind 3 only
+    CString picturePath;  // kind 3 only
     int homeDisabled = 1;
     int toolbarColor = 0;
 };

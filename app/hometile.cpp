@@ -18,7 +18,8 @@ CHomeGrid ComputeHomeGrid(int screenWidth, int screenHeight, int clientLeft, int
     grid.columns = screenWidth / HOME_CELL_WIDTH;
     grid.rows = screenHeight / HOME_CELL_HEIGHT;
     int margin = (screenHeight % HOME_CELL_HEIGHT) / 2;
-    margin = margin < 15 ? 15 : margin > 20 ? 20 : margin;
+    margin = margin < 15 ? 15 : margin > 20 ? 20
+                                            : margin;
     grid.rect.left = clientLeft + (screenWidth % HOME_CELL_WIDTH) / 2;
     grid.rect.top = clientTop + margin;
     grid.rect.right = grid.rect.left + HOME_CELL_WIDTH * grid.columns;
@@ -128,7 +129,7 @@ RECT HomeBadgeRect(int left, int top)
 {
     const int right = left + HOME_SYMBOL_SIZE;
     const int bottom = top + HOME_SYMBOL_SIZE;
-    return RECT{ right - HOME_BADGE_SIZE, bottom - HOME_BADGE_SIZE, right, bottom };
+    return RECT{right - HOME_BADGE_SIZE, bottom - HOME_BADGE_SIZE, right, bottom};
 }
 
 int HomeLuminance(COLORREF color)
@@ -146,8 +147,8 @@ COLORREF HomeTextColorOver(COLORREF pixel)
 
 CHomeBackground GetHomeBackground(int kind)
 {
-    static const COLORREF plain[3] = { 0x8C5028, 0xFFFFFF, 0x3C3C3C };
-    static const UINT bitmaps[5] = { 248, 250, 247, 251, 252 };
+    static const COLORREF plain[3] = {0x8C5028, 0xFFFFFF, 0x3C3C3C};
+    static const UINT bitmaps[5] = {248, 250, 247, 251, 252};
     CHomeBackground bg;
     if (kind >= 0 && kind <= 2)
         bg.color = plain[kind];

@@ -20,14 +20,14 @@ enum : int {
 const COLORREF kMeasureTextColor = 1;
 
 struct CTileItem {
-    int isContact = 0;          // 1 contact, 0 home-item row
+    int isContact = 0;  // 1 contact, 0 home-item row
     DWORD recordId = 0;
     int reserved = 0;
     int groupOrSalutation = 0;  // group (-1 all contacts) or salutation 0..5
     CString text;               // may hold one line feed
     CString pictureFile;        // photo name in the picture folder
     int symbol = -1;
-    int column = -1;            // negative = not placed
+    int column = -1;  // negative = not placed
     int row = -1;
     int newlyPlaced = 0;
     COLORREF textColor = kMeasureTextColor;
@@ -42,7 +42,7 @@ public:
 // The grid of the home canvas: computed from the screen's size, placed at
 // the client's top-left.
 struct CHomeGrid {
-    RECT rect = { 0, 0, 0, 0 };
+    RECT rect = {0, 0, 0, 0};
     int columns = 0;
     int rows = 0;
 };
@@ -68,7 +68,11 @@ bool PlaceHomeTiles(CTileArray& tiles, const CHomeGrid& grid, int usableColumns,
 // 290 coloured and 291 white on black): the all-contacts tile shows an
 // address book and a group tile people, whatever symbol number they carry,
 // since the strips' symbols there are also salutation and list symbols.
-enum : int { HOME_PICTURE_ALL_CONTACTS = 0, HOME_PICTURE_GROUP = 1, HOME_PICTURE_COUNT = 2 };
+enum : int {
+    HOME_PICTURE_ALL_CONTACTS = 0,
+    HOME_PICTURE_GROUP = 1,
+    HOME_PICTURE_COUNT = 2
+};
 // The own picture of a tile, -1 for a contact tile (its photo or symbol).
 int HomeTilePicture(const CTileItem& tile);
 
@@ -104,4 +108,8 @@ struct CHomeBackground {
     COLORREF color = 0xFFFFFF;
 };
 CHomeBackground GetHomeBackground(int kind);
-enum : int { HOME_BG_OWN_PICTURE = 3, HOME_BG_KIND_COUNT = 9, HOME_BG_DEFAULT = 7 };
+enum : int {
+    HOME_BG_OWN_PICTURE = 3,
+    HOME_BG_KIND_COUNT = 9,
+    HOME_BG_DEFAULT = 7
+};

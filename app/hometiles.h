@@ -9,8 +9,12 @@ class CAdress;
 class CGruppen;
 class CHomeData;
 
-enum : UINT { IDS_ALL_CONTACTS = 152 };
-enum : int { HOME_ALL_CONTACTS_SYMBOL = 7 };
+enum : UINT {
+    IDS_ALL_CONTACTS = 152
+};
+enum : int {
+    HOME_ALL_CONTACTS_SYMBOL = 7
+};
 
 // A group row's tile (the all-contacts tile for gruppe -1).
 CTileItem MakeItemTile(const CHomeData& row, const CGruppen& groups);
@@ -18,10 +22,10 @@ CTileItem MakeItemTile(const CHomeData& row, const CGruppen& groups);
 CTileItem MakeContactTile(const CAdress& contact);
 
 struct CHomeLoadResult {
-    int tiles = 0;            // tiles added
-    int deletedRows = 0;      // rows of deleted groups removed
+    int tiles = 0;        // tiles added
+    int deletedRows = 0;  // rows of deleted groups removed
     bool allContactsAdded = false;
-    bool placesStored = true; // every newly placed tile's record updated
+    bool placesStored = true;  // every newly placed tile's record updated
 };
 
 // Fills tiles from the store: the group rows (rows of deleted groups are

@@ -32,7 +32,7 @@ CString MenuItemText(HMENU menu, UINT id)
     return buffer;
 }
 
-} // namespace
+}  // namespace
 
 BEGIN_MESSAGE_MAP(CMainChildFrame, CWnd)
     ON_WM_SIZE()
@@ -58,7 +58,7 @@ BOOL CMainChildFrame::Create(CNewFrame* frame)
             return FALSE;
         g_strHostClassName = name;
     }
-    RECT r = { 0, 0, 100, 100 };
+    RECT r = {0, 0, 100, 100};
     if (!CreateEx(0, g_strHostClassName, "Titel", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_CLIPCHILDREN, r, frame,
                   AFX_IDW_PANE_FIRST))
         return FALSE;
@@ -177,12 +177,12 @@ int CMainChildFrame::MakeOwnerDrawMenu(CMenu* menu, BOOL topLevel)
         int image = kind == 0 ? GetCommandImage(id) : -1;
         DWORD data = ((DWORD)(image < 0 ? 0xFFFF : image) << 16) | ((DWORD)kind << 8) | (topLevel ? 1 : 0);
         char buffer[kMenuTextMax + 1] = "";
-        MENUITEMINFOA read = { sizeof(read) };
+        MENUITEMINFOA read = {sizeof(read)};
         read.fMask = MIIM_FTYPE | MIIM_STRING;
         read.dwTypeData = buffer;
         read.cch = kMenuTextMax;
         ::GetMenuItemInfoA(menu->m_hMenu, pos, TRUE, &read);
-        MENUITEMINFOA info = { sizeof(info) };
+        MENUITEMINFOA info = {sizeof(info)};
         info.fMask = MIIM_FTYPE | MIIM_DATA;
         info.fType = read.fType | MFT_OWNERDRAW;
         info.dwItemData = data;
@@ -214,7 +214,7 @@ void CMainChildFrame::MeasureMenuItem(LPMEASUREITEMSTRUCT mis)
     HMENU source = m_pCurrentMenu ? m_pCurrentMenu->m_hMenu : m_PageMenu.m_hMenu;
     CString text = source ? MenuItemText(source, mis->itemID) : CString();
     text.Replace("&", "");
-    SIZE s = { 0, 0 }, blank = { 0, 0 };
+    SIZE s = {0, 0}, blank = {0, 0};
     {
         CClientDC dc(this);
         CDCSelect font(dc, ::GetStockObject(SYSTEM_FONT));
@@ -239,7 +239,7 @@ void CMainChildFrame::DrawMenuItem(LPDRAWITEMSTRUCT dis)
     bool greyed = (state & MF_GRAYED) != 0;
     HDC dc = dis->hDC;
     RECT r = dis->rcItem;
-    RECT column = { r.left, r.top, r.left + 24, r.bottom };
+    RECT column = {r.left, r.top, r.left + 24, r.bottom};
     if (dis->itemAction & (ODA_DRAWENTIRE | ODA_SELECT)) {
         if (dis->itemState & (ODS_SELECTED | ODS_HOTLIGHT)) {
             CPen pen(PS_SOLID, 1, GetThemeColor(THEME_MENU_HOT_FRAME));
@@ -250,11 +250,11 @@ void CMainChildFrame::DrawMenuItem(LPDRAWITEMSTRUCT dis)
             CDC::FromHandle(dc)->FillSolidRect(&r, MenuSlot(THEME_MENU_BAR_BACK));
         } else {
             CDC::FromHandle(dc)->FillSolidRect(&column, MenuSlot(THEME_MENU_COLUMN, true));
-            RECT rest = { column.right, r.top, r.right, r.bottom };
+            RECT rest = {column.right, r.top, r.right, r.bottom};
             CDC::FromHandle(dc)->FillSolidRect(&rest, GetThemeColor(THEME_MENU_BACK));
         }
     }
-    RECT text = { column.right + 8, r.top, r.right - 8, r.bottom };
+    RECT text = {column.right + 8, r.top, r.right - 8, r.bottom};
     if (kind == 1) {
         CPen pen(PS_SOLID, 1, GetThemeColor(THEME_MENU_SEPARATOR));
         CDCSelect line(dc, pen);
@@ -272,7 +272,7 @@ void CMainChildFrame::DrawMenuItem(LPDRAWITEMSTRUCT dis)
         ::DrawTextA(dc, key, key.GetLength(), &text, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
         caption = caption.Left(tab);
     }
-    RECT where = top ? RECT{ r.left + 8, r.top, r.right, r.bottom } : text;
+    RECT where = top ? RECT{r.left + 8, r.top, r.right, r.bottom} : text;
     ::DrawTextA(dc, caption, caption.GetLength(), &where, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
     if (!top) {
         LoadMenuImages();

@@ -27,16 +27,22 @@
 namespace {
 
 const UINT kPageCommands[VIEW_COUNT] = {
-    ID_VIEW_KONTAKTE, ID_VIEW_OPTIONEN, ID_VIEW_DRUCKEN, ID_VIEW_LISTE,
-    ID_VIEW_ETIKETTEN, ID_VIEW_HANDBUCH, ID_VIEW_HOME, ID_VIEW_CLOUD,
+    ID_VIEW_KONTAKTE,
+    ID_VIEW_OPTIONEN,
+    ID_VIEW_DRUCKEN,
+    ID_VIEW_LISTE,
+    ID_VIEW_ETIKETTEN,
+    ID_VIEW_HANDBUCH,
+    ID_VIEW_HOME,
+    ID_VIEW_CLOUD,
 };
 
 UINT g_brevantoMessage = 0;
 
 // Caps lock, num lock and scroll lock panes of the framework.
-const UINT kStatusPanes[] = { 0, IDS_ONLINE_PANE, 0xE701, 0xE702, 0xE703 };
+const UINT kStatusPanes[] = {0, IDS_ONLINE_PANE, 0xE701, 0xE702, 0xE703};
 
-} // namespace
+}  // namespace
 
 UINT GetPageCommand(int kind)
 {
@@ -307,7 +313,7 @@ void CMainFrame::OnChooseLanguage()
 
 void CMainFrame::OnSearch()
 {
-    RECT button = { 0, 0, 0, 0 };
+    RECT button = {0, 0, 0, 0};
     CMetroBarCtrl& bar = m_CommandBar.m_mainBar;
     if (bar.m_hWnd && bar.FindItem(ID_SEARCH) >= 0) {
         button = bar.ItemOf(ID_SEARCH).rect;

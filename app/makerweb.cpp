@@ -25,7 +25,7 @@ bool StartsWithNoCase(const CString& text, const char* prefix)
     return text.GetLength() >= length && text.Left(length).CompareNoCase(prefix) == 0;
 }
 
-} // namespace
+}  // namespace
 
 CString FormMakerWebAddress(const CString& prefix, int language)
 {

@@ -24,18 +24,18 @@ struct SettingsTile {
 
 // The page's order, whatever the language.
 const SettingsTile kTiles[] = {
-    { 165, TILE_IMAGE_BASIC_SETTINGS, ID_BASIC_SETTINGS },
-    { 164, TILE_IMAGE_PRINT_OPTIONS, ID_PRINT_OPTIONS },
-    { 133, TILE_IMAGE_CONTACT_GROUPS, ID_CONTACT_GROUPS },
-    { 155, TILE_IMAGE_CUSTOMIZE_VIEW, ID_CUSTOMIZE_VIEW },
-    { 222, TILE_IMAGE_CUSTOMIZE_HOME, ID_CUSTOMIZE_HOME },
-    { 259, TILE_IMAGE_BACKUP_OR_RESTORE, ID_BACKUP_OR_RESTORE },
-    { 198, TILE_IMAGE_IMPORT_CONTACTS, ID_IMPORT_CONTACTS },
-    { 242, TILE_IMAGE_TAKE_OVER_DATA, ID_TAKE_OVER_DATA },
-    { 189, TILE_IMAGE_INTERNET_UPDATE, ID_INTERNET_UPDATE },
-    { 29051, TILE_IMAGE_LANGUAGE, ID_OPTIONS_LANGUAGE },
-    { 272, TILE_IMAGE_CLOUD, ID_OPTIONS_CLOUD },
-    { 273, TILE_IMAGE_MANUAL, ID_OPTIONS_MANUAL },
+    {165, TILE_IMAGE_BASIC_SETTINGS, ID_BASIC_SETTINGS},
+    {164, TILE_IMAGE_PRINT_OPTIONS, ID_PRINT_OPTIONS},
+    {133, TILE_IMAGE_CONTACT_GROUPS, ID_CONTACT_GROUPS},
+    {155, TILE_IMAGE_CUSTOMIZE_VIEW, ID_CUSTOMIZE_VIEW},
+    {222, TILE_IMAGE_CUSTOMIZE_HOME, ID_CUSTOMIZE_HOME},
+    {259, TILE_IMAGE_BACKUP_OR_RESTORE, ID_BACKUP_OR_RESTORE},
+    {198, TILE_IMAGE_IMPORT_CONTACTS, ID_IMPORT_CONTACTS},
+    {242, TILE_IMAGE_TAKE_OVER_DATA, ID_TAKE_OVER_DATA},
+    {189, TILE_IMAGE_INTERNET_UPDATE, ID_INTERNET_UPDATE},
+    {29051, TILE_IMAGE_LANGUAGE, ID_OPTIONS_LANGUAGE},
+    {272, TILE_IMAGE_CLOUD, ID_OPTIONS_CLOUD},
+    {273, TILE_IMAGE_MANUAL, ID_OPTIONS_MANUAL},
 };
 
 const UINT IDS_IMPORT_WARNING = 197;
@@ -93,7 +93,8 @@ void CSettingsTileList::ScrollToFocus()
         pos = tileTop < 0 ? 0 : tileTop;
     else if (link.bottom + 4 > pos + client.bottom)
         pos = link.bottom + 4 - client.bottom;
-    pos = pos < 0 ? 0 : pos > m_nScrollMax ? m_nScrollMax : pos;
+    pos = pos < 0 ? 0 : pos > m_nScrollMax ? m_nScrollMax
+                                           : pos;
     if (pos != m_nScrollPos) {
         m_nScrollPos = pos;
         SetScrollPos(SB_VERT, pos, TRUE);
@@ -105,7 +106,8 @@ void CSettingsTileList::MoveFocus(int to)
     const int count = GetTileCount();
     if (count == 0)
         return;
-    m_nFocus = to < 0 ? 0 : to >= count ? count - 1 : to;
+    m_nFocus = to < 0 ? 0 : to >= count ? count - 1
+                                        : to;
     ScrollToFocus();
     Invalidate(FALSE);
 }

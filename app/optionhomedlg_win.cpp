@@ -69,7 +69,7 @@ CNewListCtrl2* COptionHomeDlg::Groups()
 BOOL COptionHomeDlg::OnInitDialog()
 {
     CNewDialog::OnInitDialog();
-    for (UINT id : { (UINT)IDC_HOME_HEAD_BACKGROUND, (UINT)IDC_HOME_HEAD_GROUPS }) {
+    for (UINT id : {(UINT)IDC_HOME_HEAD_BACKGROUND, (UINT)IDC_HOME_HEAD_GROUPS}) {
         if (auto* head = dynamic_cast<CHtmlTextCtrl*>(CWnd::FromHandlePermanent(::GetDlgItem(m_hWnd, id)))) {
             // Grey while the home page is on, the kit's paler grey while it is off.
             head->m_clrBlue = kHeadingColor;
@@ -167,8 +167,8 @@ void COptionHomeDlg::UpdateControls()
     Show(m_hWnd, IDC_HOME_PICK_PICTURE, m_Values.backgroundKind == HOME_BG_OWN_PICTURE);
     Show(m_hWnd, IDC_HOME_OFF_TEXT, off);
     Show(m_hWnd, IDC_HOME_GROUPS, !off);
-    for (UINT id : { (UINT)IDC_HOME_HEAD_BACKGROUND, (UINT)IDC_HOME_HEAD_GROUPS, (UINT)IDC_HOME_PICK_PICTURE,
-                     (UINT)IDC_HOME_BG_KIND, (UINT)IDC_HOME_PICTURE_LABEL, (UINT)IDC_HOME_PREVIEW })
+    for (UINT id : {(UINT)IDC_HOME_HEAD_BACKGROUND, (UINT)IDC_HOME_HEAD_GROUPS, (UINT)IDC_HOME_PICK_PICTURE,
+                    (UINT)IDC_HOME_BG_KIND, (UINT)IDC_HOME_PICTURE_LABEL, (UINT)IDC_HOME_PREVIEW})
         Enable(m_hWnd, id, !off);
 }
 
@@ -241,7 +241,8 @@ void COptionHomeDlg::OnOK()
             if (!ListView_GetCheckState(list->m_hWnd, i))
                 continue;
             int mark = (int)list->GetItemData(i);
-            mark = mark < 0 ? 0 : mark > HOME_MARK_ALL ? HOME_MARK_ALL : mark;
+            mark = mark < 0 ? 0 : mark > HOME_MARK_ALL ? HOME_MARK_ALL
+                                                       : mark;
             wanted[mark] = 1;
         }
     }

@@ -28,7 +28,6 @@
 class CWnd;
 
 
-
 typedef int (*OptionTileHandler)(CWnd* parent);
 
 void SetOptionTileHandler(UINT command, OptionTileHandler handler);

@@ -4,7 +4,7 @@
 
 void FillContactPrintout(const std::vector<ContactPrintItem>& items, CPrintDocument& doc)
 {
-    doc.m_rcPage = RECT{ 0, 0, 2100, 2970 };
+    doc.m_rcPage = RECT{0, 0, 2100, 2970};
     for (const ContactPrintItem& item : items) {
         if (item.kind == ContactPrintItem::kPageBreak) {
             doc.NewItem()->m_nKind = kItemPageBreak;
@@ -53,13 +53,13 @@ void FillCardPrintout(const CCardPrintout& printout, CPrintDocument& doc)
 
 int CPrintDocumentMetrics::GetLineHeight(int size)
 {
-    RECT r = { 0, 0, 0, 0 };
+    RECT r = {0, 0, 0, 0};
     return CPrintDocument::MeasureText("ABC", &r, size);
 }
 
 int CPrintDocumentMetrics::GetTextWidth(const CString& text, int size)
 {
-    RECT r = { 0, 0, 0, 0 };
+    RECT r = {0, 0, 0, 0};
     CPrintDocument::MeasureText(text, &r, size);
     return r.right - r.left;
 }
@@ -68,7 +68,7 @@ CCardPrintMeasure MakeCardPrintMeasure()
 {
     CCardPrintMeasure measure;
     measure.lineHeight = [](int points) {
-        RECT r = { 0, 0, 0, 0 };
+        RECT r = {0, 0, 0, 0};
         return CPrintDocument::MeasureText("0", &r, points);
     };
     return measure;

@@ -14,9 +14,9 @@ public:
     CString m_strCaption1;
     CString m_strCaption2;
     CString m_strCaption3;
-    CString m_strPassword;    // the placeholder while a password is stored
+    CString m_strPassword;  // the placeholder while a password is stored
     CString m_strRepetition;
-    int m_nStartPage = -1;    // "StartAtView": -1 the last page shown
+    int m_nStartPage = -1;  // "StartAtView": -1 the last page shown
     BOOL m_bPasswordStored = FALSE;
 
     BOOL OnInitDialog() override;

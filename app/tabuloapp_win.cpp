@@ -57,21 +57,50 @@ struct CommandImagePair {
 };
 
 const CommandImagePair kApplicationImages[] = {
-    { ID_VIEW_KONTAKTE, CMD_IMAGE_CONTACTS }, { ID_VIEW_LISTE, CMD_IMAGE_LIST }, { ID_VIEW_ETIKETTEN, CMD_IMAGE_LABEL },
-    { ID_VIEW_EXTRA_PAGE, CMD_IMAGE_SHAPE_23 }, { ID_VIEW_OPTIONEN, CMD_IMAGE_SETTINGS },
-    { ID_OPTIONS_MENU, CMD_IMAGE_SETTINGS }, { ID_CUSTOMIZE_HOME, CMD_IMAGE_CUSTOMIZE }, { ID_EXIT_PROGRAM, CMD_IMAGE_EXIT },
-    { ID_APP_EXIT, CMD_IMAGE_EXIT }, { ID_APP_ABOUT, CMD_IMAGE_INFO }, { ID_BACK, CMD_IMAGE_BACK },
-    { ID_VIEW_MENU, CMD_IMAGE_CUSTOMIZE }, { ID_NEW_CONTACT, CMD_IMAGE_NEW_CONTACT }, { ID_SHOW_DETAILS, CMD_IMAGE_DETAILS },
-    { ID_EDIT_CONTACT, CMD_IMAGE_EDIT }, { ID_DELETE_CONTACT, CMD_IMAGE_DELETE }, { ID_COPY_CONTACT, CMD_IMAGE_COPY },
-    { ID_PASTE_CONTACT, CMD_IMAGE_PASTE }, { ID_CALL_CONTACT, CMD_IMAGE_CALL }, { ID_ADD_APPOINTMENT, CMD_IMAGE_APPOINTMENT },
-    { ID_SEARCH, CMD_IMAGE_SEARCH }, { ID_PRINT, CMD_IMAGE_PRINT }, { ID_PRINT_NORMAL, CMD_IMAGE_PRINT },
-    { ID_OUTPUT_MENU, CMD_IMAGE_PRINT }, { ID_CREATE_PDF, CMD_IMAGE_PDF }, { ID_EXPORT_CSV, CMD_IMAGE_CSV },
-    { ID_EXPORT_HTML, CMD_IMAGE_LIST }, { ID_CUSTOMIZE_VIEW, CMD_IMAGE_CUSTOMIZE }, { ID_CONTACT_GROUPS, CMD_IMAGE_GROUPS },
-    { ID_LIST_OPTIONS, CMD_IMAGE_CUSTOMIZE }, { ID_PRINT_OPTIONS, CMD_IMAGE_PRINT }, { ID_BASIC_SETTINGS, CMD_IMAGE_SETTINGS },
-    { ID_TAKE_OVER_DATA, CMD_IMAGE_TAKE_OVER }, { ID_BACKUP, CMD_IMAGE_BACKUP }, { ID_RESTORE, CMD_IMAGE_IMPORT },
-    { ID_WORD_PROCESSOR, CMD_IMAGE_LIST }, { ID_IMPORT_CONTACTS, CMD_IMAGE_IMPORT }, { ID_INTERNET_UPDATE, CMD_IMAGE_UPDATE },
-    { ID_VIEW_HANDBUCH, CMD_IMAGE_MANUAL }, { ID_LANDSCAPE, CMD_IMAGE_LANDSCAPE }, { ID_ZOOM, CMD_IMAGE_SEARCH },
-    { ID_PRINT_REGISTER, CMD_IMAGE_REGISTER }, { ID_VIEW_CLOUD, CMD_IMAGE_CLOUD }, { ID_VIEW_HOME, CMD_IMAGE_HOME },
+    {ID_VIEW_KONTAKTE, CMD_IMAGE_CONTACTS},
+    {ID_VIEW_LISTE, CMD_IMAGE_LIST},
+    {ID_VIEW_ETIKETTEN, CMD_IMAGE_LABEL},
+    {ID_VIEW_EXTRA_PAGE, CMD_IMAGE_SHAPE_23},
+    {ID_VIEW_OPTIONEN, CMD_IMAGE_SETTINGS},
+    {ID_OPTIONS_MENU, CMD_IMAGE_SETTINGS},
+    {ID_CUSTOMIZE_HOME, CMD_IMAGE_CUSTOMIZE},
+    {ID_EXIT_PROGRAM, CMD_IMAGE_EXIT},
+    {ID_APP_EXIT, CMD_IMAGE_EXIT},
+    {ID_APP_ABOUT, CMD_IMAGE_INFO},
+    {ID_BACK, CMD_IMAGE_BACK},
+    {ID_VIEW_MENU, CMD_IMAGE_CUSTOMIZE},
+    {ID_NEW_CONTACT, CMD_IMAGE_NEW_CONTACT},
+    {ID_SHOW_DETAILS, CMD_IMAGE_DETAILS},
+    {ID_EDIT_CONTACT, CMD_IMAGE_EDIT},
+    {ID_DELETE_CONTACT, CMD_IMAGE_DELETE},
+    {ID_COPY_CONTACT, CMD_IMAGE_COPY},
+    {ID_PASTE_CONTACT, CMD_IMAGE_PASTE},
+    {ID_CALL_CONTACT, CMD_IMAGE_CALL},
+    {ID_ADD_APPOINTMENT, CMD_IMAGE_APPOINTMENT},
+    {ID_SEARCH, CMD_IMAGE_SEARCH},
+    {ID_PRINT, CMD_IMAGE_PRINT},
+    {ID_PRINT_NORMAL, CMD_IMAGE_PRINT},
+    {ID_OUTPUT_MENU, CMD_IMAGE_PRINT},
+    {ID_CREATE_PDF, CMD_IMAGE_PDF},
+    {ID_EXPORT_CSV, CMD_IMAGE_CSV},
+    {ID_EXPORT_HTML, CMD_IMAGE_LIST},
+    {ID_CUSTOMIZE_VIEW, CMD_IMAGE_CUSTOMIZE},
+    {ID_CONTACT_GROUPS, CMD_IMAGE_GROUPS},
+    {ID_LIST_OPTIONS, CMD_IMAGE_CUSTOMIZE},
+    {ID_PRINT_OPTIONS, CMD_IMAGE_PRINT},
+    {ID_BASIC_SETTINGS, CMD_IMAGE_SETTINGS},
+    {ID_TAKE_OVER_DATA, CMD_IMAGE_TAKE_OVER},
+    {ID_BACKUP, CMD_IMAGE_BACKUP},
+    {ID_RESTORE, CMD_IMAGE_IMPORT},
+    {ID_WORD_PROCESSOR, CMD_IMAGE_LIST},
+    {ID_IMPORT_CONTACTS, CMD_IMAGE_IMPORT},
+    {ID_INTERNET_UPDATE, CMD_IMAGE_UPDATE},
+    {ID_VIEW_HANDBUCH, CMD_IMAGE_MANUAL},
+    {ID_LANDSCAPE, CMD_IMAGE_LANDSCAPE},
+    {ID_ZOOM, CMD_IMAGE_SEARCH},
+    {ID_PRINT_REGISTER, CMD_IMAGE_REGISTER},
+    {ID_VIEW_CLOUD, CMD_IMAGE_CLOUD},
+    {ID_VIEW_HOME, CMD_IMAGE_HOME},
 };
 
 const UINT IDS_CALENDAR_OFFER = 256;
@@ -145,12 +174,13 @@ void RunDueAutoBackup(CWnd* frame)
     settings.SetBackupNext(AdvanceBackupDate(next, today, settings.GetBackupWdh()));
 }
 
-} // namespace
+}  // namespace
 
 void ReapplyColorScheme()
 {
     int color = CStammDaten().GetToolbarColor();
-    color = color < 0 ? 0 : color > 5 ? 5 : color;
+    color = color < 0 ? 0 : color > 5 ? 5
+                                      : color;
     if (Ctabulo2App* app = dynamic_cast<Ctabulo2App*>(AfxGetApp()))
         app->m_nToolbarColor = color;
     ApplyApplicationTheme(color);
@@ -181,8 +211,7 @@ BOOL WriteVersionFile(const CString& folder, const CString& version)
     if (file == INVALID_HANDLE_VALUE)
         return FALSE;
     DWORD written = 0;
-    BOOL ok = ::WriteFile(file, version.GetString(), (DWORD)version.GetLength(), &written, nullptr)
-              && written == (DWORD)version.GetLength();
+    BOOL ok = ::WriteFile(file, version.GetString(), (DWORD)version.GetLength(), &written, nullptr) && written == (DWORD)version.GetLength();
     ::CloseHandle(file);
     return ok;
 }
@@ -228,7 +257,7 @@ BOOL Ctabulo2App::InitInstance()
 // the lower layers reach the application.
 void Ctabulo2App::ConfigureLibrary()
 {
-    INITCOMMONCONTROLSEX icc = { sizeof(icc), 0xFF };
+    INITCOMMONCONTROLSEX icc = {sizeof(icc), 0xFF};
     ::InitCommonControlsEx(&icc);
     CUniAppConfig& config = GetUniAppConfig();
     config.m_nAboutBitmap = 133;
@@ -264,7 +293,7 @@ void Ctabulo2App::ApplyLook()
 
 void Ctabulo2App::OfferLanguages()
 {
-    static const int offered[LANGUAGE_COUNT] = { 1, 1, 1, 1, 1, 0, 0 };
+    static const int offered[LANGUAGE_COUNT] = {1, 1, 1, 1, 1, 0, 0};
     for (int i = 0; i < LANGUAGE_COUNT; ++i)
         CLanguageTable::GetInstance().m_bOffered[i] = offered[i];
 }
@@ -504,8 +533,7 @@ BOOL Ctabulo2App::PreTranslateMessage(MSG* msg)
 {
     if (msg->message == WM_KEYDOWN) {
         CMainFrame* frame = GetMainFrame();
-        if (frame && frame->m_pHost && frame->m_pHost->m_pPage && frame->m_pHost->m_pPage->m_hWnd
-            && frame->m_pHost->m_pPage->IsInActiveWindow() && frame->TranslateAccelerators(msg))
+        if (frame && frame->m_pHost && frame->m_pHost->m_pPage && frame->m_pHost->m_pPage->m_hWnd && frame->m_pHost->m_pPage->IsInActiveWindow() && frame->TranslateAccelerators(msg))
             return TRUE;
     }
     return CUniApp::PreTranslateMessage(msg);

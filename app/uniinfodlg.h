@@ -23,9 +23,9 @@ private:
     void SetPicture();
     void BuildLogo();
 
-    CNewBitmapX m_Picture;      // shown by the picture control, owned here
-    CImageList m_Logo;          // made on the first paint
-    SIZE m_szLogo = { 0, 0 };
+    CNewBitmapX m_Picture;  // shown by the picture control, owned here
+    CImageList m_Logo;      // made on the first paint
+    SIZE m_szLogo = {0, 0};
     BOOL m_bLogoTried = FALSE;
 };
 

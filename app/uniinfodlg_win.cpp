@@ -19,11 +19,11 @@ SIZE BitmapSize(const CBitmap& bitmap)
 {
     BITMAP info = {};
     if (!bitmap.GetSafeHandle() || !bitmap.GetBitmap(&info))
-        return SIZE{ 0, 0 };
-    return SIZE{ info.bmWidth, info.bmHeight };
+        return SIZE{0, 0};
+    return SIZE{info.bmWidth, info.bmHeight};
 }
 
-} // namespace
+}  // namespace
 
 BEGIN_MESSAGE_MAP(CUniInfoDlg, CNewDialog)
     ON_COMMAND(IDC_ABOUT_LINK, OnWebLink)
@@ -112,7 +112,7 @@ void CUniInfoDlg::DrawBackground(CDC* dc, RECT clip)
     RECT r;
     ::GetWindowRect(link, &r);
     ::MapWindowPoints(nullptr, m_hWnd, (POINT*)&r, 2);
-    const POINT at = { r.left - 2, std::max(0L, (long)(r.top - m_szLogo.cy)) };
+    const POINT at = {r.left - 2, std::max(0L, (long)(r.top - m_szLogo.cy))};
     m_Logo.Draw(dc, 0, at, ILD_TRANSPARENT);
 }
 

@@ -9,7 +9,7 @@
 
 struct AutoBackupSettings {
     int on = 0;
-    int interval = 1;   // 0 daily, 1 weekly, other monthly
+    int interval = 1;  // 0 daily, 1 weekly, other monthly
     CDate next;
     CString folder;
 };
@@ -23,8 +23,8 @@ BOOL IsFolderWritable(const CString& folder);
 
 enum AutoBackupInput {
     autoBackupInputOk,
-    autoBackupNeedsDate,       // switched on without a next date
-    autoBackupFolderRefused,   // switched on with an empty or unwritable folder
+    autoBackupNeedsDate,      // switched on without a next date
+    autoBackupFolderRefused,  // switched on with an empty or unwritable folder
 };
 // What OK of the dialog finds; a switched-off backup is stored unchecked.
 AutoBackupInput CheckAutoBackupInput(const AutoBackupSettings& settings);

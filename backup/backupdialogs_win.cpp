@@ -41,9 +41,9 @@ const UINT IDS_TAKEOVER_NO_BACKUP = 31406;
 const UINT IDS_VERSION1_MISSING = 31407;
 const UINT IDS_TAKEOVER_FAILED = 31408;
 
-const UINT kInfoStyle = MB_OK | MB_ICONINFORMATION;                     // 0x40
-const UINT kWarningStyle = MB_OK | MB_ICONWARNING;                      // 0x30
-const UINT kAskStyle = MB_OKCANCEL | MB_ICONWARNING | MB_DEFBUTTON2;    // 0x131
+const UINT kInfoStyle = MB_OK | MB_ICONINFORMATION;                   // 0x40
+const UINT kWarningStyle = MB_OK | MB_ICONWARNING;                    // 0x30
+const UINT kAskStyle = MB_OKCANCEL | MB_ICONWARNING | MB_DEFBUTTON2;  // 0x131
 const UINT kLinkMenuFont = 10;
 const UINT kMenuSeparatorId = CMyPopupMenu::kSeparator;
 
@@ -181,7 +181,7 @@ void AutoBackupDlg::UpdateIntervalText()
 void AutoBackupDlg::UpdateEnabled()
 {
     static const int kControls[] = {IDC_AUTOBACKUP_NEXT_LABEL, IDC_AUTOBACKUP_FOLDER_LABEL, IDC_AUTOBACKUP_NEXT,
-                                    IDC_AUTOBACKUP_INTERVAL,   IDC_AUTOBACKUP_FOLDER,       IDC_AUTOBACKUP_CHOOSE};
+                                    IDC_AUTOBACKUP_INTERVAL, IDC_AUTOBACKUP_FOLDER, IDC_AUTOBACKUP_CHOOSE};
     for (int id : kControls)
         EnableControl(this, id, m_nOn != 0);
 }

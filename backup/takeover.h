@@ -33,10 +33,10 @@ enum : int {
 
 // Installation folders of the earlier versions. Each is cached after its
 // first non-empty result; SetTakeOverFolder overwrites the cache.
-CString GetOldProgramPath();                       // version 1
-CString GetOldDataPath(const CString& name);       // <folder>\daten\<name>
-CString GetOldPicturePath(const CString& name);    // <folder>\bilder\<name>
-CString GetVersion2Path();                         // ends in a backslash when not empty
+CString GetOldProgramPath();                     // version 1
+CString GetOldDataPath(const CString& name);     // <folder>\daten\<name>
+CString GetOldPicturePath(const CString& name);  // <folder>\bilder\<name>
+CString GetVersion2Path();                       // ends in a backslash when not empty
 CString GetVersion2DataPath(const CString& name);
 CString GetVersion2PicturePath(const CString& name);
 void SetTakeOverFolder(int version, const CString& folder);
@@ -72,13 +72,13 @@ BOOL IsVersion1Installation(const CString& folder);
 
 // What a version-1 record becomes.
 struct CTakeOverContact {
-    int salutation = 0;     // 0..2
-    CString name;           // text feld4
-    CString company;        // text feld2
+    int salutation = 0;  // 0..2
+    CString name;        // text feld4
+    CString company;     // text feld2
     CString street, city, phone, officePhone, mobile, fax, email;
     CDate birthday;
     BYTE groups[OLD_GROUP_COUNT] = {};
-    CString photo;          // set only when the scaled photo was saved
+    CString photo;  // set only when the scaled photo was saved
 };
 // The mapping of one old record (without its photo).
 void MapVersion1Record(const CAdresse1& old, CTakeOverContact& contact);
@@ -111,9 +111,9 @@ CTakeOverContacts* GetTakeOverContacts();
 enum TakeOverResult {
     takeOverDone,
     takeOverCancelled,
-    takeOverNoSource,      // the old files are missing or unreadable; nothing changed
-    takeOverFailed,        // converting or replacing failed; nothing changed
-    takeOverUnavailable,   // no contacts side installed
+    takeOverNoSource,     // the old files are missing or unreadable; nothing changed
+    takeOverFailed,       // converting or replacing failed; nothing changed
+    takeOverUnavailable,  // no contacts side installed
 };
 
 // The workers; folder is the old installation folder with its trailing

@@ -16,16 +16,16 @@
 #include "fw/platform.h"
 
 struct CUniAppConfig {
-    UINT m_nAboutBitmap = 24589;      // about-box picture (bitmap id)
-    UINT m_nVersionString = 29040;    // string id of the version text
-    UINT m_nProgramNumberString = 29039;  // string id of the program number text
+    UINT m_nAboutBitmap = 24589;                   // about-box picture (bitmap id)
+    UINT m_nVersionString = 29040;                 // string id of the version text
+    UINT m_nProgramNumberString = 29039;           // string id of the program number text
     CString m_strLanguageFile = "lang_mylib.ini";  // empty: the program stays German
     CString m_strRegistryKey = "brevanto";
-    CString m_strWebProgramId;        // program identifier for web addresses
-    int m_nProgramNumber = 0;         // forms the default option-table name
-    BOOL m_bKitPushButtons = FALSE;   // push buttons drawn by the kit
-    BOOL m_bAutoUpdate = FALSE;       // automatic update allowed
-    CString m_strUpdateFile;          // update file name
+    CString m_strWebProgramId;       // program identifier for web addresses
+    int m_nProgramNumber = 0;        // forms the default option-table name
+    BOOL m_bKitPushButtons = FALSE;  // push buttons drawn by the kit
+    BOOL m_bAutoUpdate = FALSE;      // automatic update allowed
+    CString m_strUpdateFile;         // update file name
     int m_nEdition = 0;
 };
 

@@ -12,19 +12,22 @@
 #include "fw/file.h"
 #include "fw/stdiofile.h"
 
-int CMyDWordArray::Find(DWORD value) const {
+int CMyDWordArray::Find(DWORD value) const
+{
     for (INT_PTR i = 0; i < GetSize(); ++i) {
         if (GetAt(i) == value) return static_cast<int>(i);
     }
     return -1;
 }
 
-SortIndex CMyDWordArray::GetSortIndex() const {
+SortIndex CMyDWordArray::GetSortIndex() const
+{
     if (GetSize() < 2) return nullptr;
     return GetUIntSortIndex(GetData(), static_cast<int>(GetSize()));
 }
 
-void CMyDWordArray::Sort() {
+void CMyDWordArray::Sort()
+{
     SortIndex order = GetSortIndex();
     if (!order) return;
     CDWordArray copy;
@@ -32,7 +35,8 @@ void CMyDWordArray::Sort() {
     for (INT_PTR i = 0; i < GetSize(); ++i) SetAt(i, copy[order[i]]);
 }
 
-int CMyDWordArray::BinarySearch(DWORD value) const {
+int CMyDWordArray::BinarySearch(DWORD value) const
+{
     if (IsEmpty()) return -1;
     INT_PTR lo = 0;
     INT_PTR hi = GetSize() - 1;
@@ -52,13 +56,15 @@ int CMyDWordArray::BinarySearch(DWORD value) const {
     return -1;
 }
 
-ULONGLONG CMyDWordArray::GetSum64() const {
+ULONGLONG CMyDWordArray::GetSum64() const
+{
     ULONGLONG sum = 0;
     for (INT_PTR i = 0; i < GetSize(); ++i) sum += GetAt(i);
     return sum;
 }
 
-int CMyDWordArray::ParseList(const CString& text) {
+int CMyDWordArray::ParseList(const CString& text)
+{
     RemoveAll();
     if (text.IsEmpty()) return 0;
     CTokenizer pieces(text, ",");
@@ -68,22 +74,26 @@ int CMyDWordArray::ParseList(const CString& text) {
     return static_cast<int>(GetSize());
 }
 
-void CMyDWordArray::RemoveValue(DWORD value) {
+void CMyDWordArray::RemoveValue(DWORD value)
+{
     for (INT_PTR i = GetSize() - 1; i >= 0; --i) {
         if (GetAt(i) == value) RemoveAt(i);
     }
 }
 
-void CMyDWordArray::Clear() {
+void CMyDWordArray::Clear()
+{
     RemoveAll();
     FreeExtra();
 }
 
-SortIndex CDateArray::GetSortIndex() const {
+SortIndex CDateArray::GetSortIndex() const
+{
     return GetDateSortIndex(GetData(), static_cast<int>(GetSize()));
 }
 
-CDate CDateArray::GetDateAt(int index) const {
+CDate CDateArray::GetDateAt(int index) const
+{
     CDate date;
     if (index < 0 || index >= GetSize()) return date;
     DWORD ymd = GetAt(index);
@@ -93,7 +103,8 @@ CDate CDateArray::GetDateAt(int index) const {
     return date;
 }
 
-int CMyStringArray::FindNoCase(const CString& text) const {
+int CMyStringArray::FindNoCase(const CString& text) const
+{
     if (text.IsEmpty()) return -1;
     for (INT_PTR i = 0; i < GetSize(); ++i) {
         if (GetAt(i).CompareNoCase(text) == 0) return static_cast<int>(i);
@@ -101,7 +112,8 @@ int CMyStringArray::FindNoCase(const CString& text) const {
     return -1;
 }
 
-BOOL CMyStringArray::LoadLines(const CString& path) {
+BOOL CMyStringArray::LoadLines(const CString& path)
+{
     RemoveAll();
     CFileStatus status;
     if (!CFile::GetStatus(path, status)) return TRUE;
@@ -118,7 +130,8 @@ BOOL CMyStringArray::LoadLines(const CString& path) {
     return ok;
 }
 
-CString CMyStringArray::Join(const CString& separator, BOOL keepEmpty) const {
+CString CMyStringArray::Join(const CString& separator, BOOL keepEmpty) const
+{
     CString result;
     for (INT_PTR i = 0; i < GetSize(); ++i) {
         const CString& item = GetAt(i);
@@ -129,18 +142,21 @@ CString CMyStringArray::Join(const CString& separator, BOOL keepEmpty) const {
     return result;
 }
 
-int CMyStringArray::Split(const CString& text, const CString& separator) {
+int CMyStringArray::Split(const CString& text, const CString& separator)
+{
     RemoveAll();
     CTokenizer pieces(text, separator);
     for (int i = 0; i < pieces.m_nCount; ++i) Add(pieces.GetItem(i));
     return static_cast<int>(GetSize());
 }
 
-void CMyStringArray::MakeLower() {
+void CMyStringArray::MakeLower()
+{
     for (INT_PTR i = 0; i < GetSize(); ++i) ElementAt(i).MakeLower();
 }
 
-int CMyStringArray::AddFormat(const char* format, ...) {
+int CMyStringArray::AddFormat(const char* format, ...)
+{
     CString text;
     va_list args;
     va_start(args, format);
@@ -151,27 +167,32 @@ int CMyStringArray::AddFormat(const char* format, ...) {
 
 int CMyStringArray::AddResString(UINT id) { return static_cast<int>(Add(LoadBaseText(id))); }
 
-CString CMyStringArray::GetItem(int index) const {
+CString CMyStringArray::GetItem(int index) const
+{
     if (index < 0 || index >= GetSize()) return CString();
     return GetAt(index);
 }
 
-int CStringDWordArray::Add(const CString& text, DWORD value) {
+int CStringDWordArray::Add(const CString& text, DWORD value)
+{
     m_Texts.Add(text);
     m_Values.Add(value);
     return GetSize() - 1;
 }
 
-DWORD CStringDWordArray::GetValue(int index) const {
+DWORD CStringDWordArray::GetValue(int index) const
+{
     return index >= 0 && index < m_Values.GetSize() ? m_Values[index] : 0;
 }
 
-void CStringDWordArray::RemoveAll() {
+void CStringDWordArray::RemoveAll()
+{
     m_Texts.RemoveAll();
     m_Values.RemoveAll();
 }
 
-void CStringDWordArray::SortByText() {
+void CStringDWordArray::SortByText()
+{
     const int count = GetSize();
     if (count < 2) return;
     CStringArray keys;
@@ -194,7 +215,8 @@ void CStringDWordArray::SortByText() {
     }
 }
 
-int CRectArray::Add(const RECT& rect) {
+int CRectArray::Add(const RECT& rect)
+{
     try {
         m_Items.push_back(std::make_unique<RECT>(rect));
     } catch (const std::bad_alloc&) {
@@ -203,12 +225,14 @@ int CRectArray::Add(const RECT& rect) {
     return GetSize() - 1;
 }
 
-const RECT& CRectArray::GetAt(int index) const {
+const RECT& CRectArray::GetAt(int index) const
+{
     if (index < 0 || index >= GetSize() || !m_Items[static_cast<size_t>(index)]) return m_rcDefault;
     return *m_Items[static_cast<size_t>(index)];
 }
 
-int CRectArray::HitTest(int x, int y) const {
+int CRectArray::HitTest(int x, int y) const
+{
     for (int i = 0; i < GetSize(); ++i) {
         const RECT& r = GetAt(i);
         if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return i;
@@ -216,14 +240,16 @@ int CRectArray::HitTest(int x, int y) const {
     return -1;
 }
 
-void CRectArray::Append(const CRectArray& other) {
+void CRectArray::Append(const CRectArray& other)
+{
     // A copy first: other may be this array.
     std::vector<RECT> copies;
     for (int i = 0; i < other.GetSize(); ++i) copies.push_back(other.GetAt(i));
     for (const RECT& r : copies) Add(r);
 }
 
-int CStringPtrArray::Add(const CString& text) {
+int CStringPtrArray::Add(const CString& text)
+{
     try {
         m_Items.push_back(std::make_unique<CString>(text));
     } catch (const std::bad_alloc&) {
@@ -232,19 +258,22 @@ int CStringPtrArray::Add(const CString& text) {
     return GetSize() - 1;
 }
 
-const CString& CStringPtrArray::GetAt(int index) const {
+const CString& CStringPtrArray::GetAt(int index) const
+{
     if (index < 0 || index >= GetSize() || !m_Items[static_cast<size_t>(index)]) return m_strDefault;
     return *m_Items[static_cast<size_t>(index)];
 }
 
-int CKeyCommandMap::Lookup(DWORD key) {
+int CKeyCommandMap::Lookup(DWORD key)
+{
     if (key == m_nLastKey && m_nLastIndex >= 0) return m_nLastIndex;
     m_nLastKey = key;
     m_nLastIndex = m_Keys.Find(key);
     return m_nLastIndex;
 }
 
-void CKeyCommandMap::SetAt(DWORD key, DWORD command) {
+void CKeyCommandMap::SetAt(DWORD key, DWORD command)
+{
     int index = Lookup(key);
     if (index >= 0) {
         m_Commands[index] = command;
@@ -254,7 +283,8 @@ void CKeyCommandMap::SetAt(DWORD key, DWORD command) {
     m_Commands.Add(command);
 }
 
-void CKeyCommandMap::Add(DWORD key, DWORD value) {
+void CKeyCommandMap::Add(DWORD key, DWORD value)
+{
     int index = Lookup(key);
     if (index >= 0) {
         m_Commands[index] += value;
@@ -264,12 +294,14 @@ void CKeyCommandMap::Add(DWORD key, DWORD value) {
     m_Commands.Add(value);
 }
 
-DWORD CKeyCommandMap::GetAt(int index) const {
+DWORD CKeyCommandMap::GetAt(int index) const
+{
     if (index < 0 || index >= m_Keys.GetSize() || index >= m_Commands.GetSize()) return 0;
     return m_Commands[index];
 }
 
-void CKeyCommandMap::RemoveAll() {
+void CKeyCommandMap::RemoveAll()
+{
     m_Keys.RemoveAll();
     m_Commands.RemoveAll();
     m_nLastKey = 0;
@@ -278,7 +310,8 @@ void CKeyCommandMap::RemoveAll() {
 
 namespace {
 
-int AddPlainItem(CPtrArray& array, const void* data, size_t size) {
+int AddPlainItem(CPtrArray& array, const void* data, size_t size)
+{
     void* item = std::malloc(size);
     if (!item) return -1;
     std::memcpy(item, data, size);
@@ -296,17 +329,20 @@ int AddUInt64Item(CPtrArray& array, ULONGLONG value) { return AddPlainItem(array
 
 int AddRectItem(CPtrArray& array, const RECT& rect) { return AddPlainItem(array, &rect, sizeof rect); }
 
-void DeletePtrArrayItems(CPtrArray& array) {
+void DeletePtrArrayItems(CPtrArray& array)
+{
     for (INT_PTR i = 0; i < array.GetSize(); ++i) std::free(array[i]);
     array.RemoveAll();
 }
 
-void DestroyOwnedPtrArray(CPtrArray& array) {
+void DestroyOwnedPtrArray(CPtrArray& array)
+{
     DeletePtrArrayItems(array);
     array.FreeExtra();
 }
 
-int TimeStampArray::AddString(const CString& text) {
+int TimeStampArray::AddString(const CString& text)
+{
     std::unique_ptr<CTimeStamp> stamp = NewItem();
     if (!stamp) return -1;
     if (text.GetLength() == 19) stamp->Parse(text);

@@ -10,11 +10,27 @@ std::atomic<BaseTextHook> g_textHook{nullptr};
 
 // Windows-1252 bytes written as escapes: M\xE4rz is "März".
 const char* const kMonths[12] = {
-    "Januar", "Februar", "M\xE4rz", "April", "Mai", "Juni",
-    "Juli", "August", "September", "Oktober", "November", "Dezember",
+    "Januar",
+    "Februar",
+    "M\xE4rz",
+    "April",
+    "Mai",
+    "Juni",
+    "Juli",
+    "August",
+    "September",
+    "Oktober",
+    "November",
+    "Dezember",
 };
 const char* const kWeekdays[7] = {
-    "Montag", "Dienstag", "Mittwoch", "Donnerstag", "Freitag", "Samstag", "Sonntag",
+    "Montag",
+    "Dienstag",
+    "Mittwoch",
+    "Donnerstag",
+    "Freitag",
+    "Samstag",
+    "Sonntag",
 };
 
 }  // namespace
@@ -27,7 +43,8 @@ void SetLanguageIndex(int index) { g_language.store(index, std::memory_order_rel
 
 void SetBaseTextHook(BaseTextHook hook) { g_textHook.store(hook); }
 
-CString GetGermanBaseText(UINT id) {
+CString GetGermanBaseText(UINT id)
+{
     if (id >= IDS_MONTH_FIRST && id < IDS_MONTH_FIRST + 12) return kMonths[id - IDS_MONTH_FIRST];
     if (id >= IDS_WEEKDAY_FIRST && id < IDS_WEEKDAY_FIRST + 7) return kWeekdays[id - IDS_WEEKDAY_FIRST];
     if (id == IDS_TIME_CLOCK) return "%02d:%02d Uhr";
@@ -35,7 +52,8 @@ CString GetGermanBaseText(UINT id) {
     return CString();
 }
 
-CString LoadBaseText(UINT id) {
+CString LoadBaseText(UINT id)
+{
     if (BaseTextHook hook = g_textHook.load()) {
         CString text = hook(id);
         if (!text.IsEmpty()) return text;

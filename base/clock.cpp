@@ -7,7 +7,8 @@ namespace {
 
 class CSystemClock : public CClock {
 public:
-    BOOL GetLocalNow(LocalDateTime* now) const override {
+    BOOL GetLocalNow(LocalDateTime* now) const override
+    {
         return LocalTimeFromUnix(static_cast<LONGLONG>(std::time(nullptr)), now);
     }
 };
@@ -17,7 +18,8 @@ std::atomic<const CClock*> g_clock{nullptr};
 
 }  // namespace
 
-const CClock& GetClock() {
+const CClock& GetClock()
+{
     const CClock* clock = g_clock.load();
     return clock ? *clock : g_systemClock;
 }

@@ -6,8 +6,8 @@
 
 struct LocalDateTime {
     int year = 0;
-    int month = 0;   // 1-12
-    int day = 0;     // 1-31
+    int month = 0;  // 1-12
+    int day = 0;    // 1-31
     int hour = 0;
     int minute = 0;
     int second = 0;
@@ -34,7 +34,8 @@ BOOL LocalTimeFromUnix(LONGLONG seconds, LocalDateTime* out);
 class CFixedClock : public CClock {
 public:
     explicit CFixedClock(const LocalDateTime& now, BOOL ok = TRUE) : m_now(now), m_ok(ok) {}
-    BOOL GetLocalNow(LocalDateTime* now) const override {
+    BOOL GetLocalNow(LocalDateTime* now) const override
+    {
         if (m_ok) *now = m_now;
         return m_ok;
     }

@@ -2,7 +2,8 @@
 
 #include <ctime>
 
-BOOL LocalTimeFromUnix(LONGLONG seconds, LocalDateTime* out) {
+BOOL LocalTimeFromUnix(LONGLONG seconds, LocalDateTime* out)
+{
     time_t t = static_cast<time_t>(seconds);
     struct tm tm {};
     if (!localtime_r(&t, &tm)) return FALSE;

@@ -2,7 +2,8 @@
 
 #include <ctime>
 
-BOOL LocalTimeFromUnix(LONGLONG seconds, LocalDateTime* out) {
+BOOL LocalTimeFromUnix(LONGLONG seconds, LocalDateTime* out)
+{
     // msvcrt keeps the result per thread, so workers do not share it.
     __time64_t t = static_cast<__time64_t>(seconds);
     struct tm* tm = _localtime64(&t);

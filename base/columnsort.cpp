@@ -18,19 +18,22 @@ namespace {
 int Count(const CStringArray& texts) { return static_cast<int>(texts.GetSize()); }
 
 // Output 0 .. n - 1; true when there is something to order.
-bool StartOutput(const CStringArray& texts, CDWordArray& output) {
+bool StartOutput(const CStringArray& texts, CDWordArray& output)
+{
     const int n = Count(texts);
     output.SetSize(n);
     for (int i = 0; i < n; ++i) output[i] = static_cast<DWORD>(i);
     return n > 1;
 }
 
-void ApplyOrder(const int* order, int n, BOOL ascending, CDWordArray& output) {
+void ApplyOrder(const int* order, int n, BOOL ascending, CDWordArray& output)
+{
     if (!order) return;
     for (int i = 0; i < n; ++i) output[i] = static_cast<DWORD>(order[ascending ? i : n - 1 - i]);
 }
 
-int IntKey(const CString& text) {
+int IntKey(const CString& text)
+{
     CString digits;
     for (const char* p = text; *p; ++p) {
         if ((*p >= '0' && *p <= '9') || *p == '-') digits.AppendChar(*p);
@@ -38,14 +41,16 @@ int IntKey(const CString& text) {
     return ParseIntPrefix(digits);
 }
 
-CString TextKey(const CString& text) {
+CString TextKey(const CString& text)
+{
     CString key = text;
     key.MakeLower();
     TransliterateToAscii(key);
     return key;
 }
 
-int DayOfYearKey(const CDate& date) {
+int DayOfYearKey(const CDate& date)
+{
     int y = date.m_nYear - 1800;
     if (y > 999) y = 999;
     if (y < 0) y = 0;
@@ -55,7 +60,8 @@ int DayOfYearKey(const CDate& date) {
 
 // Keys of the rows, each parse starting from the previous row's value.
 template <class Value, class Key>
-bool ChainedKeys(const CStringArray& texts, std::vector<Key>& keys, Key (*keyOf)(const Value&)) {
+bool ChainedKeys(const CStringArray& texts, std::vector<Key>& keys, Key (*keyOf)(const Value&))
+{
     try {
         keys.resize(static_cast<size_t>(Count(texts)));
     } catch (const std::bad_alloc&) {
@@ -69,7 +75,8 @@ bool ChainedKeys(const CStringArray& texts, std::vector<Key>& keys, Key (*keyOf)
     return true;
 }
 
-int TimeKey(const CTimeOfDay& time) {
+int TimeKey(const CTimeOfDay& time)
+{
     int key = time.m_nHour * 100 + time.m_nMinute;
     return key < 0 ? 0 : key;
 }
@@ -82,7 +89,8 @@ struct DateSortBucket {
     CDWordArray rows;
 };
 
-void SortBucket(DateSortBucket& bucket) {
+void SortBucket(DateSortBucket& bucket)
+{
     if (bucket.keys.GetSize() < 2) return;
     SortIndex order = bucket.keys.GetSortIndex();
     if (!order) return;
@@ -93,7 +101,8 @@ void SortBucket(DateSortBucket& bucket) {
 
 }  // namespace
 
-int SortIntColumn(const CStringArray& texts, BOOL ascending, CDWordArray& output) {
+int SortIntColumn(const CStringArray& texts, BOOL ascending, CDWordArray& output)
+{
     if (!StartOutput(texts, output)) return 1;
     std::vector<int> keys;
     try {
@@ -107,7 +116,8 @@ int SortIntColumn(const CStringArray& texts, BOOL ascending, CDWordArray& output
     return 1;
 }
 
-int SortTimeColumn(const CStringArray& texts, BOOL ascending, CDWordArray& output) {
+int SortTimeColumn(const CStringArray& texts, BOOL ascending, CDWordArray& output)
+{
     if (!StartOutput(texts, output)) return 1;
     std::vector<int> keys;
     if (!ChainedKeys<CTimeOfDay, int>(texts, keys, TimeKey)) return 1;
@@ -116,7 +126,8 @@ int SortTimeColumn(const CStringArray& texts, BOOL ascending, CDWordArray& outpu
     return 1;
 }
 
-int SortDayOfYearColumn(const CStringArray& texts, CDWordArray& output) {
+int SortDayOfYearColumn(const CStringArray& texts, CDWordArray& output)
+{
     if (!StartOutput(texts, output)) return 1;
     std::vector<int> keys;
     if (!ChainedKeys<CDate, int>(texts, keys, DayKey)) return 1;
@@ -125,14 +136,16 @@ int SortDayOfYearColumn(const CStringArray& texts, CDWordArray& output) {
     return 1;
 }
 
-int SortNumberTextColumn(const CStringArray& texts, BOOL ascending, CDWordArray& output) {
+int SortNumberTextColumn(const CStringArray& texts, BOOL ascending, CDWordArray& output)
+{
     if (!StartOutput(texts, output)) return 1;
     SortIndex order = GetNumberTextSortIndex(texts);
     ApplyOrder(order.get(), Count(texts), ascending, output);
     return 1;
 }
 
-int SortTextColumn(const CStringArray& texts, CDWordArray& output) {
+int SortTextColumn(const CStringArray& texts, CDWordArray& output)
+{
     if (!StartOutput(texts, output)) return 1;
     Uni::StringArray keys;
     for (int i = 0; i < Count(texts); ++i) {
@@ -148,7 +161,8 @@ int SortTextColumn(const CStringArray& texts, CDWordArray& output) {
     return 1;
 }
 
-int SortDateColumn(const CStringArray& texts, BOOL ascending, CDWordArray& output) {
+int SortDateColumn(const CStringArray& texts, BOOL ascending, CDWordArray& output)
+{
     if (!StartOutput(texts, output)) return 1;
     const int n = Count(texts);
     CDateArray keys;
@@ -205,7 +219,8 @@ int SortDateColumn(const CStringArray& texts, BOOL ascending, CDWordArray& outpu
     return 1;
 }
 
-int SortColumnByKind(const CStringArray& texts, int kind, CDWordArray& output) {
+int SortColumnByKind(const CStringArray& texts, int kind, CDWordArray& output)
+{
     switch (kind) {
     case 1: return SortIntColumn(texts, TRUE, output);
     case 5: return SortIntColumn(texts, FALSE, output);
@@ -231,7 +246,8 @@ struct FastSortItem {
 
 template <class Key, class Less>
 int SortKeyed(const std::vector<Key>& keys, const ULONGLONG* rowKeys, int rowKeyCount, BOOL ascending,
-              Less less, CDWordArray& output) {
+              Less less, CDWordArray& output)
+{
     const int n = static_cast<int>(keys.size());
     std::vector<FastSortItem<Key>> items;
     try {
@@ -256,7 +272,8 @@ int SortKeyed(const std::vector<Key>& keys, const ULONGLONG* rowKeys, int rowKey
 }  // namespace
 
 int SortColumnByKindKeyed(const CStringArray& texts, int kind, const ULONGLONG* rowKeys, int rowKeyCount,
-                          CDWordArray& output) {
+                          CDWordArray& output)
+{
     if (!StartOutput(texts, output)) return 1;
     const int n = Count(texts);
     auto lessInt = [](int a, int b) { return a < b; };
@@ -272,7 +289,8 @@ int SortColumnByKindKeyed(const CStringArray& texts, int kind, const ULONGLONG* 
         case 6: {
             std::vector<DWORD> keys;
             if (!ChainedKeys<CDate, DWORD>(texts, keys, DateKey)) return 1;
-            return SortKeyed(keys, rowKeys, rowKeyCount, kind == 2, [](DWORD a, DWORD b) { return a < b; }, output);
+            return SortKeyed(
+                keys, rowKeys, rowKeyCount, kind == 2, [](DWORD a, DWORD b) { return a < b; }, output);
         }
         case 3:
         case 11: {
@@ -294,8 +312,9 @@ int SortColumnByKindKeyed(const CStringArray& texts, int kind, const ULONGLONG* 
         default: {
             std::vector<CString> keys(static_cast<size_t>(n));
             for (int i = 0; i < n; ++i) keys[static_cast<size_t>(i)] = TextKey(texts[i]);
-            return SortKeyed(keys, rowKeys, rowKeyCount, TRUE,
-                             [](const CString& a, const CString& b) { return CompareTextBytes(a, b) < 0; }, output);
+            return SortKeyed(
+                keys, rowKeys, rowKeyCount, TRUE,
+                [](const CString& a, const CString& b) { return CompareTextBytes(a, b) < 0; }, output);
         }
         }
     } catch (const std::bad_alloc&) {

@@ -13,7 +13,8 @@ namespace {
 const UINT kReadPiece = 1 << 20;
 
 // Well-formed UTF-8 holding at least one multi-byte sequence.
-bool LooksLikeUtf8(const std::string& b) {
+bool LooksLikeUtf8(const std::string& b)
+{
     bool multi = false;
     size_t i = 0;
     const size_t n = b.size();
@@ -57,7 +58,8 @@ bool IsAsciiLetter(BYTE c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 
 
 }  // namespace
 
-CCsvReader::Encoding CCsvReader::DetectEncoding(const std::string& b) {
+CCsvReader::Encoding CCsvReader::DetectEncoding(const std::string& b)
+{
     const auto at = [&](size_t i) { return i < b.size() ? static_cast<BYTE>(b[i]) : 0x100; };
     if (at(0) == 0xEF && at(1) == 0xBB && at(2) == 0xBF) return kUtf8Bom;
     if (at(0) == 0xFF && at(1) == 0xFE) return kUtf16Le;
@@ -66,7 +68,8 @@ CCsvReader::Encoding CCsvReader::DetectEncoding(const std::string& b) {
     return LooksLikeUtf8(b) ? kUtf8 : kCp1252;
 }
 
-void CCsvReader::Decode() {
+void CCsvReader::Decode()
+{
     m_Encoding = DetectEncoding(m_Text);
     m_nLossy = 0;
     if (m_Encoding != kCp1252) {
@@ -113,7 +116,8 @@ void CCsvReader::Decode() {
     }
 }
 
-char CCsvReader::DetectSeparator(const char* line, size_t length) {
+char CCsvReader::DetectSeparator(const char* line, size_t length)
+{
     int tabs = 0, semis = 0, commas = 0;
     bool quoted = false;
     for (size_t i = 0; i < length; ++i) {
@@ -131,7 +135,8 @@ char CCsvReader::DetectSeparator(const char* line, size_t length) {
     return ',';
 }
 
-void CCsvReader::Start() {
+void CCsvReader::Start()
+{
     m_nPos = 0;
     m_nLine = 1;
     m_nDroppedFields = 0;
@@ -151,13 +156,15 @@ void CCsvReader::Start() {
     m_nStartLine = m_nLine;
 }
 
-void CCsvReader::SetBytes(const std::string& bytes) {
+void CCsvReader::SetBytes(const std::string& bytes)
+{
     m_Text = bytes;
     Decode();
     Start();
 }
 
-CCsvReader::Result CCsvReader::OpenFile(const CString& path) {
+CCsvReader::Result CCsvReader::OpenFile(const CString& path)
+{
     CFile file;
     if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary)) return kOpenFailed;
     const ULONGLONG length = file.GetLength();
@@ -188,13 +195,15 @@ CCsvReader::Result CCsvReader::OpenFile(const CString& path) {
     return kOk;
 }
 
-void CCsvReader::Rewind() {
+void CCsvReader::Rewind()
+{
     m_nPos = m_nStart;
     m_nLine = m_nStartLine;
     m_nDroppedFields = 0;
 }
 
-size_t CCsvReader::FindClosingQuote(size_t open) const {
+size_t CCsvReader::FindClosingQuote(size_t open) const
+{
     // Linear over a file: after one quote found no partner, every later
     // quote run is of even length, so a later quoted field closes in its run.
     size_t i = open + 1;
@@ -210,7 +219,8 @@ size_t CCsvReader::FindClosingQuote(size_t open) const {
     }
 }
 
-BOOL CCsvReader::ReadRecord(CStringArray& fields) {
+BOOL CCsvReader::ReadRecord(CStringArray& fields)
+{
     const size_t n = m_Text.size();
     const char* text = m_Text.data();
     // Empty lines are no records.

@@ -30,11 +30,22 @@
 
 class CCsvReader {
 public:
-    enum Encoding { kCp1252, kUtf8, kUtf8Bom, kUtf16Le, kUtf16Be };
-    enum Result { kOk, kOpenFailed, kTooLarge, kReadFailed };
+    enum Encoding {
+        kCp1252,
+        kUtf8,
+        kUtf8Bom,
+        kUtf16Le,
+        kUtf16Be
+    };
+    enum Result {
+        kOk,
+        kOpenFailed,
+        kTooLarge,
+        kReadFailed
+    };
     enum : int {
-        kMaxFields = 1024,             // further fields of a record are dropped (and counted)
-        kMaxFileBytes = 512 << 20,     // larger files are refused
+        kMaxFields = 1024,          // further fields of a record are dropped (and counted)
+        kMaxFileBytes = 512 << 20,  // larger files are refused
     };
 
     CCsvReader() = default;
@@ -73,7 +84,7 @@ private:
     // npos when none comes before the end.
     size_t FindClosingQuote(size_t open) const;
 
-    std::string m_Text;  // Windows-1252
+    std::string m_Text;   // Windows-1252
     std::string m_Field;  // a quoted field's text, its buffer kept
     Encoding m_Encoding = kCp1252;
     char m_cSeparator = ',';

@@ -14,29 +14,34 @@ const int kDaysPer400Years = 146097;
 
 int Num(const CString& text) { return ParseIntPrefix(text); }
 
-LocalDateTime Now() {
+LocalDateTime Now()
+{
     LocalDateTime now;
     if (!GetClock().GetLocalNow(&now)) now = LocalDateTime();
     return now;
 }
 
-bool InEntryRange(int day, int month, int year) {
+bool InEntryRange(int day, int month, int year)
+{
     return day >= 1 && day <= 31 && month >= 1 && month <= 12 &&
            ((year >= 1800 && year <= 2100) || (year >= 0 && year <= 99));
 }
 
-bool IsIsoDashed(const CString& text) {
+bool IsIsoDashed(const CString& text)
+{
     return text.GetLength() == 10 && text[4] == '-' && text[7] == '-';
 }
 
-void StepMonthForward(int& month, int& year) {
+void StepMonthForward(int& month, int& year)
+{
     if (++month > 12) {
         month = 1;
         ++year;
     }
 }
 
-void StepMonthBack(int& month, int& year) {
+void StepMonthBack(int& month, int& year)
+{
     if (--month < 1) {
         month = 12;
         --year;
@@ -44,7 +49,8 @@ void StepMonthBack(int& month, int& year) {
 }
 
 // Moves a day below 1 back into a month, borrowing whole months.
-void BorrowMonths(LONGLONG& day, int& month, int& year) {
+void BorrowMonths(LONGLONG& day, int& month, int& year)
+{
     while (day < -kDaysPer400Years) {
         day += kDaysPer400Years;
         year -= 400;
@@ -57,11 +63,13 @@ void BorrowMonths(LONGLONG& day, int& month, int& year) {
 
 }  // namespace
 
-bool CDate::IsLeapYear(int year) {
+bool CDate::IsLeapYear(int year)
+{
     return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
 }
 
-int CDate::GetMonthLength(int month, int year) {
+int CDate::GetMonthLength(int month, int year)
+{
     static const int kLength[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (month < 1 || month > 12) return 31;
     if (month == 2 && IsLeapYear(year)) return 29;
@@ -71,13 +79,15 @@ int CDate::GetMonthLength(int month, int year) {
 CDate::CDate(const CDate& other)
     : m_nDay(other.GetDay()), m_nMonth(other.m_nMonth), m_nYear(other.m_nYear) {}
 
-int CDate::GetDay() const {
+int CDate::GetDay() const
+{
     if (m_nDay < 29) return m_nDay;
     int length = GetMonthLength(m_nMonth, m_nYear);
     return m_nDay > length ? length : m_nDay;
 }
 
-bool CDate::Set(int day, int month, int year) {
+bool CDate::Set(int day, int month, int year)
+{
     // The reduction comes first, so a day beyond 31 also lands on the
     // month's last day.
     if (month >= 1 && month <= 12) {
@@ -96,7 +106,8 @@ bool CDate::Set(int day, int month, int year) {
     return true;
 }
 
-void CDate::SetOrClear(int day, int month, int year) {
+void CDate::SetOrClear(int day, int month, int year)
+{
     if (day >= 1 && day <= 31 && month >= 1 && month <= 12 && year >= 1 && year <= 2999) {
         m_nDay = day;
         m_nMonth = month;
@@ -106,7 +117,8 @@ void CDate::SetOrClear(int day, int month, int year) {
     }
 }
 
-int CDate::SetToday() {
+int CDate::SetToday()
+{
     LocalDateTime now = Now();
     m_nDay = now.day;
     m_nMonth = now.month;
@@ -114,7 +126,8 @@ int CDate::SetToday() {
     return m_nYear;
 }
 
-int CDate::SetDWord(DWORD value) {
+int CDate::SetDWord(DWORD value)
+{
     DWORD day = value & 0xFF;
     DWORD month = (value >> 8) & 0xFF;
     DWORD year = value >> 16;
@@ -128,7 +141,8 @@ int CDate::SetDWord(DWORD value) {
     return 1;
 }
 
-bool CDate::Parse(const CString& text) {
+bool CDate::Parse(const CString& text)
+{
     if (GetDateFormatCode() != 0) return ParseByFormat(text);
     if (IsIsoDashed(text)) return ParseDashedEntry(text);
     const CString entry = text.Left(78);
@@ -197,7 +211,8 @@ bool CDate::Parse(const CString& text) {
     return InEntryRange(day, month, year) && Set(day, month, year);
 }
 
-bool CDate::ParseByFormat(const CString& text) {
+bool CDate::ParseByFormat(const CString& text)
+{
     if (text.IsEmpty()) return false;
     if (IsIsoDashed(text)) return ParseDashedEntry(text);
     CString entry = text;
@@ -240,7 +255,8 @@ bool CDate::ParseByFormat(const CString& text) {
     return InEntryRange(day, month, year) && Set(day, month, year);
 }
 
-bool CDate::ParseDotted(const CString& text) {
+bool CDate::ParseDotted(const CString& text)
+{
     CTokenizer parts(text, ".");
     const LocalDateTime now = Now();
     int day = Num(parts.GetItem(0));
@@ -249,7 +265,8 @@ bool CDate::ParseDotted(const CString& text) {
     return InEntryRange(day, month, year) && Set(day, month, year);
 }
 
-bool CDate::ParseDashedEntry(const CString& text) {
+bool CDate::ParseDashedEntry(const CString& text)
+{
     // Only an accepted entry changes the date: a rejected one must neither
     // clear it nor report the old value as the entry's.
     CTokenizer parts(text, "-");
@@ -257,7 +274,8 @@ bool CDate::ParseDashedEntry(const CString& text) {
     return Set(Num(parts.GetItem(2)), Num(parts.GetItem(1)), Num(parts.GetItem(0)));
 }
 
-void CDate::ParseIso(const CString& text) {
+void CDate::ParseIso(const CString& text)
+{
     if (text.GetLength() == 8) {
         int year = Num(text.Mid(0, 4));
         int month = Num(text.Mid(4, 2));
@@ -279,7 +297,8 @@ void CDate::ParseIso(const CString& text) {
     Clear();
 }
 
-void CDate::ParseSql(const CString& text) {
+void CDate::ParseSql(const CString& text)
+{
     int length = text.GetLength();
     if (length == 8) {
         SetOrClear(Num(text.Mid(6, 2)), Num(text.Mid(4, 2)), Num(text.Mid(0, 4)));
@@ -295,7 +314,8 @@ void CDate::ParseSql(const CString& text) {
     }
 }
 
-CString CDate::Format() const {
+CString CDate::Format() const
+{
     CString text;
     if (IsEmpty()) return text;
     int day = GetDay();
@@ -310,13 +330,15 @@ CString CDate::Format() const {
     return text;
 }
 
-CString CDate::FormatDMY() const {
+CString CDate::FormatDMY() const
+{
     CString text;
     if (!IsEmpty()) text.Format("%02d.%02d.%04d", GetDay(), m_nMonth, m_nYear);
     return text;
 }
 
-CString CDate::FormatLong() const {
+CString CDate::FormatLong() const
+{
     CString text;
     if (IsEmpty()) return text;
     CString weekday = GetWeekdayName(GetDayOfWeek());
@@ -330,24 +352,28 @@ CString CDate::FormatLong() const {
     return text;
 }
 
-bool CDate::IsValid() const {
+bool CDate::IsValid() const
+{
     if (m_nDay < 1) return true;
     int day = GetDay();
     return day >= 1 && day <= 31 && m_nMonth >= 1 && m_nMonth <= 12 && m_nYear >= 0 && m_nYear <= 2100;
 }
 
-int CDate::GetYmd() const {
+int CDate::GetYmd() const
+{
     LONGLONG ymd = static_cast<LONGLONG>(m_nYear) * 10000 + static_cast<LONGLONG>(m_nMonth) * 100 + GetDay();
     if (ymd < 0) return 0;
     return ymd > INT_MAX ? INT_MAX : static_cast<int>(ymd);
 }
 
-DWORD CDate::GetKey() const {
+DWORD CDate::GetKey() const
+{
     return (static_cast<DWORD>(m_nYear) << 9) | ((static_cast<DWORD>(m_nMonth) & 15) << 5) |
            (static_cast<DWORD>(m_nDay) & 31);
 }
 
-int CDate::GetDayOfWeek() const {
+int CDate::GetDayOfWeek() const
+{
     if (IsEmpty()) return -1;
     if (m_nYear < 1) return 0;
     // Days since 1 March of year 0 of the proleptic Gregorian calendar.
@@ -363,11 +389,13 @@ int CDate::GetDayOfWeek() const {
     return static_cast<int>((days + 2) % 7);
 }
 
-bool CDate::operator==(const CDate& other) const {
+bool CDate::operator==(const CDate& other) const
+{
     return GetDay() == other.GetDay() && m_nMonth == other.m_nMonth && m_nYear == other.m_nYear;
 }
 
-bool CDate::operator<(const CDate& other) const {
+bool CDate::operator<(const CDate& other) const
+{
     if (IsEmpty()) return false;
     if (other.IsEmpty()) return false;
     if (m_nYear != other.m_nYear) return m_nYear < other.m_nYear;
@@ -375,7 +403,8 @@ bool CDate::operator<(const CDate& other) const {
     return GetDay() < other.GetDay();
 }
 
-bool CDate::operator>(const CDate& other) const {
+bool CDate::operator>(const CDate& other) const
+{
     if (IsEmpty()) return false;
     if (other.IsEmpty()) return true;
     if (m_nYear != other.m_nYear) return m_nYear > other.m_nYear;
@@ -383,7 +412,8 @@ bool CDate::operator>(const CDate& other) const {
     return GetDay() > other.GetDay();
 }
 
-CDate& CDate::AddDays(int n) {
+CDate& CDate::AddDays(int n)
+{
     if (n >= 0) {
         LONGLONG day = static_cast<LONGLONG>(m_nDay) + n;
         while (day > kDaysPer400Years + 31) {
@@ -405,7 +435,8 @@ CDate& CDate::AddDays(int n) {
 
 void CDate::AddMonth() { StepMonthForward(m_nMonth, m_nYear); }
 
-void CDate::Subtract(int days, int months, int years) {
+void CDate::Subtract(int days, int months, int years)
+{
     const int validDay = GetDay();
     LONGLONG month = static_cast<LONGLONG>(m_nMonth) - months;
     LONGLONG year = static_cast<LONGLONG>(m_nYear) - years;
@@ -427,7 +458,8 @@ void CDate::Subtract(int days, int months, int years) {
     m_nDay = day > length ? length : static_cast<int>(day);
 }
 
-int CDate::DaysSince(const CDate& earlier) const {
+int CDate::DaysSince(const CDate& earlier) const
+{
     int month = earlier.m_nMonth;
     int year = earlier.m_nYear;
     LONGLONG sum = 0;
@@ -444,7 +476,8 @@ int CDate::DaysSince(const CDate& earlier) const {
     return sum < INT_MIN ? INT_MIN : static_cast<int>(sum);
 }
 
-int CDate::MonthsBetween(const CDate& other) const {
+int CDate::MonthsBetween(const CDate& other) const
+{
     const CDate& later = *this > other ? *this : other;
     const CDate& earlier = *this > other ? other : *this;
     LONGLONG count = (static_cast<LONGLONG>(later.m_nYear) - earlier.m_nYear) * 12 +
@@ -460,12 +493,14 @@ int CDate::MonthsBetween(const CDate& other) const {
     return count < INT_MIN ? INT_MIN : static_cast<int>(count);
 }
 
-CString GetMonthName(int monthIndex) {
+CString GetMonthName(int monthIndex)
+{
     if (monthIndex < 0 || monthIndex > 11) monthIndex = 0;
     return LoadBaseText(IDS_MONTH_FIRST + monthIndex);
 }
 
-CString GetWeekdayName(int weekday) {
+CString GetWeekdayName(int weekday)
+{
     if (weekday < 0 || weekday > 6) weekday = 0;
     return LoadBaseText(IDS_WEEKDAY_FIRST + weekday);
 }

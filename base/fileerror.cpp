@@ -108,7 +108,10 @@ CString MarkupToPlainText(const CString& text)
             continue;
         }
         if (c == '&') {
-            static const struct { const char* name; char ch; } kEntities[] = {
+            static const struct {
+                const char* name;
+                char ch;
+            } kEntities[] = {
                 {"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}};
             bool done = false;
             for (const auto& e : kEntities) {

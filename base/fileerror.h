@@ -11,7 +11,9 @@
 #include "fw/cstring.h"
 #include "fw/platform.h"
 
-enum : UINT { IDS_FILE_ERROR = 29022 };
+enum : UINT {
+    IDS_FILE_ERROR = 29022
+};
 
 // The system's message for the calling thread's last error code, with the
 // line end the system puts after it; empty when the system has none (or the

@@ -7,14 +7,16 @@
 #include "fw/casemap.h"
 #include "fw/file.h"
 
-BOOL FileExists(const CString& path) {
+BOOL FileExists(const CString& path)
+{
     CFileStatus status;
     return CFile::GetStatus(path, status);
 }
 
 BOOL DeleteFileQuiet(const CString& path) { return CFile::Remove(path); }
 
-bool MatchWildcard(const char* pattern, const char* name) {
+bool MatchWildcard(const char* pattern, const char* name)
+{
     if (std::string(pattern) == "*.*") return true;
     // Iterative match with one backtrack point for the last "*".
     const char* star = nullptr;
@@ -38,7 +40,8 @@ bool MatchWildcard(const char* pattern, const char* name) {
     return *pattern == '\0';
 }
 
-int ListFiles(const CString& wildcard, CStringArray& names) {
+int ListFiles(const CString& wildcard, CStringArray& names)
+{
     std::vector<DirEntry> entries;
     ListDirectory(wildcard, entries);
     for (const DirEntry& e : entries) {
@@ -47,7 +50,8 @@ int ListFiles(const CString& wildcard, CStringArray& names) {
     return 1;
 }
 
-int ListFilesWithInfo(const CString& wildcard, std::map<CString, CFileListInfo>& files) {
+int ListFilesWithInfo(const CString& wildcard, std::map<CString, CFileListInfo>& files)
+{
     files.clear();
     std::vector<DirEntry> entries;
     ListDirectory(wildcard, entries);
@@ -63,7 +67,8 @@ int ListFilesWithInfo(const CString& wildcard, std::map<CString, CFileListInfo>&
 
 namespace {
 
-CString LowerKey(const CString& name) {
+CString LowerKey(const CString& name)
+{
     CString key = name;
     key.MakeLower();
     return key;
@@ -71,7 +76,8 @@ CString LowerKey(const CString& name) {
 
 }  // namespace
 
-CString PickFreeFileName(const CString& name, const std::function<bool(const CString&)>& taken) {
+CString PickFreeFileName(const CString& name, const std::function<bool(const CString&)>& taken)
+{
     CString base = name;
     CString extension = "tmp";
     int dot = name.ReverseFind('.');
@@ -88,7 +94,8 @@ CString PickFreeFileName(const CString& name, const std::function<bool(const CSt
     return CString();
 }
 
-CString MakeUniqueFileName(const CString& folder, const CString& name) {
+CString MakeUniqueFileName(const CString& folder, const CString& name)
+{
     std::vector<DirEntry> entries;
     ListDirectory(AddTrailingBackslash(folder) + "*.*", entries);
     std::unordered_set<CString> present;
@@ -96,7 +103,8 @@ CString MakeUniqueFileName(const CString& folder, const CString& name) {
     return PickFreeFileName(name, [&present](const CString& candidate) { return present.count(LowerKey(candidate)) > 0; });
 }
 
-CString MakeUniquePath(const CString& path) {
+CString MakeUniquePath(const CString& path)
+{
     CString folder = GetDirectoryFromPath(path);
     CString name = GetFileNameFromPath(path);
     if (folder == path || name == path || name.IsEmpty()) return path;

@@ -18,10 +18,10 @@ BOOL DeleteFileQuiet(const CString& path);
 
 // One entry of a folder listing.
 struct DirEntry {
-    CString name;            // without the folder
+    CString name;  // without the folder
     bool directory = false;
     ULONGLONG size = 0;
-    LONGLONG modified = 0;   // seconds since 1970 (UTC)
+    LONGLONG modified = 0;  // seconds since 1970 (UTC)
 };
 // Entries of the folder of wildcard ("C:\x\*.jpg") whose names match its
 // last part, in the order the platform lists them ("." and ".." left out).
@@ -35,8 +35,8 @@ bool MatchWildcard(const char* pattern, const char* name);
 int ListFiles(const CString& wildcard, CStringArray& names);
 
 struct CFileListInfo {
-    DWORD size = 0;          // low 32 bits of the size
-    CTimeStamp modified;     // last write, local time
+    DWORD size = 0;       // low 32 bits of the size
+    CTimeStamp modified;  // last write, local time
 };
 // Empties files, then enters every matching file (not folders) by name
 // (case-sensitive keys). Returns 1.

@@ -5,7 +5,8 @@
 #include "base/folders.h"
 #include "fw/osenv.h"
 
-BOOL ListDirectory(const CString& wildcard, std::vector<DirEntry>& entries) {
+BOOL ListDirectory(const CString& wildcard, std::vector<DirEntry>& entries)
+{
     CString folder = GetDirectoryFromPath(wildcard);
     CString pattern = GetFileNameFromPath(wildcard);
     if (folder == wildcard) folder = ".\\";

@@ -3,14 +3,16 @@
 namespace {
 
 // FILETIME counts 100 ns since 1601-01-01 UTC.
-LONGLONG FileTimeToUnix(const FILETIME& ft) {
+LONGLONG FileTimeToUnix(const FILETIME& ft)
+{
     ULONGLONG ticks = (static_cast<ULONGLONG>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
     return static_cast<LONGLONG>(ticks / 10000000ULL) - 11644473600LL;
 }
 
 }  // namespace
 
-BOOL ListDirectory(const CString& wildcard, std::vector<DirEntry>& entries) {
+BOOL ListDirectory(const CString& wildcard, std::vector<DirEntry>& entries)
+{
     WIN32_FIND_DATAA data;
     HANDLE find = FindFirstFileA(wildcard, &data);
     if (find == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND;

@@ -47,8 +47,8 @@ int FindPathSeparator(const CString& path)
 
 bool IsDeviceName(const CString& name)
 {
-    static const char* const kDevices[] = { "CON", "PRN", "AUX", "NUL" };
-    static const char* const kNumbered[] = { "COM", "LPT" };
+    static const char* const kDevices[] = {"CON", "PRN", "AUX", "NUL"};
+    static const char* const kNumbered[] = {"COM", "LPT"};
 
     // The device is named by what precedes the first dot, trailing blanks
     // ignored: "nul.txt" and "NUL .txt" open the device too.

@@ -12,17 +12,17 @@ CString GetBaseFolder();
 // Same folder as the base folder, cached separately.
 const CString& GetProgramFolder();
 
-CString GetBasePath(const CString& name);       // base folder + name
-CString GetProgramPath(const CString& name);    // program folder + name
-CString GetDataPath(const CString& name);       // ...\daten\name
-CString GetPicturePath(const CString& name);    // ...\bilder\name
-CString GetTmpPath(const CString& name);        // ...\tmp\name; "...\tmp" for an empty name
-CString GetBackupPath(const CString& name);     // ...\backup\name; "...\backup\" for an empty name
+CString GetBasePath(const CString& name);     // base folder + name
+CString GetProgramPath(const CString& name);  // program folder + name
+CString GetDataPath(const CString& name);     // ...\daten\name
+CString GetPicturePath(const CString& name);  // ...\bilder\name
+CString GetTmpPath(const CString& name);      // ...\tmp\name; "...\tmp" for an empty name
+CString GetBackupPath(const CString& name);   // ...\backup\name; "...\backup\" for an empty name
 
 // The separator is the later of the last "\" and "/", else the last ":".
 // With no separator, or one at the end, both return the whole path.
-CString GetDirectoryFromPath(const CString& path);   // up to and including it
-CString GetFileNameFromPath(const CString& path);    // after it
+CString GetDirectoryFromPath(const CString& path);  // up to and including it
+CString GetFileNameFromPath(const CString& path);   // after it
 // "\" appended unless the path is empty or ends in "\" or "/".
 CString AddTrailingBackslash(const CString& path);
 

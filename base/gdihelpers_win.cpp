@@ -2,7 +2,8 @@
 
 #include "base/syshelpers.h"
 
-BOOL CopyBitmap(HDC dc, HBITMAP source, CBitmap* target) {
+BOOL CopyBitmap(HDC dc, HBITMAP source, CBitmap* target)
+{
     if (!target) return FALSE;
     target->DeleteObject();
     BITMAP info = {};
@@ -21,7 +22,8 @@ BOOL CopyBitmap(HDC dc, HBITMAP source, CBitmap* target) {
     return TRUE;
 }
 
-void FillGradientRect(HDC dc, COLORREF topColor, COLORREF bottomColor, int left, int top, int right, int bottom) {
+void FillGradientRect(HDC dc, COLORREF topColor, COLORREF bottomColor, int left, int top, int right, int bottom)
+{
     const int width = right - left;
     const int height = bottom - top;
     if (width <= 0 || height <= 0) return;

@@ -12,7 +12,8 @@ namespace {
 
 const int kPartitionThreshold = 100;
 
-SortIndex NewIdentity(int count) {
+SortIndex NewIdentity(int count)
+{
     SortIndex order(new (std::nothrow) int[static_cast<size_t>(count)]);
     if (order) {
         for (int i = 0; i < count; ++i) order[i] = i;
@@ -24,7 +25,8 @@ SortIndex NewIdentity(int count) {
 // down while hiMoves holds, stopping where they meet; otherwise the two
 // positions are swapped and the scan goes on.
 template <class LoMoves, class HiMoves>
-int Partition(int* order, int first, int last, int count, LoMoves loMoves, HiMoves hiMoves) {
+int Partition(int* order, int first, int last, int count, LoMoves loMoves, HiMoves hiMoves)
+{
     int lo = first;
     int hi = last;
     for (;;) {
@@ -40,13 +42,15 @@ int Partition(int* order, int first, int last, int count, LoMoves loMoves, HiMov
 // position in front of the first listed one whose key is not less than its
 // own: that is a stable sort of the reversed range.
 template <class Less>
-void SortRun(int* order, int first, int last, Less less) {
+void SortRun(int* order, int first, int last, Less less)
+{
     std::reverse(order + first, order + last + 1);
     std::stable_sort(order + first, order + last + 1, less);
 }
 
 template <class Less>
-void SortRuns(int* order, int count, int s1, int s2, int s3, Less less) {
+void SortRuns(int* order, int count, int s1, int s2, int s3, Less less)
+{
     if (s2 > 0) SortRun(order, 0, s2, less);
     if (s2 < s1) SortRun(order, s2, s1, less);
     if (s1 < s3) SortRun(order, s1, s3, less);
@@ -55,7 +59,8 @@ void SortRuns(int* order, int count, int s1, int s2, int s3, Less less) {
 
 // Numeric variants: pivots at the middle and the quarters of the key range.
 template <class Key, class Less>
-SortIndex SortNumeric(const Key* keys, int count, Less less) {
+SortIndex SortNumeric(const Key* keys, int count, Less less)
+{
     if (!keys || count < 2) return nullptr;
     SortIndex order = NewIdentity(count);
     if (!order) return nullptr;
@@ -89,7 +94,8 @@ struct PrefixedText {
     const char* text;
 };
 
-PrefixedText Prefixed(const char* p) {
+PrefixedText Prefixed(const char* p)
+{
     unsigned long long prefix = 0;
     int i = 0;
     for (; i < 8 && p[i]; ++i) prefix = (prefix << 8) | static_cast<unsigned char>(p[i]);
@@ -98,7 +104,8 @@ PrefixedText Prefixed(const char* p) {
 }
 
 // As strcmp, -1, 0 or 1.
-int ComparePrefixed(const PrefixedText& a, const PrefixedText& b) {
+int ComparePrefixed(const PrefixedText& a, const PrefixedText& b)
+{
     if (a.prefix != b.prefix) return a.prefix < b.prefix ? -1 : 1;
     // Equal first bytes: a text shorter than 8 ends where the other does.
     if ((a.prefix & 0xFF) == 0) return 0;
@@ -108,16 +115,19 @@ int ComparePrefixed(const PrefixedText& a, const PrefixedText& b) {
 
 }  // namespace
 
-int CompareTextBytes(const CString& a, const CString& b) {
+int CompareTextBytes(const CString& a, const CString& b)
+{
     int result = std::strcmp(a.GetString(), b.GetString());
     return result < 0 ? -1 : (result > 0 ? 1 : 0);
 }
 
-SortIndex GetIntSortIndex(const int* keys, int count) {
+SortIndex GetIntSortIndex(const int* keys, int count)
+{
     return SortNumeric(keys, count, [keys](int x, int y) { return keys[x] < keys[y]; });
 }
 
-SortIndex GetUIntSortIndex(const DWORD* keys, int count) {
+SortIndex GetUIntSortIndex(const DWORD* keys, int count)
+{
     return SortNumeric(keys, count, [keys](int x, int y) { return keys[x] < keys[y]; });
 }
 
@@ -127,7 +137,8 @@ namespace {
 // prefixed forms in keys; false when memory runs out. Each text is read
 // once, by its stored length.
 template <typename Text>
-bool PackTexts(int count, Text text, std::vector<PrefixedText>& keys, std::vector<char>& packed) {
+bool PackTexts(int count, Text text, std::vector<PrefixedText>& keys, std::vector<char>& packed)
+{
     size_t bytes = 0;
     for (int i = 0; i < count; ++i) bytes += static_cast<size_t>(text(i).GetLength()) + 1;
     try {
@@ -153,11 +164,13 @@ SortIndex SortTexts(int count, Text text);
 
 }  // namespace
 
-SortIndex GetStringSortIndex(const CStringArray& texts) {
+SortIndex GetStringSortIndex(const CStringArray& texts)
+{
     return SortTexts(static_cast<int>(texts.GetSize()), [&texts](int i) -> const CString& { return texts[i]; });
 }
 
-SortIndex GetStringSortIndex(const CString* const* texts, int count) {
+SortIndex GetStringSortIndex(const CString* const* texts, int count)
+{
     if (!texts) return nullptr;
     return SortTexts(count, [texts](int i) -> const CString& { return *texts[i]; });
 }
@@ -165,7 +178,8 @@ SortIndex GetStringSortIndex(const CString* const* texts, int count) {
 namespace {
 
 template <typename Text>
-SortIndex SortTexts(int count, Text text) {
+SortIndex SortTexts(int count, Text text)
+{
     if (count < 2) return nullptr;
     SortIndex order = NewIdentity(count);
     if (!order) return nullptr;
@@ -205,7 +219,8 @@ SortIndex SortTexts(int count, Text text) {
 
 }  // namespace
 
-SortIndex GetNumberTextSortIndex(const CStringArray& texts) {
+SortIndex GetNumberTextSortIndex(const CStringArray& texts)
+{
     const int count = static_cast<int>(texts.GetSize());
     if (count < 2) return nullptr;
     std::vector<int> numbers;
@@ -225,7 +240,8 @@ SortIndex GetNumberTextSortIndex(const CStringArray& texts) {
     return order;
 }
 
-SortIndex GetDateSortIndex(const DWORD* keys, int count) {
+SortIndex GetDateSortIndex(const DWORD* keys, int count)
+{
     if (!keys || count < 1) return nullptr;
     SortIndex order = NewIdentity(count);
     if (!order) return nullptr;

@@ -90,16 +90,29 @@ bool ParseConversions(const char* format, std::vector<Conversion>& out)
             }
         }
         switch (*p) {
-        case 'd': case 'i':
+        case 'd':
+        case 'i':
             c.kind = 'd';
             break;
-        case 'u': case 'o': case 'x': case 'X':
+        case 'u':
+        case 'o':
+        case 'x':
+        case 'X':
             c.kind = 'u';
             break;
-        case 'e': case 'E': case 'f': case 'F': case 'g': case 'G': case 'a': case 'A':
+        case 'e':
+        case 'E':
+        case 'f':
+        case 'F':
+        case 'g':
+        case 'G':
+        case 'a':
+        case 'A':
             c.kind = 'f';
             break;
-        case 'c': case 's': case 'p':
+        case 'c':
+        case 's':
+        case 'p':
             c.kind = *p;
             break;
         default:
@@ -366,16 +379,46 @@ struct LocaleCountry {
 // Country numbers of the program's own numbering; only the euro countries
 // keep the default currency.
 const LocaleCountry kLocaleCountries[] = {
-    {0x0407, 1, nullptr},  {0x0C07, 2, nullptr},  {0x0807, 3, "CHF"},    {0x100C, 3, "CHF"},
-    {0x0810, 3, "CHF"},    {0x1407, 3, "CHF"},    {0x0809, 4, "GBP"},    {0x040C, 5, nullptr},
-    {0x0410, 6, nullptr},  {0x0415, 7, "PLN"},    {0x0816, 8, nullptr},  {0x041F, 9, "TRY"},
-    {0x0413, 10, nullptr}, {0x0C0A, 11, nullptr}, {0x040A, 11, nullptr}, {0x0406, 12, "DKK"},
-    {0x040B, 13, nullptr}, {0x081D, 13, nullptr}, {0x0414, 14, "NOK"},   {0x0814, 14, "NOK"},
-    {0x041D, 15, "SEK"},   {0x0813, 16, nullptr}, {0x080C, 16, nullptr}, {0x0408, 17, nullptr},
-    {0x1809, 18, nullptr}, {0x1007, 19, nullptr}, {0x140C, 19, nullptr}, {0x0409, 20, "USD"},
-    {0x1009, 21, "CAD"},   {0x0C0C, 21, "CAD"},   {0x0C09, 22, "AUD"},   {0x1409, 23, "NZD"},
-    {0x0405, 24, "CZK"},   {0x041B, 25, nullptr}, {0x040E, 26, "HUF"},   {0x0424, 27, nullptr},
-    {0x041A, 28, nullptr}, {0x0418, 29, "RON"},   {0x0402, 30, "BGN"},   {0x0425, 31, nullptr},
+    {0x0407, 1, nullptr},
+    {0x0C07, 2, nullptr},
+    {0x0807, 3, "CHF"},
+    {0x100C, 3, "CHF"},
+    {0x0810, 3, "CHF"},
+    {0x1407, 3, "CHF"},
+    {0x0809, 4, "GBP"},
+    {0x040C, 5, nullptr},
+    {0x0410, 6, nullptr},
+    {0x0415, 7, "PLN"},
+    {0x0816, 8, nullptr},
+    {0x041F, 9, "TRY"},
+    {0x0413, 10, nullptr},
+    {0x0C0A, 11, nullptr},
+    {0x040A, 11, nullptr},
+    {0x0406, 12, "DKK"},
+    {0x040B, 13, nullptr},
+    {0x081D, 13, nullptr},
+    {0x0414, 14, "NOK"},
+    {0x0814, 14, "NOK"},
+    {0x041D, 15, "SEK"},
+    {0x0813, 16, nullptr},
+    {0x080C, 16, nullptr},
+    {0x0408, 17, nullptr},
+    {0x1809, 18, nullptr},
+    {0x1007, 19, nullptr},
+    {0x140C, 19, nullptr},
+    {0x0409, 20, "USD"},
+    {0x1009, 21, "CAD"},
+    {0x0C0C, 21, "CAD"},
+    {0x0C09, 22, "AUD"},
+    {0x1409, 23, "NZD"},
+    {0x0405, 24, "CZK"},
+    {0x041B, 25, nullptr},
+    {0x040E, 26, "HUF"},
+    {0x0424, 27, nullptr},
+    {0x041A, 28, nullptr},
+    {0x0418, 29, "RON"},
+    {0x0402, 30, "BGN"},
+    {0x0425, 31, nullptr},
 };
 
 }  // namespace
@@ -403,8 +446,10 @@ int DateFormatFromPattern(const CString& pattern)
     if (first == 'y' || first == 'Y')
         return 5;
     if (first == 'm' || first == 'M')
-        return separator == '-' ? 4 : separator == '/' ? 3 : 0;
-    return separator == '-' ? 1 : separator == '/' ? 2 : 0;
+        return separator == '-' ? 4 : separator == '/' ? 3
+                                                       : 0;
+    return separator == '-' ? 1 : separator == '/' ? 2
+                                                   : 0;
 }
 
 int LanguageFromIsoName(const CString& isoName)

@@ -23,8 +23,12 @@
 #include "fw/cstring.h"
 #include "fw/platform.h"
 
-enum { LANGUAGE_COUNT = 7 };
-enum : UINT { IDS_LANGUAGE_NAME_FIRST = 29852 };  // 29852-29858 "Deutsch" .. "Polski"
+enum {
+    LANGUAGE_COUNT = 7
+};
+enum : UINT {
+    IDS_LANGUAGE_NAME_FIRST = 29852
+};  // 29852-29858 "Deutsch" .. "Polski"
 
 class CLanguageTable {
 public:
@@ -38,8 +42,8 @@ public:
     CString Lookup(const CString& text, int language) const;
     void Clear();
 
-    int m_bLoaded = 0;  // set by every successful Load, never reset
-    CStringArray m_Columns[LANGUAGE_COUNT];  // column 0: the German keys
+    int m_bLoaded = 0;                                       // set by every successful Load, never reset
+    CStringArray m_Columns[LANGUAGE_COUNT];                  // column 0: the German keys
     int m_bOffered[LANGUAGE_COUNT] = {1, 1, 1, 1, 0, 0, 0};  // read by the language picker
 
 private:
@@ -82,7 +86,12 @@ bool FormatSpecifiersMatch(const char* german, const char* translation);
 
 // What detection reads of the user locale. The win build asks
 // GetLocaleInfo (LOCALE_USER_DEFAULT); natively nothing is available.
-enum LocaleField { localeShortDate, localeIsoLanguage, localeDecimal, localeFirstWeek };
+enum LocaleField {
+    localeShortDate,
+    localeIsoLanguage,
+    localeDecimal,
+    localeFirstWeek
+};
 class CLocaleSource {
 public:
     virtual ~CLocaleSource() = default;

@@ -84,7 +84,7 @@ void CMD5::Final()
     EncodeLittleEndian(m_count[1], bits + 4);
 
     // 0x80, zeros up to 56 mod 64, then the 64-bit bit count.
-    static const BYTE padding[64] = { 0x80 };
+    static const BYTE padding[64] = {0x80};
     size_t used = (m_count[0] >> 3) & 0x3F;
     size_t padLength = used < 56 ? 56 - used : 120 - used;
     Update(padding, padLength);

@@ -32,7 +32,7 @@ private:
 
     BYTE m_bFinal;
     BYTE m_buffer[64];
-    DWORD m_count[2];   // input length in bits, low word first
+    DWORD m_count[2];  // input length in bits, low word first
     DWORD m_state[4];
     BYTE m_digest[16];
 };

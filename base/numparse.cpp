@@ -2,7 +2,8 @@
 
 #include <climits>
 
-LONGLONG ParseInt64Prefix(const char* text) {
+LONGLONG ParseInt64Prefix(const char* text)
+{
     if (!text) return 0;
     const char* p = text;
     while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
@@ -23,7 +24,8 @@ LONGLONG ParseInt64Prefix(const char* text) {
     return value == LLONG_MIN ? LLONG_MAX : -value;
 }
 
-int ParseIntPrefix(const char* text) {
+int ParseIntPrefix(const char* text)
+{
     LONGLONG value = ParseInt64Prefix(text);
     if (value > INT_MAX) return INT_MAX;
     if (value < INT_MIN) return INT_MIN;

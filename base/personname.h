@@ -8,10 +8,10 @@
 #include "fw/cstring.h"
 
 enum PersonNameOrder {
-    nameOrderFirst = 0,       // first name only
-    nameOrderLast = 1,        // last name only
-    nameOrderFirstLast = 2,   // "first last"
-    nameOrderLastFirst = 3,   // "last, first"
+    nameOrderFirst = 0,      // first name only
+    nameOrderLast = 1,       // last name only
+    nameOrderFirstLast = 2,  // "first last"
+    nameOrderLastFirst = 3,  // "last, first"
 };
 
 // With a comma: last name before it, first name after it. Otherwise the last

@@ -6,7 +6,8 @@
 #include "base/folders.h"
 #include "base/tokenizer.h"
 
-int WindowsVersionCode(DWORD major, DWORD minor) {
+int WindowsVersionCode(DWORD major, DWORD minor)
+{
     if (major < 5 || (major == 5 && minor == 0)) return 4;
     if (major == 5) return 5;
     if (major == 6) {
@@ -17,7 +18,8 @@ int WindowsVersionCode(DWORD major, DWORD minor) {
     return 10;
 }
 
-BOOL ParseRegistryKeyPath(const CString& path, RegistryKeyPath* out) {
+BOOL ParseRegistryKeyPath(const CString& path, RegistryKeyPath* out)
+{
     CTokenizer parts(path, "/");
     if (parts.m_nCount < 2) return FALSE;
     out->currentUser = parts.GetItem(0).CompareNoCase("HKEY_CURRENT_USER") == 0;
@@ -34,25 +36,29 @@ namespace {
 std::mutex g_openMutex;
 std::vector<CString> g_openPaths;
 
-bool HasControlChars(const CString& text) {
+bool HasControlChars(const CString& text)
+{
     for (const char* p = text; *p; ++p) {
         if (static_cast<unsigned char>(*p) < 32 || *p == 127) return true;
     }
     return false;
 }
 
-bool StartsWithNoCase(const CString& text, const char* prefix) {
+bool StartsWithNoCase(const CString& text, const char* prefix)
+{
     int length = static_cast<int>(std::string(prefix).size());
     return text.GetLength() >= length && text.Left(length).CompareNoCase(prefix) == 0;
 }
 
-CString NormalizeSlashes(const CString& path) {
+CString NormalizeSlashes(const CString& path)
+{
     CString result = path;
     result.Replace('/', '\\');
     return result;
 }
 
-bool HasDotParts(const CString& path) {
+bool HasDotParts(const CString& path)
+{
     CTokenizer parts(path, "\\");
     for (int i = 0; i < parts.m_nCount; ++i) {
         CString part = parts.GetItem(i);
@@ -62,7 +68,8 @@ bool HasDotParts(const CString& path) {
     return false;
 }
 
-bool IsAbsolute(const CString& path) {
+bool IsAbsolute(const CString& path)
+{
 #ifdef _WIN32
     return path.GetLength() >= 3 && path[1] == ':' && path[2] == '\\' &&
            ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
@@ -71,7 +78,8 @@ bool IsAbsolute(const CString& path) {
 #endif
 }
 
-bool IsBelow(const CString& path, const CString& folder) {
+bool IsBelow(const CString& path, const CString& folder)
+{
     CString root = NormalizeSlashes(folder);
     if (root.IsEmpty()) return false;
     if (root[root.GetLength() - 1] != '\\') root += "\\";
@@ -81,7 +89,8 @@ bool IsBelow(const CString& path, const CString& folder) {
 
 }  // namespace
 
-BOOL IsShellOpenAllowed(const CString& target) {
+BOOL IsShellOpenAllowed(const CString& target)
+{
     if (target.IsEmpty() || HasControlChars(target)) return FALSE;
     if (StartsWithNoCase(target, "http://") || StartsWithNoCase(target, "https://") ||
         StartsWithNoCase(target, "mailto:")) {
@@ -99,17 +108,20 @@ BOOL IsShellOpenAllowed(const CString& target) {
     return FALSE;
 }
 
-void RegisterShellOpenPath(const CString& path) {
+void RegisterShellOpenPath(const CString& path)
+{
     std::lock_guard<std::mutex> lock(g_openMutex);
     g_openPaths.push_back(path);
 }
 
-void ClearShellOpenPathsForTest() {
+void ClearShellOpenPathsForTest()
+{
     std::lock_guard<std::mutex> lock(g_openMutex);
     g_openPaths.clear();
 }
 
-std::string MakeDialogFilter(const CString& filter) {
+std::string MakeDialogFilter(const CString& filter)
+{
     std::string result(filter.GetString());
     for (char& c : result) {
         if (c == '|') c = '\0';
@@ -120,7 +132,8 @@ std::string MakeDialogFilter(const CString& filter) {
     return result;
 }
 
-CString StripDots(const CString& extension) {
+CString StripDots(const CString& extension)
+{
     CString result = extension;
     result.Remove('.');
     return result;

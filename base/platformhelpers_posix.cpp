@@ -2,7 +2,8 @@
 
 #include "base/platformhelpers.h"
 
-CString GetLocalComputerName() {
+CString GetLocalComputerName()
+{
     static const CString name = [] {
         char buffer[256] = {0};
         if (gethostname(buffer, sizeof buffer - 1) != 0) return CString();

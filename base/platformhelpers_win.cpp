@@ -9,7 +9,8 @@
 #include "fw/modal.h"
 #include "fw/osenv.h"
 
-int GetWindowsVersion() {
+int GetWindowsVersion()
+{
     static const int code = [] {
         OSVERSIONINFOA info = {};
         info.dwOSVersionInfoSize = sizeof info;
@@ -22,7 +23,8 @@ int GetWindowsVersion() {
     return code;
 }
 
-CString GetLocalComputerName() {
+CString GetLocalComputerName()
+{
     static const CString name = [] {
         char buffer[MAX_COMPUTERNAME_LENGTH + 1] = {0};
         DWORD size = sizeof buffer;
@@ -40,13 +42,15 @@ CString GetLocalComputerName() {
     return name;
 }
 
-BOOL ShellOpen(const CString& target) {
+BOOL ShellOpen(const CString& target)
+{
     if (!IsShellOpenAllowed(target)) return FALSE;
     HINSTANCE result = ShellExecuteA(nullptr, "open", target, nullptr, nullptr, SW_SHOWMAXIMIZED);
     return reinterpret_cast<INT_PTR>(result) > 32;
 }
 
-CString ReadRegistryString(const CString& keyPath, const CString& valueName) {
+CString ReadRegistryString(const CString& keyPath, const CString& valueName)
+{
     RegistryKeyPath path;
     if (!ParseRegistryKeyPath(keyPath, &path)) return CString();
     HKEY root = path.currentUser ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE;
@@ -86,7 +90,8 @@ std::atomic<FileDialogFunction> g_saveDialog{nullptr};
 
 void SetClipboardOwnerWindow(HWND window) { g_clipboardOwner.store(window); }
 
-BOOL CopyTextToClipboard(const CString& text) {
+BOOL CopyTextToClipboard(const CString& text)
+{
     const SIZE_T size = static_cast<SIZE_T>(text.GetLength()) + 1;
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
     if (!block) return FALSE;
@@ -111,7 +116,8 @@ BOOL CopyTextToClipboard(const CString& text) {
     return TRUE;
 }
 
-void SetFileDialogFunctionsForTest(FileDialogFunction open, FileDialogFunction save) {
+void SetFileDialogFunctionsForTest(FileDialogFunction open, FileDialogFunction save)
+{
     g_openDialog.store(open);
     g_saveDialog.store(save);
 }
@@ -119,7 +125,8 @@ void SetFileDialogFunctionsForTest(FileDialogFunction open, FileDialogFunction s
 namespace {
 
 BOOL RunFileDialog(bool save, const CString& filter, const CString& defaultExtension, CString& fileName,
-                   CString& fullPath) {
+                   CString& fullPath)
+{
     const std::string filterList = MakeDialogFilter(filter);
     const CString extension = StripDots(defaultExtension);
     char file[MAX_PATH * 4] = {0};
@@ -158,11 +165,13 @@ BOOL RunFileDialog(bool save, const CString& filter, const CString& defaultExten
 
 }  // namespace
 
-BOOL BrowseForOpenFile(const CString& filter, CString& fileName, CString& fullPath) {
+BOOL BrowseForOpenFile(const CString& filter, CString& fileName, CString& fullPath)
+{
     return RunFileDialog(false, filter, CString(), fileName, fullPath);
 }
 
 BOOL BrowseForSaveFile(const CString& filter, const CString& defaultExtension, CString& fileName,
-                       CString& fullPath) {
+                       CString& fullPath)
+{
     return RunFileDialog(true, filter, defaultExtension, fileName, fullPath);
 }

@@ -16,7 +16,8 @@ const char kAlphabet[] = "K7qX2mRz9BvT4nLc8WpF3hJd6YsG5tNkQ1aE";
 const int kAlphabetSize = 36;
 static_assert(sizeof kAlphabet - 1 == kAlphabetSize, "36 characters");
 
-int RandomSeed() {
+int RandomSeed()
+{
     static std::mutex mutex;
     static std::minstd_rand generator(static_cast<unsigned>(
         std::chrono::steady_clock::now().time_since_epoch().count() ^ std::random_device()()));
@@ -27,13 +28,15 @@ int RandomSeed() {
 
 // The offset after a byte: up to 6 it only grows; from 6 on it shrinks
 // after A, E, a, e and grows after any other byte.
-int NextOffset(int offset, unsigned char byte) {
+int NextOffset(int offset, unsigned char byte)
+{
     if (offset < 6) return offset + 1;
     if (byte == 'A' || byte == 'E' || byte == 'a' || byte == 'e') return offset - 1;
     return offset + 1;
 }
 
-int DigitValue(char c) {
+int DigitValue(char c)
+{
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -41,7 +44,8 @@ int DigitValue(char c) {
 }
 
 // strtol base 16 of two characters: the leading hexadecimal digits.
-int ReadHexPair(char a, char b) {
+int ReadHexPair(char a, char b)
+{
     auto isHex = [](char c) {
         return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
     };
@@ -54,7 +58,8 @@ int ReadHexPair(char a, char b) {
 
 const char* GetScrambleAlphabet() { return kAlphabet; }
 
-CString ScrambleString(const CString& text, int seed) {
+CString ScrambleString(const CString& text, int seed)
+{
     if (seed <= 0 || seed > 48) seed = RandomSeed();
     CString plain;
     plain.Format("%02d", seed);
@@ -74,7 +79,8 @@ CString ScrambleString(const CString& text, int seed) {
     return result;
 }
 
-CString UnscrambleString(const CString& text) {
+CString UnscrambleString(const CString& text)
+{
     CString plain;
     plain.Preallocate(text.GetLength() + 1);
     for (int i = 0; i < text.GetLength(); ++i) {

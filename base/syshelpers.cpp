@@ -10,7 +10,8 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-int HexValue(char c) {
+int HexValue(char c)
+{
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -19,7 +20,8 @@ int HexValue(char c) {
 
 // The leading digits of text[0 .. count) in base, like strtol without its
 // white space and sign.
-int ReadDigits(const char* text, int count, int base) {
+int ReadDigits(const char* text, int count, int base)
+{
     int value = 0;
     for (int i = 0; i < count; ++i) {
         int digit = HexValue(text[i]);
@@ -33,13 +35,15 @@ BYTE ClampChannel(int value) { return static_cast<BYTE>(std::clamp(value, 0, 255
 
 }  // namespace
 
-CString IntToString(int n) {
+CString IntToString(int n)
+{
     CString text;
     text.Format("%d", n);
     return text;
 }
 
-CString FormatText(const char* format, ...) {
+CString FormatText(const char* format, ...)
+{
     CString text;
     va_list args;
     va_start(args, format);
@@ -50,7 +54,8 @@ CString FormatText(const char* format, ...) {
 
 CString CopyString(const CString& text) { return text; }
 
-int CountNewlines(const CString& text) {
+int CountNewlines(const CString& text)
+{
     int count = 0;
     for (const char* p = text; *p; ++p) {
         if (*p == '\n') ++count;
@@ -60,7 +65,8 @@ int CountNewlines(const CString& text) {
 
 CString MakeLinkMarkup(const CString& text) { return "<link>" + text + "</link>"; }
 
-int GetTrailingNumber(const CString& text) {
+int GetTrailingNumber(const CString& text)
+{
     const char* s = text;
     int i = text.GetLength() - 1;
     while (i >= 0 && !IsDigit(s[i])) --i;
@@ -71,20 +77,23 @@ int GetTrailingNumber(const CString& text) {
 
 CString GetDecimalSeparator() { return ","; }
 
-CString FormatCents(int hundredths) {
+CString FormatCents(int hundredths)
+{
     CString text;
     text.Format(hundredths >= 0 ? "%03d" : "%04d", hundredths);
     text.Insert(text.GetLength() - 2, GetDecimalSeparator());
     return text;
 }
 
-CString FormatPercent(int n) {
+CString FormatPercent(int n)
+{
     CString text;
     text.Format("%d %s", n, "%");
     return text;
 }
 
-CString FormatMegabytes(ULONGLONG bytes) {
+CString FormatMegabytes(ULONGLONG bytes)
+{
     // 64-bit throughout: sizes of 4 TB and more keep their value.
     ULONGLONG kilobytes = bytes >> 10;
     ULONGLONG hundredths = static_cast<ULONGLONG>(static_cast<double>(kilobytes) / 1024.0 * 100.0);
@@ -96,7 +105,8 @@ CString FormatMegabytes(ULONGLONG bytes) {
     return text + " " + LoadBaseText(IDS_UNIT_MEGABYTES);
 }
 
-CString MakeIdentifier(const CString& text) {
+CString MakeIdentifier(const CString& text)
+{
     CString result;
     for (const char* p = text; *p; ++p) {
         unsigned char c = static_cast<unsigned char>(*p);
@@ -120,7 +130,8 @@ CString MakeIdentifier(const CString& text) {
     return result;
 }
 
-CString EscapeString(const CString& text) {
+CString EscapeString(const CString& text)
+{
     static const char kHex[] = "0123456789abcdef";
     CString result;
     result.Preallocate(text.GetLength() * 2);
@@ -146,7 +157,8 @@ CString EscapeString(const CString& text) {
     return result;
 }
 
-CString UnescapeString(const CString& text) {
+CString UnescapeString(const CString& text)
+{
     CString result;
     const char* s = text;
     const int length = text.GetLength();
@@ -183,26 +195,31 @@ CString UnescapeString(const CString& text) {
     return result;
 }
 
-int GetColorLuminance(COLORREF color) {
+int GetColorLuminance(COLORREF color)
+{
     // Exact integer arithmetic: grey g gives g, white 255 (the floating forms
     // are off by one at some values).
     return (2126 * GetRValue(color) + 7152 * GetGValue(color) + 722 * GetBValue(color)) / 10000;
 }
 
-COLORREF ShiftColor(COLORREF color, int delta) {
+COLORREF ShiftColor(COLORREF color, int delta)
+{
     return RGB(ClampChannel(GetRValue(color) + delta), ClampChannel(GetGValue(color) + delta),
                ClampChannel(GetBValue(color) + delta));
 }
 
-COLORREF ShadeColor(COLORREF color, int delta) {
+COLORREF ShadeColor(COLORREF color, int delta)
+{
     return ShiftColor(color, GetColorLuminance(color) < 161 ? delta : -delta);
 }
 
-COLORREF GetContrastTextColor(COLORREF background) {
+COLORREF GetContrastTextColor(COLORREF background)
+{
     return GetColorLuminance(background) < 151 ? RGB(255, 255, 255) : RGB(0x14, 0x14, 0x14);
 }
 
-COLORREF GetGradientLineColor(COLORREF top, COLORREF bottom, int line, int height) {
+COLORREF GetGradientLineColor(COLORREF top, COLORREF bottom, int line, int height)
+{
     if (height <= 0 || line >= height - 1) return bottom;
     auto channel = [line, height](int from, int to) {
         double step = static_cast<double>(to - from) / height;

@@ -19,7 +19,7 @@ int GetTrailingNumber(const CString& text);
 CString GetDecimalSeparator();  // ","
 // Hundredths as a decimal text: 5 "0,05", 12345 "123,45", -5 "-0,05".
 CString FormatCents(int hundredths);
-CString FormatPercent(int n);   // "75 %"
+CString FormatPercent(int n);  // "75 %"
 // Megabytes with at most two decimals, trailing zeros and separator dropped,
 // then the translated unit: 1600000 "1,52 MB", 2097152 "2 MB".
 CString FormatMegabytes(ULONGLONG bytes);

@@ -69,12 +69,29 @@ struct Transliteration {
 };
 
 const Transliteration kTransliterations[] = {
-    { 0xC4, "AE" }, { 0xD6, "OE" }, { 0xDC, "UE" }, { 0xDF, "ss" },
-    { 0xE4, "ae" }, { 0xF6, "oe" }, { 0xFC, "ue" },
-    { 0xC1, "A" }, { 0xC9, "E" }, { 0xCD, "I" }, { 0xD3, "O" }, { 0xDA, "U" },
-    { 0xE1, "a" }, { 0xE9, "e" }, { 0xED, "i" }, { 0xF3, "o" }, { 0xFA, "u" },
-    { 0xC8, "E" }, { 0xC2, "A" }, { 0xE8, "e" }, { 0xE2, "a" },
-    { 0xD1, "N" }, { 0xF1, "n" },
+    {0xC4, "AE"},
+    {0xD6, "OE"},
+    {0xDC, "UE"},
+    {0xDF, "ss"},
+    {0xE4, "ae"},
+    {0xF6, "oe"},
+    {0xFC, "ue"},
+    {0xC1, "A"},
+    {0xC9, "E"},
+    {0xCD, "I"},
+    {0xD3, "O"},
+    {0xDA, "U"},
+    {0xE1, "a"},
+    {0xE9, "e"},
+    {0xED, "i"},
+    {0xF3, "o"},
+    {0xFA, "u"},
+    {0xC8, "E"},
+    {0xC2, "A"},
+    {0xE8, "e"},
+    {0xE2, "a"},
+    {0xD1, "N"},
+    {0xF1, "n"},
 };
 
 const char* FindTransliteration(unsigned char ch)

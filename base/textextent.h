@@ -38,8 +38,8 @@ private:
         CString m_strFace;
         int m_nPoints = 0;
         BOOL m_bBold = FALSE;
-        int m_widths[256] = {};    // device units (pixels, or thousandths of an em)
-        double m_dPerUnit = 0;     // tenths of a millimetre per unit
+        int m_widths[256] = {};  // device units (pixels, or thousandths of an em)
+        double m_dPerUnit = 0;   // tenths of a millimetre per unit
     };
     const Table& Find(const char* face, int points, BOOL bold);
     // Fills the character widths of the table's face, size and weight.

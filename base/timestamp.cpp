@@ -15,7 +15,8 @@ int Num(const CString& text) { return ParseIntPrefix(text); }
 // True when format holds exactly two integer conversions ("%d" with flags,
 // width and precision) and no other conversion but "%%", so that a
 // translated pattern cannot read arguments that are not there.
-bool IsTwoIntFormat(const CString& format) {
+bool IsTwoIntFormat(const CString& format)
+{
     int conversions = 0;
     const char* p = format;
     while (*p) {
@@ -37,7 +38,8 @@ bool IsTwoIntFormat(const CString& format) {
     return conversions == 2;
 }
 
-CString FormatTwoInts(const CString& format, int a, int b) {
+CString FormatTwoInts(const CString& format, int a, int b)
+{
     CString text;
     // The pattern was checked by IsTwoIntFormat.
 #pragma GCC diagnostic push
@@ -49,7 +51,8 @@ CString FormatTwoInts(const CString& format, int a, int b) {
 
 }  // namespace
 
-bool CTimeOfDay::Set(int hour, int minute) {
+bool CTimeOfDay::Set(int hour, int minute)
+{
     if (hour == -1 && minute == 0) {
         m_nHour = -1;
         m_nMinute = 0;
@@ -61,7 +64,8 @@ bool CTimeOfDay::Set(int hour, int minute) {
     return true;
 }
 
-bool CTimeOfDay::Parse(const CString& text) {
+bool CTimeOfDay::Parse(const CString& text)
+{
     if (text.IsEmpty()) return Set(-1, 0);
     const char* separator = ":";
     if (text.Find(':') < 0 && text.Find('.') >= 0) separator = ".";
@@ -85,7 +89,8 @@ bool CTimeOfDay::Parse(const CString& text) {
     return Set(hour, minute);
 }
 
-CString CTimeOfDay::Format() const {
+CString CTimeOfDay::Format() const
+{
     CString text;
     if (!HasTime()) return text;
     if (GetLanguageIndex() == 3) {
@@ -96,14 +101,16 @@ CString CTimeOfDay::Format() const {
     return text;
 }
 
-CString CTimeOfDay::FormatClock() const {
+CString CTimeOfDay::FormatClock() const
+{
     if (!HasTime()) return CString();
     CString format = LoadBaseText(IDS_TIME_CLOCK);
     if (!IsTwoIntFormat(format)) format = GetGermanBaseText(IDS_TIME_CLOCK);
     return FormatTwoInts(format, m_nHour, m_nMinute);
 }
 
-void CTimeOfDay::SetNow() {
+void CTimeOfDay::SetNow()
+{
     LocalDateTime now;
     if (GetClock().GetLocalNow(&now)) {
         m_nHour = now.hour;
@@ -113,12 +120,14 @@ void CTimeOfDay::SetNow() {
     }
 }
 
-bool CTimeOfDay::operator<(const CTimeOfDay& other) const {
+bool CTimeOfDay::operator<(const CTimeOfDay& other) const
+{
     if (m_nHour != other.m_nHour) return m_nHour < other.m_nHour;
     return m_nMinute < other.m_nMinute;
 }
 
-CTimeStamp& CTimeStamp::operator=(const CTimeStamp& other) {
+CTimeStamp& CTimeStamp::operator=(const CTimeStamp& other)
+{
     m_nDay = other.m_nDay;
     m_nMonth = other.m_nMonth;
     m_nYear = other.m_nYear;
@@ -131,24 +140,28 @@ CTimeStamp& CTimeStamp::operator=(const CTimeStamp& other) {
 
 void CTimeStamp::Clear() { m_nDay = m_nMonth = m_nYear = m_nHour = m_nMinute = m_nSecond = 0; }
 
-bool CTimeStamp::IsValid() const {
+bool CTimeStamp::IsValid() const
+{
     if (m_nDay == 0) return true;
     return m_nYear >= 1600 && m_nYear <= 3000 && m_nMonth >= 1 && m_nMonth <= 12 && m_nDay >= 1 &&
            m_nDay <= 31 && m_nHour >= 0 && m_nHour <= 23 && m_nMinute >= 0 && m_nMinute <= 59 &&
            m_nSecond >= 0 && m_nSecond <= 59;
 }
 
-void CTimeStamp::ClearIfInvalid() {
+void CTimeStamp::ClearIfInvalid()
+{
     if (m_nDay == 0 || !IsValid()) Clear();
 }
 
-CString CTimeStamp::Format() const {
+CString CTimeStamp::Format() const
+{
     CString text;
     text.Format("%04d-%02d-%02d %02d:%02d:%02d", m_nYear, m_nMonth, m_nDay, m_nHour, m_nMinute, m_nSecond);
     return text;
 }
 
-void CTimeStamp::ParseSql(const CString& text) {
+void CTimeStamp::ParseSql(const CString& text)
+{
     int length = text.GetLength();
     if (length != 10 && length != 16 && length < 19) return;
     m_nYear = Num(text.Mid(0, 4));
@@ -167,7 +180,8 @@ void CTimeStamp::ParseSql(const CString& text) {
     ClearIfInvalid();
 }
 
-void CTimeStamp::Parse(const CString& text) {
+void CTimeStamp::Parse(const CString& text)
+{
     Clear();
     if (text.IsEmpty()) return;
     CTokenizer parts(text, " ");
@@ -185,7 +199,8 @@ void CTimeStamp::Parse(const CString& text) {
     ClearIfInvalid();
 }
 
-CTimeStamp& CTimeStamp::SetTime(LONGLONG unixSeconds) {
+CTimeStamp& CTimeStamp::SetTime(LONGLONG unixSeconds)
+{
     LocalDateTime local;
     if (LocalTimeFromUnix(unixSeconds, &local)) {
         m_nDay = local.day;
@@ -201,7 +216,8 @@ CTimeStamp& CTimeStamp::SetTime(LONGLONG unixSeconds) {
     return *this;
 }
 
-void CTimeStamp::SetDWords(DWORD date, DWORD time) {
+void CTimeStamp::SetDWords(DWORD date, DWORD time)
+{
     Clear();
     if (date) {
         m_nDay = static_cast<int>(date & 0xFF);
@@ -215,7 +231,8 @@ void CTimeStamp::SetDWords(DWORD date, DWORD time) {
     }
 }
 
-void CTimeStamp::SubtractSecond() {
+void CTimeStamp::SubtractSecond()
+{
     if (IsEmpty()) return;
     LONGLONG second = static_cast<LONGLONG>(m_nSecond) - 1;
     LONGLONG minute = m_nMinute;
@@ -255,7 +272,8 @@ void CTimeStamp::SubtractSecond() {
     m_nYear = year;
 }
 
-DWORD CTimeStamp::GetKey() const {
+DWORD CTimeStamp::GetKey() const
+{
     int year = m_nYear < 2000 ? 2000 : m_nYear;
     DWORD months = static_cast<DWORD>(year - 2000) * 12 + static_cast<DWORD>(m_nMonth) - 1;
     return (months << 22) | ((static_cast<DWORD>(m_nDay) & 31) << 17) |
@@ -263,12 +281,14 @@ DWORD CTimeStamp::GetKey() const {
            (static_cast<DWORD>(m_nSecond) & 63);
 }
 
-bool CTimeStamp::operator==(const CTimeStamp& other) const {
+bool CTimeStamp::operator==(const CTimeStamp& other) const
+{
     return m_nYear == other.m_nYear && m_nMonth == other.m_nMonth && m_nDay == other.m_nDay &&
            m_nHour == other.m_nHour && m_nMinute == other.m_nMinute && m_nSecond == other.m_nSecond;
 }
 
-bool CTimeStamp::operator>(const CTimeStamp& other) const {
+bool CTimeStamp::operator>(const CTimeStamp& other) const
+{
     const int a[6] = {m_nYear, m_nMonth, m_nDay, m_nHour, m_nMinute, m_nSecond};
     const int b[6] = {other.m_nYear, other.m_nMonth, other.m_nDay, other.m_nHour, other.m_nMinute, other.m_nSecond};
     for (int i = 0; i < 6; ++i) {

@@ -22,7 +22,7 @@ public:
     CString GetItem(int index) const;
     CString GetAt(int index) const { return GetItem(index); }
 
-    int m_nCount;         // equals m_Items.GetSize() after every split
+    int m_nCount;  // equals m_Items.GetSize() after every split
     CStringArray m_Items;
 
 private:

@@ -6,7 +6,8 @@
 
 namespace Uni {
 
-void StringArray::GetSortIndex(std::vector<int>& order) const {
+void StringArray::GetSortIndex(std::vector<int>& order) const
+{
     order.clear();
     order.resize(m_Items.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);

@@ -26,16 +26,19 @@ public:
     int GetSize() const { return static_cast<int>(m_Items.size()); }
     bool IsEmpty() const { return m_Items.empty(); }
     // The default element (0, an empty or the default text) out of range.
-    const T& GetAt(int index) const {
+    const T& GetAt(int index) const
+    {
         return index >= 0 && index < GetSize() ? m_Items[static_cast<size_t>(index)] : m_Default;
     }
     // FALSE out of range.
-    BOOL SetAt(int index, const T& value) {
+    BOOL SetAt(int index, const T& value)
+    {
         if (index < 0 || index >= GetSize()) return FALSE;
         m_Items[static_cast<size_t>(index)] = value;
         return TRUE;
     }
-    int Add(const T& value) {
+    int Add(const T& value)
+    {
         try {
             m_Items.push_back(value);
         } catch (const std::bad_alloc&) {
@@ -43,7 +46,8 @@ public:
         }
         return GetSize() - 1;
     }
-    void RemoveAt(int index) {
+    void RemoveAt(int index)
+    {
         if (index >= 0 && index < GetSize()) m_Items.erase(m_Items.begin() + index);
     }
     void RemoveAll() { m_Items.clear(); }
@@ -76,10 +80,12 @@ public:
     int GetSize() const { return static_cast<int>(m_Items.size()); }
     bool IsEmpty() const { return m_Items.empty(); }
     // The owned item, or the default item out of range.
-    T* GetAt(int index) {
+    T* GetAt(int index)
+    {
         return index >= 0 && index < GetSize() ? m_Items[static_cast<size_t>(index)].get() : &m_Default;
     }
-    const T* GetAt(int index) const {
+    const T* GetAt(int index) const
+    {
         return index >= 0 && index < GetSize() ? m_Items[static_cast<size_t>(index)].get() : &m_Default;
     }
     // A new default-constructed item, not yet in the array; null when memory
@@ -87,7 +93,8 @@ public:
     std::unique_ptr<T> NewItem() const { return std::unique_ptr<T>(new (std::nothrow) T()); }
     // Takes ownership; -1 (the item is released) when item is null or
     // memory runs out.
-    int Add(std::unique_ptr<T> item) {
+    int Add(std::unique_ptr<T> item)
+    {
         if (!item) return -1;
         try {
             m_Items.push_back(std::move(item));
@@ -96,7 +103,8 @@ public:
         }
         return GetSize() - 1;
     }
-    void RemoveAt(int index) {
+    void RemoveAt(int index)
+    {
         if (index >= 0 && index < GetSize()) m_Items.erase(m_Items.begin() + index);
     }
     void RemoveAll() { m_Items.clear(); }

@@ -20,7 +20,11 @@
 
 class CUniStdioFile : public CStdioFile {
 public:
-    enum Encoding { encodingUtf16 = 0, encodingAnsi = 1, encodingUtf8 = 2 };
+    enum Encoding {
+        encodingUtf16 = 0,
+        encodingAnsi = 1,
+        encodingUtf8 = 2
+    };
 
     CUniStdioFile() = default;
     ~CUniStdioFile() override;

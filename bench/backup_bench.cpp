@@ -66,7 +66,9 @@ int main()
             c.feld[0].Format("%d", i + 1);
             c.feld[1].Format("Firma %d GmbH", i % 700);
             c.feld[3].Format("Mustermann-%d, Erika", i);
-            c.feld[4].Format("Hauptstra\xDF" "e %d", i % 300);
+            c.feld[4].Format("Hauptstra\xDF"
+                             "e %d",
+                             i % 300);
             c.feld[5].Format("%05d Frankfurt am Main", 10000 + i % 89999);
             c.feld[7].Format("+49 69 %07d", i);
             c.feld[11].Format("erika.%d@example.com", i);
@@ -113,13 +115,13 @@ int main()
     Shell("du -sh " + source + " | cut -f1");
 
     Report("backup 100,000 contacts, 10,000 photos vs tar cf",
-           benchcompare::Compare({ tool + " backup " + source + " " + bk4, "rm -f " + bk4 },
-                                 { "tar cf " + tarFile + " -C " + source + " daten bilder", "rm -f " + tarFile }));
+           benchcompare::Compare({tool + " backup " + source + " " + bk4, "rm -f " + bk4},
+                                 {"tar cf " + tarFile + " -C " + source + " daten bilder", "rm -f " + tarFile}));
     Report("restore 100,000 contacts, 10,000 photos vs tar xf",
            benchcompare::Compare(
-               { tool + " restore " + bk4 + " " + target,
-                 "rm -rf " + target + " && mkdir -p " + target + "/daten " + target + "/bilder" },
-               { "tar xf " + tarFile + " -C " + untar, "rm -rf " + untar + " && mkdir -p " + untar }));
+               {tool + " restore " + bk4 + " " + target,
+                "rm -rf " + target + " && mkdir -p " + target + "/daten " + target + "/bilder"},
+               {"tar xf " + tarFile + " -C " + untar, "rm -rf " + untar + " && mkdir -p " + untar}));
     // The restore brought back what was saved.
     Shell("cmp -s " + source + "/daten/kontakte3.vdt " + target + "/daten/kontakte3.vdt");
     Shell("diff -r " + source + "/bilder " + target + "/bilder");

@@ -11,9 +11,9 @@ public:
     {
         CVarData2::Exchange(ex);
         // Fixed key names, as the program's contact has them.
-        static const char* const kKeys[18] = { "feld1",  "feld2",  "feld3",  "feld4",  "feld5",  "feld6",
-                                               "feld7",  "feld8",  "feld9",  "feld10", "feld11", "feld12",
-                                               "feld13", "feld14", "feld15", "feld16", "feld17", "feld18" };
+        static const char* const kKeys[18] = {"feld1", "feld2", "feld3", "feld4", "feld5", "feld6",
+                                              "feld7", "feld8", "feld9", "feld10", "feld11", "feld12",
+                                              "feld13", "feld14", "feld15", "feld16", "feld17", "feld18"};
         for (int i = 0; i < 18; ++i)
             ex.ExchangeString(kKeys[i], feld[i], 0);
         ex.ExchangeGroups(groups);

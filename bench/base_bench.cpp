@@ -12,14 +12,16 @@
 
 namespace {
 
-std::vector<int> RandomInts(int n) {
+std::vector<int> RandomInts(int n)
+{
     std::mt19937 rng(42);
     std::vector<int> keys(static_cast<size_t>(n));
     for (int& k : keys) k = static_cast<int>(rng());
     return keys;
 }
 
-CStringArray RandomNames(int n) {
+CStringArray RandomNames(int n)
+{
     std::mt19937 rng(7);
     CStringArray texts;
     for (int i = 0; i < n; ++i) {
@@ -31,7 +33,8 @@ CStringArray RandomNames(int n) {
     return texts;
 }
 
-CStringArray RandomDates(int n, int years) {
+CStringArray RandomDates(int n, int years)
+{
     std::mt19937 rng(11);
     CStringArray texts;
     for (int i = 0; i < n; ++i) {
@@ -43,25 +46,29 @@ CStringArray RandomDates(int n, int years) {
     return texts;
 }
 
-void BM_IntSortIndex(benchmark::State& state) {
+void BM_IntSortIndex(benchmark::State& state)
+{
     const int n = static_cast<int>(state.range(0));
     std::vector<int> keys = RandomInts(n);
     for (auto _ : state) benchmark::DoNotOptimize(GetIntSortIndex(keys.data(), n));
 }
 
-void BM_StringSortIndex(benchmark::State& state) {
+void BM_StringSortIndex(benchmark::State& state)
+{
     CStringArray texts = RandomNames(static_cast<int>(state.range(0)));
     for (auto _ : state) benchmark::DoNotOptimize(GetStringSortIndex(texts));
 }
 
 // Lower-case texts all lie beyond the last text pivot: one long run.
-void BM_StringSortIndexSkewed(benchmark::State& state) {
+void BM_StringSortIndexSkewed(benchmark::State& state)
+{
     CStringArray texts = RandomNames(static_cast<int>(state.range(0)));
     for (INT_PTR i = 0; i < texts.GetSize(); ++i) texts[i].MakeLower();
     for (auto _ : state) benchmark::DoNotOptimize(GetStringSortIndex(texts));
 }
 
-void BM_DateArraySortIndex(benchmark::State& state) {
+void BM_DateArraySortIndex(benchmark::State& state)
+{
     const int n = static_cast<int>(state.range(0));
     std::mt19937 rng(3);
     CDateArray dates;
@@ -69,19 +76,22 @@ void BM_DateArraySortIndex(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(dates.GetSortIndex());
 }
 
-void BM_DateColumnManyYears(benchmark::State& state) {
+void BM_DateColumnManyYears(benchmark::State& state)
+{
     CStringArray texts = RandomDates(static_cast<int>(state.range(0)), 60);
     CDWordArray out;
     for (auto _ : state) SortDateColumn(texts, TRUE, out);
 }
 
-void BM_TextColumn(benchmark::State& state) {
+void BM_TextColumn(benchmark::State& state)
+{
     CStringArray texts = RandomNames(static_cast<int>(state.range(0)));
     CDWordArray out;
     for (auto _ : state) SortTextColumn(texts, out);
 }
 
-void BM_IntColumn(benchmark::State& state) {
+void BM_IntColumn(benchmark::State& state)
+{
     const int n = static_cast<int>(state.range(0));
     std::vector<int> keys = RandomInts(n);
     CStringArray texts;

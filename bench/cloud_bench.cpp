@@ -35,26 +35,30 @@ namespace {
 const int kRows = 10000;
 const int kPairs = 5;
 
-void Check(bool ok, const char* what) {
+void Check(bool ok, const char* what)
+{
     if (!ok) {
         std::fprintf(stderr, "failed: %s\n", what);
         std::exit(1);
     }
 }
 
-double CpuSeconds() {
+double CpuSeconds()
+{
     timespec ts{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
 }
 
-double Median(std::vector<double> values) {
+double Median(std::vector<double> values)
+{
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
 }
 
 // This process's time in the kernel.
-double SystemSeconds() {
+double SystemSeconds()
+{
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_stime.tv_sec) + static_cast<double>(usage.ru_stime.tv_usec) / 1e6;
@@ -66,7 +70,8 @@ struct Timing {
     double system = 0;  // of cpu
 };
 
-Timing Measure(const std::function<void()>& body) {
+Timing Measure(const std::function<void()>& body)
+{
     const double cpu = CpuSeconds();
     const double system = SystemSeconds();
     const auto start = std::chrono::steady_clock::now();
@@ -79,7 +84,8 @@ Timing Measure(const std::function<void()>& body) {
 }
 
 // A child process's wall time (its CPU is its own, not counted).
-double RunShell(const std::string& command) {
+double RunShell(const std::string& command)
+{
     const auto start = std::chrono::steady_clock::now();
     Check(std::system(command.c_str()) == 0, command.c_str());
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -91,11 +97,14 @@ struct Fields {
 };
 
 // About 450 bytes of row text, as a contact.
-Fields MakeFields(int n) {
+Fields MakeFields(int n)
+{
     Fields f;
     f.name.Format("Mustermann-%d", n);
     f.first = "Erika";
-    f.street.Format("Hauptstra\xDF" "e %d", n % 300);
+    f.street.Format("Hauptstra\xDF"
+                    "e %d",
+                    n % 300);
     f.city = "Frankfurt am Main";
     f.phone.Format("+49 69 %07d", n);
     f.mail.Format("erika.%d@example.com", n);
@@ -107,7 +116,8 @@ Fields MakeFields(int n) {
 class Contact : public CVarData2 {
 public:
     Contact() : CVarData2(11, "t3_adressen") {}
-    void Exchange(CVarExchange& ex) override {
+    void Exchange(CVarExchange& ex) override
+    {
         CVarData2::Exchange(ex);
         ex.ExchangeString("name", m.name, 60);
         ex.ExchangeString("vorname", m.first, 60);
@@ -123,7 +133,8 @@ public:
 
 // The same row as the mariadb client's statement (Windows-1252 to UTF-8:
 // only the sharp s occurs).
-std::string PeerInsert(const char* table, const Fields& f) {
+std::string PeerInsert(const char* table, const Fields& f)
+{
     auto q = [](const CString& text) {
         std::string out = "'";
         for (const char* p = text.GetString(); *p; ++p) {
@@ -143,7 +154,8 @@ std::string PeerInsert(const char* table, const Fields& f) {
 
 class BenchHooks : public CSqlClientHooks {
 public:
-    int MessageBox(const CString& text, const CString&, UINT, int) override {
+    int MessageBox(const CString& text, const CString&, UINT, int) override
+    {
         std::fprintf(stderr, "message: %s\n", text.GetString());
         return 2;
     }
@@ -154,7 +166,8 @@ public:
 // The test server of this build folder: started by start.sh, stopped at exit.
 class Server {
 public:
-    explicit Server(const std::string& work) : m_work(work) {
+    explicit Server(const std::string& work) : m_work(work)
+    {
         const std::string scripts = std::string(TABULO_SOURCE) + "/tests/cloud/server/";
         Check(std::system(("bash " + scripts + "start.sh " + work + " >/dev/null").c_str()) == 0, "server start");
         s_stop = "bash " + scripts + "stop.sh " + work;
@@ -170,7 +183,8 @@ public:
     std::string Value(const char* key) { return m_values[key]; }
     std::string Socket() const { return m_work + "/mysql.sock"; }
     // One control request; the first value of key ("" when missing).
-    std::string Control(const char* verb, const std::map<std::string, std::string>& values, const char* key) {
+    std::string Control(const char* verb, const std::map<std::string, std::string>& values, const char* key)
+    {
         MyHttp http;
         CString body;
         for (const auto& v : values) body += CString((v.first + "==").c_str()) + EscapeString(v.second.c_str()) + "\n";
@@ -195,7 +209,8 @@ private:
 };
 std::string Server::s_stop;
 
-void Row(const char* what, double wall, double peer, const char* target) {
+void Row(const char* what, double wall, double peer, const char* target)
+{
     if (peer > 0) {
         std::printf("%-36s %9.0f ms   mariadb %7.0f ms   ratio %5.1f   (target %s)\n", what, wall * 1000, peer * 1000,
                     wall / peer, target);
@@ -206,7 +221,8 @@ void Row(const char* what, double wall, double peer, const char* target) {
 
 }  // namespace
 
-int main() {
+int main()
+{
     const std::string dir = "/tmp/cloud_bench_" + std::to_string(getpid());
     Check(std::system(("mkdir -p " + dir + "/daten").c_str()) == 0, "mkdir");
     Check(fw::SetCurrentDir(dir.c_str()), "enter work folder");

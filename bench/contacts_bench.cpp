@@ -31,7 +31,9 @@ void Fill(CAdress& a, int n)
     a.feld[0].Format("%d", 10000 + n);
     a.feld[1] = n % 3 ? "" : "M\xFCller & S\xF6hne GmbH";
     a.feld[3].Format("Erika Mustermann-%d", n);
-    a.feld[4].Format("Hauptstra\xDF" "e %d", n % 300);
+    a.feld[4].Format("Hauptstra\xDF"
+                     "e %d",
+                     n % 300);
     a.feld[5].Format("%05d Frankfurt am Main", 10000 + n % 89999);
     a.feld[6] = "Deutschland";
     a.feld[7].Format("+49 69 %07d", n);

@@ -19,7 +19,7 @@ int main(int argc, char** argv)
     if (imp.ReadHeader(argv[1]) != CCsvImport::kHeaderOk)
         return 1;
     // Anrede;Vorname;Nachname;Firma;Strasse;PLZ;Stadt;Land;Telefon;Handy;E-Mail;Geburtstag
-    imp.m_Targets = { 3, 5, 6, 2, 7, 9, 10, 11, 12, 14, 16, 18 };
+    imp.m_Targets = {3, 5, 6, 2, 7, 9, 10, 11, 12, 14, 16, 18};
     std::atomic<bool> cancel(false);
     const CCsvImport::Outcome outcome = imp.Run(cancel, nullptr);
     GetVarBase().Close();

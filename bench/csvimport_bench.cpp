@@ -32,7 +32,8 @@ void WriteFile(const std::string& path, int rows)
     std::fprintf(out, "%s\r\n", kHeader);
     for (int n = 0; n < rows; ++n) {
         std::fprintf(out,
-                     "%s;Erika;Mustermann-%d;%s;Hauptstra\xDF" "e %d;%05d;Frankfurt am Main;Deutschland;"
+                     "%s;Erika;Mustermann-%d;%s;Hauptstra\xDF"
+                     "e %d;%05d;Frankfurt am Main;Deutschland;"
                      "+49 69 %07d;+49 171 %07d;erika.%d@example.com;%02d.%02d.%04d\r\n",
                      n % 2 ? "Herr" : "Frau", n, n % 3 ? "" : "M\xFCller & S\xF6hne GmbH", n % 300,
                      10000 + n % 89999, n, n, n, 1 + n % 28, 1 + n % 12, 1940 + n % 70);
@@ -57,14 +58,15 @@ int main()
     Check(std::system(("mkdir -p " + dir).c_str()) == 0, "mkdir");
     const std::string vdt = dir + "/kontakte3.vdt";
     const std::string db = dir + "/import.db";
-    for (int rows : { 10000, 100000, 1000000 }) {
+    for (int rows : {10000, 100000, 1000000}) {
         const std::string csv = dir + "/kontakte" + std::to_string(rows) + ".csv";
         WriteFile(csv, rows);
-        const benchcompare::Side ours{ std::string(TABULO_CSV_IMPORT) + " " + csv + " " + vdt, "rm -f " + vdt };
-        const benchcompare::Side peer{ "sqlite3 -batch " + db +
-                                           " -cmd 'PRAGMA synchronous=OFF' -cmd '.mode csv' -cmd '.separator ;' "
-                                           "'.import " + csv + " t'",
-                                       "rm -f " + db };
+        const benchcompare::Side ours{std::string(TABULO_CSV_IMPORT) + " " + csv + " " + vdt, "rm -f " + vdt};
+        const benchcompare::Side peer{"sqlite3 -batch " + db +
+                                          " -cmd 'PRAGMA synchronous=OFF' -cmd '.mode csv' -cmd '.separator ;' "
+                                          "'.import " +
+                                          csv + " t'",
+                                      "rm -f " + db};
         // Both took every row.
         Check(std::system(ours.prepare.c_str()) == 0, "fresh store");
         Check(ReadCount(ours.run) == rows, "our import took every row");

@@ -24,12 +24,23 @@
 namespace {
 
 const char* const kCompanies[] = {
-    "\xC4rztehaus am Markt", "\xD6zt\xFCrk Bau", "1. FC K\xF6ln e.V.", "M\xFCller & S\xF6hne GmbH",
-    "B\xE4" "ckerei Sch\xFCtz", "Stra\xDF" "enbau West", "", "", "", "",
+    "\xC4rztehaus am Markt",
+    "\xD6zt\xFCrk Bau",
+    "1. FC K\xF6ln e.V.",
+    "M\xFCller & S\xF6hne GmbH",
+    "B\xE4"
+    "ckerei Sch\xFCtz",
+    "Stra\xDF"
+    "enbau West",
+    "",
+    "",
+    "",
+    "",
 };
-const char* const kFirst[] = { "Erika", "J\xFCrgen", "Bj\xF6rn", "Anna", "Hans", "\xC4nne", "Uwe", "Gr\xE9ta" };
-const char* const kLast[] = { "M\xFCller", "Schmidt", "\xD6zdemir", "Wei\xDF", "Zimmermann", "\xDC" "bel",
-                              "Becker", "Adler", "Kr\xE4mer", "Yilmaz" };
+const char* const kFirst[] = {"Erika", "J\xFCrgen", "Bj\xF6rn", "Anna", "Hans", "\xC4nne", "Uwe", "Gr\xE9ta"};
+const char* const kLast[] = {"M\xFCller", "Schmidt", "\xD6zdemir", "Wei\xDF", "Zimmermann", "\xDC"
+                                                                                            "bel",
+                             "Becker", "Adler", "Kr\xE4mer", "Yilmaz"};
 
 void Generate(CAdress& a, int n)
 {
@@ -40,7 +51,9 @@ void Generate(CAdress& a, int n)
     CString name;
     name.Format("%s %s%d", kFirst[n % 8], kLast[(n / 8) % 10], n);
     a.feld[3] = name;
-    a.feld[4].Format("Hauptstra\xDF" "e %d", n % 300);
+    a.feld[4].Format("Hauptstra\xDF"
+                     "e %d",
+                     n % 300);
     a.feld[5].Format("%05d K\xF6ln", 50000 + n % 999);
     a.feld[6] = "Deutschland";
     a.feld[7].Format("0221 %07d", n);
@@ -182,7 +195,7 @@ Row Measure(const std::string& dir, int count, const CCardLabels& labels, CCardG
     }
     sql.Exec("COMMIT");
     const int runs = count >= 100000 ? 3 : 5;
-    Row row = { count, 0, 0, 0, 0 };
+    Row row = {count, 0, 0, 0, 0};
     row.fill = Best(runs, [&] { Check(FillGallery(gallery, fields, labels, -1, "") == count, "fill gallery"); });
     row.fillCpu =
         BestCpu(runs, [&] { Check(FillGallery(gallery, fields, labels, -1, "") == count, "fill gallery"); });
@@ -205,7 +218,7 @@ int main()
     std::printf("%-44s %10s %10s %8s %10s %10s\n", "fill (read, filter, lines, sort)", "ours ms", "SQLite ms", "ratio",
                 "sort ms", "ours cpu");
     Row rows[3];
-    const int counts[3] = { 1000, 10000, 100000 };
+    const int counts[3] = {1000, 10000, 100000};
     for (int i = 0; i < 3; ++i) {
         rows[i] = Measure(dir, counts[i], labels, gallery);
         std::printf("%-44d %10.1f %10.1f %8.2f %10.1f %10.1f\n", counts[i], rows[i].fill * 1000,

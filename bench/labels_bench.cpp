@@ -27,26 +27,26 @@ bool WriteInput(const std::string& csvPath, const std::string& templatePath, int
     if (!t)
         return false;
     std::fprintf(t,
-        "<?xml version=\"1.0\"?>\n"
-        "<Glabels-document xmlns=\"http://glabels.org/xmlns/3.0/\">\n"
-        " <Template brand=\"Bench\" part=\"3x8\" size=\"A4\" description=\"3 x 8\">\n"
-        "  <Meta category=\"label\"/>\n"
-        "  <Label-rectangle id=\"0\" width=\"198.425\" height=\"101.693\" round=\"0\">\n"
-        "   <Markup-margin size=\"11.339\"/>\n"
-        "   <Layout nx=\"3\" ny=\"8\" x0=\"0\" y0=\"14.173\" dx=\"198.425\" dy=\"101.693\"/>\n"
-        "  </Label-rectangle>\n"
-        " </Template>\n"
-        " <Objects id=\"0\" rotate=\"False\">\n"
-        "  <Object-text x=\"11.339\" y=\"11.339\" w=\"175.748\" h=\"79.016\" justify=\"Left\" valign=\"Top\""
-        " auto_shrink=\"False\" a0=\"1\" a1=\"0\" a2=\"0\" a3=\"1\" a4=\"0\" a5=\"0\">\n"
-        "   <Span font_family=\"Liberation Sans\" font_size=\"10\" font_weight=\"Regular\" font_italic=\"False\""
-        " color=\"0x000000ff\" line_spacing=\"1\"><Field name=\"anrede\"/> <Field name=\"name\"/><NL/>"
-        "<Field name=\"street\"/><NL/><Field name=\"city\"/><NL/><Field name=\"country\"/></Span>\n"
-        "  </Object-text>\n"
-        " </Objects>\n"
-        " <Merge type=\"Text/Comma/Line1Keys\" src=\"%s\"/>\n"
-        "</Glabels-document>\n",
-        csvPath.c_str());
+                 "<?xml version=\"1.0\"?>\n"
+                 "<Glabels-document xmlns=\"http://glabels.org/xmlns/3.0/\">\n"
+                 " <Template brand=\"Bench\" part=\"3x8\" size=\"A4\" description=\"3 x 8\">\n"
+                 "  <Meta category=\"label\"/>\n"
+                 "  <Label-rectangle id=\"0\" width=\"198.425\" height=\"101.693\" round=\"0\">\n"
+                 "   <Markup-margin size=\"11.339\"/>\n"
+                 "   <Layout nx=\"3\" ny=\"8\" x0=\"0\" y0=\"14.173\" dx=\"198.425\" dy=\"101.693\"/>\n"
+                 "  </Label-rectangle>\n"
+                 " </Template>\n"
+                 " <Objects id=\"0\" rotate=\"False\">\n"
+                 "  <Object-text x=\"11.339\" y=\"11.339\" w=\"175.748\" h=\"79.016\" justify=\"Left\" valign=\"Top\""
+                 " auto_shrink=\"False\" a0=\"1\" a1=\"0\" a2=\"0\" a3=\"1\" a4=\"0\" a5=\"0\">\n"
+                 "   <Span font_family=\"Liberation Sans\" font_size=\"10\" font_weight=\"Regular\" font_italic=\"False\""
+                 " color=\"0x000000ff\" line_spacing=\"1\"><Field name=\"anrede\"/> <Field name=\"name\"/><NL/>"
+                 "<Field name=\"street\"/><NL/><Field name=\"city\"/><NL/><Field name=\"country\"/></Span>\n"
+                 "  </Object-text>\n"
+                 " </Objects>\n"
+                 " <Merge type=\"Text/Comma/Line1Keys\" src=\"%s\"/>\n"
+                 "</Glabels-document>\n",
+                 csvPath.c_str());
     std::fclose(t);
     return true;
 }
@@ -63,13 +63,13 @@ int main()
     if (std::system(("mkdir -p " + dir).c_str()) != 0)
         return 1;
     int rc = 0;
-    for (int contacts : { 1000, 2000 }) {
+    for (int contacts : {1000, 2000}) {
         const std::string csv = dir + "/labels.csv", tmpl = dir + "/labels.glabels";
         if (!WriteInput(csv, tmpl, contacts))
             return 1;
         const benchcompare::Result r = benchcompare::Compare(
-            { std::string(TABULO_LABELS_PROCESS) + " " + csv + " " + dir + "/own.pdf", "" },
-            { "glabels-3-batch -o " + dir + "/glabels.pdf " + tmpl + " 2>/dev/null", "" });
+            {std::string(TABULO_LABELS_PROCESS) + " " + csv + " " + dir + "/own.pdf", ""},
+            {"glabels-3-batch -o " + dir + "/glabels.pdf " + tmpl + " 2>/dev/null", ""});
         if (!r.ok) {
             std::fprintf(stderr, "failed: %s\n", r.error.c_str());
             rc = 1;

@@ -50,7 +50,7 @@ int main(int argc, char** argv)
     }
     std::fclose(in);
     CDruckMedium medium;
-    for (int f : { 3, 4, 5, 6, 7 })
+    for (int f : {3, 4, 5, 6, 7})
         medium.m_nFields[f] = 1;
     CPrintDocument doc;
     DrawSheetLabels(&doc, medium, 0, static_cast<int>(contacts.size()), [&](int i, const RECT& cell) {

@@ -33,7 +33,9 @@ const std::vector<DWORD>& StoreIds()
         a.Reset();
         a.feld[1] = n % 3 ? "" : "M\xFCller & S\xF6hne GmbH";
         a.feld[3].Format("Erika Mustermann-%d", n);
-        a.feld[4].Format("Hauptstra\xDF" "e %d", n % 300);
+        a.feld[4].Format("Hauptstra\xDF"
+                         "e %d",
+                         n % 300);
         a.feld[5].Format("%05d Stadt %d", 10000 + n % 2000, n % 2000);
         a.feld[6] = "Deutschland";
         a.gruppen[n % 2] = 1;
@@ -54,7 +56,7 @@ void BM_CheckedContactsIntoSheetLabels10000(benchmark::State& state)
         shuffled.push_back(ids[i]);
     CDruckMedium medium;
     medium.SetMedium(CDruckMedium::kSheetLabels);
-    for (int f : { 1, 4, 5, 6, 7 })
+    for (int f : {1, 4, 5, 6, 7})
         medium.m_nFields[f] = 1;
     for (auto _ : state) {
         const std::vector<CLabelAddress> addresses = GatherLabelAddresses(shuffled, medium);
@@ -70,7 +72,7 @@ void BM_LeavingChecks10000(benchmark::State& state)
 {
     std::vector<CLabelRowCheck> rows;
     for (DWORD id = 1; id <= kContacts; ++id)
-        rows.push_back({ id, id != 5000 });
+        rows.push_back({id, id != 5000});
     for (auto _ : state) {
         RememberedLabelChecks() = RememberLabelChecks(rows);
         benchmark::DoNotOptimize(RememberedLabelChecks().size());

@@ -20,11 +20,17 @@ CString CellText(int kind, int row)
     const int n = (row * 7919) % 100003;
     CString text;
     switch (kind) {
-    case 1: case 5: text.Format("%d.%03d", n / 1000, n % 1000); break;
-    case 2: case 4: case 6: text.Format("%02d.%02d.%04d", n % 28 + 1, n % 12 + 1, 1950 + n % 70); break;
-    case 3: case 11: text.Format("%02d:%02d", n % 24, n % 60); break;
-    case 7: case 8: text.Format("Raum %d", n % 500); break;
-    case 9: case 10: text.Format("%02d.%02d.%04d %02d:%02d", n % 28 + 1, n % 12 + 1, 2000 + n % 20, n % 24, n % 60); break;
+    case 1:
+    case 5: text.Format("%d.%03d", n / 1000, n % 1000); break;
+    case 2:
+    case 4:
+    case 6: text.Format("%02d.%02d.%04d", n % 28 + 1, n % 12 + 1, 1950 + n % 70); break;
+    case 3:
+    case 11: text.Format("%02d:%02d", n % 24, n % 60); break;
+    case 7:
+    case 8: text.Format("Raum %d", n % 500); break;
+    case 9:
+    case 10: text.Format("%02d.%02d.%04d %02d:%02d", n % 28 + 1, n % 12 + 1, 2000 + n % 20, n % 24, n % 60); break;
     default: text.Format("M\xFCller %05d", n); break;
     }
     return text;
@@ -69,8 +75,8 @@ void BM_ListSort(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ListSort)
-    ->ArgsProduct({ benchmark::CreateDenseRange(0, kListSortKindCount - 1, 1), { 10000, 100000 } })
-    ->ArgNames({ "kind", "rows" })
+    ->ArgsProduct({benchmark::CreateDenseRange(0, kListSortKindCount - 1, 1), {10000, 100000}})
+    ->ArgNames({"kind", "rows"})
     ->Unit(benchmark::kMillisecond);
 
 // Each export starts on memory fresh from the system, as a single export in

@@ -12,7 +12,9 @@ inline void FillListContact(CAdress& a, int n)
     a.feld[0].Format("%d", 10000 + (n * 7919) % 100003);
     a.feld[1] = n % 3 ? "" : "M\xFCller & S\xF6hne GmbH";
     a.feld[3].Format("Erika Mustermann-%d", (n * 7919) % 100003);
-    a.feld[4].Format("Hauptstra\xDF" "e %d", n % 300);
+    a.feld[4].Format("Hauptstra\xDF"
+                     "e %d",
+                     n % 300);
     a.feld[5].Format("%05d Frankfurt am Main", 10000 + (n * 31) % 89999);
     a.feld[7].Format("+49 69 %07d", n);
     a.feld[11].Format("erika.%d@example.com", n);

@@ -150,4 +150,3 @@ void BM_ListPageCsv(benchmark::State& state)
 BENCHMARK(BM_ListPageCsv)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-

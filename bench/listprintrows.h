@@ -6,8 +6,10 @@
 
 inline void FillListPrintRows(CListModel& model, int rows)
 {
-    static const char* const titles[] = { "Nummer", "Firma", "Name", "Stra\xDF" "e", "PLZ Ort", "Telefon", "E-Mail",
-                                          "Geburtstag" };
+    static const char* const titles[] = {"Nummer", "Firma", "Name", "Stra\xDF"
+                                                                    "e",
+                                         "PLZ Ort", "Telefon", "E-Mail",
+                                         "Geburtstag"};
     model.DeleteAllItems();
     model.m_bMarkup = TRUE;
     model.SetColumnCount(8);
@@ -21,7 +23,9 @@ inline void FillListPrintRows(CListModel& model, int rows)
         model.SetCellText(item, 1, n % 3 ? "" : "M\xFCller & S\xF6hne GmbH");
         text.Format("Erika Mustermann-%d", (n * 7919) % 100003);
         model.SetCellText(item, 2, text);
-        text.Format("Hauptstra\xDF" "e %d", n % 300);
+        text.Format("Hauptstra\xDF"
+                    "e %d",
+                    n % 300);
         model.SetCellText(item, 3, text);
         text.Format("%05d Frankfurt am Main", 10000 + (n * 31) % 89999);
         model.SetCellText(item, 4, text);

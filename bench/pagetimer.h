@@ -42,7 +42,7 @@ inline double Median(std::vector<double> times)
 // program sets them up; once the application object exists.
 inline void StartKit()
 {
-    INITCOMMONCONTROLSEX icc = { sizeof(icc), ICC_WIN95_CLASSES };
+    INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_WIN95_CLASSES};
     InitCommonControlsEx(&icc);
     ApplyApplicationTheme(0);
     InstallKitMarkup();
@@ -52,7 +52,7 @@ inline void StartKit()
 // parent; false when it cannot be made.
 inline bool CreateMainWindow(CWinApp& app, CWnd& main, const char* title)
 {
-    RECT r = { 0, 0, 1200, 800 };
+    RECT r = {0, 0, 1200, 800};
     if (!main.CreateEx(0, nullptr, title, WS_POPUP | WS_VISIBLE, r, nullptr, 0))
         return false;
     app.m_pMainWnd = &main;

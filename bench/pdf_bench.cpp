@@ -34,12 +34,12 @@ void FillLabels(CPrintDocument& doc, int pages)
                 const int x = col * 700 + 20, y = row * 371 + 20;
                 CPrintItem* frame = doc.NewItem();
                 frame->m_nKind = kItemFrame;
-                frame->m_rect = RECT{ x - 10, y - 10, x + 670, y + 340 };
+                frame->m_rect = RECT{x - 10, y - 10, x + 670, y + 340};
                 const int n = page * 24 + row * 3 + col;
                 std::snprintf(line, sizeof line, "Frau Erika Mustermann %d", n);
-                const char* texts[4] = { line, "Musterstrasse 12", "12345 Musterstadt", "Deutschland" };
+                const char* texts[4] = {line, "Musterstrasse 12", "12345 Musterstadt", "Deutschland"};
                 for (int i = 0; i < 4; ++i) {
-                    RECT r = { x, y + i * 42, x + 660, y + i * 42 + 42 };
+                    RECT r = {x, y + i * 42, x + 660, y + i * 42 + 42};
                     doc.AddText(texts[i], &r, 0x20, 10, FALSE);
                 }
             }
@@ -82,12 +82,12 @@ const char* ManualFile()
         char text[128];
         for (int page = 0; page < 200; ++page) {
             writer.SelectFont("Arial", TRUE, 16);
-            RECT r = { 60, 60, 540, 90 };
+            RECT r = {60, 60, 540, 90};
             std::snprintf(text, sizeof text, "Kapitel %d: Kontakte verwalten", page + 1);
             writer.DrawText(text, &r, 0x20);
             writer.SelectFont("Arial", FALSE, 10);
             for (int line = 0; line < 40; ++line) {
-                RECT l = { 60, 110 + 16 * line, 540, 126 + 16 * line };
+                RECT l = {60, 110 + 16 * line, 540, 126 + 16 * line};
                 writer.DrawText("Im Kontaktbereich legen Sie neue Kontakte an, \xE4ndern und l\xF6schen sie.", &l, 0x20);
             }
             writer.EndPage();
@@ -116,7 +116,7 @@ void BM_ReaderOpenAndReadAllPages(benchmark::State& state)
 }
 BENCHMARK(BM_ReaderOpenAndReadAllPages)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace
 
 // The benchmarks, then the opening of the manual by the own reader as a
 // whole process beside qpdf --show-npages, through the comparison harness.
@@ -144,8 +144,8 @@ int main(int argc, char** argv)
     std::printf("1,000 label pages: %s\n", benchcompare::RunsLine(labels).c_str());
     std::printf("%s\n", benchcompare::SummaryRow("1,000 label pages as PDF vs cairo (in process)", labels, 1.0).c_str());
     const std::string manual = ManualFile();
-    const benchcompare::Result r = benchcompare::Compare({ std::string(TABULO_PDF_PAGES) + " " + manual, "" },
-                                                         { "qpdf --show-npages " + manual, "" });
+    const benchcompare::Result r = benchcompare::Compare({std::string(TABULO_PDF_PAGES) + " " + manual, ""},
+                                                         {"qpdf --show-npages " + manual, ""});
     if (!r.ok) {
         std::fprintf(stderr, "failed: %s\n", r.error.c_str());
         return 1;

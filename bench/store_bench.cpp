@@ -28,11 +28,14 @@ struct Fields {
     CDate birthday;
 };
 
-Fields MakeFields(int n) {
+Fields MakeFields(int n)
+{
     Fields f;
     f.name.Format("Mustermann-%d", n);
     f.first = "Erika";
-    f.street.Format("Hauptstra\xDF" "e %d", n % 300);
+    f.street.Format("Hauptstra\xDF"
+                    "e %d",
+                    n % 300);
     f.city = "Frankfurt am Main";
     f.phone.Format("+49 69 %07d", n);
     f.mail.Format("erika.%d@example.com", n);
@@ -45,7 +48,8 @@ Fields MakeFields(int n) {
 class Contact : public CVarData2 {
 public:
     Contact() : CVarData2(11, "t3_adressen") {}
-    void Exchange(CVarExchange& ex) override {
+    void Exchange(CVarExchange& ex) override
+    {
         CVarData2::Exchange(ex);
         ex.ExchangeString("name", m.name, 60);
         ex.ExchangeString("vorname", m.first, 60);
@@ -62,7 +66,8 @@ public:
     int groups[100] = {};
 };
 
-void Check(bool ok, const char* what) {
+void Check(bool ok, const char* what)
+{
     if (!ok) {
         std::fprintf(stderr, "failed: %s\n", what);
         std::exit(1);
@@ -72,7 +77,8 @@ void Check(bool ok, const char* what) {
 // SQLite side.
 class Sql {
 public:
-    explicit Sql(const std::string& path) {
+    explicit Sql(const std::string& path)
+    {
         std::remove(path.c_str());
         Check(sqlite3_open(path.c_str(), &m_db) == SQLITE_OK, "sqlite open");
         Exec("PRAGMA journal_mode=WAL");
@@ -87,17 +93,20 @@ public:
                            "geburt=?,gruppen=? WHERE id=?");
         m_delete = Prepare("DELETE FROM contacts WHERE id=?");
     }
-    ~Sql() {
+    ~Sql()
+    {
         for (sqlite3_stmt* s : {m_insert, m_byId, m_all, m_update, m_delete}) sqlite3_finalize(s);
         sqlite3_close(m_db);
     }
     void Exec(const char* sql) { Check(sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK, sql); }
-    sqlite3_stmt* Prepare(const char* sql) {
+    sqlite3_stmt* Prepare(const char* sql)
+    {
         sqlite3_stmt* s = nullptr;
         Check(sqlite3_prepare_v2(m_db, sql, -1, &s, nullptr) == SQLITE_OK, sql);
         return s;
     }
-    void Bind(sqlite3_stmt* s, const Fields& f) {
+    void Bind(sqlite3_stmt* s, const Fields& f)
+    {
         const CString* texts[] = {&f.name, &f.first, &f.street, &f.city, &f.phone, &f.mail, &f.note};
         for (int i = 0; i < 7; ++i) sqlite3_bind_text(s, i + 1, texts[i]->GetString(), -1, SQLITE_STATIC);
         sqlite3_bind_int(s, 8, f.zip);
@@ -105,16 +114,19 @@ public:
         static const unsigned char groups[13] = {};
         sqlite3_bind_blob(s, 10, groups, 13, SQLITE_STATIC);
     }
-    void Step(sqlite3_stmt* s) {
+    void Step(sqlite3_stmt* s)
+    {
         Check(sqlite3_step(s) == SQLITE_DONE, "step");
         sqlite3_reset(s);
     }
-    void Insert(const Fields& f) {
+    void Insert(const Fields& f)
+    {
         Bind(m_insert, f);
         Step(m_insert);
     }
     // Reads a row's columns the way a record load copies them out.
-    void ReadRow(sqlite3_stmt* s, Fields& f) {
+    void ReadRow(sqlite3_stmt* s, Fields& f)
+    {
         f.name = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
         f.first = reinterpret_cast<const char*>(sqlite3_column_text(s, 2));
         f.street = reinterpret_cast<const char*>(sqlite3_column_text(s, 3));
@@ -125,14 +137,16 @@ public:
         f.zip = sqlite3_column_int(s, 8);
         f.birthday.SetDWord(static_cast<DWORD>(sqlite3_column_int(s, 9)));
     }
-    bool ReadById(int id, Fields& f) {
+    bool ReadById(int id, Fields& f)
+    {
         sqlite3_bind_int(m_byId, 1, id);
         const bool found = sqlite3_step(m_byId) == SQLITE_ROW;
         if (found) ReadRow(m_byId, f);
         sqlite3_reset(m_byId);
         return found;
     }
-    int ReadAll() {
+    int ReadAll()
+    {
         int n = 0;
         Fields f;
         while (sqlite3_step(m_all) == SQLITE_ROW) {
@@ -142,12 +156,14 @@ public:
         sqlite3_reset(m_all);
         return n;
     }
-    void Update(int id, const Fields& f) {
+    void Update(int id, const Fields& f)
+    {
         Bind(m_update, f);
         sqlite3_bind_int(m_update, 11, id);
         Step(m_update);
     }
-    void Delete(int id) {
+    void Delete(int id)
+    {
         sqlite3_bind_int(m_delete, 1, id);
         Step(m_delete);
     }
@@ -157,11 +173,13 @@ private:
     sqlite3_stmt *m_insert, *m_byId, *m_all, *m_update, *m_delete;
 };
 
-void RemoveDb(const std::string& path) {
+void RemoveDb(const std::string& path)
+{
     for (const char* suffix : {"", "-wal", "-shm"}) std::remove((path + suffix).c_str());
 }
 
-void Report(const char* what, const benchcompare::Result& r, double target) {
+void Report(const char* what, const benchcompare::Result& r, double target)
+{
     Check(r.ok, r.error.c_str());
     std::printf("%-22s %12.1f %12.1f %8.2f  (target %.2f)\n", what, r.oursMs, r.peerMs, r.ratio, target);
     std::printf("%s: %s\n", what, benchcompare::RunsLine(r).c_str());
@@ -174,7 +192,8 @@ const int kRuns = 1 + benchcompare::kMinPairs;
 
 }  // namespace
 
-int main() {
+int main()
+{
     const std::string dir = "/tmp/store_bench_" + std::to_string(getpid());
     std::string mk = "mkdir -p " + dir;
     Check(std::system(mk.c_str()) == 0, "mkdir");

@@ -43,4 +43,4 @@ void BM_Md5(benchmark::State& state)
 }
 BENCHMARK(BM_Md5)->Arg(64)->Arg(1 << 20);
 
-} // namespace
+}  // namespace

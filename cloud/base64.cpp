@@ -4,7 +4,8 @@ namespace {
 
 const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
-int ValueOf(unsigned char c) {
+int ValueOf(unsigned char c)
+{
     if (c >= 'A' && c <= 'Z') return c - 'A';
     if (c >= 'a' && c <= 'z') return c - 'a' + 26;
     if (c >= '0' && c <= '9') return c - '0' + 52;
@@ -15,7 +16,8 @@ int ValueOf(unsigned char c) {
 
 }  // namespace
 
-CString EncodeBase64Lines(const BYTE* bytes, size_t count) {
+CString EncodeBase64Lines(const BYTE* bytes, size_t count)
+{
     const size_t chars = (count + 2) / 3 * 4;
     std::string out;
     out.reserve(chars + chars / 76 * 2 + 2);
@@ -41,7 +43,8 @@ CString EncodeBase64Lines(const BYTE* bytes, size_t count) {
     return CString(out.data(), static_cast<int>(out.size()));
 }
 
-BOOL DecodeBase64(const char* text, size_t length, size_t limit, std::string& out) {
+BOOL DecodeBase64(const char* text, size_t length, size_t limit, std::string& out)
+{
     out.clear();
     out.reserve(length / 4 * 3 < limit ? length / 4 * 3 : limit);
     DWORD group = 0;

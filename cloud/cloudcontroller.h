@@ -120,7 +120,9 @@ public:
 
 class CCloudController {
 public:
-    enum : int { kProgramVersion = 314 };
+    enum : int {
+        kProgramVersion = 314
+    };
 
     CCloudController();
     ~CCloudController();

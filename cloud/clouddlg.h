@@ -36,7 +36,7 @@ public:
     explicit CUniCloudDlg(CWnd* parent);
 
     CString m_strUser;
-    CString m_strPasswordHash;   // digest; never shown
+    CString m_strPasswordHash;  // digest; never shown
     int m_nUse = 0;
 
     BOOL OnInitDialog() override;
@@ -62,7 +62,7 @@ public:
     CString m_strUser;
     CString m_strPasswordHash;
     int m_nUse = 0;
-    CString m_strErrorText;   // the client's plain error text
+    CString m_strErrorText;  // the client's plain error text
 
     BOOL OnInitDialog() override;
     void OnSettings();

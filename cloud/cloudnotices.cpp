@@ -72,7 +72,8 @@ int ShowCloudAccountNotices(const CDate& today, CUniStammdaten& settings)
         FormatTranslatedString(text, kTextRemindMonths, end.Format().GetString(), months);
     } else {
         const int days = end.DaysSince(today);
-        const int interval = days < 7 ? 1 : days < 22 ? 3 : 7;
+        const int interval = days < 7 ? 1 : days < 22 ? 3
+                                                      : 7;
         if (RemindedWithin(last, today, interval)) return 0;
         FormatTranslatedString(text, kTextRemindDays, days, end.Format().GetString());
         if (days < 22) style = kStyleYesNoExclamation;

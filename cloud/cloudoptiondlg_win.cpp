@@ -28,9 +28,9 @@ enum : UINT {
     kRestartCommand = 53333,
 };
 
-const UINT kConnectedControls[] = {IDC_CLOUD_OPTIONS,    IDC_CLOUD_STATUS,     IDC_CLOUD_HEAD_STATUS,
+const UINT kConnectedControls[] = {IDC_CLOUD_OPTIONS, IDC_CLOUD_STATUS, IDC_CLOUD_HEAD_STATUS,
                                    IDC_CLOUD_HEAD_SETTINGS, IDC_CLOUD_CHART_DB, IDC_CLOUD_CHART_FILES,
-                                   IDC_CLOUD_TEXT_DB,    IDC_CLOUD_TEXT_FILES};
+                                   IDC_CLOUD_TEXT_DB, IDC_CLOUD_TEXT_FILES};
 const UINT kOfflineControls[] = {IDC_CLOUD_DESCRIPTION, IDC_CLOUD_CONNECT_TEXT, IDC_CLOUD_CONNECT_NOW};
 
 void SetChart(CNew3DCtrl& chart, int share, COLORREF used, COLORREF free, UINT label)

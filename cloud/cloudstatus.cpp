@@ -6,7 +6,8 @@
 
 namespace {
 
-std::vector<CString> SplitAt(const CString& text, char sep) {
+std::vector<CString> SplitAt(const CString& text, char sep)
+{
     std::vector<CString> parts;
     int start = 0;
     for (;;) {
@@ -20,7 +21,8 @@ std::vector<CString> SplitAt(const CString& text, char sep) {
     }
 }
 
-CTimeStamp StampOf(const CString& text) {
+CTimeStamp StampOf(const CString& text)
+{
     CTimeStamp stamp;
     if (text.GetLength() == 19) stamp.ParseSql(text);
     return stamp;
@@ -28,7 +30,8 @@ CTimeStamp StampOf(const CString& text) {
 
 }  // namespace
 
-void CCloudStatus::SetAccountValues(const CSqlItem& row) {
+void CCloudStatus::SetAccountValues(const CSqlItem& row)
+{
     m_nMaxDbSize = row.GetULong("maxdb") * 1024;
     m_nMaxFileSize = row.GetULong("maxfiles") * 1024;
     m_nMaxFileCount = static_cast<int>(row.GetLong("maxcount"));
@@ -49,7 +52,8 @@ void CCloudStatus::SetAccountValues(const CSqlItem& row) {
     }
 }
 
-void CCloudStatus::ClearAccountValues() {
+void CCloudStatus::ClearAccountValues()
+{
     Clear();
     m_nMaxDbSize = m_nMaxFileSize = 0;
     m_nMaxFileCount = 0;
@@ -59,7 +63,8 @@ void CCloudStatus::ClearAccountValues() {
     m_strDriveGroup.Empty();
 }
 
-void CCloudStatus::Clear() {
+void CCloudStatus::Clear()
+{
     m_nTotalDbSize = 0;
     m_nFilesUsed = 0;
     m_nFileCount = 0;
@@ -67,13 +72,15 @@ void CCloudStatus::Clear() {
     m_ServerDefinitions.Clear();
 }
 
-LONG CCloudStatus::PageSizeFor(ULONGLONG size, LONG rows) {
+LONG CCloudStatus::PageSizeFor(ULONGLONG size, LONG rows)
+{
     const ULONGLONG perRow = size / static_cast<ULONGLONG>(rows > 1 ? rows : 1);
     const ULONGLONG fit = 5000000ULL / (perRow > 1 ? perRow : 1);
     return static_cast<LONG>(fit > 1000 ? (fit > 0x7FFFFFFF ? 0x7FFFFFFF : fit) : 1000);
 }
 
-void CCloudStatus::TakeStatusRows(const CSqlItemList& reply) {
+void CCloudStatus::TakeStatusRows(const CSqlItemList& reply)
+{
     for (int i = 0; i < reply.GetSize(); ++i) {
         const CSqlItem& row = *reply.GetAt(i);
         CCloudTableFigures figures;
@@ -114,21 +121,24 @@ void CCloudStatus::TakeStatusRows(const CSqlItemList& reply) {
     }
 }
 
-int CCloudStatus::FindTable(const CString& name) const {
+int CCloudStatus::FindTable(const CString& name) const
+{
     for (size_t i = 0; i < m_Tables.size(); ++i) {
         if (m_Tables[i].m_strName.CompareNoCase(name) == 0) return static_cast<int>(i);
     }
     return -1;
 }
 
-const CSqlTable* CCloudStatus::FindDefinition(const CString& name) {
+const CSqlTable* CCloudStatus::FindDefinition(const CString& name)
+{
     const int at = FindTable(name);
     if (at < 0) return nullptr;
     CSqlTable* def = m_ServerDefinitions.Find(m_Tables[static_cast<size_t>(at)].m_strName);
     return def->GetName().IsEmpty() ? nullptr : def;
 }
 
-int CCloudStatus::GetStorageUse() const {
+int CCloudStatus::GetStorageUse() const
+{
     auto share = [](ULONGLONG used, ULONGLONG max) -> ULONGLONG { return max == 0 ? 0 : used * 100 / max; };
     ULONGLONG use = share(m_nTotalDbSize, m_nMaxDbSize);
     const ULONGLONG files = share(m_nFilesUsed, m_nMaxFileSize);
@@ -139,13 +149,15 @@ int CCloudStatus::GetStorageUse() const {
     return static_cast<int>(use > 100 ? 100 : use);
 }
 
-BOOL CCloudStatus::TakeQuotaWarning(int use, int& threshold) {
+BOOL CCloudStatus::TakeQuotaWarning(int use, int& threshold)
+{
     if (use < 50 || use < threshold) return FALSE;
     threshold = use / 10 * 10 + 10;
     return TRUE;
 }
 
-CCloudStatus& GetCloudStatus() {
+CCloudStatus& GetCloudStatus()
+{
     static CCloudStatus status;
     return status;
 }

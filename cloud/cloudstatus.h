@@ -46,8 +46,8 @@ public:
     // threshold, which then becomes use rounded down to tens plus 10.
     static BOOL TakeQuotaWarning(int use, int& threshold);
 
-    ULONGLONG m_nMaxDbSize = 0;     // bytes
-    ULONGLONG m_nMaxFileSize = 0;   // bytes
+    ULONGLONG m_nMaxDbSize = 0;    // bytes
+    ULONGLONG m_nMaxFileSize = 0;  // bytes
     int m_nMaxFileCount = 0;
     CDate m_BookedUntil;
     BOOL m_bLocked = FALSE;

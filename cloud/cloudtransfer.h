@@ -24,4 +24,6 @@ int LocalToCloudThread(CCloudWorkerHost& host);
 // The keys of the settings file a transfer never copies (ignoring case).
 BOOL IsAccountKey(const CString& name);
 // Batches are sent once their text exceeds this many bytes.
-enum : int { kTransferBatchText = 59999 };
+enum : int {
+    kTransferBatchText = 59999
+};

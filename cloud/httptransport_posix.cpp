@@ -10,7 +10,8 @@
 
 namespace {
 
-CString& TrustedCaFile() {
+CString& TrustedCaFile()
+{
     static CString path;
     return path;
 }
@@ -23,7 +24,8 @@ struct Transfer {
     bool stopped = false;
 };
 
-size_t Collect(char* data, size_t size, size_t count, void* user) {
+size_t Collect(char* data, size_t size, size_t count, void* user)
+{
     Transfer* t = static_cast<Transfer*>(user);
     const size_t n = size * count;
     if (t->cancel && t->cancel->load()) {
@@ -48,7 +50,8 @@ size_t Collect(char* data, size_t size, size_t count, void* user) {
     return n;
 }
 
-DWORD MapError(CURLcode code) {
+DWORD MapError(CURLcode code)
+{
     switch (code) {
     case CURLE_COULDNT_CONNECT:
     case CURLE_COULDNT_RESOLVE_HOST:
@@ -66,7 +69,8 @@ DWORD MapError(CURLcode code) {
     }
 }
 
-int StageOf(CURLcode code, DWORD status) {
+int StageOf(CURLcode code, DWORD status)
+{
     switch (code) {
     case CURLE_PARTIAL_FILE:
     case CURLE_RECV_ERROR:
@@ -84,7 +88,8 @@ class CurlTransport : public HttpTransport {
 public:
     ~CurlTransport() override { CloseSession(); }
 
-    bool OpenSession(const HttpSessionOptions& options, DWORD& error) override {
+    bool OpenSession(const HttpSessionOptions& options, DWORD& error) override
+    {
         static std::once_flag init;
         std::call_once(init, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
         CloseSession();
@@ -98,25 +103,29 @@ public:
         return true;
     }
 
-    void CloseSession() override {
+    void CloseSession() override
+    {
         if (m_curl) curl_easy_cleanup(m_curl);
         m_curl = nullptr;
     }
 
     // libcurl connects at the first request and keeps the connection in the
     // handle; the host and port only make the URL.
-    bool Connect(const CString& host, WORD port, DWORD& error) override {
+    bool Connect(const CString& host, WORD port, DWORD& error) override
+    {
         if (!m_curl) return false;
         m_host = host;
         m_port = port;
         return true;
     }
 
-    void Disconnect() override {
+    void Disconnect() override
+    {
         if (m_curl) curl_easy_reset(m_curl);
     }
 
-    bool Request(const HttpRequest& r, HttpSink& sink, DWORD& status, int& stage, DWORD& error) override {
+    bool Request(const HttpRequest& r, HttpSink& sink, DWORD& status, int& stage, DWORD& error) override
+    {
         if (!m_curl) {
             stage = 5;
             return false;
@@ -197,7 +206,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<HttpTransport> CreatePlatformHttpTransport() {
+std::unique_ptr<HttpTransport> CreatePlatformHttpTransport()
+{
     return std::unique_ptr<HttpTransport>(new CurlTransport);
 }
 

@@ -12,7 +12,8 @@
 
 namespace {
 
-std::wstring Wide(const CString& text) {
+std::wstring Wide(const CString& text)
+{
     std::wstring out;
     for (int i = 0; i < text.GetLength(); ++i) out += static_cast<wchar_t>(static_cast<unsigned char>(text[i]));
     return out;
@@ -22,7 +23,8 @@ std::wstring Wide(const CString& text) {
 class RequestHandle {
 public:
     explicit RequestHandle(HINTERNET h) : m_h(h) {}
-    ~RequestHandle() {
+    ~RequestHandle()
+    {
         if (m_h) WinHttpCloseHandle(m_h);
     }
     RequestHandle(const RequestHandle&) = delete;
@@ -33,13 +35,15 @@ private:
     HINTERNET m_h;
 };
 
-bool QueryNumber(HINTERNET request, DWORD query, DWORD& value) {
+bool QueryNumber(HINTERNET request, DWORD query, DWORD& value)
+{
     DWORD size = sizeof(value);
     return WinHttpQueryHeaders(request, query | WINHTTP_QUERY_FLAG_NUMBER, WINHTTP_HEADER_NAME_BY_INDEX, &value,
                                &size, WINHTTP_NO_HEADER_INDEX) != FALSE;
 }
 
-bool Fail(int failedStage, int& stage, DWORD& error) {
+bool Fail(int failedStage, int& stage, DWORD& error)
+{
     error = GetLastError();
     stage = failedStage;
     return false;
@@ -49,7 +53,8 @@ class WinHttpTransport : public HttpTransport {
 public:
     ~WinHttpTransport() override { CloseSession(); }
 
-    bool OpenSession(const HttpSessionOptions& options, DWORD& error) override {
+    bool OpenSession(const HttpSessionOptions& options, DWORD& error) override
+    {
         CloseSession();
         m_session = WinHttpOpen(Wide(options.userAgent).c_str(),
                                 options.systemProxy ? WINHTTP_ACCESS_TYPE_DEFAULT_PROXY : WINHTTP_ACCESS_TYPE_NO_PROXY,
@@ -64,13 +69,15 @@ public:
         return true;
     }
 
-    void CloseSession() override {
+    void CloseSession() override
+    {
         Disconnect();
         if (m_session) WinHttpCloseHandle(m_session);
         m_session = nullptr;
     }
 
-    bool Connect(const CString& host, WORD port, DWORD& error) override {
+    bool Connect(const CString& host, WORD port, DWORD& error) override
+    {
         if (!m_session) return false;
         Disconnect();
         m_connection = WinHttpConnect(m_session, Wide(host).c_str(), port, 0);
@@ -81,13 +88,15 @@ public:
         return true;
     }
 
-    void Disconnect() override {
+    void Disconnect() override
+    {
         if (m_connection) WinHttpCloseHandle(m_connection);
         m_connection = nullptr;
     }
 
     // fresh needs nothing here: WinHTTP sends a request once.
-    bool Request(const HttpRequest& r, HttpSink& sink, DWORD& status, int& stage, DWORD& error) override {
+    bool Request(const HttpRequest& r, HttpSink& sink, DWORD& status, int& stage, DWORD& error) override
+    {
         RequestHandle request(WinHttpOpenRequest(m_connection, Wide(r.method).c_str(), Wide(r.path).c_str(), nullptr,
                                                  WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES,
                                                  WINHTTP_FLAG_REFRESH | (m_secure ? WINHTTP_FLAG_SECURE : 0)));
@@ -169,7 +178,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<HttpTransport> CreatePlatformHttpTransport() {
+std::unique_ptr<HttpTransport> CreatePlatformHttpTransport()
+{
     return std::unique_ptr<HttpTransport>(new WinHttpTransport);
 }
 

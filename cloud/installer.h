@@ -14,7 +14,7 @@
 
 enum InstallerCheck {
     INSTALLER_TRUSTED,
-    INSTALLER_MISSING,          // cannot be opened (or is being written)
+    INSTALLER_MISSING,  // cannot be opened (or is being written)
     INSTALLER_UNSIGNED,
     INSTALLER_BAD_SIGNATURE,    // changed after signing, or a broken signature
     INSTALLER_UNTRUSTED,        // the signer's chain is not trusted

@@ -10,7 +10,8 @@ class TextSink : public HttpSink {
 public:
     explicit TextSink(CString& text) : m_text(text) {}
     bool Begin(DWORD, long long) override { return true; }
-    bool Write(const char* data, DWORD size) override {
+    bool Write(const char* data, DWORD size) override
+    {
         DWORD text = 0;
         while (text < size && data[text] != '\0') ++text;
         m_text += CString(data, static_cast<int>(text));
@@ -21,7 +22,8 @@ private:
     CString& m_text;
 };
 
-DWORD Ticks() {
+DWORD Ticks()
+{
     using namespace std::chrono;
     return static_cast<DWORD>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
@@ -34,7 +36,8 @@ MyHttp::MyHttp(std::unique_ptr<HttpTransport> transport) : m_Transport(std::move
 
 MyHttp::~MyHttp() { Close(); }
 
-BOOL MyHttp::Open(BOOL secure) {
+BOOL MyHttp::Open(BOOL secure)
+{
     secure = secure ? TRUE : FALSE;
     if (m_bKeep && m_bSessionOpen && m_bSecure == secure) return TRUE;
     m_bSecure = secure;
@@ -52,7 +55,8 @@ BOOL MyHttp::Open(BOOL secure) {
     return m_bSessionOpen;
 }
 
-BOOL MyHttp::Connect(const CString& url) {
+BOOL MyHttp::Connect(const CString& url)
+{
     if (!m_bSessionOpen) return FALSE;
     CString rest = url;
     rest.Replace("https://", "");
@@ -83,7 +87,8 @@ BOOL MyHttp::Connect(const CString& url) {
     return m_bConnected;
 }
 
-BOOL MyHttp::Request(const CString& body, CString& reply) {
+BOOL MyHttp::Request(const CString& body, CString& reply)
+{
     DWORD start = Ticks();
     m_dwStatus = 0;
     m_dwSystemError = 0;
@@ -114,20 +119,23 @@ BOOL MyHttp::Request(const CString& body, CString& reply) {
     return m_dwStatus < 400;
 }
 
-void MyHttp::Disconnect() {
+void MyHttp::Disconnect()
+{
     if (m_bConnected) m_Transport->Disconnect();
     m_bConnected = FALSE;
     m_strHost.Empty();
 }
 
-void MyHttp::Close() {
+void MyHttp::Close()
+{
     Disconnect();
     if (m_bSessionOpen) m_Transport->CloseSession();
     m_bSessionOpen = FALSE;
     m_strPath.Empty();
 }
 
-CString UrlEncode(const CString& text) {
+CString UrlEncode(const CString& text)
+{
     CString out;
     for (int i = 0; i < text.GetLength(); ++i) {
         unsigned char c = static_cast<unsigned char>(text[i]);

@@ -37,22 +37,26 @@ struct SenderState {
     BOOL cachesSaved = FALSE;
 };
 
-SenderState& Sender() {
+SenderState& Sender()
+{
     static SenderState state;
     return state;
 }
 
-std::function<BOOL()>& SaveCachesHook() {
+std::function<BOOL()>& SaveCachesHook()
+{
     static std::function<BOOL()> hook;
     return hook;
 }
 
-CSqlClientHooks& DefaultHooks() {
+CSqlClientHooks& DefaultHooks()
+{
     static CSqlClientHooks hooks;
     return hooks;
 }
 
-std::vector<CString> Split(const CString& text, char sep) {
+std::vector<CString> Split(const CString& text, char sep)
+{
     std::vector<CString> parts;
     int start = 0;
     for (;;) {
@@ -67,7 +71,8 @@ std::vector<CString> Split(const CString& text, char sep) {
 }
 
 // The host of an address as MyHttp::Connect takes it apart.
-CString HostOfUrl(const CString& url) {
+CString HostOfUrl(const CString& url)
+{
     CString rest = url;
     rest.Replace("https://", "");
     rest.Replace("http://", "");
@@ -78,7 +83,8 @@ CString HostOfUrl(const CString& url) {
     return rest;
 }
 
-CString HmacMd5Hex(const CString& key, const CString& data) {
+CString HmacMd5Hex(const CString& key, const CString& data)
+{
     BYTE block[64] = {};
     if (key.GetLength() > 64) {
         CMD5 digest(key);
@@ -105,12 +111,14 @@ CString HmacMd5Hex(const CString& key, const CString& data) {
 
 }  // namespace
 
-DWORD CSqlClientHooks::GetTickCount() {
+DWORD CSqlClientHooks::GetTickCount()
+{
     using namespace std::chrono;
     return static_cast<DWORD>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
-BOOL CSqlClientHooks::SaveCaches() {
+BOOL CSqlClientHooks::SaveCaches()
+{
     const std::function<BOOL()>& hook = SaveCachesHook();
     return hook ? hook() : FALSE;
 }
@@ -123,17 +131,20 @@ void SetSqlSaveCachesHook(std::function<BOOL()> hook) { SaveCachesHook() = std::
 
 CSqlBase::CSqlBase() : m_pHooks(&DefaultHooks()) { Reset(); }
 
-CSqlBase::CSqlBase(std::unique_ptr<HttpTransport> transport) : m_Http(std::move(transport)), m_pHooks(&DefaultHooks()) {
+CSqlBase::CSqlBase(std::unique_ptr<HttpTransport> transport) : m_Http(std::move(transport)), m_pHooks(&DefaultHooks())
+{
     Reset();
 }
 
-CSqlBase::~CSqlBase() {
+CSqlBase::~CSqlBase()
+{
     if (&GetSqlConnection() == this) SetSqlConnection(nullptr);
 }
 
 void CSqlBase::SetHooks(CSqlClientHooks* hooks) { m_pHooks = hooks ? hooks : &DefaultHooks(); }
 
-void CSqlBase::Reset() {
+void CSqlBase::Reset()
+{
     m_strPassword.Empty();
     m_strAccountId.Empty();
     m_strDataAddress.Empty();
@@ -149,13 +160,15 @@ void CSqlBase::Reset() {
 
 CString CSqlBase::EscapeEquals(const CString& text) { return EscapeRequestValue(text); }
 
-CString CSqlBase::FrameBody(const CString& body) {
+CString CSqlBase::FrameBody(const CString& body)
+{
     CString framed;
     framed.Format("count==%010lu\n", static_cast<unsigned long>(body.GetLength() + 18));
     return framed + body;
 }
 
-int CSqlBase::MapServerNumber(int number) {
+int CSqlBase::MapServerNumber(int number)
+{
     switch (number) {
     case 1: return SQL_OK;
     case 501: return SQL_QUERY_FAILED;
@@ -172,7 +185,8 @@ int CSqlBase::MapServerNumber(int number) {
     }
 }
 
-int CSqlBase::ParseReply(const CString& text, CSqlItemList& reply) {
+int CSqlBase::ParseReply(const CString& text, CSqlItemList& reply)
+{
     reply.Clear();
     m_nResult = 0;
     m_strServerError.Empty();
@@ -238,12 +252,14 @@ int CSqlBase::ParseReply(const CString& text, CSqlItemList& reply) {
     return m_nResult;
 }
 
-BOOL CSqlBase::CloseAndFail() {
+BOOL CSqlBase::CloseAndFail()
+{
     m_Http.Close();
     return FALSE;
 }
 
-void CSqlBase::WriteLastReply(const CString& text) {
+void CSqlBase::WriteLastReply(const CString& text)
+{
     CFile file;
     if (!file.Open(m_pHooks->GetLastReplyPath(), CFile::modeCreate | CFile::modeWrite)) return;
     CString line = text + "\r\n";
@@ -251,7 +267,8 @@ void CSqlBase::WriteLastReply(const CString& text) {
     file.Close();
 }
 
-BOOL CSqlBase::Send(const CString& address, const CString& body, CSqlItemList& reply, BOOL repeat) {
+BOOL CSqlBase::Send(const CString& address, const CString& body, CSqlItemList& reply, BOOL repeat)
+{
     SenderState& sender = Sender();
     if (sender.lastState != 1 && m_pHooks->GetTickCount() - sender.failTime > kLastStateHoldMs) {
         sender.lastState = 1;
@@ -314,7 +331,8 @@ BOOL CSqlBase::Send(const CString& address, const CString& body, CSqlItemList& r
         if (++failures == 1) continue;
         if (m_bQuiet || sender.lastState == 2) return CloseAndFail();
         ++boxes;
-        int seconds = boxes == 1 ? 60 : boxes == 2 ? 180 : 0;
+        int seconds = boxes == 1 ? 60 : boxes == 2 ? 180
+                                                   : 0;
         int answer = m_pHooks->MessageBox(GetTranslatedString(kTextNoCloudConnection),
                                           GetTranslatedString(kCaptionsRepeat), kStyleOkCancelExclamation, seconds);
         if (answer == kBoxOk) continue;
@@ -326,7 +344,8 @@ BOOL CSqlBase::Send(const CString& address, const CString& body, CSqlItemList& r
     }
 }
 
-BOOL CSqlBase::IsAccountId(const CString& id) {
+BOOL CSqlBase::IsAccountId(const CString& id)
+{
     if (id.IsEmpty() || id.GetLength() > 20) return FALSE;
     for (int i = 0; i < id.GetLength(); ++i) {
         if (id[i] < '0' || id[i] > '9') return FALSE;
@@ -334,7 +353,8 @@ BOOL CSqlBase::IsAccountId(const CString& id) {
     return TRUE;
 }
 
-BOOL CSqlBase::Login(const CString& user, const CString& passwordHash) {
+BOOL CSqlBase::Login(const CString& user, const CString& passwordHash)
+{
     m_nResult = 0;
     m_strServerError.Empty();
     if (!m_strAccountId.IsEmpty()) return TRUE;
@@ -378,7 +398,8 @@ BOOL CSqlBase::Login(const CString& user, const CString& passwordHash) {
     return TRUE;
 }
 
-CString CSqlBase::ComputeConnectionMac(const CSqlItem& row, const CString& passwordHash) {
+CString CSqlBase::ComputeConnectionMac(const CSqlItem& row, const CString& passwordHash)
+{
     Uni::StringArray names;
     row.GetFieldNames(names);
     CString data;
@@ -389,7 +410,8 @@ CString CSqlBase::ComputeConnectionMac(const CSqlItem& row, const CString& passw
     return HmacMd5Hex(passwordHash, data);
 }
 
-BOOL CSqlBase::LoginFromFile(CSqlItemList& reply) {
+BOOL CSqlBase::LoginFromFile(CSqlItemList& reply)
+{
     CString path = m_pHooks->GetConnectionFilePath();
     if (!FileExists(path)) return FALSE;
     CSqlItem row;
@@ -407,7 +429,8 @@ BOOL CSqlBase::LoginFromFile(CSqlItemList& reply) {
     return reply.AddCopy(clean) >= 0;
 }
 
-BOOL CSqlBase::TestLogin(const CString& user, const CString& passwordHash, CSqlItem& row) {
+BOOL CSqlBase::TestLogin(const CString& user, const CString& passwordHash, CSqlItem& row)
+{
     row.Clear();
     const CString body = CSqlRequest(SqlRequestKind::TestLogin).Set("user", user).Set("pw", passwordHash).Body();
     CSqlItemList reply;
@@ -419,11 +442,13 @@ BOOL CSqlBase::TestLogin(const CString& user, const CString& passwordHash, CSqlI
     return FALSE;
 }
 
-BOOL CSqlBase::Execute(const char* command, const CString& sql, CSqlItemList& reply) {
+BOOL CSqlBase::Execute(const char* command, const CString& sql, CSqlItemList& reply)
+{
     return SendStatements(command, &sql, 1, reply);
 }
 
-BOOL CSqlBase::SendStatements(const char* command, const CString* statements, size_t count, CSqlItemList& reply) {
+BOOL CSqlBase::SendStatements(const char* command, const CString* statements, size_t count, CSqlItemList& reply)
+{
     m_nResult = 0;
     m_strServerError.Empty();
     reply.Clear();
@@ -439,7 +464,8 @@ BOOL CSqlBase::SendStatements(const char* command, const CString* statements, si
     return Send(m_strDataAddress, request.Body(), reply, FALSE);
 }
 
-BOOL CSqlBase::GetStatus(CSqlItemList& reply) {
+BOOL CSqlBase::GetStatus(CSqlItemList& reply)
+{
     m_nResult = 0;
     m_strServerError.Empty();
     reply.Clear();
@@ -452,7 +478,8 @@ BOOL CSqlBase::GetStatus(CSqlItemList& reply) {
     return Send(m_strDataAddress, request.Body(), reply, FALSE);
 }
 
-CString CSqlBase::GetErrorText(BOOL plain) const {
+CString CSqlBase::GetErrorText(BOOL plain) const
+{
     if (m_nResult < 2) return CString();
     int code = m_nResult > 14 ? 14 : m_nResult;
     CString text = GetTranslatedString(kFirstResultText + code);
@@ -463,17 +490,20 @@ CString CSqlBase::GetErrorText(BOOL plain) const {
     return out;
 }
 
-void CSqlBase::ShowError() {
+void CSqlBase::ShowError()
+{
     if (IsLoggedIn() && m_nResult > 1) m_pHooks->MessageBox(GetErrorText(FALSE), CString(), kStyleInformation, 0);
 }
 
-int CSqlBase::ShowConnectionErrorDlg() {
+int CSqlBase::ShowConnectionErrorDlg()
+{
     int answer = m_pHooks->MessageBox(GetTranslatedString(kTextNoCloudConnection),
                                       GetTranslatedString(kCaptionsTryAgain), kStyleOkCancelExclamation, 0);
     return answer == kBoxOk ? 1 : 0;
 }
 
-void CSqlBase::WriteProtocol(const CString& text) {
+void CSqlBase::WriteProtocol(const CString& text)
+{
     CStdioFile file;
     if (!file.Open("sqlprot.txt", CFile::modeCreate | CFile::modeNoTruncate | CFile::modeWrite | CFile::typeText)) {
         return;
@@ -483,7 +513,8 @@ void CSqlBase::WriteProtocol(const CString& text) {
     file.Close();
 }
 
-CSqlBase& GetSqlBase() {
+CSqlBase& GetSqlBase()
+{
     static CSqlBase base;
     static bool installed = false;
     if (!installed) {
@@ -493,7 +524,8 @@ CSqlBase& GetSqlBase() {
     return base;
 }
 
-CString& GetLoginUrl() {
+CString& GetLoginUrl()
+{
     static CString url;
     return url;
 }

@@ -75,7 +75,10 @@ enum : int {
 
 class CSqlBase : public CSqlConnection {
 public:
-    enum : int { kProtocolVersion = kSqlProtocolVersion, kProgramId = kSqlProgramId };
+    enum : int {
+        kProtocolVersion = kSqlProtocolVersion,
+        kProgramId = kSqlProgramId
+    };
 
     CSqlBase();
     explicit CSqlBase(std::unique_ptr<HttpTransport> transport);
@@ -161,7 +164,9 @@ public:
     static BOOL BuildUpdate(CString& set, const CSqlItem& row);
     static CString BuildKeyQuery(const CSqlTable& definition, const CSqlItem& row);
 
-    enum : DWORD { kMaxFileSize = 0xC00000 };
+    enum : DWORD {
+        kMaxFileSize = 0xC00000
+    };
 
     // Null restores the default hooks; the hooks must outlive their use.
     void SetHooks(CSqlClientHooks* hooks);

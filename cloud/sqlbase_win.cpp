@@ -2,7 +2,8 @@
 #include "cloud/cloudcontroller.h"
 #include "ui/dialogs/unibox.h"
 
-int CSqlClientHooks::MessageBox(const CString& text, const CString& captions, UINT style, int seconds) {
+int CSqlClientHooks::MessageBox(const CString& text, const CString& captions, UINT style, int seconds)
+{
     auto box = [&]() {
         if (captions.IsEmpty()) return UniMessageBox(text, style, seconds);
         return UniMessageBoxEx(text, captions, style, seconds);

@@ -8,7 +8,14 @@
 
 namespace {
 
-enum class Rule { Escaped, AsIs, Base64, Fixed, Number, Repeated };
+enum class Rule {
+    Escaped,
+    AsIs,
+    Base64,
+    Fixed,
+    Number,
+    Repeated
+};
 
 struct Line {
     const char* key;
@@ -22,10 +29,13 @@ struct Request {
     Line lines[8];
 };
 
+// The formatter would break these braced lines apart.
+// clang-format off
 #define SQL_VERSION {"ver", Rule::Number, nullptr, kSqlProtocolVersion}
 #define SQL_PROGRAM {"prgid", Rule::Number, nullptr, kSqlProgramId}
 #define SQL_ACCOUNT {"user", Rule::AsIs, nullptr}, {"pw", Rule::AsIs, nullptr}, SQL_VERSION
 #define SQL_STATEMENTS(cmd) {"cmd", Rule::Fixed, cmd}, {"sql", Rule::Repeated, nullptr}
+// clang-format on
 
 // The protocol's requests. The login's name and hash come from the user and
 // are escaped; later requests carry the account id and hash the login gave.
@@ -65,7 +75,8 @@ const Request kRequests[] = {
 #undef SQL_ACCOUNT
 #undef SQL_STATEMENTS
 
-const Request& Find(SqlRequestKind kind) {
+const Request& Find(SqlRequestKind kind)
+{
     for (const Request& r : kRequests) {
         if (r.kind == kind) return r;
     }
@@ -73,7 +84,8 @@ const Request& Find(SqlRequestKind kind) {
     return kRequests[0];
 }
 
-const Line* FindLine(const Request& request, const char* key) {
+const Line* FindLine(const Request& request, const char* key)
+{
     for (const Line& line : request.lines) {
         if (line.key && std::strcmp(line.key, key) == 0) return &line;
     }
@@ -82,13 +94,15 @@ const Line* FindLine(const Request& request, const char* key) {
 
 }  // namespace
 
-CString EscapeRequestValue(const CString& text) {
+CString EscapeRequestValue(const CString& text)
+{
     CString escaped = EscapeString(text);
     escaped.Replace("=", "&#61;");
     return escaped;
 }
 
-BOOL CSqlRequest::ForCommand(const char* command, SqlRequestKind& kind) {
+BOOL CSqlRequest::ForCommand(const char* command, SqlRequestKind& kind)
+{
     static const struct {
         const char* name;
         SqlRequestKind kind;
@@ -105,20 +119,23 @@ BOOL CSqlRequest::ForCommand(const char* command, SqlRequestKind& kind) {
     return FALSE;
 }
 
-CSqlRequest& CSqlRequest::Set(const char* key, const CString& value) {
+CSqlRequest& CSqlRequest::Set(const char* key, const CString& value)
+{
     const Line* line = FindLine(Find(m_kind), key);
     assert(line && (line->rule == Rule::Escaped || line->rule == Rule::AsIs || line->rule == Rule::Repeated));
     if (line) m_values.push_back({line->key, value});
     return *this;
 }
 
-CSqlRequest& CSqlRequest::SetData(const BYTE* bytes, size_t count) {
+CSqlRequest& CSqlRequest::SetData(const BYTE* bytes, size_t count)
+{
     m_data = bytes;
     m_dataCount = count;
     return *this;
 }
 
-CString CSqlRequest::Body() const {
+CString CSqlRequest::Body() const
+{
     const Request& request = Find(m_kind);
     CString body;
     bool first = true;

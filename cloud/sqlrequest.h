@@ -20,10 +20,13 @@
 #include "fw/cstring.h"
 #include "fw/platform.h"
 
-enum : int { kSqlProtocolVersion = 2, kSqlProgramId = 3 };
+enum : int {
+    kSqlProtocolVersion = 2,
+    kSqlProgramId = 3
+};
 
 enum class SqlRequestKind {
-    Ping,       // bare, unframed, ends with "\n"
+    Ping,  // bare, unframed, ends with "\n"
     Login,
     TestLogin,  // the login without the version floor
     Query,

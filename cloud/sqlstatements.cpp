@@ -24,7 +24,8 @@ CString Quoted(const CString& value) { return "'" + CSqlBase::EscapeEquals(value
 
 bool IsStamp(const CString& name) { return name.CompareNoCase("stamp") == 0; }
 
-CString Join(const std::vector<CString>& parts, const char* sep) {
+CString Join(const std::vector<CString>& parts, const char* sep)
+{
     CString out;
     for (size_t i = 0; i < parts.size(); ++i) {
         if (i) out += sep;
@@ -35,12 +36,14 @@ CString Join(const std::vector<CString>& parts, const char* sep) {
 
 }  // namespace
 
-DWORD CSqlBase::GetTickCount() {
+DWORD CSqlBase::GetTickCount()
+{
     DWORD now = m_pHooks->GetTickCount();
     return now ? now : 1;
 }
 
-BOOL LoadCloudStatus() {
+BOOL LoadCloudStatus()
+{
     CCloudStatus& status = GetCloudStatus();
     status.Clear();
     // The client the tables talk through.
@@ -59,23 +62,27 @@ BOOL LoadCloudStatus() {
     return TRUE;
 }
 
-const CSqlTable* CSqlBase::GetServerDefinition(const CString& table) {
+const CSqlTable* CSqlBase::GetServerDefinition(const CString& table)
+{
     return GetCloudStatus().FindDefinition(table);
 }
 
-BOOL CSqlBase::Refuse() {
+BOOL CSqlBase::Refuse()
+{
     m_nResult = SQL_QUERY_FAILED;
     m_strServerError.Empty();
     return FALSE;
 }
 
-BOOL CSqlBase::ExecuteMany(const char* command, const std::vector<CString>& statements, CSqlItemList& reply) {
+BOOL CSqlBase::ExecuteMany(const char* command, const std::vector<CString>& statements, CSqlItemList& reply)
+{
     return SendStatements(command, statements.data(), statements.size(), reply);
 }
 
 // Statement parts
 
-BOOL CSqlBase::BuildInsert(const CSqlItem& row, CString& columns, CString& values, BOOL skipId) {
+BOOL CSqlBase::BuildInsert(const CSqlItem& row, CString& columns, CString& values, BOOL skipId)
+{
     columns.Empty();
     values.Empty();
     if (!skipId && row.GetLong("id") == 0) skipId = TRUE;
@@ -96,7 +103,8 @@ BOOL CSqlBase::BuildInsert(const CSqlItem& row, CString& columns, CString& value
     return TRUE;
 }
 
-BOOL CSqlBase::BuildUpdate(CString& set, const CSqlItem& row) {
+BOOL CSqlBase::BuildUpdate(CString& set, const CSqlItem& row)
+{
     set.Empty();
     Uni::StringArray names;
     row.GetFieldNames(names);
@@ -114,7 +122,8 @@ BOOL CSqlBase::BuildUpdate(CString& set, const CSqlItem& row) {
     return TRUE;
 }
 
-CString CSqlBase::BuildKeyQuery(const CSqlTable& definition, const CSqlItem& row) {
+CString CSqlBase::BuildKeyQuery(const CSqlTable& definition, const CSqlItem& row)
+{
     if (definition.m_KeyColumns.GetSize() == 0 || !IsValidName(definition.GetName())) return CString();
     std::vector<CString> conditions;
     for (int i = 0; i < definition.m_KeyColumns.GetSize(); ++i) {
@@ -131,7 +140,8 @@ CString CSqlBase::BuildKeyQuery(const CSqlTable& definition, const CSqlItem& row
     return sql;
 }
 
-BOOL CSqlBase::InsertStatement(const CString& table, const CSqlItem& row, BOOL skipId, CString& sql) {
+BOOL CSqlBase::InsertStatement(const CString& table, const CSqlItem& row, BOOL skipId, CString& sql)
+{
     CString columns, values;
     if (!IsValidName(table) || !BuildInsert(row, columns, values, skipId)) return FALSE;
     const CSqlTable* def = GetSqlTableRegistry().Find(table);
@@ -144,7 +154,8 @@ BOOL CSqlBase::InsertStatement(const CString& table, const CSqlItem& row, BOOL s
 
 // Reading
 
-BOOL CSqlBase::Select(const CString& table, const CString& condition, CSqlItemList& reply) {
+BOOL CSqlBase::Select(const CString& table, const CString& condition, CSqlItemList& reply)
+{
     reply.Clear();
     const CCloudStatus& status = GetCloudStatus();
     const int at = status.FindTable(table);
@@ -165,7 +176,8 @@ BOOL CSqlBase::Select(const CString& table, const CString& condition, CSqlItemLi
     return Execute("query", sql, reply);
 }
 
-BOOL CSqlBase::SelectPage(const CString& table, const CString& condition, CSqlItemList& reply, int pageSize) {
+BOOL CSqlBase::SelectPage(const CString& table, const CString& condition, CSqlItemList& reply, int pageSize)
+{
     reply.Clear();
     m_nResult = 0;
     m_strServerError.Empty();
@@ -212,7 +224,8 @@ BOOL CSqlBase::SelectPage(const CString& table, const CString& condition, CSqlIt
     return TRUE;
 }
 
-BOOL CSqlBase::SelectById(const CString& table, DWORD id, CSqlItem& row) {
+BOOL CSqlBase::SelectById(const CString& table, DWORD id, CSqlItem& row)
+{
     m_nResult = 0;
     m_strServerError.Empty();
     if (table.IsEmpty() || id == 0) return FALSE;
@@ -225,7 +238,8 @@ BOOL CSqlBase::SelectById(const CString& table, DWORD id, CSqlItem& row) {
     return TRUE;
 }
 
-BOOL CSqlBase::GetIds(const CString& table, CMyDWordArray& ids) {
+BOOL CSqlBase::GetIds(const CString& table, CMyDWordArray& ids)
+{
     ids.RemoveAll();
     m_nResult = 0;
     m_strServerError.Empty();
@@ -244,7 +258,8 @@ BOOL CSqlBase::GetIds(const CString& table, CMyDWordArray& ids) {
     return TRUE;
 }
 
-BOOL CSqlBase::CountIds(const CString& table, LONG& count, ULONGLONG& sum) {
+BOOL CSqlBase::CountIds(const CString& table, LONG& count, ULONGLONG& sum)
+{
     count = 0;
     sum = 0;
     m_nResult = 0;
@@ -259,7 +274,8 @@ BOOL CSqlBase::CountIds(const CString& table, LONG& count, ULONGLONG& sum) {
     return TRUE;
 }
 
-BOOL CSqlBase::GetFilesSize(ULONGLONG& size, LONG& count) {
+BOOL CSqlBase::GetFilesSize(ULONGLONG& size, LONG& count)
+{
     size = 0;
     count = 0;
     CSqlItemList reply;
@@ -274,7 +290,8 @@ BOOL CSqlBase::GetFilesSize(ULONGLONG& size, LONG& count) {
 
 // Writing
 
-BOOL CSqlBase::Insert(const CString& table, CSqlItem& row) {
+BOOL CSqlBase::Insert(const CString& table, CSqlItem& row)
+{
     m_nResult = 0;
     m_strServerError.Empty();
     CString sql;
@@ -291,7 +308,8 @@ BOOL CSqlBase::Insert(const CString& table, CSqlItem& row) {
     return TRUE;
 }
 
-BOOL CSqlBase::InsertMany(const CString& table, CSqlItemList& rows, BOOL skipId) {
+BOOL CSqlBase::InsertMany(const CString& table, CSqlItemList& rows, BOOL skipId)
+{
     m_nResult = 0;
     m_strServerError.Empty();
     if (rows.GetSize() == 0) return TRUE;
@@ -322,7 +340,8 @@ BOOL CSqlBase::InsertMany(const CString& table, CSqlItemList& rows, BOOL skipId)
     return rows.GetSize() > 0;
 }
 
-BOOL CSqlBase::Update(const CString& table, CSqlItem& row) {
+BOOL CSqlBase::Update(const CString& table, CSqlItem& row)
+{
     m_nResult = 0;
     m_strServerError.Empty();
     const DWORD id = static_cast<DWORD>(row.GetLong("id"));
@@ -339,7 +358,8 @@ BOOL CSqlBase::Update(const CString& table, CSqlItem& row) {
     return TRUE;
 }
 
-BOOL CSqlBase::UpdateMany(const CString& table, CSqlItemList& rows) {
+BOOL CSqlBase::UpdateMany(const CString& table, CSqlItemList& rows)
+{
     m_nResult = 0;
     m_strServerError.Empty();
     if (rows.GetSize() == 0) return TRUE;
@@ -363,7 +383,8 @@ BOOL CSqlBase::UpdateMany(const CString& table, CSqlItemList& rows) {
     return TRUE;
 }
 
-BOOL CSqlBase::Delete(const CString& table, DWORD id) {
+BOOL CSqlBase::Delete(const CString& table, DWORD id)
+{
     m_nResult = 0;
     m_strServerError.Empty();
     if (id == 0) return FALSE;
@@ -374,7 +395,8 @@ BOOL CSqlBase::Delete(const CString& table, DWORD id) {
     return Execute("query", sql, reply);
 }
 
-BOOL CSqlBase::DeleteMany(const CString& table, const CMyDWordArray& ids) {
+BOOL CSqlBase::DeleteMany(const CString& table, const CMyDWordArray& ids)
+{
     m_nResult = 0;
     m_strServerError.Empty();
     if (ids.GetSize() == 0) return TRUE;
@@ -393,7 +415,8 @@ BOOL CSqlBase::DeleteMany(const CString& table, const CMyDWordArray& ids) {
 
 // Table definitions
 
-BOOL CSqlBase::CreateTable(const CSqlTable& def) {
+BOOL CSqlBase::CreateTable(const CSqlTable& def)
+{
     m_nResult = 0;
     m_strServerError.Empty();
     if (def.GetName().IsEmpty() || def.GetColumnCount() == 0) return FALSE;
@@ -419,7 +442,8 @@ BOOL CSqlBase::CreateTable(const CSqlTable& def) {
     return Execute("query", sql, reply);
 }
 
-BOOL CSqlBase::DescribeTable(CSqlTable& def) {
+BOOL CSqlBase::DescribeTable(CSqlTable& def)
+{
     m_nResult = 0;
     m_strServerError.Empty();
     const CString name = def.GetName();
@@ -447,7 +471,8 @@ BOOL CSqlBase::DescribeTable(CSqlTable& def) {
 }
 
 BOOL CSqlBase::CompareSchema(const CSqlTable& local, Uni::StringArray& add, Uni::StringArray& drop,
-                             Uni::StringArray& change) {
+                             Uni::StringArray& change)
+{
     add.RemoveAll();
     drop.RemoveAll();
     change.RemoveAll();
@@ -477,7 +502,8 @@ BOOL CSqlBase::CompareSchema(const CSqlTable& local, Uni::StringArray& add, Uni:
 }
 
 BOOL CSqlBase::AlterTable(const CSqlTable& local, const Uni::StringArray& add, const Uni::StringArray& drop,
-                          const Uni::StringArray& change) {
+                          const Uni::StringArray& change)
+{
     m_nResult = 0;
     m_strServerError.Empty();
     const CString table = local.GetName();
@@ -541,7 +567,8 @@ BOOL CSqlBase::AlterTable(const CSqlTable& local, const Uni::StringArray& add, c
     return Execute("query", sql, reply);
 }
 
-BOOL CSqlBase::DropTable(const CString& table) {
+BOOL CSqlBase::DropTable(const CString& table)
+{
     m_nResult = 0;
     m_strServerError.Empty();
     if (table.IsEmpty()) return FALSE;
@@ -554,12 +581,14 @@ BOOL CSqlBase::DropTable(const CString& table) {
 
 // Files
 
-BOOL CSqlBase::SendFileCommand(CSqlRequest& request, CSqlItemList& reply) {
+BOOL CSqlBase::SendFileCommand(CSqlRequest& request, CSqlItemList& reply)
+{
     request.Set("user", m_strAccountId).Set("pw", m_strPassword);
     return Send(m_strDataAddress, request.Body(), reply, FALSE);
 }
 
-BOOL CSqlBase::UploadFile(const CString& path, CTimeStamp& stamp) {
+BOOL CSqlBase::UploadFile(const CString& path, CTimeStamp& stamp)
+{
     stamp.Clear();
     m_nResult = 0;
     m_strServerError.Empty();
@@ -596,7 +625,8 @@ BOOL CSqlBase::UploadFile(const CString& path, CTimeStamp& stamp) {
     return TRUE;
 }
 
-BOOL CSqlBase::DownloadFile(const CString& path, CTimeStamp& stamp) {
+BOOL CSqlBase::DownloadFile(const CString& path, CTimeStamp& stamp)
+{
     stamp.Clear();
     m_nResult = 0;
     m_strServerError.Empty();
@@ -637,7 +667,8 @@ BOOL CSqlBase::DownloadFile(const CString& path, CTimeStamp& stamp) {
     return TRUE;
 }
 
-BOOL CSqlBase::ListFiles(CSqlItemList& reply) {
+BOOL CSqlBase::ListFiles(CSqlItemList& reply)
+{
     reply.Clear();
     m_nResult = 0;
     m_strServerError.Empty();
@@ -647,7 +678,8 @@ BOOL CSqlBase::ListFiles(CSqlItemList& reply) {
     return Execute("query", sql, reply);
 }
 
-BOOL CSqlBase::RemoveFile(const CString& path) {
+BOOL CSqlBase::RemoveFile(const CString& path)
+{
     m_nResult = 0;
     m_strServerError.Empty();
     if (!IsLoggedIn()) return TRUE;
@@ -669,7 +701,8 @@ BOOL CSqlBase::RemoveFile(const CString& path) {
     return TRUE;
 }
 
-BOOL CSqlBase::RemoveAllFiles() {
+BOOL CSqlBase::RemoveAllFiles()
+{
     m_nResult = 0;
     m_strServerError.Empty();
     if (!IsLoggedIn()) return TRUE;

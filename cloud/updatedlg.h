@@ -26,7 +26,7 @@ public:
     CString m_strLocalPath;   // a path that does not exist yet
     std::atomic<int> m_bRunning{0};
     std::atomic<int> m_bCancel{0};
-    int m_nSize = 0;          // expected size, kilobytes
+    int m_nSize = 0;  // expected size, kilobytes
     CString m_strDescription;
 
     BOOL OnInitDialog() override;

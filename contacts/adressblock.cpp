@@ -15,7 +15,7 @@ void AppendLine(CString& lines, const CString& line)
     lines += line;
 }
 
-} // namespace
+}  // namespace
 
 void CAdress::GetAddressTexts(const AdressColumnFlags& flags, CAddressTexts& texts) const
 {

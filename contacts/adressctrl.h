@@ -33,9 +33,11 @@ private:
         int boxWidth = 0;
         int boxHeight = 0;
         CBitmap bitmap;
-        SIZE size = { 0, 0 };
+        SIZE size = {0, 0};
     };
-    enum { kMaxEntries = 256 };
+    enum {
+        kMaxEntries = 256
+    };
     std::unordered_map<std::string, Entry> m_entries;
     std::list<std::string> m_order;  // most recent first
 };
@@ -101,7 +103,7 @@ protected:
     int m_nFontsFor = 0;
     int m_nTabWidth = 0;
     CBitmap m_Buffer;
-    SIZE m_BufferSize = { 0, 0 };
+    SIZE m_BufferSize = {0, 0};
     CCardPhotoCache m_Photos;
     CString m_strShownName;
 

@@ -61,7 +61,7 @@ void DrawPhoto(HDC dc, HBITMAP photo, int x, int y, SIZE size, bool selected, CO
     {
         CMemoryDC src(dc, photo);
         if (selected) {
-            BLENDFUNCTION blend = { AC_SRC_OVER, 0, 128, 0 };
+            BLENDFUNCTION blend = {AC_SRC_OVER, 0, 128, 0};
             ::AlphaBlend(dc, x, y, size.cx, size.cy, src, 0, 0, size.cx, size.cy, blend);
         } else {
             ::BitBlt(dc, x, y, size.cx, size.cy, src, 0, 0, SRCCOPY);
@@ -238,7 +238,7 @@ void CAdressCtrl::UpdateScrollBar()
     EnsureLayout();
     const int largest = GetMaxScroll();
     m_nFirstColumn = std::min(m_nFirstColumn, largest);
-    SCROLLINFO info = { sizeof(info) };
+    SCROLLINFO info = {sizeof(info)};
     info.fMask = SIF_RANGE | SIF_POS;
     info.nMin = 0;
     info.nMax = largest;
@@ -272,7 +272,7 @@ void CAdressCtrl::EnsureFonts(HDC dc)
     m_HeadingFont.CreateBoldPointFont(size + 20, GetUIFontName(), dc);
     m_nFontsFor = size;
     CDCSelect font(dc, m_TextFont);
-    SIZE extent = { 0, 0 };
+    SIZE extent = {0, 0};
     ::GetTextExtentPoint32A(dc, kTabColumnText, (int)strlen(kTabColumnText), &extent);
     m_nTabWidth = extent.cx;
 }
@@ -349,10 +349,10 @@ void CAdressCtrl::DrawCard(HDC dc, const CAdressCard& card, bool selected, const
     const int pad = Pad();
 
     if (selected) {
-        RECT sel = { L + c * W + pad / 2, T + r * H - H / 3, L + (c + 1) * W - pad / 2, T + (r + h) * H + H / 3 };
+        RECT sel = {L + c * W + pad / 2, T + r * H - H / 3, L + (c + 1) * W - pad / 2, T + (r + h) * H + H / 3};
         ::FillRect(dc, &sel, CBrush(m_crSelection));
     }
-    RECT cardRect = { L + c * W + pad, T + r * H, L + (c + 1) * W - pad, T + (r + h) * H };
+    RECT cardRect = {L + c * W + pad, T + r * H, L + (c + 1) * W - pad, T + (r + h) * H};
     cardRect.top += ScaleSizeForDpi(pad / 4, pad / 4).cy;
     ::SetBkMode(dc, TRANSPARENT);
     DrawCardHeading(dc, card, selected, cardRect);
@@ -364,8 +364,8 @@ void CAdressCtrl::DrawCardHeading(HDC dc, const CAdressCard& card, bool selected
 {
     const int pad = Pad();
     CDCSelect font(dc, m_HeadingFont);
-    RECT headingRect = { cardRect.left + pad / 2, cardRect.top - pad / 5, cardRect.right - pad / 2,
-                         cardRect.top + m_nLineHeight + pad / 4 };
+    RECT headingRect = {cardRect.left + pad / 2, cardRect.top - pad / 5, cardRect.right - pad / 2,
+                        cardRect.top + m_nLineHeight + pad / 4};
     DrawCardLine(dc, card.m_Lines[0], headingRect, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS,
                  selected, card.m_crHeading == 1 ? m_crHeading : card.m_crHeading);
 }
@@ -374,7 +374,7 @@ POINT CAdressCtrl::DrawCardPicture(HDC dc, const CAdressCard& card, bool selecte
 {
     const int pad = Pad();
     const int H = m_nLineHeight;
-    POINT corner = { cardRect.right, cardRect.top };
+    POINT corner = {cardRect.right, cardRect.top};
     if (!m_bShowPhotos || card.m_strPhoto.IsEmpty()) {
         if (card.m_nSymbol >= 0 && card.m_nSymbol < m_nSymbolCount && m_hSymbols)
             ImageList_Draw(m_hSymbols, card.m_nSymbol, dc, cardRect.right - pad / 2 - CARD_SYMBOL_SIZE,
@@ -386,7 +386,7 @@ POINT CAdressCtrl::DrawCardPicture(HDC dc, const CAdressCard& card, bool selecte
     const int boxLeft = boxRight - (boxRight - cardRect.left) / 4;
     const int boxTop = cardRect.top + pad / 2;
     const int boxBottom = std::min((int)cardRect.top + 4 * H, (int)cardRect.bottom - pad / 2);
-    SIZE size = { 0, 0 };
+    SIZE size = {0, 0};
     HBITMAP photo = boxBottom > boxTop && boxRight > boxLeft
                         ? m_Photos.Get(GetPhotoPathForReading(card.m_strPhoto), boxRight - boxLeft,
                                        boxBottom - boxTop, size)
@@ -394,7 +394,7 @@ POINT CAdressCtrl::DrawCardPicture(HDC dc, const CAdressCard& card, bool selecte
     if (photo) {
         const int x = boxLeft + (boxRight - boxLeft - size.cx) / 2;
         DrawPhoto(dc, photo, x, boxTop, size, selected, m_crPhotoFrame);
-        corner = POINT{ x, boxTop + size.cy };
+        corner = POINT{x, boxTop + size.cy};
     }
     return corner;
 }
@@ -409,7 +409,7 @@ void CAdressCtrl::DrawCardLines(HDC dc, const CAdressCard& card, bool selected, 
     const UINT flags = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
     for (int i = 1; i < card.m_Lines.GetSize(); ++i) {
         const int top = cardRect.top + 5 + i * H;
-        RECT line = { cardRect.left + pad / 2, top, cardRect.right - pad / 2, top + H };
+        RECT line = {cardRect.left + pad / 2, top, cardRect.right - pad / 2, top + H};
         if (top < photoCorner.y)
             line.right = photoCorner.x - pad / 2;
         const CString& s = card.m_Lines[i];
@@ -535,7 +535,7 @@ void CAdressCtrl::OnHScroll(UINT code, UINT pos, CScrollBar*)
         break;
     case SB_THUMBPOSITION:
     case SB_THUMBTRACK: {
-        SCROLLINFO info = { sizeof(info) };
+        SCROLLINFO info = {sizeof(info)};
         info.fMask = SIF_TRACKPOS;
         column = ::GetScrollInfo(m_hWnd, SB_HORZ, &info) ? info.nTrackPos : (int)pos;
         break;

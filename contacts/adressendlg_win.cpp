@@ -101,8 +101,8 @@ BOOL CAdressenDlg::OnInitDialog()
         m_Gallery.m_nContextMenu = IDM_CARD_CONTEXT;
         m_Gallery.LoadSymbolImages();
         m_Gallery.m_bFlat = 1;
-        m_Gallery.m_Commands = { ID_DELETE_CONTACT, ID_EDIT_CONTACT, ID_NEW_CONTACT, ID_COPY_CONTACT,
-                                 ID_PASTE_CONTACT };
+        m_Gallery.m_Commands = {ID_DELETE_CONTACT, ID_EDIT_CONTACT, ID_NEW_CONTACT, ID_COPY_CONTACT,
+                                ID_PASTE_CONTACT};
         m_Gallery.m_crText = kGalleryText;
         const double factor = GetGalleryDpiFactor(GetScreenLogPixelsY());
         m_Gallery.SetCardFont(GalleryFontSizeForFactor(factor), m_bBiggerFont);
@@ -151,7 +151,7 @@ bool CAdressenDlg::HasSelection() const
 
 void CAdressenDlg::AddNewContact(CAdress& record)
 {
-    CContactCards cards{ m_Gallery, m_Fields, m_Labels, this };
+    CContactCards cards{m_Gallery, m_Fields, m_Labels, this};
     cards.AddContact(record, GetGroupFilter());
     m_Gallery.UpdateScrollBar();
     m_Gallery.Repaint();
@@ -174,28 +174,28 @@ void CAdressenDlg::OnPasteContact()
 
 void CAdressenDlg::OnEditContact()
 {
-    CContactCards cards{ m_Gallery, m_Fields, m_Labels, this };
+    CContactCards cards{m_Gallery, m_Fields, m_Labels, this};
     cards.ChangeSelected(RunContactEditor);
     m_Gallery.ApplySettings(FALSE);
 }
 
 void CAdressenDlg::OnShowDetails()
 {
-    CContactCards cards{ m_Gallery, m_Fields, m_Labels, this };
+    CContactCards cards{m_Gallery, m_Fields, m_Labels, this};
     cards.ChangeSelected(RunContactDetails);
     m_Gallery.ApplySettings(FALSE);
 }
 
 void CAdressenDlg::OnDeleteContact()
 {
-    CContactCards cards{ m_Gallery, m_Fields, m_Labels, this };
+    CContactCards cards{m_Gallery, m_Fields, m_Labels, this};
     if (cards.DeleteSelected())
         m_Gallery.ApplySettings(FALSE);
 }
 
 void CAdressenDlg::OnCopyContact()
 {
-    CContactCards cards{ m_Gallery, m_Fields, m_Labels, this };
+    CContactCards cards{m_Gallery, m_Fields, m_Labels, this};
     CAdress record;
     if (cards.ReadSelected(record))
         record.CopyToClipboard();
@@ -203,7 +203,7 @@ void CAdressenDlg::OnCopyContact()
 
 void CAdressenDlg::OnCall()
 {
-    CContactCards cards{ m_Gallery, m_Fields, m_Labels, this };
+    CContactCards cards{m_Gallery, m_Fields, m_Labels, this};
     CAdress record;
     if (cards.ReadSelected(record))
         RunContactCall(record);
@@ -211,7 +211,7 @@ void CAdressenDlg::OnCall()
 
 void CAdressenDlg::OnAppointment()
 {
-    CContactCards cards{ m_Gallery, m_Fields, m_Labels, this };
+    CContactCards cards{m_Gallery, m_Fields, m_Labels, this};
     CAdress record;
     if (cards.ReadSelected(record))
         record.InsertAppointment();
@@ -219,7 +219,7 @@ void CAdressenDlg::OnAppointment()
 
 void CAdressenDlg::OnWordProcessor()
 {
-    CContactCards cards{ m_Gallery, m_Fields, m_Labels, this };
+    CContactCards cards{m_Gallery, m_Fields, m_Labels, this};
     CAdress record;
     if (cards.ReadSelected(record))
         record.OpenInWordProcessor();
@@ -227,7 +227,7 @@ void CAdressenDlg::OnWordProcessor()
 
 void CAdressenDlg::OnPrintLabel()
 {
-    CContactCards cards{ m_Gallery, m_Fields, m_Labels, this };
+    CContactCards cards{m_Gallery, m_Fields, m_Labels, this};
     CAdress record;
     IContactServices& services = GetContactServices();
     if (services.CanPrintLabel() && cards.ReadSelected(record))

@@ -64,7 +64,7 @@ public:
         const CString name = MakeNewPhotoName(m_strPath);
         CPhotoFolder& folder = GetPhotoFolder();
         if (name.IsEmpty() || !GetContactOs().SaveThumbnail(m_strPath, folder.GetFilesPath(name), PHOTO_MAX_WIDTH,
-                                                             PHOTO_MAX_HEIGHT)) {
+                                                            PHOTO_MAX_HEIGHT)) {
             if (!name.IsEmpty())
                 DeleteFileQuiet(folder.GetFilesPath(name));
             ShowInfo(IDS_PHOTO_NOT_SAVED);
@@ -137,7 +137,8 @@ void CountGroupStates(const std::unordered_set<DWORD>& wanted, int* states, int*
             members[i] += contact.gruppen[i] ? 1 : 0;
     }
     for (int i = 0; i < ADRESS_GROUP_COUNT; ++i)
-        states[i] = members[i] == 0 ? 0 : members[i] == *count ? 1 : 2;
+        states[i] = members[i] == 0 ? 0 : members[i] == *count ? 1
+                                                               : 2;
 }
 
 std::unordered_set<DWORD> IdSet(const CMyDWordArray& ids)

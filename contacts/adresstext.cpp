@@ -112,7 +112,8 @@ void AssignWithoutAnchor(const std::vector<CString>& lines, CAdress& record)
     static const int kFew[] = {3, 4, 5};
     static const int kFour[] = {1, 3, 4, 5};
     static const int kFive[] = {1, 2, 3, 4, 5};
-    const int* slots = lines.size() < 4 ? kFew : lines.size() == 4 ? kFour : kFive;
+    const int* slots = lines.size() < 4 ? kFew : lines.size() == 4 ? kFour
+                                                                   : kFive;
     const size_t count = lines.size() < 5 ? lines.size() : 5;
     for (size_t i = 0; i < count; ++i)
         *SlotField(record, slots[i]) = lines[i];

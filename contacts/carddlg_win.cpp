@@ -217,7 +217,8 @@ void CAdressShowDlg::ShowTab(int tab)
     ShowItem(this, IDC_CARD_GROUPS, groups);
     ShowItem(this, IDC_CARD_PRINT, TRUE);
     EnableItem(this, IDC_CARD_PRINT, !groups && IsContactPrintingAvailable());
-    m_nEditorPage = tab == CARD_TAB_MEMO ? 4 : groups ? 2 : 0;
+    m_nEditorPage = tab == CARD_TAB_MEMO ? 4 : groups ? 2
+                                                      : 0;
 }
 
 void CAdressShowDlg::OnTabClicked()

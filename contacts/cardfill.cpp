@@ -71,7 +71,8 @@ private:
     {
         char* p = line.GetBuffer();
         for (int i = from; i < from + count; ++i)
-            p[i] = p[i] == '<' ? '\x8B' : p[i] == '>' ? '\x9B' : p[i];
+            p[i] = p[i] == '<' ? '\x8B' : p[i] == '>' ? '\x9B'
+                                                      : p[i];
         line.ReleaseBuffer(line.GetLength());
     }
 

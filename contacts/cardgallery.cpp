@@ -411,8 +411,8 @@ void CCardGallery::UpdateHeights()
 
 RECT CCardGallery::GetCardArea(int clientWidth, int clientHeight) const
 {
-    RECT area = { CARD_AREA_MARGIN_X, CARD_AREA_MARGIN_Y, clientWidth - CARD_AREA_MARGIN_X,
-                  clientHeight - CARD_AREA_MARGIN_Y };
+    RECT area = {CARD_AREA_MARGIN_X, CARD_AREA_MARGIN_Y, clientWidth - CARD_AREA_MARGIN_X,
+                 clientHeight - CARD_AREA_MARGIN_Y};
     return area;
 }
 
@@ -606,7 +606,8 @@ CCardKeyAction CCardGallery::KeyAction(UINT key, bool ctrl, bool shift) const
             action.select = m_nSelected + 1;
         return action;
     case CARD_KEY_INSERT:
-        action.command = ctrl ? m_Commands.copy : shift ? m_Commands.paste : m_Commands.create;
+        action.command = ctrl ? m_Commands.copy : shift ? m_Commands.paste
+                                                        : m_Commands.create;
         return action;
     case CARD_KEY_DELETE:
         action.command = m_Commands.remove;

@@ -15,7 +15,7 @@ const int kTabPen = 15;
 
 RECT MakeRect(int left, int top, int right, int bottom)
 {
-    RECT r = { left, top, right, bottom };
+    RECT r = {left, top, right, bottom};
     return r;
 }
 
@@ -47,7 +47,7 @@ void AddShape(CCardPrintout& out, int kind, const RECT& rect, COLORREF colour, i
 struct PrintGrid {
     int width = 0;
     int height = 0;
-    RECT area = { 0, 0, 0, 0 };
+    RECT area = {0, 0, 0, 0};
     int line = CARD_PRINT_MIN_LINE;
     int columns = 1;
     int columnWidth = 0;

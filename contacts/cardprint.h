@@ -49,17 +49,17 @@ enum : int {
 
 struct CCardPrintItem {
     int kind = CARD_PRINT_TEXT;
-    RECT rect = { 0, 0, 0, 0 };
-    CString text;       // text; the image file for an image
+    RECT rect = {0, 0, 0, 0};
+    CString text;  // text; the image file for an image
     int points = 0;
     int bold = 0;
     COLORREF colour = 0;
     UINT format = 0;
-    int penWidth = 0;   // frames only; 0 = the document's own
+    int penWidth = 0;  // frames only; 0 = the document's own
 };
 
 struct CCardPrintout {
-    RECT pageLayout = { 0, 0, 0, 0 };
+    RECT pageLayout = {0, 0, 0, 0};
     std::vector<CCardPrintItem> items;
     int pages = 0;
 };
@@ -75,7 +75,7 @@ struct CCardPrintSettings {
     int orientation = 0;  // 0 upright, 1 across
     CString title;
     int columns = 3;
-    int margins[4] = { 10, 10, 10, 10 };  // left, top, right, bottom in mm
+    int margins[4] = {10, 10, 10, 10};  // left, top, right, bottom in mm
     int showPhotos = 0;
 };
 
@@ -93,7 +93,10 @@ RECT ComputeCardPrintArea(int pageWidth, int pageHeight, const int margins[4], i
 CString StripCardLineTags(const CString& line);
 
 // Which printout the page asks for.
-enum CardPrintKindOfPage { CARD_PRINTOUT_GALLERY = 0, CARD_PRINTOUT_INDEX = 1 };
+enum CardPrintKindOfPage {
+    CARD_PRINTOUT_GALLERY = 0,
+    CARD_PRINTOUT_INDEX = 1
+};
 // The print side (IContactServices; null: printing is not available). show takes both printouts (upright and across) and the
 // title (empty for the index printout); TRUE when they were shown.
 struct CCardPrintService {

@@ -118,8 +118,12 @@ void BuildCardText(const CAdress& contact, const CString extraCaptions[3], CCard
         UINT label;
         int kind;  // 0 dial button, 1 plain, 2 mail link
     } kReach[] = {
-        {FIELD_PHONE, IDS_LABEL_PHONE, 0}, {FIELD_OFFICE, IDS_LABEL_OFFICE, 0}, {FIELD_MOBILE, IDS_LABEL_MOBILE, 0},
-        {FIELD_FAX, IDS_LABEL_FAX, 1},     {FIELD_EMAIL, IDS_LABEL_EMAIL, 2},   {FIELD_WEB, IDS_LABEL_INTERNET, 1},
+        {FIELD_PHONE, IDS_LABEL_PHONE, 0},
+        {FIELD_OFFICE, IDS_LABEL_OFFICE, 0},
+        {FIELD_MOBILE, IDS_LABEL_MOBILE, 0},
+        {FIELD_FAX, IDS_LABEL_FAX, 1},
+        {FIELD_EMAIL, IDS_LABEL_EMAIL, 2},
+        {FIELD_WEB, IDS_LABEL_INTERNET, 1},
     };
     for (const auto& r : kReach) {
         const CString& value = contact.feld[r.field];

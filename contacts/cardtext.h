@@ -42,11 +42,11 @@ CString GetCardDialNumber(const CCardText& card, int index);
 
 // The dial dialog's view of a contact.
 struct CDialEntries {
-    CString addressText;       // company, name, street (each "<br>"), city
-    CString calledParty;       // the name, else the company
-    CStringArray entries;      // "Telefon: <as stored>"
-    CStringArray fieldTexts;   // the stored texts of the entries
-    CStringArray numbers;      // what is dialled for each entry
+    CString addressText;      // company, name, street (each "<br>"), city
+    CString calledParty;      // the name, else the company
+    CStringArray entries;     // "Telefon: <as stored>"
+    CStringArray fieldTexts;  // the stored texts of the entries
+    CStringArray numbers;     // what is dialled for each entry
 };
 void BuildDialEntries(const CAdress& contact, CDialEntries& dial);
 // Only digits, blanks, "(", ")" and "+" are kept.

@@ -73,4 +73,3 @@ protected:
 
     DECLARE_MESSAGE_MAP()
 };
-

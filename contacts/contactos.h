@@ -39,7 +39,7 @@ public:
     virtual BOOL StartProcess(const CString& application, const CString& commandLine, const CString& folder) = 0;
     // ShellExecute's return value (above 32 on success).
     virtual INT_PTR ShellExecuteFile(const CString& verb, const CString& file, const CString& parameters,
-                                 const CString& folder, int show) = 0;
+                                     const CString& folder, int show) = 0;
     // A message with mark-up; style in MessageBox bits.
     virtual int ShowMessage(const CString& text, UINT style) = 0;
     // The picture shrunk to fit maxWidth x maxHeight, written to target.

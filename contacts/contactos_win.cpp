@@ -59,7 +59,7 @@ public:
         return TRUE;
     }
     INT_PTR ShellExecuteFile(const CString& verb, const CString& file, const CString& parameters, const CString& folder,
-                         int show) override
+                             int show) override
     {
         return reinterpret_cast<INT_PTR>(ShellExecuteA(nullptr, verb, file, parameters, folder, show));
     }

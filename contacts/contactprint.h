@@ -13,7 +13,10 @@
 class CWnd;
 
 struct ContactPrintItem {
-    enum Kind : int { kText = 0, kPageBreak = 7 };
+    enum Kind : int {
+        kText = 0,
+        kPageBreak = 7
+    };
     int kind = kText;
     RECT rect = {0, 0, 0, 0};
     CString text;

@@ -20,7 +20,7 @@ CString FindCalendarFolder()
     if (folder.IsEmpty()) {
         const int language = GetLanguageIndex();
         const char* name = language == 2 ? "vestrin3" : (language == 1 || language == 3 || language == 4) ? "vestran3"
-                                                                                                         : "vestrum3";
+                                                                                                          : "vestrum3";
         CString program;
         program.Format("c:\\brevanto\\%s\\vestru3.exe", name);
         if (FileExists(program))

@@ -4,7 +4,9 @@
 #include "fw/cstring.h"
 #include "fw/platform.h"
 
-enum : int { CONTACTS_NOT_IN_USE = -1 };
+enum : int {
+    CONTACTS_NOT_IN_USE = -1
+};
 
 // Registers the record types of contacts and home tiles with the store and
 // installs the contact dialogs behind the settings' Edit.

@@ -17,25 +17,28 @@ namespace {
 
 // Where a target's value goes: the text index, or -1 for the targets with
 // rules of their own.
-int TextIndexOf(int target) {
+int TextIndexOf(int target)
+{
     static const int kIndex[IMPORT_TARGET_COUNT] = {
-        -1,           FIELD_NUMBER, FIELD_COMPANY, -1,           FIELD_NAME,   -1,           -1,
-        FIELD_STREET, FIELD_CITY,   -1,            -1,           FIELD_COUNTRY, FIELD_PHONE, FIELD_OFFICE,
-        FIELD_MOBILE, FIELD_FAX,    FIELD_EMAIL,   FIELD_WEB,    -1,           FIELD_EXTRA1, FIELD_EXTRA2,
+        -1, FIELD_NUMBER, FIELD_COMPANY, -1, FIELD_NAME, -1, -1,
+        FIELD_STREET, FIELD_CITY, -1, -1, FIELD_COUNTRY, FIELD_PHONE, FIELD_OFFICE,
+        FIELD_MOBILE, FIELD_FAX, FIELD_EMAIL, FIELD_WEB, -1, FIELD_EXTRA1, FIELD_EXTRA2,
         FIELD_EXTRA3};
     return target >= 0 && target < IMPORT_TARGET_COUNT ? kIndex[target] : -1;
 }
 
 const char kKeySeparator = '\x1F';  // values lose every control character but LF
 
-bool IsWordChar(char c) {
+bool IsWordChar(char c)
+{
     const BYTE b = static_cast<BYTE>(c);
     return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || b >= 0xC0 || b == 0x8A ||
            b == 0x8C || b == 0x8E || b == 0x9A || b == 0x9C || b == 0x9E || b == 0x9F;
 }
 
 // Drops CR, TAB and the other control characters except LF; trims blanks.
-CString CleanValue(const CString& value) {
+CString CleanValue(const CString& value)
+{
     CString out;
     const char* text = value.GetString();
     const int n = value.GetLength();
@@ -53,7 +56,8 @@ CString CleanValue(const CString& value) {
     return out;
 }
 
-void AppendKeyPart(std::string& key, const CString& text) {
+void AppendKeyPart(std::string& key, const CString& text)
+{
     const char* p = text.GetString();
     const int n = text.GetLength();
     for (int i = 0; i < n; ++i) {
@@ -63,19 +67,22 @@ void AppendKeyPart(std::string& key, const CString& text) {
     key.push_back(kKeySeparator);
 }
 
-DWORD SteadyTicks() {
+DWORD SteadyTicks()
+{
     using namespace std::chrono;
     return static_cast<DWORD>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
 }  // namespace
 
-CString GetImportTargetText(int target) {
+CString GetImportTargetText(int target)
+{
     if (target <= 0 || target >= IMPORT_TARGET_COUNT) return "-";
     return GetTranslatedString(1119 + static_cast<UINT>(target));
 }
 
-CSalutationWords::CSalutationWords() {
+CSalutationWords::CSalutationWords()
+{
     // Salutation words and their letter forms ("Herrn", "Herrn und Frau"),
     // then the short forms; matched longest first.
     for (int a = 0; a <= 5; ++a) {
@@ -90,7 +97,8 @@ CSalutationWords::CSalutationWords() {
                      [](const Word& a, const Word& b) { return a.text.size() > b.text.size(); });
 }
 
-void CSalutationWords::Add(const CString& word, int value) {
+void CSalutationWords::Add(const CString& word, int value)
+{
     CString lower(word);
     lower.MakeLower();
     std::string text(lower.GetString(), static_cast<size_t>(lower.GetLength()));
@@ -101,7 +109,8 @@ void CSalutationWords::Add(const CString& word, int value) {
     m_Words.push_back({text, value});
 }
 
-int CSalutationWords::Guess(const CString& text) const {
+int CSalutationWords::Guess(const CString& text) const
+{
     CString lower(text);
     lower.MakeLower();
     const std::string s(lower.GetString(), static_cast<size_t>(lower.GetLength()));
@@ -119,7 +128,8 @@ int CSalutationWords::Guess(const CString& text) const {
 
 int GuessSalutation(const CString& text) { return CSalutationWords().Guess(text); }
 
-BOOL ParseImportDate(const CString& text, int* day, int* month, int* year) {
+BOOL ParseImportDate(const CString& text, int* day, int* month, int* year)
+{
     CString t(text);
     t.Trim();
     int parts[3] = {0, 0, 0};
@@ -166,7 +176,8 @@ BOOL ParseImportDate(const CString& text, int* day, int* month, int* year) {
 
 CCsvImport::CCsvImport() : m_Ticks(SteadyTicks) {}
 
-CCsvImport::HeaderResult CCsvImport::TakeHeader() {
+CCsvImport::HeaderResult CCsvImport::TakeHeader()
+{
     m_Columns.RemoveAll();
     m_Targets.clear();
     CStringArray cells;
@@ -180,7 +191,8 @@ CCsvImport::HeaderResult CCsvImport::TakeHeader() {
     return kHeaderOk;
 }
 
-CCsvImport::HeaderResult CCsvImport::ReadHeader(const CString& path) {
+CCsvImport::HeaderResult CCsvImport::ReadHeader(const CString& path)
+{
     m_Columns.RemoveAll();
     m_Targets.clear();
     switch (m_Reader.OpenFile(path)) {
@@ -190,12 +202,14 @@ CCsvImport::HeaderResult CCsvImport::ReadHeader(const CString& path) {
     }
 }
 
-CCsvImport::HeaderResult CCsvImport::ReadHeaderFromBytes(const std::string& bytes) {
+CCsvImport::HeaderResult CCsvImport::ReadHeaderFromBytes(const std::string& bytes)
+{
     m_Reader.SetBytes(bytes);
     return TakeHeader();
 }
 
-void CCsvImport::ApplyMapping(const CStringArray& lines) {
+void CCsvImport::ApplyMapping(const CStringArray& lines)
+{
     for (int c = 0; c < m_Columns.GetSize(); ++c) {
         int target = 0;
         for (int t = 0; t < IMPORT_TARGET_COUNT && t < lines.GetSize(); ++t) {
@@ -208,7 +222,8 @@ void CCsvImport::ApplyMapping(const CStringArray& lines) {
     }
 }
 
-void CCsvImport::MakeMappingLines(CStringArray& lines) const {
+void CCsvImport::MakeMappingLines(CStringArray& lines) const
+{
     lines.RemoveAll();
     for (int t = 0; t < IMPORT_TARGET_COUNT; ++t) lines.Add(CString());
     for (int c = 0; c < m_Columns.GetSize(); ++c) {
@@ -217,30 +232,35 @@ void CCsvImport::MakeMappingLines(CStringArray& lines) const {
     }
 }
 
-BOOL CCsvImport::HasNameColumn() const {
+BOOL CCsvImport::HasNameColumn() const
+{
     for (int t : m_Targets) {
         if (t == IMPORT_NAME || t == IMPORT_FIRST_NAME || t == IMPORT_LAST_NAME) return TRUE;
     }
     return FALSE;
 }
 
-std::string CCsvImport::MakeKey(const CAdress& rec) {
+std::string CCsvImport::MakeKey(const CAdress& rec)
+{
     std::string key;
     AppendKey(rec, key);
     return key;
 }
 
-void CCsvImport::AppendKey(const CAdress& rec, std::string& key) {
+void CCsvImport::AppendKey(const CAdress& rec, std::string& key)
+{
     for (int index : {FIELD_COMPANY, FIELD_NAME, FIELD_STREET, FIELD_CITY}) AppendKeyPart(key, rec.feld[index]);
 }
 
-void CImportKeys::Clear() {
+void CImportKeys::Clear()
+{
     m_Slots.clear();
     m_Text.clear();
     m_nCount = 0;
 }
 
-void CImportKeys::Grow() {
+void CImportKeys::Grow()
+{
     std::vector<Slot> old;
     old.swap(m_Slots);
     m_Slots.resize(old.empty() ? 1024 : old.size() * 2);
@@ -253,7 +273,8 @@ void CImportKeys::Grow() {
     }
 }
 
-bool CImportKeys::Insert(const std::string& key) {
+bool CImportKeys::Insert(const std::string& key)
+{
     if ((m_nCount + 1) * 2 > m_Slots.size()) Grow();
     const size_t hash = std::hash<std::string_view>()(key);
     const size_t mask = m_Slots.size() - 1;
@@ -274,7 +295,8 @@ bool CImportKeys::Insert(const std::string& key) {
     return true;
 }
 
-BOOL CCsvImport::BuildContact(const CStringArray& cells, CAdress& rec) {
+BOOL CCsvImport::BuildContact(const CStringArray& cells, CAdress& rec)
+{
     rec.Reset();
     rec.anrede = ANREDE_NONE;
     CString first, last, postcode, city;
@@ -353,7 +375,8 @@ BOOL CCsvImport::BuildContact(const CStringArray& cells, CAdress& rec) {
     return anyValue;
 }
 
-BOOL CCsvImport::CollectStoredKeys() {
+BOOL CCsvImport::CollectStoredKeys()
+{
     m_Keys.Clear();
     CAdress rec;
     while (rec.ReadNext()) {
@@ -365,7 +388,8 @@ BOOL CCsvImport::CollectStoredKeys() {
 }
 
 CCsvImport::Outcome CCsvImport::Run(const std::atomic<bool>& cancel, const std::function<void(UINT, UINT)>& progress,
-                                    const CString& path) {
+                                    const CString& path)
+{
     m_Counts = CImportCounts();
     if (!path.IsEmpty()) {
         if (m_Reader.OpenFile(path) != CCsvReader::kOk) return kFileFailed;
@@ -421,7 +445,8 @@ CCsvImport::Outcome CCsvImport::Run(const std::atomic<bool>& cancel, const std::
     return outcome;
 }
 
-CString FormatImportResult(CCsvImport::Outcome outcome, const CImportCounts& counts) {
+CString FormatImportResult(CCsvImport::Outcome outcome, const CImportCounts& counts)
+{
     CString text;
     if (outcome == CCsvImport::kStoreFailed) {
         text.Format(GetTranslatedString(44000), counts.imported);
@@ -433,8 +458,7 @@ CString FormatImportResult(CCsvImport::Outcome outcome, const CImportCounts& cou
     const struct {
         int count;
         UINT id;
-    } notes[] = {{counts.duplicates, 44002}, {counts.skipped, 44003}, {counts.badDates, 44004},
-                 {counts.cut, 44005},        {counts.lossy, 44006}};
+    } notes[] = {{counts.duplicates, 44002}, {counts.skipped, 44003}, {counts.badDates, 44004}, {counts.cut, 44005}, {counts.lossy, 44006}};
     for (const auto& note : notes) {
         if (note.count <= 0) continue;
         CString line;

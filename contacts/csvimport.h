@@ -68,13 +68,13 @@ int GuessSalutation(const CString& text);
 BOOL ParseImportDate(const CString& text, int* day, int* month, int* year);
 
 struct CImportCounts {
-    int imported = 0;     // stored
-    int duplicates = 0;   // already in the store or earlier in the file
-    int skipped = 0;      // neither name nor company
-    int empty = 0;        // every cell empty
-    int badDates = 0;     // a birth date that is no date
-    int cut = 0;          // values cut to their column
-    int lossy = 0;        // characters replaced while decoding, fields dropped
+    int imported = 0;    // stored
+    int duplicates = 0;  // already in the store or earlier in the file
+    int skipped = 0;     // neither name nor company
+    int empty = 0;       // every cell empty
+    int badDates = 0;    // a birth date that is no date
+    int cut = 0;         // values cut to their column
+    int lossy = 0;       // characters replaced while decoding, fields dropped
 };
 
 // A set of keys without an allocation per key: the keys one after another
@@ -102,8 +102,18 @@ private:
 
 class CCsvImport {
 public:
-    enum HeaderResult { kHeaderOk, kHeaderOpenFailed, kHeaderTooLarge, kHeaderUnknownFormat };
-    enum Outcome { kFinished, kCancelled, kStoreFailed, kFileFailed };
+    enum HeaderResult {
+        kHeaderOk,
+        kHeaderOpenFailed,
+        kHeaderTooLarge,
+        kHeaderUnknownFormat
+    };
+    enum Outcome {
+        kFinished,
+        kCancelled,
+        kStoreFailed,
+        kFileFailed
+    };
 
     CCsvImport();
 

@@ -45,9 +45,9 @@ void RemoveRepeatsNoCase(CMyStringArray& texts);
 
 // The walk when the "Adresse" page is left with a changed number.
 struct CNumberCheck {
-    BOOL used = FALSE;          // another contact has the number (any case)
-    int nextNumber = 1;         // 1 + the largest leading integer, at least 1
-    DWORD candidateId = 0;      // a new contact's possible duplicate
+    BOOL used = FALSE;      // another contact has the number (any case)
+    int nextNumber = 1;     // 1 + the largest leading integer, at least 1
+    DWORD candidateId = 0;  // a new contact's possible duplicate
 };
 // isNew: any contact counts as another; else one with another id.
 // searchDuplicate: look for a contact of the same company, else the same

@@ -25,7 +25,7 @@
 
 namespace {
 
-const UINT kQuestionYesNo = MB_YESNO | MB_ICONQUESTION;                  // 36
+const UINT kQuestionYesNo = MB_YESNO | MB_ICONQUESTION;                      // 36
 const UINT kQuestionNoDefault = MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2;  // 292
 const UINT kWarningOk = MB_ICONWARNING;
 const UINT kSalutationFirstId = 1072;
@@ -98,7 +98,9 @@ void EnableItem(CWnd* parent, int id, BOOL enable)
 class CContactSheet : public CNewPropertySheet {
 public:
     CContactSheet(CWnd* parent, UINT startPage) : CNewPropertySheet(IDS_ADRESS_SHEET_CAPTION, parent, startPage) {}
-    enum : UINT { IDS_ADRESS_SHEET_CAPTION = 136 };
+    enum : UINT {
+        IDS_ADRESS_SHEET_CAPTION = 136
+    };
 };
 
 }  // namespace
@@ -178,8 +180,12 @@ BOOL CAdressNamePage::OnInitDialog()
         int id;
         int field;
     } kLimits[] = {
-        {IDC_NAME_NUMBER, FIELD_NUMBER}, {IDC_NAME_COMPANY, FIELD_COMPANY}, {IDC_NAME_COMPANY2, FIELD_COMPANY2},
-        {IDC_NAME_NAME, FIELD_NAME},     {IDC_NAME_STREET, FIELD_STREET},   {IDC_NAME_CITY, FIELD_CITY},
+        {IDC_NAME_NUMBER, FIELD_NUMBER},
+        {IDC_NAME_COMPANY, FIELD_COMPANY},
+        {IDC_NAME_COMPANY2, FIELD_COMPANY2},
+        {IDC_NAME_NAME, FIELD_NAME},
+        {IDC_NAME_STREET, FIELD_STREET},
+        {IDC_NAME_CITY, FIELD_CITY},
         {IDC_NAME_COUNTRY, FIELD_COUNTRY},
     };
     for (const auto& l : kLimits)
@@ -215,7 +221,7 @@ void CAdressNamePage::FillStoreLists()
     const struct {
         CAutoComboBox& combo;
         CMyStringArray& texts;
-    } kLists[] = { { m_CityCombo, m_Scan.cities }, { m_CountryCombo, m_Scan.countries } };
+    } kLists[] = {{m_CityCombo, m_Scan.cities}, {m_CountryCombo, m_Scan.countries}};
     for (const auto& list : kLists) {
         if (!list.combo.m_hWnd)
             continue;
@@ -363,9 +369,15 @@ BOOL CAdressKontaktPage::OnInitDialog()
         int id;
         int field;
     } kLimits[] = {
-        {IDC_KONTAKT_PHONE, FIELD_PHONE},   {IDC_KONTAKT_OFFICE, FIELD_OFFICE}, {IDC_KONTAKT_MOBILE, FIELD_MOBILE},
-        {IDC_KONTAKT_FAX, FIELD_FAX},       {IDC_KONTAKT_EMAIL, FIELD_EMAIL},   {IDC_KONTAKT_WEB, FIELD_WEB},
-        {IDC_KONTAKT_EXTRA1, FIELD_EXTRA1}, {IDC_KONTAKT_EXTRA2, FIELD_EXTRA2}, {IDC_KONTAKT_EXTRA3, FIELD_EXTRA3},
+        {IDC_KONTAKT_PHONE, FIELD_PHONE},
+        {IDC_KONTAKT_OFFICE, FIELD_OFFICE},
+        {IDC_KONTAKT_MOBILE, FIELD_MOBILE},
+        {IDC_KONTAKT_FAX, FIELD_FAX},
+        {IDC_KONTAKT_EMAIL, FIELD_EMAIL},
+        {IDC_KONTAKT_WEB, FIELD_WEB},
+        {IDC_KONTAKT_EXTRA1, FIELD_EXTRA1},
+        {IDC_KONTAKT_EXTRA2, FIELD_EXTRA2},
+        {IDC_KONTAKT_EXTRA3, FIELD_EXTRA3},
     };
     for (const auto& l : kLimits)
         LimitEdit(this, l.id, l.field);

@@ -6,7 +6,9 @@
 #include "fw/cstring.h"
 #include "fw/platform.h"
 
-enum : UINT { IDS_WORD_PROCESSOR_FAILED = 201 };
+enum : UINT {
+    IDS_WORD_PROCESSOR_FAILED = 201
+};
 
 extern const char kCalendarKey[];       // "HKEY_CURRENT_USER/Software/BrevAnto/Vestrum3/Vestrum3"
 extern const char kWordProcessorKey[];  // "HKEY_CURRENT_USER/Software/BrevAnto/Scrivano/Scrivano"

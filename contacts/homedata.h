@@ -9,7 +9,10 @@
 #include "fw/platform.h"
 #include "store/vardata2.h"
 
-enum : int { HOMEDATA_RECORD_TYPE = 13, HOMEDATA_GROUP_TILE = 0 };
+enum : int {
+    HOMEDATA_RECORD_TYPE = 13,
+    HOMEDATA_GROUP_TILE = 0
+};
 
 extern const char kHomeDataTable[];  // "t3_homeitem"
 

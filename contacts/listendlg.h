@@ -22,8 +22,8 @@ enum : UINT {
     IDM_OUTPUT_LIST = 176,
     IDM_LIST_CONTEXT = 187,
     IDM_OPTIONS_LIST = 241,
-    IDS_LIST_CSV_FILTER = 44500,     // "CSV-Datei"
-    IDS_LIST_HTML_FILTER = 44501,   // "Htmldokumente"
+    IDS_LIST_CSV_FILTER = 44500,   // "CSV-Datei"
+    IDS_LIST_HTML_FILTER = 44501,  // "Htmldokumente"
     IDS_LIST_EXPORT_FAILED = 44502,
 };
 
@@ -85,7 +85,7 @@ public:
     void UpdateCountText() override;
 
     CListOptions m_Options;
-    int m_nSortColumn = 0;  // list column
+    int m_nSortColumn = 0;       // list column
     std::vector<int> m_Columns;  // contact column of each list column
 
 protected:

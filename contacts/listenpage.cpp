@@ -193,4 +193,3 @@ CListDeleteResult DeleteContactList(const std::vector<DWORD>& ids)
     }
     return result;
 }
-

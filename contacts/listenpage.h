@@ -27,7 +27,7 @@ enum : UINT {
 
 enum : int {
     LIST_DEFAULT_SORT = COLUMN_SALUTATION,
-    LIST_REFILL_FROM = 200,   // deleting this many rows or more refills the list
+    LIST_REFILL_FROM = 200,  // deleting this many rows or more refills the list
 };
 
 // The flags the list uses: the stored ones, or the columns of DEFAULT_LIST
@@ -68,13 +68,12 @@ void FillListModel(CListModel& model, const std::vector<int>& columns, const std
 
 // Deleting several contacts: what was really deleted.
 struct CListDeleteResult {
-    std::vector<DWORD> deleted;        // record ids, in the order asked
+    std::vector<DWORD> deleted;  // record ids, in the order asked
     std::vector<CString> photosDeleted;
-    BOOL ok = TRUE;                    // FALSE: a delete or the flush failed
+    BOOL ok = TRUE;  // FALSE: a delete or the flush failed
 };
 // Deletes the records in one batch of store writes, stopping at the first
 // failure. Only after the batch was flushed without failure are the photos
 // of the deleted contacts removed, each once (names compared ignoring
 // case), and only those no remaining contact names.
 CListDeleteResult DeleteContactList(const std::vector<DWORD>& ids);
-

@@ -6,7 +6,9 @@
 #include "fw/cstring.h"
 #include "fw/platform.h"
 
-enum : ULONGLONG { MAX_CLOUD_PHOTO_SIZE = 0xC00000 };
+enum : ULONGLONG {
+    MAX_CLOUD_PHOTO_SIZE = 0xC00000
+};
 
 class CPhotoFolder {
 public:

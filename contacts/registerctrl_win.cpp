@@ -35,7 +35,7 @@ CRegisterCtrl::CRegisterCtrl()
 
 int CRegisterCtrl::HitTest(int x, int y) const
 {
-    RECT client = { 0, 0, 0, 0 };
+    RECT client = {0, 0, 0, 0};
     if (m_hWnd)
         ::GetClientRect(m_hWnd, &client);
     return RegisterHitTest(x, y, client.right, client.bottom, m_nTabHeight, REGISTER_TAB_COUNT, m_nFlags);
@@ -48,7 +48,7 @@ void CRegisterCtrl::MeasureTabs(HDC dc, const RECT& client)
         CXFont font;
         font.CreatePointFont(points * 10, GetUIFontName(), dc);
         CDCSelect select(dc, font);
-        SIZE size = { 0, 0 };
+        SIZE size = {0, 0};
         ::GetTextExtentPoint32A(dc, "A", 1, &size);
         return (int)size.cy;
     });
@@ -86,7 +86,7 @@ void CRegisterCtrl::DrawItem(LPDRAWITEMSTRUCT dis)
     CDCSelect framePen(dc, pen);
     ::SetBkMode(dc, TRANSPARENT);
     for (int i = 0; i < REGISTER_TAB_COUNT; ++i) {
-        const RECT rect = { 0, i * m_nTabHeight, client.right, (i + 1) * m_nTabHeight };
+        const RECT rect = {0, i * m_nTabHeight, client.right, (i + 1) * m_nTabHeight};
         COLORREF fill = m_nFlags[i] == 1 ? m_crFlagged : m_crTabFill;
         COLORREF text = m_crText;
         if (i == m_nHover) {

@@ -26,7 +26,8 @@ public:
     bool IsEmpty() const { return m_items.empty(); }
 
     // growBy is accepted for compatibility; growth is geometric.
-    void SetSize(INT_PTR newSize, INT_PTR growBy = -1) {
+    void SetSize(INT_PTR newSize, INT_PTR growBy = -1)
+    {
         (void)growBy;
         assert(newSize >= 0);
         m_items.resize(static_cast<size_t>(std::max<INT_PTR>(newSize, 0)));
@@ -46,7 +47,8 @@ public:
     T* GetData() { return m_items.empty() ? nullptr : m_items.data(); }
     const T* GetData() const { return m_items.empty() ? nullptr : m_items.data(); }
 
-    void SetAtGrow(INT_PTR index, const T& value) {
+    void SetAtGrow(INT_PTR index, const T& value)
+    {
         assert(index >= 0);
         if (index < 0) return;
         T copy(value);
@@ -55,17 +57,20 @@ public:
     }
 
     // Returns the new element's index.
-    INT_PTR Add(const T& value) {
+    INT_PTR Add(const T& value)
+    {
         m_items.push_back(value);
         return GetUpperBound();
     }
-    INT_PTR Add(T&& value) {
+    INT_PTR Add(T&& value)
+    {
         m_items.push_back(std::move(value));
         return GetUpperBound();
     }
 
     // Returns the index of the first appended element.
-    INT_PTR Append(const CFwArray& other) {
+    INT_PTR Append(const CFwArray& other)
+    {
         INT_PTR first = GetSize();
         if (&other == this) {
             std::vector<T> copy(m_items);
@@ -75,13 +80,15 @@ public:
         }
         return first;
     }
-    void Copy(const CFwArray& other) {
+    void Copy(const CFwArray& other)
+    {
         if (&other != this) m_items = other.m_items;
     }
 
     // Inserts count copies of value before index; an index at or past the
     // end grows the array first, so the gap holds value-initialised elements.
-    void InsertAt(INT_PTR index, const T& value, INT_PTR count = 1) {
+    void InsertAt(INT_PTR index, const T& value, INT_PTR count = 1)
+    {
         assert(index >= 0 && count >= 0);
         if (index < 0 || count <= 0) return;
         T copy(value);
@@ -92,7 +99,8 @@ public:
             m_items.insert(m_items.begin() + index, static_cast<size_t>(count), copy);
         }
     }
-    void InsertAt(INT_PTR startIndex, const CFwArray* other) {
+    void InsertAt(INT_PTR startIndex, const CFwArray* other)
+    {
         assert(other != nullptr && startIndex >= 0);
         if (!other || other->IsEmpty() || startIndex < 0) return;
         std::vector<T> copy(other->m_items);
@@ -100,7 +108,8 @@ public:
         m_items.insert(m_items.begin() + startIndex, copy.begin(), copy.end());
     }
 
-    void RemoveAt(INT_PTR index, INT_PTR count = 1) {
+    void RemoveAt(INT_PTR index, INT_PTR count = 1)
+    {
         assert(index >= 0 && count >= 0 && index + count <= GetSize());
         index = std::clamp<INT_PTR>(index, 0, GetSize());
         count = std::clamp<INT_PTR>(count, 0, GetSize() - index);
@@ -108,7 +117,8 @@ public:
     }
 
 private:
-    size_t Checked(INT_PTR index) const {
+    size_t Checked(INT_PTR index) const
+    {
         assert(index >= 0 && index < GetSize());
         return static_cast<size_t>(index);
     }

@@ -9,7 +9,8 @@ struct CaseTables {
     std::array<unsigned char, 256> lower{};
 };
 
-constexpr CaseTables MakeTables() {
+constexpr CaseTables MakeTables()
+{
     CaseTables t;
     for (int c = 0; c < 256; ++c) {
         t.upper[c] = static_cast<unsigned char>(c);

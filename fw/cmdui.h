@@ -37,7 +37,11 @@ class CTestCmdUI : public CCmdUI {
 public:
     explicit CTestCmdUI(UINT id) { m_nID = id; }
     BOOL m_bEnabled = TRUE;
-    void Enable(BOOL on) override { m_bEnabled = on; m_bEnableChanged = TRUE; }
+    void Enable(BOOL on) override
+    {
+        m_bEnabled = on;
+        m_bEnableChanged = TRUE;
+    }
     void SetCheck(int) override {}
     void SetText(LPCSTR) override {}
 };

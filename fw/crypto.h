@@ -10,7 +10,10 @@
 
 class CSha256 {
 public:
-    enum { kDigestSize = 32, kBlockSize = 64 };
+    enum {
+        kDigestSize = 32,
+        kBlockSize = 64
+    };
     CSha256();
     ~CSha256();
     CSha256(const CSha256&) = delete;

@@ -10,7 +10,8 @@ namespace {
 bool Ok(NTSTATUS status) { return status >= 0; }
 
 // The SHA-256 provider, plain or for HMAC; null when the platform has none.
-BCRYPT_ALG_HANDLE Provider(bool hmac) {
+BCRYPT_ALG_HANDLE Provider(bool hmac)
+{
     static const BCRYPT_ALG_HANDLE plain = [] {
         BCRYPT_ALG_HANDLE h = nullptr;
         return Ok(BCryptOpenAlgorithmProvider(&h, BCRYPT_SHA256_ALGORITHM, nullptr, 0)) ? h : nullptr;
@@ -24,7 +25,8 @@ BCRYPT_ALG_HANDLE Provider(bool hmac) {
     return hmac ? keyed : plain;
 }
 
-BCRYPT_HASH_HANDLE NewHash(bool hmac, const void* key, size_t keyLength) {
+BCRYPT_HASH_HANDLE NewHash(bool hmac, const void* key, size_t keyLength)
+{
     BCRYPT_ALG_HANDLE provider = Provider(hmac);
     BCRYPT_HASH_HANDLE hash = nullptr;
     if (!provider || keyLength > MAXDWORD) return nullptr;
@@ -35,7 +37,8 @@ BCRYPT_HASH_HANDLE NewHash(bool hmac, const void* key, size_t keyLength) {
 }
 
 // Data in pieces a ULONG can count.
-bool HashData(BCRYPT_HASH_HANDLE hash, const void* data, size_t length) {
+bool HashData(BCRYPT_HASH_HANDLE hash, const void* data, size_t length)
+{
     const BYTE* p = static_cast<const BYTE*>(data);
     while (length > 0) {
         const ULONG take = length > 0x40000000 ? 0x40000000 : static_cast<ULONG>(length);
@@ -47,7 +50,8 @@ bool HashData(BCRYPT_HASH_HANDLE hash, const void* data, size_t length) {
 }
 
 bool HashOnce(bool hmac, const void* key, size_t keyLength, const void* data, size_t length,
-              BYTE digest[CSha256::kDigestSize]) {
+              BYTE digest[CSha256::kDigestSize])
+{
     BCRYPT_HASH_HANDLE hash = NewHash(hmac, key, keyLength);
     if (!hash) return false;
     const bool ok = HashData(hash, data, length) && Ok(BCryptFinishHash(hash, digest, CSha256::kDigestSize, 0));
@@ -57,21 +61,25 @@ bool HashOnce(bool hmac, const void* key, size_t keyLength, const void* data, si
 
 }  // namespace
 
-CSha256::CSha256() {
+CSha256::CSha256()
+{
     m_context = NewHash(false, nullptr, 0);
     m_failed = !m_context;
 }
 
-CSha256::~CSha256() {
+CSha256::~CSha256()
+{
     if (m_context) BCryptDestroyHash(static_cast<BCRYPT_HASH_HANDLE>(m_context));
 }
 
-bool CSha256::Update(const void* data, size_t length) {
+bool CSha256::Update(const void* data, size_t length)
+{
     if (!m_failed) m_failed = !HashData(static_cast<BCRYPT_HASH_HANDLE>(m_context), data, length);
     return !m_failed;
 }
 
-bool CSha256::Final(BYTE digest[kDigestSize]) {
+bool CSha256::Final(BYTE digest[kDigestSize])
+{
     const bool ok = !m_failed && Ok(BCryptFinishHash(static_cast<BCRYPT_HASH_HANDLE>(m_context), digest, kDigestSize, 0));
     // A finished hash object takes no more data: a new one for the next message.
     if (m_context) BCryptDestroyHash(static_cast<BCRYPT_HASH_HANDLE>(m_context));
@@ -80,17 +88,20 @@ bool CSha256::Final(BYTE digest[kDigestSize]) {
     return ok;
 }
 
-bool Sha256(const void* data, size_t length, BYTE digest[CSha256::kDigestSize]) {
+bool Sha256(const void* data, size_t length, BYTE digest[CSha256::kDigestSize])
+{
     return HashOnce(false, nullptr, 0, data, length, digest);
 }
 
 bool HmacSha256(const void* key, size_t keyLength, const void* data, size_t length,
-                BYTE mac[CSha256::kDigestSize]) {
+                BYTE mac[CSha256::kDigestSize])
+{
     return HashOnce(true, key, keyLength, data, length, mac);
 }
 
 bool Pbkdf2HmacSha256(const void* password, size_t passwordLength, const void* salt, size_t saltLength,
-                      DWORD iterations, BYTE* derived, size_t derivedLength) {
+                      DWORD iterations, BYTE* derived, size_t derivedLength)
+{
     BCRYPT_ALG_HANDLE provider = Provider(true);
     if (!provider || passwordLength > MAXDWORD || saltLength > MAXDWORD || derivedLength > MAXDWORD || iterations < 1) {
         return false;

@@ -13,12 +13,14 @@ const char* OrEmpty(const char* text) { return text ? text : ""; }
 
 int Sign(int v) { return (v > 0) - (v < 0); }
 
-bool InSet(const char* set, char ch) {
+bool InSet(const char* set, char ch)
+{
     return ch != '\0' && std::strchr(set, ch) != nullptr;
 }
 
 // Formats into a fresh string, so arguments may point into the target.
-std::string FormatToString(const char* format, va_list args) {
+std::string FormatToString(const char* format, va_list args)
+{
     char small[256];
     va_list copy;
     va_copy(copy, args);
@@ -35,40 +37,48 @@ std::string FormatToString(const char* format, va_list args) {
 
 CString::CString(const char* text) : m_str(OrEmpty(text)) {}
 
-CString::CString(const char* text, int length) {
+CString::CString(const char* text, int length)
+{
     if (text && length > 0) m_str.assign(text, static_cast<size_t>(length));
 }
 
-CString::CString(char ch, int count) {
+CString::CString(char ch, int count)
+{
     if (count > 0) m_str.assign(static_cast<size_t>(count), ch);
 }
 
-CString& CString::operator=(const char* text) {
+CString& CString::operator=(const char* text)
+{
     SetString(text);
     return *this;
 }
 
-CString& CString::operator=(char ch) {
+CString& CString::operator=(char ch)
+{
     m_str.assign(1, ch);
     return *this;
 }
 
-char CString::GetAt(int index) const {
+char CString::GetAt(int index) const
+{
     assert(index >= 0 && index < GetLength());
     return m_str[static_cast<size_t>(index)];
 }
 
-void CString::SetAt(int index, char ch) {
+void CString::SetAt(int index, char ch)
+{
     assert(index >= 0 && index < GetLength());
     m_str[static_cast<size_t>(index)] = ch;
 }
 
-void CString::SetString(const char* text) {
+void CString::SetString(const char* text)
+{
     // assign() copes with text pointing into m_str.
     m_str.assign(OrEmpty(text));
 }
 
-void CString::SetString(const char* text, int length) {
+void CString::SetString(const char* text, int length)
+{
     if (!text || length <= 0) {
         m_str.clear();
         return;
@@ -78,45 +88,53 @@ void CString::SetString(const char* text, int length) {
 
 char* CString::GetBuffer() { return &m_str[0]; }
 
-char* CString::GetBuffer(int minLength) {
+char* CString::GetBuffer(int minLength)
+{
     if (minLength > GetLength()) m_str.resize(static_cast<size_t>(minLength));
     return &m_str[0];
 }
 
-char* CString::GetBufferSetLength(int length) {
+char* CString::GetBufferSetLength(int length)
+{
     m_str.resize(static_cast<size_t>(std::max(length, 0)));
     return &m_str[0];
 }
 
-void CString::ReleaseBuffer(int newLength) {
+void CString::ReleaseBuffer(int newLength)
+{
     size_t n = newLength < 0 ? strnlen(m_str.data(), m_str.size())
                              : std::min(static_cast<size_t>(newLength), m_str.size());
     m_str.resize(n);
 }
 
-void CString::Preallocate(int length) {
+void CString::Preallocate(int length)
+{
     if (length > 0) m_str.reserve(static_cast<size_t>(length));
 }
 
 void CString::FreeExtra() { m_str.shrink_to_fit(); }
 
-CString CString::Left(int count) const {
+CString CString::Left(int count) const
+{
     if (count <= 0) return CString();
     if (count >= GetLength()) return *this;
     return CString(m_str.data(), count);
 }
 
-CString CString::Right(int count) const {
+CString CString::Right(int count) const
+{
     if (count <= 0) return CString();
     if (count >= GetLength()) return *this;
     return CString(m_str.data() + GetLength() - count, count);
 }
 
-CString CString::Mid(int start) const {
+CString CString::Mid(int start) const
+{
     return Mid(start, GetLength() - std::max(start, 0));
 }
 
-CString CString::Mid(int start, int count) const {
+CString CString::Mid(int start, int count) const
+{
     int length = GetLength();
     if (start < 0) start = 0;
     if (count <= 0 || start >= length) return CString();
@@ -125,38 +143,45 @@ CString CString::Mid(int start, int count) const {
     return CString(m_str.data() + start, count);
 }
 
-CString CString::SpanIncluding(const char* charSet) const {
+CString CString::SpanIncluding(const char* charSet) const
+{
     return Left(static_cast<int>(std::strspn(m_str.c_str(), OrEmpty(charSet))));
 }
 
-CString CString::SpanExcluding(const char* charSet) const {
+CString CString::SpanExcluding(const char* charSet) const
+{
     return Left(static_cast<int>(std::strcspn(m_str.c_str(), OrEmpty(charSet))));
 }
 
-int CString::Find(char ch, int start) const {
+int CString::Find(char ch, int start) const
+{
     if (start < 0 || start >= GetLength()) return -1;
     size_t pos = m_str.find(ch, static_cast<size_t>(start));
     return pos == std::string::npos ? -1 : static_cast<int>(pos);
 }
 
-int CString::Find(const char* sub, int start) const {
+int CString::Find(const char* sub, int start) const
+{
     if (start < 0 || start > GetLength()) return -1;
     size_t pos = m_str.find(OrEmpty(sub), static_cast<size_t>(start));
     return pos == std::string::npos ? -1 : static_cast<int>(pos);
 }
 
-int CString::ReverseFind(char ch) const {
+int CString::ReverseFind(char ch) const
+{
     size_t pos = m_str.rfind(ch);
     return pos == std::string::npos ? -1 : static_cast<int>(pos);
 }
 
-int CString::FindOneOf(const char* charSet) const {
+int CString::FindOneOf(const char* charSet) const
+{
     const char* set = OrEmpty(charSet);
     size_t pos = m_str.find_first_of(set, 0, std::strlen(set));
     return pos == std::string::npos ? -1 : static_cast<int>(pos);
 }
 
-int CString::Replace(char oldCh, char newCh) {
+int CString::Replace(char oldCh, char newCh)
+{
     if (oldCh == newCh) return 0;
     int count = 0;
     for (char& c : m_str) {
@@ -168,7 +193,8 @@ int CString::Replace(char oldCh, char newCh) {
     return count;
 }
 
-int CString::Replace(const char* oldText, const char* newText) {
+int CString::Replace(const char* oldText, const char* newText)
+{
     const size_t oldLen = std::strlen(OrEmpty(oldText));
     if (oldLen == 0) return 0;
     // Copies, since either argument may point into m_str.
@@ -190,26 +216,30 @@ int CString::Replace(const char* oldText, const char* newText) {
     return count;
 }
 
-int CString::Remove(char ch) {
+int CString::Remove(char ch)
+{
     size_t before = m_str.size();
     m_str.erase(std::remove(m_str.begin(), m_str.end(), ch), m_str.end());
     return static_cast<int>(before - m_str.size());
 }
 
-int CString::Insert(int index, char ch) {
+int CString::Insert(int index, char ch)
+{
     index = std::clamp(index, 0, GetLength());
     m_str.insert(static_cast<size_t>(index), 1, ch);
     return GetLength();
 }
 
-int CString::Insert(int index, const char* text) {
+int CString::Insert(int index, const char* text)
+{
     index = std::clamp(index, 0, GetLength());
     const std::string copy(OrEmpty(text));
     m_str.insert(static_cast<size_t>(index), copy);
     return GetLength();
 }
 
-int CString::Delete(int index, int count) {
+int CString::Delete(int index, int count)
+{
     int length = GetLength();
     if (index < 0) index = 0;
     if (count > 0 && index < length) {
@@ -219,17 +249,20 @@ int CString::Delete(int index, int count) {
     return GetLength();
 }
 
-CString& CString::MakeUpper() {
+CString& CString::MakeUpper()
+{
     for (char& c : m_str) c = static_cast<char>(Cp1252ToUpper(static_cast<unsigned char>(c)));
     return *this;
 }
 
-CString& CString::MakeLower() {
+CString& CString::MakeLower()
+{
     for (char& c : m_str) c = static_cast<char>(Cp1252ToLower(static_cast<unsigned char>(c)));
     return *this;
 }
 
-CString& CString::MakeReverse() {
+CString& CString::MakeReverse()
+{
     std::reverse(m_str.begin(), m_str.end());
     return *this;
 }
@@ -242,14 +275,16 @@ CString& CString::Trim(const char* targets) { return TrimRight(targets).TrimLeft
 
 CString& CString::TrimLeft() { return TrimLeft(kWhiteSpace); }
 
-CString& CString::TrimLeft(char target) {
+CString& CString::TrimLeft(char target)
+{
     size_t n = 0;
     while (n < m_str.size() && m_str[n] == target) ++n;
     m_str.erase(0, n);
     return *this;
 }
 
-CString& CString::TrimLeft(const char* targets) {
+CString& CString::TrimLeft(const char* targets)
+{
     const char* set = OrEmpty(targets);
     size_t n = 0;
     while (n < m_str.size() && InSet(set, m_str[n])) ++n;
@@ -259,14 +294,16 @@ CString& CString::TrimLeft(const char* targets) {
 
 CString& CString::TrimRight() { return TrimRight(kWhiteSpace); }
 
-CString& CString::TrimRight(char target) {
+CString& CString::TrimRight(char target)
+{
     size_t n = m_str.size();
     while (n > 0 && m_str[n - 1] == target) --n;
     m_str.resize(n);
     return *this;
 }
 
-CString& CString::TrimRight(const char* targets) {
+CString& CString::TrimRight(const char* targets)
+{
     const char* set = OrEmpty(targets);
     size_t n = m_str.size();
     while (n > 0 && InSet(set, m_str[n - 1])) --n;
@@ -274,11 +311,13 @@ CString& CString::TrimRight(const char* targets) {
     return *this;
 }
 
-int CString::Compare(const char* other) const {
+int CString::Compare(const char* other) const
+{
     return Sign(std::strcmp(m_str.c_str(), OrEmpty(other)));
 }
 
-int CString::CompareNoCase(const char* other) const {
+int CString::CompareNoCase(const char* other) const
+{
     const unsigned char* a = reinterpret_cast<const unsigned char*>(m_str.c_str());
     const unsigned char* b = reinterpret_cast<const unsigned char*>(OrEmpty(other));
     for (;; ++a, ++b) {
@@ -289,50 +328,59 @@ int CString::CompareNoCase(const char* other) const {
     }
 }
 
-void CString::Format(const char* format, ...) {
+void CString::Format(const char* format, ...)
+{
     va_list args;
     va_start(args, format);
     FormatV(format, args);
     va_end(args);
 }
 
-void CString::FormatV(const char* format, va_list args) {
+void CString::FormatV(const char* format, va_list args)
+{
     m_str = FormatToString(OrEmpty(format), args);
 }
 
-void CString::AppendFormat(const char* format, ...) {
+void CString::AppendFormat(const char* format, ...)
+{
     va_list args;
     va_start(args, format);
     AppendFormatV(format, args);
     va_end(args);
 }
 
-void CString::AppendFormatV(const char* format, va_list args) {
+void CString::AppendFormatV(const char* format, va_list args)
+{
     m_str += FormatToString(OrEmpty(format), args);
 }
 
 void CString::Append(const char* text) { m_str.append(OrEmpty(text)); }
 
-void CString::Append(const char* text, int length) {
+void CString::Append(const char* text, int length)
+{
     if (text && length > 0) m_str.append(text, static_cast<size_t>(length));
 }
 
-CString& CString::operator+=(const CString& text) {
+CString& CString::operator+=(const CString& text)
+{
     m_str += text.m_str;
     return *this;
 }
 
-CString& CString::operator+=(const char* text) {
+CString& CString::operator+=(const char* text)
+{
     Append(text);
     return *this;
 }
 
-CString& CString::operator+=(char ch) {
+CString& CString::operator+=(char ch)
+{
     m_str.push_back(ch);
     return *this;
 }
 
-CString CString::Tokenize(const char* delimiters, int& start) const {
+CString CString::Tokenize(const char* delimiters, int& start) const
+{
     const int length = GetLength();
     if (start >= 0 && start < length) {
         if (!delimiters || !*delimiters) {
@@ -353,7 +401,8 @@ CString CString::Tokenize(const char* delimiters, int& start) const {
     return CString();
 }
 
-CString operator+(const CString& a, const CString& b) {
+CString operator+(const CString& a, const CString& b)
+{
     CString r;
     r.Preallocate(a.GetLength() + b.GetLength());
     r += a;
@@ -361,40 +410,47 @@ CString operator+(const CString& a, const CString& b) {
     return r;
 }
 
-CString operator+(CString&& a, const CString& b) {
+CString operator+(CString&& a, const CString& b)
+{
     a += b;
     return std::move(a);
 }
 
-CString operator+(const CString& a, const char* b) {
+CString operator+(const CString& a, const char* b)
+{
     CString r(a);
     r += b;
     return r;
 }
 
-CString operator+(CString&& a, const char* b) {
+CString operator+(CString&& a, const char* b)
+{
     a += b;
     return std::move(a);
 }
 
-CString operator+(const char* a, const CString& b) {
+CString operator+(const char* a, const CString& b)
+{
     CString r(a);
     r += b;
     return r;
 }
 
-CString operator+(const CString& a, char b) {
+CString operator+(const CString& a, char b)
+{
     CString r(a);
     r += b;
     return r;
 }
 
-CString operator+(CString&& a, char b) {
+CString operator+(CString&& a, char b)
+{
     a += b;
     return std::move(a);
 }
 
-CString operator+(char a, const CString& b) {
+CString operator+(char a, const CString& b)
+{
     CString r(a);
     r += b;
     return r;
@@ -421,7 +477,8 @@ bool operator>=(const char* a, const CString& b) { return b.Compare(a) <= 0; }
 
 namespace {
 
-size_t WideLength(const WCHAR* text) {
+size_t WideLength(const WCHAR* text)
+{
     size_t n = 0;
     if (text) {
         while (text[n]) ++n;
@@ -431,32 +488,38 @@ size_t WideLength(const WCHAR* text) {
 
 }  // namespace
 
-CStringW::CStringW(const WCHAR* text) {
+CStringW::CStringW(const WCHAR* text)
+{
     if (text) m_str.assign(text, WideLength(text));
 }
 
-CStringW::CStringW(const WCHAR* text, int length) {
+CStringW::CStringW(const WCHAR* text, int length)
+{
     if (text && length > 0) m_str.assign(text, static_cast<size_t>(length));
 }
 
-WCHAR CStringW::GetAt(int index) const {
+WCHAR CStringW::GetAt(int index) const
+{
     assert(index >= 0 && index < GetLength());
     return m_str[static_cast<size_t>(index)];
 }
 
 WCHAR* CStringW::GetBuffer() { return &m_str[0]; }
 
-WCHAR* CStringW::GetBuffer(int minLength) {
+WCHAR* CStringW::GetBuffer(int minLength)
+{
     if (minLength > GetLength()) m_str.resize(static_cast<size_t>(minLength));
     return &m_str[0];
 }
 
-WCHAR* CStringW::GetBufferSetLength(int length) {
+WCHAR* CStringW::GetBufferSetLength(int length)
+{
     m_str.resize(static_cast<size_t>(std::max(length, 0)));
     return &m_str[0];
 }
 
-void CStringW::ReleaseBuffer(int newLength) {
+void CStringW::ReleaseBuffer(int newLength)
+{
     size_t n = 0;
     if (newLength < 0) {
         while (n < m_str.size() && m_str[n]) ++n;
@@ -466,25 +529,30 @@ void CStringW::ReleaseBuffer(int newLength) {
     m_str.resize(n);
 }
 
-void CStringW::Append(const WCHAR* text) {
+void CStringW::Append(const WCHAR* text)
+{
     if (text) m_str.append(text, WideLength(text));
 }
 
-void CStringW::Append(const WCHAR* text, int length) {
+void CStringW::Append(const WCHAR* text, int length)
+{
     if (text && length > 0) m_str.append(text, static_cast<size_t>(length));
 }
 
-CStringW& CStringW::operator+=(const CStringW& text) {
+CStringW& CStringW::operator+=(const CStringW& text)
+{
     m_str += text.m_str;
     return *this;
 }
 
-CStringW& CStringW::operator+=(const WCHAR* text) {
+CStringW& CStringW::operator+=(const WCHAR* text)
+{
     Append(text);
     return *this;
 }
 
-CStringW& CStringW::operator+=(WCHAR ch) {
+CStringW& CStringW::operator+=(WCHAR ch)
+{
     m_str.push_back(ch);
     return *this;
 }

@@ -13,7 +13,7 @@ INT_PTR CALLBACK FwBarDlgProc(HWND, UINT, WPARAM, LPARAM)
     return FALSE;
 }
 
-} // namespace
+}  // namespace
 
 BEGIN_MESSAGE_MAP(CControlBar, CWnd)
     ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
@@ -41,7 +41,7 @@ void CControlBar::AttachToFrame(CWnd* parent)
 
 CSize CControlBar::CalcFixedLayout(BOOL, BOOL horizontal)
 {
-    RECT parent = { 0, 0, 0, 0 };
+    RECT parent = {0, 0, 0, 0};
     if (m_hWnd && ::GetParent(m_hWnd))
         ::GetClientRect(::GetParent(m_hWnd), &parent);
     if (horizontal)
@@ -110,7 +110,7 @@ BOOL CStatusBar::Create(CWnd* parent, DWORD style, UINT id)
     if (!parent || m_hWnd)
         return FALSE;
     m_dwStyle = style & CBRS_ALIGN_ANY;
-    RECT r = { 0, 0, 0, 0 };
+    RECT r = {0, 0, 0, 0};
     if (!CWnd::CreateEx(0, STATUSCLASSNAMEA, nullptr, (style & ~CBRS_ALIGN_ANY) | WS_CHILD, r, parent, id))
         return FALSE;
     RECT wr;
@@ -132,7 +132,7 @@ BOOL CStatusBar::SetIndicators(const UINT* ids, int count)
         CDCSelect font(dc, (HFONT)SendMessage(WM_GETFONT));
         for (int i = 0; i < count; ++i) {
             texts[(size_t)i] = ids[i] ? FwLoadString(ids[i]) : CString();
-            SIZE size = { 0, 0 };
+            SIZE size = {0, 0};
             ::GetTextExtentPoint32A(dc, texts[(size_t)i], texts[(size_t)i].GetLength(), &size);
             right += size.cx + 10;
             edges[(size_t)i] = right;

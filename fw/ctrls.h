@@ -8,7 +8,9 @@
 class CButton : public CWnd {
 public:
     BOOL Create(LPCSTR caption, DWORD style, const RECT& rect, CWnd* parent, UINT id)
-    { return CWnd::CreateEx(0, "BUTTON", caption, style | WS_CHILD, rect, parent, id); }
+    {
+        return CWnd::CreateEx(0, "BUTTON", caption, style | WS_CHILD, rect, parent, id);
+    }
     int GetCheck() const { return (int)SendMessage(BM_GETCHECK); }
     void SetCheck(int check) { SendMessage(BM_SETCHECK, check); }
     UINT GetState() const { return (UINT)SendMessage(BM_GETSTATE); }
@@ -25,7 +27,9 @@ public:
 class CStatic : public CWnd {
 public:
     BOOL Create(LPCSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id = 0xFFFF)
-    { return CWnd::CreateEx(0, "STATIC", text, style | WS_CHILD, rect, parent, id); }
+    {
+        return CWnd::CreateEx(0, "STATIC", text, style | WS_CHILD, rect, parent, id);
+    }
     HBITMAP SetBitmap(HBITMAP bitmap) { return (HBITMAP)SendMessage(STM_SETIMAGE, IMAGE_BITMAP, (LPARAM)bitmap); }
     HICON SetIcon(HICON icon) { return (HICON)SendMessage(STM_SETICON, (WPARAM)icon); }
 };
@@ -33,7 +37,9 @@ public:
 class CEdit : public CWnd {
 public:
     BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
-    { return CWnd::CreateEx(0, "EDIT", "", style | WS_CHILD, rect, parent, id); }
+    {
+        return CWnd::CreateEx(0, "EDIT", "", style | WS_CHILD, rect, parent, id);
+    }
     void SetSel(int start, int end, BOOL noScroll = FALSE);
     void GetSel(int& start, int& end) const;
     void ReplaceSel(LPCSTR text, BOOL canUndo = FALSE) { SendMessage(EM_REPLACESEL, canUndo, (LPARAM)text); }
@@ -46,7 +52,9 @@ public:
 class CComboBox : public CWnd {
 public:
     BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
-    { return CWnd::CreateEx(0, "COMBOBOX", "", style | WS_CHILD, rect, parent, id); }
+    {
+        return CWnd::CreateEx(0, "COMBOBOX", "", style | WS_CHILD, rect, parent, id);
+    }
     int AddString(LPCSTR text) { return (int)SendMessage(CB_ADDSTRING, 0, (LPARAM)text); }
     int InsertString(int index, LPCSTR text) { return (int)SendMessage(CB_INSERTSTRING, index, (LPARAM)text); }
     int DeleteString(UINT index) { return (int)SendMessage(CB_DELETESTRING, index); }
@@ -79,7 +87,9 @@ public:
 class CListBox : public CWnd {
 public:
     BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
-    { return CWnd::CreateEx(0, "LISTBOX", "", style | WS_CHILD, rect, parent, id); }
+    {
+        return CWnd::CreateEx(0, "LISTBOX", "", style | WS_CHILD, rect, parent, id);
+    }
     int AddString(LPCSTR text) { return (int)SendMessage(LB_ADDSTRING, 0, (LPARAM)text); }
     int InsertString(int index, LPCSTR text) { return (int)SendMessage(LB_INSERTSTRING, index, (LPARAM)text); }
     int DeleteString(UINT index) { return (int)SendMessage(LB_DELETESTRING, index); }

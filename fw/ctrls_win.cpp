@@ -29,7 +29,7 @@ BOOL OwnerDrawNotify(Control* control, UINT message, LPARAM lParam, LRESULT* res
     return TRUE;
 }
 
-} // namespace
+}  // namespace
 
 BOOL CButton::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {

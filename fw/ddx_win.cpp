@@ -60,7 +60,7 @@ void TextNumber(CDataExchange* dx, int id, T& value, const char* format, const c
     }
 }
 
-} // namespace
+}  // namespace
 
 void FwSetDdxParseErrorHandler(FwDdxParseErrorHandler handler)
 {

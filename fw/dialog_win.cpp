@@ -19,7 +19,7 @@ HWND TopLevelOf(HWND hwnd)
     return hwnd;
 }
 
-} // namespace
+}  // namespace
 
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
     ON_COMMAND(IDOK, OnOKCommand)
@@ -176,8 +176,7 @@ void CDialog::OnCancel()
 
 BOOL CDialog::PreTranslateMessage(MSG* msg)
 {
-    bool input = (msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST)
-                 || (msg->message >= WM_MOUSEFIRST && msg->message <= WM_MOUSELAST);
+    bool input = (msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST) || (msg->message >= WM_MOUSEFIRST && msg->message <= WM_MOUSELAST);
     if (!input || !m_hWnd)
         return FALSE;
     if (msg->hwnd != m_hWnd && !::IsChild(m_hWnd, msg->hwnd))

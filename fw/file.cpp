@@ -7,7 +7,8 @@
 
 namespace {
 
-const char* CauseName(int cause) {
+const char* CauseName(int cause)
+{
     // Indexed by CFileException's causes.
     static const char* const kNames[] = {
         "no error",
@@ -30,12 +31,22 @@ const char* CauseName(int cause) {
     return kNames[cause];
 }
 
-fw::OsOpenMode ModeFromFlags(UINT flags) {
+fw::OsOpenMode ModeFromFlags(UINT flags)
+{
     fw::OsOpenMode mode;
     switch (flags & 3) {
-    case CFile::modeWrite: mode.read = false; mode.write = true; break;
-    case CFile::modeReadWrite: mode.read = true; mode.write = true; break;
-    default: mode.read = true; mode.write = false; break;
+    case CFile::modeWrite:
+        mode.read = false;
+        mode.write = true;
+        break;
+    case CFile::modeReadWrite:
+        mode.read = true;
+        mode.write = true;
+        break;
+    default:
+        mode.read = true;
+        mode.write = false;
+        break;
     }
     switch (flags & 0x70) {
     case CFile::shareDenyWrite: mode.share = fw::OsOpenMode::shareDenyWrite; break;
@@ -45,7 +56,7 @@ fw::OsOpenMode ModeFromFlags(UINT flags) {
     }
     if (flags & CFile::modeCreate) {
         mode.disposition = (flags & CFile::modeNoTruncate) ? fw::OsOpenMode::openAlways
-                                                            : fw::OsOpenMode::createAlways;
+                                                           : fw::OsOpenMode::createAlways;
     } else {
         mode.disposition = fw::OsOpenMode::openExisting;
     }
@@ -56,14 +67,16 @@ fw::OsOpenMode ModeFromFlags(UINT flags) {
     return mode;
 }
 
-void FillException(CFileException* error, DWORD err, const char* fileName) {
+void FillException(CFileException* error, DWORD err, const char* fileName)
+{
     if (!error) return;
     error->m_cause = CFileException::OsErrorToException(static_cast<LONG>(err));
     error->m_lOsError = static_cast<LONG>(err);
     error->m_strFileName = fileName;
 }
 
-int NameStart(const CString& path) {
+int NameStart(const CString& path)
+{
     int i = path.GetLength();
     while (i > 0 && path[i - 1] != '\\' && path[i - 1] != '/' && path[i - 1] != ':') --i;
     return i;
@@ -71,14 +84,16 @@ int NameStart(const CString& path) {
 
 }  // namespace
 
-CString CFileException::GetErrorMessage() const {
+CString CFileException::GetErrorMessage() const
+{
     CString text = m_lOsError > 0 ? fw::GetOsErrorText(static_cast<DWORD>(m_lOsError))
                                   : CString(CauseName(m_cause));
     if (!m_strFileName.IsEmpty()) text += " \"" + m_strFileName + "\"";
     return text;
 }
 
-BOOL CFileException::GetErrorMessage(char* buffer, UINT maxChars, UINT* helpContext) const {
+BOOL CFileException::GetErrorMessage(char* buffer, UINT maxChars, UINT* helpContext) const
+{
     if (helpContext) *helpContext = 0;
     if (!buffer || maxChars == 0) return FALSE;
     CString text = GetErrorMessage();
@@ -88,11 +103,13 @@ BOOL CFileException::GetErrorMessage(char* buffer, UINT maxChars, UINT* helpCont
     return TRUE;
 }
 
-CFile::~CFile() {
+CFile::~CFile()
+{
     if (IsOpen()) CFile::Close();
 }
 
-bool CFile::Record(DWORD err, int fallbackCause) const {
+bool CFile::Record(DWORD err, int fallbackCause) const
+{
     m_lastOsError = err;
     if (err == 0) {
         m_lastCause = CFileException::none;
@@ -105,7 +122,8 @@ bool CFile::Record(DWORD err, int fallbackCause) const {
 
 bool CFile::RecordNotOpen() const { return Record(fw::kOsErrInvalidHandle, CFileException::invalidFile); }
 
-BOOL CFile::Open(const char* fileName, UINT openFlags, CFileException* error) {
+BOOL CFile::Open(const char* fileName, UINT openFlags, CFileException* error)
+{
     if (IsOpen()) Close();
     fw::OsFileSystem& fs = fw::CurrentOsFileSystem();
     fw::OsHandle handle = hFileNull;
@@ -121,7 +139,8 @@ BOOL CFile::Open(const char* fileName, UINT openFlags, CFileException* error) {
     return TRUE;
 }
 
-BOOL CFile::Close() {
+BOOL CFile::Close()
+{
     if (!IsOpen()) return Record(0);
     DWORD err = Fs().Close(m_hFile);
     m_hFile = hFileNull;
@@ -131,12 +150,14 @@ BOOL CFile::Close() {
     return Record(err);
 }
 
-void CFile::Abort() {
+void CFile::Abort()
+{
     if (IsOpen()) CFile::Close();
     Record(0);
 }
 
-UINT CFile::Read(void* buffer, UINT count) {
+UINT CFile::Read(void* buffer, UINT count)
+{
     if (!IsOpen()) {
         RecordNotOpen();
         return 0;
@@ -150,7 +171,8 @@ UINT CFile::Read(void* buffer, UINT count) {
     return done;
 }
 
-BOOL CFile::Write(const void* buffer, UINT count) {
+BOOL CFile::Write(const void* buffer, UINT count)
+{
     if (!IsOpen()) return RecordNotOpen();
     if (count == 0) return Record(0);
     DWORD done = 0;
@@ -159,7 +181,8 @@ BOOL CFile::Write(const void* buffer, UINT count) {
     return Record(err);
 }
 
-UINT CFile::ReadAt(ULONGLONG position, void* buffer, UINT count) {
+UINT CFile::ReadAt(ULONGLONG position, void* buffer, UINT count)
+{
     if (!IsOpen()) {
         RecordNotOpen();
         return 0;
@@ -169,7 +192,8 @@ UINT CFile::ReadAt(ULONGLONG position, void* buffer, UINT count) {
     return done;
 }
 
-BOOL CFile::WriteAt(ULONGLONG position, const void* buffer, UINT count) {
+BOOL CFile::WriteAt(ULONGLONG position, const void* buffer, UINT count)
+{
     if (!IsOpen()) return RecordNotOpen();
     if (count == 0) return Record(0);
     DWORD done = 0;
@@ -178,7 +202,8 @@ BOOL CFile::WriteAt(ULONGLONG position, const void* buffer, UINT count) {
     return Record(err);
 }
 
-ULONGLONG CFile::Seek(LONGLONG offset, UINT from) {
+ULONGLONG CFile::Seek(LONGLONG offset, UINT from)
+{
     if (!IsOpen()) {
         RecordNotOpen();
         return seekFailed;
@@ -195,7 +220,8 @@ ULONGLONG CFile::Seek(LONGLONG offset, UINT from) {
     return position;
 }
 
-ULONGLONG CFile::GetPosition() const {
+ULONGLONG CFile::GetPosition() const
+{
     if (!IsOpen()) {
         RecordNotOpen();
         return seekFailed;
@@ -207,7 +233,8 @@ ULONGLONG CFile::GetPosition() const {
     return position;
 }
 
-ULONGLONG CFile::GetLength() const {
+ULONGLONG CFile::GetLength() const
+{
     if (!IsOpen()) {
         RecordNotOpen();
         return 0;
@@ -217,19 +244,22 @@ ULONGLONG CFile::GetLength() const {
     return size;
 }
 
-BOOL CFile::SetLength(ULONGLONG newLength) {
+BOOL CFile::SetLength(ULONGLONG newLength)
+{
     if (!IsOpen()) return RecordNotOpen();
     if (!Record(Fs().SetSize(m_hFile, newLength))) return FALSE;
     return Seek(static_cast<LONGLONG>(newLength), begin) != seekFailed;
 }
 
-BOOL CFile::GetIdentity(ULONGLONG identity[2]) const {
+BOOL CFile::GetIdentity(ULONGLONG identity[2]) const
+{
     identity[0] = identity[1] = 0;
     if (!IsOpen()) return RecordNotOpen();
     return Record(Fs().GetIdentity(m_hFile, identity));
 }
 
-void* CFile::MapShared(UINT size) {
+void* CFile::MapShared(UINT size)
+{
     if (!IsOpen()) {
         RecordNotOpen();
         return nullptr;
@@ -238,47 +268,55 @@ void* CFile::MapShared(UINT size) {
     return Record(Fs().MapShared(m_hFile, m_strFileName, size, &view)) ? view : nullptr;
 }
 
-BOOL CFile::Unmap(void* view, UINT size) {
+BOOL CFile::Unmap(void* view, UINT size)
+{
     if (!IsOpen()) return RecordNotOpen();
     return Record(Fs().Unmap(view, size));
 }
 
-BOOL CFile::Flush() {
+BOOL CFile::Flush()
+{
     if (!IsOpen()) return RecordNotOpen();
     return Record(Fs().Flush(m_hFile));
 }
 
-BOOL CFile::LockRange(ULONGLONG position, ULONGLONG count) {
+BOOL CFile::LockRange(ULONGLONG position, ULONGLONG count)
+{
     if (!IsOpen()) return RecordNotOpen();
     return Record(Fs().Lock(m_hFile, position, count), CFileException::lockViolation);
 }
 
-BOOL CFile::UnlockRange(ULONGLONG position, ULONGLONG count) {
+BOOL CFile::UnlockRange(ULONGLONG position, ULONGLONG count)
+{
     if (!IsOpen()) return RecordNotOpen();
     return Record(Fs().Unlock(m_hFile, position, count), CFileException::lockViolation);
 }
 
 CString CFile::GetFileName() const { return m_strFileName.Mid(NameStart(m_strFileName)); }
 
-CString CFile::GetFileTitle() const {
+CString CFile::GetFileTitle() const
+{
     CString name = GetFileName();
     int dot = name.ReverseFind('.');
     return dot > 0 ? name.Left(dot) : name;
 }
 
-BOOL CFile::Remove(const char* fileName, CFileException* error) {
+BOOL CFile::Remove(const char* fileName, CFileException* error)
+{
     DWORD err = fw::CurrentOsFileSystem().Remove(fileName ? fileName : "");
     FillException(error, err, fileName);
     return err == 0;
 }
 
-BOOL CFile::Rename(const char* oldName, const char* newName, CFileException* error) {
+BOOL CFile::Rename(const char* oldName, const char* newName, CFileException* error)
+{
     DWORD err = fw::CurrentOsFileSystem().Rename(oldName ? oldName : "", newName ? newName : "");
     FillException(error, err, oldName);
     return err == 0;
 }
 
-BOOL CFile::GetStatus(const char* fileName, CFileStatus& status) {
+BOOL CFile::GetStatus(const char* fileName, CFileStatus& status)
+{
     fw::OsFileInfo info;
     if (!fileName || !fw::GetFileInfo(fileName, &info)) return FALSE;
     status.m_size = info.size;

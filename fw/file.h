@@ -61,8 +61,8 @@ public:
 
 struct CFileStatus {
     ULONGLONG m_size = 0;
-    LONGLONG m_mtime = 0;  // seconds since 1970-01-01 UTC
-    BYTE m_attribute = 0;  // CFile::Attribute bits
+    LONGLONG m_mtime = 0;              // seconds since 1970-01-01 UTC
+    BYTE m_attribute = 0;              // CFile::Attribute bits
     char m_szFullName[MAX_PATH] = "";  // the path as given, truncated to fit
 };
 
@@ -95,7 +95,11 @@ public:
         directory = 0x10,
         archive = 0x20,
     };
-    enum SeekPosition : UINT { begin = 0, current = 1, end = 2 };
+    enum SeekPosition : UINT {
+        begin = 0,
+        current = 1,
+        end = 2
+    };
 
     static constexpr fw::OsHandle hFileNull = fw::kInvalidOsHandle;
     static constexpr ULONGLONG seekFailed = ~0ULL;

@@ -4,7 +4,8 @@
 
 #include "fw/file.h"
 
-int CFileException::OsErrorToException(LONG osError) {
+int CFileException::OsErrorToException(LONG osError)
+{
     switch (osError) {
     case 0:
         return none;

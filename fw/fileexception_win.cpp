@@ -1,7 +1,8 @@
 // Win32 error codes to CFileException causes.
 #include "fw/file.h"
 
-int CFileException::OsErrorToException(LONG osError) {
+int CFileException::OsErrorToException(LONG osError)
+{
     switch (static_cast<DWORD>(osError)) {
     case ERROR_SUCCESS:
         return none;

@@ -30,7 +30,9 @@ enum : UINT {
 };
 
 // Frame styles of the framework: the title shows the document name.
-enum : DWORD { FWS_ADDTOTITLE = 0x00008000 };
+enum : DWORD {
+    FWS_ADDTOTITLE = 0x00008000
+};
 
 class CFrameWnd : public CWnd {
 public:

@@ -35,7 +35,7 @@ BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent)
     // small image: the title and task bars take them from the class, and
     // the window converts them for the screen once, when it is made.
     HINSTANCE exe = ::GetModuleHandleA(nullptr);
-    WNDCLASSEXA wc = { sizeof(wc) };
+    WNDCLASSEXA wc = {sizeof(wc)};
     if (!::GetClassInfoExA(exe, m_strClassName, &wc)) {
         HICON icon = ::LoadIconA(module, MAKEINTRESOURCEA(resourceId));
         wc.style = CS_DBLCLKS;
@@ -134,7 +134,7 @@ void CFrameWnd::RecalcLayout(BOOL)
         return;
     RECT client;
     GetClientRect(&client);
-    FwDockRect free = { client.left, client.top, client.right, client.bottom };
+    FwDockRect free = {client.left, client.top, client.right, client.bottom};
     for (CControlBar* bar : m_bars) {
         if (!bar->IsVisible())
             continue;
@@ -162,8 +162,7 @@ void CFrameWnd::ShowControlBar(CControlBar* bar, BOOL show, BOOL delay)
 
 BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, FwHandlerInfo* pHandlerInfo)
 {
-    if (m_pActiveChild && m_pActiveChild != this
-        && m_pActiveChild->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+    if (m_pActiveChild && m_pActiveChild != this && m_pActiveChild->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
         return TRUE;
     if (CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
         return TRUE;
@@ -230,7 +229,7 @@ void CFrameWnd::OnGetMinMaxInfo(MINMAXINFO* info)
     if (GetStyle() & WS_CHILD)
         return;
     CSize client = GetMinimumClientSize();
-    RECT r = { 0, 0, client.cx, client.cy };
+    RECT r = {0, 0, client.cx, client.cy};
     ::AdjustWindowRectEx(&r, (DWORD)GetWindowLongA(m_hWnd, GWL_STYLE), ::GetMenu(m_hWnd) != nullptr,
                          (DWORD)GetWindowLongA(m_hWnd, GWL_EXSTYLE));
     if (info->ptMinTrackSize.x < r.right - r.left)

@@ -157,7 +157,9 @@ class CBitmap : public CGdiOwner<CBitmapRef> {
 public:
     BOOL LoadBitmap(UINT id);
     BOOL CreateBitmap(int cx, int cy, UINT planes, UINT bitsPerPixel, const void* bits)
-    { return Attach(::CreateBitmap(cx, cy, planes, bitsPerPixel, bits)); }
+    {
+        return Attach(::CreateBitmap(cx, cy, planes, bitsPerPixel, bits));
+    }
     BOOL CreateCompatibleBitmap(CDC* dc, int cx, int cy);
     // A top-down 32-bit DIB section; bits (optional) receives its pixels.
     BOOL CreateDIB32(int cx, int cy, void** bits = nullptr);
@@ -176,7 +178,10 @@ public:
     CDC() = default;
     CDC(const CDC&) = delete;
     CDC& operator=(const CDC&) = delete;
-    virtual ~CDC() { if (m_owned) DeleteDC(); }
+    virtual ~CDC()
+    {
+        if (m_owned) DeleteDC();
+    }
 
     HDC m_hDC = nullptr;
     HDC GetSafeHdc() const { return m_hDC; }
@@ -211,14 +216,24 @@ public:
     int SetBkMode(int mode) { return ::SetBkMode(m_hDC, mode); }
     int SetStretchBltMode(int mode) { return ::SetStretchBltMode(m_hDC, mode); }
     int SetMapMode(int mode) { return ::SetMapMode(m_hDC, mode); }
-    CPoint SetBrushOrg(int x, int y) { POINT p = {}; ::SetBrushOrgEx(m_hDC, x, y, &p); return p; }
+    CPoint SetBrushOrg(int x, int y)
+    {
+        POINT p = {};
+        ::SetBrushOrgEx(m_hDC, x, y, &p);
+        return p;
+    }
     int GetDeviceCaps(int index) const { return ::GetDeviceCaps(m_hDC, index); }
 
     COLORREF GetPixel(int x, int y) const { return ::GetPixel(m_hDC, x, y); }
     COLORREF SetPixel(int x, int y, COLORREF c) { return ::SetPixel(m_hDC, x, y, c); }
     BOOL SetPixelV(int x, int y, COLORREF c) { return ::SetPixelV(m_hDC, x, y, c); }
 
-    CPoint MoveTo(int x, int y) { POINT p = {}; ::MoveToEx(m_hDC, x, y, &p); return p; }
+    CPoint MoveTo(int x, int y)
+    {
+        POINT p = {};
+        ::MoveToEx(m_hDC, x, y, &p);
+        return p;
+    }
     BOOL LineTo(int x, int y) { return ::LineTo(m_hDC, x, y); }
     BOOL Rectangle(int l, int t, int r, int b) { return ::Rectangle(m_hDC, l, t, r, b); }
     BOOL Rectangle(const RECT* r) { return ::Rectangle(m_hDC, r->left, r->top, r->right, r->bottom); }
@@ -239,9 +254,13 @@ public:
     BOOL DrawIcon(int x, int y, HICON icon) { return ::DrawIcon(m_hDC, x, y, icon); }
 
     BOOL BitBlt(int x, int y, int cx, int cy, CDC* src, int sx, int sy, DWORD rop)
-    { return ::BitBlt(m_hDC, x, y, cx, cy, src ? src->m_hDC : nullptr, sx, sy, rop); }
+    {
+        return ::BitBlt(m_hDC, x, y, cx, cy, src ? src->m_hDC : nullptr, sx, sy, rop);
+    }
     BOOL StretchBlt(int x, int y, int cx, int cy, CDC* src, int sx, int sy, int scx, int scy, DWORD rop)
-    { return ::StretchBlt(m_hDC, x, y, cx, cy, src->m_hDC, sx, sy, scx, scy, rop); }
+    {
+        return ::StretchBlt(m_hDC, x, y, cx, cy, src->m_hDC, sx, sy, scx, scy, rop);
+    }
     BOOL TransparentBlt(int x, int y, int cx, int cy, CDC* src, int sx, int sy, int scx, int scy, UINT key);
     BOOL PatBlt(int x, int y, int cx, int cy, DWORD rop) { return ::PatBlt(m_hDC, x, y, cx, cy, rop); }
 
@@ -251,7 +270,9 @@ public:
     BOOL TextOut(int x, int y, const char* text, int count) { return ::TextOutA(m_hDC, x, y, text, count); }
     BOOL TextOut(int x, int y, const CString& text) { return TextOut(x, y, text.GetString(), text.GetLength()); }
     BOOL ExtTextOut(int x, int y, UINT options, const RECT* r, const char* text, UINT count, const int* dx)
-    { return ::ExtTextOutA(m_hDC, x, y, options, r, text, count, dx); }
+    {
+        return ::ExtTextOutA(m_hDC, x, y, options, r, text, count, dx);
+    }
     CSize GetTextExtent(const char* text, int count) const;
     CSize GetTextExtent(const CString& text) const { return GetTextExtent(text.GetString(), text.GetLength()); }
     BOOL GetTextMetrics(TEXTMETRICA* tm) const { return ::GetTextMetricsA(m_hDC, tm); }
@@ -299,7 +320,10 @@ class CDCSelect {
 public:
     CDCSelect(CDC* dc, const CGdiObject* object) : CDCSelect(dc->m_hDC, object ? object->GetSafeHandle() : nullptr) {}
     CDCSelect(HDC dc, HGDIOBJ object) : m_dc(dc), m_old(object ? ::SelectObject(dc, object) : nullptr) {}
-    ~CDCSelect() { if (m_old) ::SelectObject(m_dc, m_old); }
+    ~CDCSelect()
+    {
+        if (m_old) ::SelectObject(m_dc, m_old);
+    }
     CDCSelect(const CDCSelect&) = delete;
     CDCSelect& operator=(const CDCSelect&) = delete;
 private:
@@ -312,7 +336,10 @@ class CDCState {
 public:
     explicit CDCState(CDC* dc) : CDCState(dc->m_hDC) {}
     explicit CDCState(HDC dc) : m_dc(dc), m_saved(::SaveDC(dc)) {}
-    ~CDCState() { if (m_saved) ::RestoreDC(m_dc, m_saved); }
+    ~CDCState()
+    {
+        if (m_saved) ::RestoreDC(m_dc, m_saved);
+    }
     CDCState(const CDCState&) = delete;
     CDCState& operator=(const CDCState&) = delete;
 private:
@@ -330,7 +357,10 @@ public:
         if (Attach(::CreateCompatibleDC(reference)) && object)
             m_old = ::SelectObject(m_hDC, object);
     }
-    ~CMemoryDC() override { if (m_old) ::SelectObject(m_hDC, m_old); }
+    ~CMemoryDC() override
+    {
+        if (m_old) ::SelectObject(m_hDC, m_old);
+    }
     bool IsSelected() const { return m_old != nullptr; }
 private:
     HGDIOBJ m_old = nullptr;

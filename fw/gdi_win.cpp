@@ -89,9 +89,9 @@ BOOL CFont::CreatePointFontIndirect(const LOGFONTA* source, CDC* dc)
 {
     LOGFONTA lf = *source;
     HDC hdc = dc ? dc->m_hDC : ::GetDC(nullptr);
-    POINT pt = { 0, ::MulDiv(::GetDeviceCaps(hdc, LOGPIXELSY), lf.lfHeight, 720) };
+    POINT pt = {0, ::MulDiv(::GetDeviceCaps(hdc, LOGPIXELSY), lf.lfHeight, 720)};
     ::DPtoLP(hdc, &pt, 1);
-    POINT origin = { 0, 0 };
+    POINT origin = {0, 0};
     ::DPtoLP(hdc, &origin, 1);
     lf.lfHeight = -abs(pt.y - origin.y);
     if (!dc)
@@ -212,7 +212,7 @@ void CDC::FillSolidRect(const RECT* r, COLORREF c)
 
 void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF c)
 {
-    RECT r = { x, y, x + cx, y + cy };
+    RECT r = {x, y, x + cx, y + cy};
     FillSolidRect(&r, c);
 }
 

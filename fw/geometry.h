@@ -7,9 +7,21 @@
 
 class CSize : public SIZE {
 public:
-    CSize() { cx = 0; cy = 0; }
-    CSize(int x, int y) { cx = x; cy = y; }
-    CSize(SIZE s) { cx = s.cx; cy = s.cy; }
+    CSize()
+    {
+        cx = 0;
+        cy = 0;
+    }
+    CSize(int x, int y)
+    {
+        cx = x;
+        cy = y;
+    }
+    CSize(SIZE s)
+    {
+        cx = s.cx;
+        cy = s.cy;
+    }
 
     bool operator==(SIZE s) const { return cx == s.cx && cy == s.cy; }
     bool operator!=(SIZE s) const { return !(*this == s); }
@@ -19,9 +31,21 @@ public:
 
 class CPoint : public POINT {
 public:
-    CPoint() { x = 0; y = 0; }
-    CPoint(int px, int py) { x = px; y = py; }
-    CPoint(POINT p) { x = p.x; y = p.y; }
+    CPoint()
+    {
+        x = 0;
+        y = 0;
+    }
+    CPoint(int px, int py)
+    {
+        x = px;
+        y = py;
+    }
+    CPoint(POINT p)
+    {
+        x = p.x;
+        y = p.y;
+    }
     // A point packed into 32 bits as the mouse messages pass it (signed words).
     explicit CPoint(LPARAM packed)
     {
@@ -29,7 +53,11 @@ public:
         y = static_cast<short>((packed >> 16) & 0xFFFF);
     }
 
-    void Offset(int dx, int dy) { x += dx; y += dy; }
+    void Offset(int dx, int dy)
+    {
+        x += dx;
+        y += dy;
+    }
     bool operator==(POINT p) const { return x == p.x && y == p.y; }
     bool operator!=(POINT p) const { return !(*this == p); }
     CPoint operator+(SIZE s) const { return CPoint(x + s.cx, y + s.cy); }
@@ -42,7 +70,11 @@ public:
     CRect() { SetRectEmpty(); }
     CRect(int l, int t, int r, int b) { SetRect(l, t, r, b); }
     CRect(const RECT& r) { SetRect(r.left, r.top, r.right, r.bottom); }
-    CRect(const RECT* r) { if (r) SetRect(r->left, r->top, r->right, r->bottom); else SetRectEmpty(); }
+    CRect(const RECT* r)
+    {
+        if (r) SetRect(r->left, r->top, r->right, r->bottom);
+        else SetRectEmpty();
+    }
     CRect(POINT topLeft, SIZE size) { SetRect(topLeft.x, topLeft.y, topLeft.x + size.cx, topLeft.y + size.cy); }
 
     int Width() const { return right - left; }
@@ -60,19 +92,43 @@ public:
     bool IsRectNull() const { return left == 0 && top == 0 && right == 0 && bottom == 0; }
     bool PtInRect(POINT p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
 
-    void SetRect(int l, int t, int r, int b) { left = l; top = t; right = r; bottom = b; }
+    void SetRect(int l, int t, int r, int b)
+    {
+        left = l;
+        top = t;
+        right = r;
+        bottom = b;
+    }
     void SetRectEmpty() { SetRect(0, 0, 0, 0); }
     void CopyRect(const RECT* r) { *this = CRect(r); }
     bool EqualRect(const RECT* r) const;
 
-    void OffsetRect(int dx, int dy) { left += dx; right += dx; top += dy; bottom += dy; }
+    void OffsetRect(int dx, int dy)
+    {
+        left += dx;
+        right += dx;
+        top += dy;
+        bottom += dy;
+    }
     void OffsetRect(POINT p) { OffsetRect(p.x, p.y); }
     void OffsetRect(SIZE s) { OffsetRect(s.cx, s.cy); }
     void MoveToXY(int x, int y) { OffsetRect(x - left, y - top); }
     void MoveToX(int x) { OffsetRect(x - left, 0); }
     void MoveToY(int y) { OffsetRect(0, y - top); }
-    void InflateRect(int dx, int dy) { left -= dx; top -= dy; right += dx; bottom += dy; }
-    void InflateRect(int l, int t, int r, int b) { left -= l; top -= t; right += r; bottom += b; }
+    void InflateRect(int dx, int dy)
+    {
+        left -= dx;
+        top -= dy;
+        right += dx;
+        bottom += dy;
+    }
+    void InflateRect(int l, int t, int r, int b)
+    {
+        left -= l;
+        top -= t;
+        right += r;
+        bottom += b;
+    }
     void DeflateRect(int dx, int dy) { InflateRect(-dx, -dy); }
     void DeflateRect(int l, int t, int r, int b) { InflateRect(-l, -t, -r, -b); }
     void NormalizeRect();
@@ -84,7 +140,11 @@ public:
 
     bool operator==(const RECT& r) const { return EqualRect(&r); }
     bool operator!=(const RECT& r) const { return !EqualRect(&r); }
-    CRect& operator=(const RECT& r) { SetRect(r.left, r.top, r.right, r.bottom); return *this; }
+    CRect& operator=(const RECT& r)
+    {
+        SetRect(r.left, r.top, r.right, r.bottom);
+        return *this;
+    }
 };
 
 inline bool CRect::EqualRect(const RECT* r) const
@@ -94,8 +154,16 @@ inline bool CRect::EqualRect(const RECT* r) const
 
 inline void CRect::NormalizeRect()
 {
-    if (left > right) { LONG t = left; left = right; right = t; }
-    if (top > bottom) { LONG t = top; top = bottom; bottom = t; }
+    if (left > right) {
+        LONG t = left;
+        left = right;
+        right = t;
+    }
+    if (top > bottom) {
+        LONG t = top;
+        top = bottom;
+        bottom = t;
+    }
 }
 
 inline bool CRect::IntersectRect(const RECT* a, const RECT* b)
@@ -113,8 +181,14 @@ inline bool CRect::IntersectRect(const RECT* a, const RECT* b)
 inline bool CRect::UnionRect(const RECT* a, const RECT* b)
 {
     CRect ra(a), rb(b);
-    if (ra.IsRectEmpty()) { *this = rb; return !rb.IsRectEmpty(); }
-    if (rb.IsRectEmpty()) { *this = ra; return true; }
+    if (ra.IsRectEmpty()) {
+        *this = rb;
+        return !rb.IsRectEmpty();
+    }
+    if (rb.IsRectEmpty()) {
+        *this = ra;
+        return true;
+    }
     SetRect(ra.left < rb.left ? ra.left : rb.left, ra.top < rb.top ? ra.top : rb.top,
             ra.right > rb.right ? ra.right : rb.right, ra.bottom > rb.bottom ? ra.bottom : rb.bottom);
     return true;

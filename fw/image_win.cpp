@@ -38,10 +38,18 @@ const wchar_t* MimeForPath(LPCSTR path)
     const char* dot = strrchr(path, '.');
     if (!dot)
         return nullptr;
-    struct Ext { const char* ext; const wchar_t* mime; };
+    struct Ext {
+        const char* ext;
+        const wchar_t* mime;
+    };
     static const Ext exts[] = {
-        { ".bmp", L"image/bmp" }, { ".jpg", L"image/jpeg" }, { ".jpeg", L"image/jpeg" },
-        { ".png", L"image/png" }, { ".gif", L"image/gif" }, { ".tif", L"image/tiff" }, { ".tiff", L"image/tiff" },
+        {".bmp", L"image/bmp"},
+        {".jpg", L"image/jpeg"},
+        {".jpeg", L"image/jpeg"},
+        {".png", L"image/png"},
+        {".gif", L"image/gif"},
+        {".tif", L"image/tiff"},
+        {".tiff", L"image/tiff"},
     };
     for (const Ext& e : exts) {
         if (lstrcmpiA(dot, e.ext) == 0)
@@ -80,15 +88,14 @@ PixelFormat FormatForBpp(int bpp)
     }
 }
 
-} // namespace
+}  // namespace
 
 BOOL CImage::Create(int width, int height, int bitsPerPixel)
 {
     Destroy();
     if (width <= 0 || height == 0)
         return FALSE;
-    if (bitsPerPixel != 1 && bitsPerPixel != 4 && bitsPerPixel != 8 && bitsPerPixel != 16
-        && bitsPerPixel != 24 && bitsPerPixel != 32)
+    if (bitsPerPixel != 1 && bitsPerPixel != 4 && bitsPerPixel != 8 && bitsPerPixel != 16 && bitsPerPixel != 24 && bitsPerPixel != 32)
         return FALSE;
     std::vector<BYTE> info(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD));
     BITMAPINFO* bi = reinterpret_cast<BITMAPINFO*>(info.data());
@@ -244,8 +251,8 @@ BOOL CImage::Draw(HDC dc, const RECT& dest) const
 
 BOOL CImage::StretchBlt(HDC dc, int x, int y, int cx, int cy, DWORD rop) const
 {
-    RECT dest = { x, y, x + cx, y + cy };
-    RECT src = { 0, 0, m_width, m_height };
+    RECT dest = {x, y, x + cx, y + cy};
+    RECT src = {0, 0, m_width, m_height};
     return StretchBlt(dc, dest, src, rop);
 }
 

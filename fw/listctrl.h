@@ -16,7 +16,9 @@ public:
 class CListCtrl : public CWnd {
 public:
     BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
-    { return CWnd::CreateEx(0, WC_LISTVIEWA, "", style | WS_CHILD, rect, parent, id); }
+    {
+        return CWnd::CreateEx(0, WC_LISTVIEWA, "", style | WS_CHILD, rect, parent, id);
+    }
 
     int GetItemCount() const { return (int)SendMessage(LVM_GETITEMCOUNT); }
     BOOL SetItemCount(int count) { return (BOOL)SendMessage(LVM_SETITEMCOUNT, count, 0); }
@@ -24,7 +26,9 @@ public:
     // (LVSICF_NOINVALIDATEALL, LVSICF_NOSCROLL); the list view then asks for
     // each visible cell with LVN_GETDISPINFO.
     BOOL SetItemCountEx(int count, DWORD flags = LVSICF_NOINVALIDATEALL)
-    { return (BOOL)SendMessage(LVM_SETITEMCOUNT, count, flags); }
+    {
+        return (BOOL)SendMessage(LVM_SETITEMCOUNT, count, flags);
+    }
     BOOL IsOwnerData() const { return (GetStyle() & LVS_OWNERDATA) != 0; }
     int InsertItem(int index, LPCSTR text, int image = -1);
     int InsertItem(const LVITEMA* item) { return (int)SendMessage(LVM_INSERTITEMA, 0, (LPARAM)item); }

@@ -19,7 +19,7 @@ struct MenuMaps {
     }
 };
 
-} // namespace
+}  // namespace
 
 CMenu::~CMenu()
 {

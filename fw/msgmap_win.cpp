@@ -2,8 +2,8 @@
 
 const FwMsgMap* CCmdTarget::GetThisMessageMap()
 {
-    static const FwMsgMapEntry entries[] = { { 0, 0, 0, 0, nullptr } };
-    static const FwMsgMap map = { nullptr, entries };
+    static const FwMsgMapEntry entries[] = {{0, 0, 0, 0, nullptr}};
+    static const FwMsgMap map = {nullptr, entries};
     return &map;
 }
 
@@ -35,6 +35,6 @@ BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, FwHandlerInfo* pHan
         pHandlerInfo->entry = entry;
         return TRUE;
     }
-    FwMsgCall call = { message, nID, 0, 0, pExtra };
+    FwMsgCall call = {message, nID, 0, 0, pExtra};
     return entry->thunk(this, call) ? TRUE : FALSE;
 }

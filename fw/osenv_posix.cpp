@@ -9,13 +9,15 @@
 
 namespace fw {
 
-CString NativePath(const char* path) {
+CString NativePath(const char* path)
+{
     CString native(path);
     native.Replace('\\', '/');
     return native;
 }
 
-CString GetCurrentDir() {
+CString GetCurrentDir()
+{
     std::string buffer(256, '\0');
     while (!getcwd(&buffer[0], buffer.size())) {
         if (errno != ERANGE) return CString();
@@ -36,22 +38,26 @@ bool StatPath(const char* path, struct stat* st) { return stat(NativePath(path),
 
 }  // namespace
 
-BOOL PathExists(const char* path) {
+BOOL PathExists(const char* path)
+{
     struct stat st;
     return StatPath(path, &st);
 }
 
-BOOL FileExists(const char* path) {
+BOOL FileExists(const char* path)
+{
     struct stat st;
     return StatPath(path, &st) && !S_ISDIR(st.st_mode);
 }
 
-BOOL DirExists(const char* path) {
+BOOL DirExists(const char* path)
+{
     struct stat st;
     return StatPath(path, &st) && S_ISDIR(st.st_mode);
 }
 
-BOOL GetFileInfo(const char* path, OsFileInfo* info) {
+BOOL GetFileInfo(const char* path, OsFileInfo* info)
+{
     struct stat st;
     if (!StatPath(path, &st)) return FALSE;
     info->size = static_cast<ULONGLONG>(st.st_size);
@@ -63,7 +69,8 @@ BOOL GetFileInfo(const char* path, OsFileInfo* info) {
 
 DWORD GetLastOsError() { return static_cast<DWORD>(errno); }
 
-CString GetOsErrorText(DWORD error) {
+CString GetOsErrorText(DWORD error)
+{
     char buffer[256] = "";
     // GNU strerror_r returns the text, which may or may not be in buffer.
     const char* text = strerror_r(static_cast<int>(error), buffer, sizeof buffer);

@@ -4,7 +4,8 @@ namespace fw {
 
 CString NativePath(const char* path) { return CString(path); }
 
-CString GetCurrentDir() {
+CString GetCurrentDir()
+{
     DWORD needed = GetCurrentDirectoryA(0, nullptr);
     if (needed == 0) return CString();
     CString dir;
@@ -27,17 +28,20 @@ DWORD Attributes(const char* path) { return GetFileAttributesA(path); }
 
 BOOL PathExists(const char* path) { return Attributes(path) != INVALID_FILE_ATTRIBUTES; }
 
-BOOL FileExists(const char* path) {
+BOOL FileExists(const char* path)
+{
     DWORD a = Attributes(path);
     return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-BOOL DirExists(const char* path) {
+BOOL DirExists(const char* path)
+{
     DWORD a = Attributes(path);
     return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-BOOL GetFileInfo(const char* path, OsFileInfo* info) {
+BOOL GetFileInfo(const char* path, OsFileInfo* info)
+{
     WIN32_FILE_ATTRIBUTE_DATA data;
     if (!GetFileAttributesExA(path, GetFileExInfoStandard, &data)) return FALSE;
     info->size = (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
@@ -53,7 +57,8 @@ BOOL GetFileInfo(const char* path, OsFileInfo* info) {
 
 DWORD GetLastOsError() { return GetLastError(); }
 
-CString GetOsErrorText(DWORD error) {
+CString GetOsErrorText(DWORD error)
+{
     char* text = nullptr;
     DWORD n = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
                                  FORMAT_MESSAGE_IGNORE_INSERTS,

@@ -8,14 +8,16 @@ OsFileSystem* g_current = nullptr;
 
 }  // namespace
 
-OsFileSystem& RealOsFileSystem() {
+OsFileSystem& RealOsFileSystem()
+{
     static OsFileSystem real;
     return real;
 }
 
 OsFileSystem& CurrentOsFileSystem() { return g_current ? *g_current : RealOsFileSystem(); }
 
-OsFileSystem* SetOsFileSystem(OsFileSystem* fs) {
+OsFileSystem* SetOsFileSystem(OsFileSystem* fs)
+{
     OsFileSystem* previous = &CurrentOsFileSystem();
     g_current = fs;
     return previous;

@@ -80,7 +80,12 @@ const DWORD kOsErrNotSupported = EOPNOTSUPP;
 #endif
 
 struct OsOpenMode {
-    enum Share { shareExclusive, shareDenyWrite, shareDenyRead, shareDenyNone };
+    enum Share {
+        shareExclusive,
+        shareDenyWrite,
+        shareDenyRead,
+        shareDenyNone
+    };
     enum Disposition {
         openExisting,  // fails if missing
         openAlways,    // creates if missing, keeps contents
@@ -97,7 +102,11 @@ struct OsOpenMode {
 };
 
 // Seek origins, same values as CFile::begin/current/end.
-enum OsSeekOrigin { osSeekBegin = 0, osSeekCurrent = 1, osSeekEnd = 2 };
+enum OsSeekOrigin {
+    osSeekBegin = 0,
+    osSeekCurrent = 1,
+    osSeekEnd = 2
+};
 
 class OsFileSystem {
 public:

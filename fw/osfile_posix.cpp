@@ -53,14 +53,16 @@ struct PosixFile {
     std::vector<LockedRange> locks;
 };
 
-PosixFile* FromHandle(OsHandle handle) {
+PosixFile* FromHandle(OsHandle handle)
+{
     if (handle == kInvalidOsHandle || handle == 0) return nullptr;
     return reinterpret_cast<PosixFile*>(handle);
 }
 
 DWORD LastErrno() { return static_cast<DWORD>(errno); }
 
-bool ParentIsDirectory(const CString& path) {
+bool ParentIsDirectory(const CString& path)
+{
     int slash = path.ReverseFind('/');
     if (slash < 0) return true;
     CString parent = slash == 0 ? CString("/") : path.Left(slash);
@@ -68,7 +70,8 @@ bool ParentIsDirectory(const CString& path) {
     return stat(parent, &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-int OpenFlags(const OsOpenMode& mode) {
+int OpenFlags(const OsOpenMode& mode)
+{
     int flags = mode.inheritable ? 0 : O_CLOEXEC;
     if (mode.writeThrough) flags |= O_DSYNC;
     switch (mode.disposition) {
@@ -79,12 +82,14 @@ int OpenFlags(const OsOpenMode& mode) {
     return flags;
 }
 
-bool RangeFits(ULONGLONG position, ULONGLONG count) {
+bool RangeFits(ULONGLONG position, ULONGLONG count)
+{
     const ULONGLONG kMax = static_cast<ULONGLONG>(INT64_MAX);
     return position <= kMax && count <= kMax - position;
 }
 
-DWORD SetLock(const PosixFile* f, short type, ULONGLONG position, ULONGLONG count) {
+DWORD SetLock(const PosixFile* f, short type, ULONGLONG position, ULONGLONG count)
+{
     struct flock fl = {};
     fl.l_type = type;
     fl.l_whence = SEEK_SET;
@@ -97,7 +102,8 @@ DWORD SetLock(const PosixFile* f, short type, ULONGLONG position, ULONGLONG coun
 
 }  // namespace
 
-DWORD OsFileSystem::Open(const char* path, const OsOpenMode& mode, OsHandle* handle) {
+DWORD OsFileSystem::Open(const char* path, const OsOpenMode& mode, OsHandle* handle)
+{
     *handle = kInvalidOsHandle;
     const CString native = NativePath(path);
     const int flags = OpenFlags(mode);
@@ -122,7 +128,9 @@ DWORD OsFileSystem::Open(const char* path, const OsOpenMode& mode, OsHandle* han
     // A descriptor open for writing is never a directory (open refuses it
     // with EISDIR); only a read-only one is asked.
     struct stat st;
-    DWORD err = file.fdWritable ? 0 : fstat(file.fd, &st) != 0 ? LastErrno() : S_ISDIR(st.st_mode) ? EISDIR : 0;
+    DWORD err = file.fdWritable ? 0 : fstat(file.fd, &st) != 0 ? LastErrno()
+                                  : S_ISDIR(st.st_mode)        ? EISDIR
+                                                               : 0;
     if (err) {
         close(file.fd);
         return err;
@@ -133,7 +141,8 @@ DWORD OsFileSystem::Open(const char* path, const OsOpenMode& mode, OsHandle* han
     return 0;
 }
 
-DWORD OsFileSystem::Close(OsHandle handle) {
+DWORD OsFileSystem::Close(OsHandle handle)
+{
     PosixFile* f = FromHandle(handle);
     if (!f) return EBADF;
     DWORD err = close(f->fd) == 0 ? 0 : LastErrno();
@@ -141,7 +150,8 @@ DWORD OsFileSystem::Close(OsHandle handle) {
     return err;
 }
 
-DWORD OsFileSystem::Read(OsHandle handle, void* buffer, DWORD count, DWORD* done) {
+DWORD OsFileSystem::Read(OsHandle handle, void* buffer, DWORD count, DWORD* done)
+{
     *done = 0;
     PosixFile* f = FromHandle(handle);
     if (!f) return EBADF;
@@ -157,7 +167,8 @@ DWORD OsFileSystem::Read(OsHandle handle, void* buffer, DWORD count, DWORD* done
     return 0;
 }
 
-DWORD OsFileSystem::Write(OsHandle handle, const void* buffer, DWORD count, DWORD* done) {
+DWORD OsFileSystem::Write(OsHandle handle, const void* buffer, DWORD count, DWORD* done)
+{
     *done = 0;
     PosixFile* f = FromHandle(handle);
     if (!f) return EBADF;
@@ -173,7 +184,8 @@ DWORD OsFileSystem::Write(OsHandle handle, const void* buffer, DWORD count, DWOR
     return 0;
 }
 
-DWORD OsFileSystem::ReadAt(OsHandle handle, ULONGLONG position, void* buffer, DWORD count, DWORD* done) {
+DWORD OsFileSystem::ReadAt(OsHandle handle, ULONGLONG position, void* buffer, DWORD count, DWORD* done)
+{
     *done = 0;
     PosixFile* f = FromHandle(handle);
     if (!f) return EBADF;
@@ -190,7 +202,8 @@ DWORD OsFileSystem::ReadAt(OsHandle handle, ULONGLONG position, void* buffer, DW
     return 0;
 }
 
-DWORD OsFileSystem::WriteAt(OsHandle handle, ULONGLONG position, const void* buffer, DWORD count, DWORD* done) {
+DWORD OsFileSystem::WriteAt(OsHandle handle, ULONGLONG position, const void* buffer, DWORD count, DWORD* done)
+{
     *done = 0;
     PosixFile* f = FromHandle(handle);
     if (!f) return EBADF;
@@ -207,17 +220,20 @@ DWORD OsFileSystem::WriteAt(OsHandle handle, ULONGLONG position, const void* buf
     return 0;
 }
 
-DWORD OsFileSystem::Seek(OsHandle handle, LONGLONG offset, OsSeekOrigin origin, ULONGLONG* position) {
+DWORD OsFileSystem::Seek(OsHandle handle, LONGLONG offset, OsSeekOrigin origin, ULONGLONG* position)
+{
     PosixFile* f = FromHandle(handle);
     if (!f) return EBADF;
-    int whence = origin == osSeekBegin ? SEEK_SET : origin == osSeekCurrent ? SEEK_CUR : SEEK_END;
+    int whence = origin == osSeekBegin ? SEEK_SET : origin == osSeekCurrent ? SEEK_CUR
+                                                                            : SEEK_END;
     off_t result = lseek(f->fd, static_cast<off_t>(offset), whence);
     if (result < 0) return LastErrno();
     *position = static_cast<ULONGLONG>(result);
     return 0;
 }
 
-DWORD OsFileSystem::GetSize(OsHandle handle, ULONGLONG* size) {
+DWORD OsFileSystem::GetSize(OsHandle handle, ULONGLONG* size)
+{
     PosixFile* f = FromHandle(handle);
     if (!f) return EBADF;
     struct stat st;
@@ -226,7 +242,8 @@ DWORD OsFileSystem::GetSize(OsHandle handle, ULONGLONG* size) {
     return 0;
 }
 
-DWORD OsFileSystem::GetIdentity(OsHandle handle, ULONGLONG identity[2]) {
+DWORD OsFileSystem::GetIdentity(OsHandle handle, ULONGLONG identity[2])
+{
     PosixFile* f = FromHandle(handle);
     if (!f) return EBADF;
     struct stat st;
@@ -236,7 +253,8 @@ DWORD OsFileSystem::GetIdentity(OsHandle handle, ULONGLONG identity[2]) {
     return 0;
 }
 
-DWORD OsFileSystem::SetSize(OsHandle handle, ULONGLONG size) {
+DWORD OsFileSystem::SetSize(OsHandle handle, ULONGLONG size)
+{
     PosixFile* f = FromHandle(handle);
     if (!f) return EBADF;
     if (!f->canWrite) return EACCES;
@@ -247,13 +265,15 @@ DWORD OsFileSystem::SetSize(OsHandle handle, ULONGLONG size) {
     return 0;
 }
 
-DWORD OsFileSystem::Flush(OsHandle handle) {
+DWORD OsFileSystem::Flush(OsHandle handle)
+{
     PosixFile* f = FromHandle(handle);
     if (!f) return EBADF;
     return fsync(f->fd) == 0 ? 0 : LastErrno();
 }
 
-DWORD OsFileSystem::Lock(OsHandle handle, ULONGLONG position, ULONGLONG count) {
+DWORD OsFileSystem::Lock(OsHandle handle, ULONGLONG position, ULONGLONG count)
+{
     PosixFile* f = FromHandle(handle);
     if (!f) return EBADF;
     if (count == 0) return 0;
@@ -266,7 +286,8 @@ DWORD OsFileSystem::Lock(OsHandle handle, ULONGLONG position, ULONGLONG count) {
     return 0;
 }
 
-DWORD OsFileSystem::Unlock(OsHandle handle, ULONGLONG position, ULONGLONG count) {
+DWORD OsFileSystem::Unlock(OsHandle handle, ULONGLONG position, ULONGLONG count)
+{
     PosixFile* f = FromHandle(handle);
     if (!f) return EBADF;
     if (count == 0) return 0;
@@ -279,11 +300,13 @@ DWORD OsFileSystem::Unlock(OsHandle handle, ULONGLONG position, ULONGLONG count)
     return 0;
 }
 
-DWORD OsFileSystem::Remove(const char* path) {
+DWORD OsFileSystem::Remove(const char* path)
+{
     return unlink(NativePath(path)) == 0 ? 0 : LastErrno();
 }
 
-DWORD OsFileSystem::Rename(const char* from, const char* to) {
+DWORD OsFileSystem::Rename(const char* from, const char* to)
+{
     const CString nativeFrom = NativePath(from);
     const CString nativeTo = NativePath(to);
     if (renameat2(AT_FDCWD, nativeFrom, AT_FDCWD, nativeTo, RENAME_NOREPLACE) == 0) return 0;
@@ -296,7 +319,8 @@ DWORD OsFileSystem::Rename(const char* from, const char* to) {
 
 namespace {
 
-bool IsNetworkFileSystem(int fd) {
+bool IsNetworkFileSystem(int fd)
+{
     struct statfs fs;
     if (fstatfs(fd, &fs) != 0) return true;  // unknown: not trusted
     static const unsigned long kNetwork[] = {
@@ -322,7 +346,8 @@ bool IsNetworkFileSystem(int fd) {
 
 }  // namespace
 
-DWORD OsFileSystem::MapShared(OsHandle handle, const char*, DWORD size, void** view) {
+DWORD OsFileSystem::MapShared(OsHandle handle, const char*, DWORD size, void** view)
+{
     *view = nullptr;
     PosixFile* f = FromHandle(handle);
     if (!f) return EBADF;
@@ -339,7 +364,8 @@ DWORD OsFileSystem::MapShared(OsHandle handle, const char*, DWORD size, void** v
     return 0;
 }
 
-DWORD OsFileSystem::Unmap(void* view, DWORD size) {
+DWORD OsFileSystem::Unmap(void* view, DWORD size)
+{
     if (!view) return EINVAL;
     return munmap(view, size) == 0 ? 0 : LastErrno();
 }

@@ -7,12 +7,14 @@ namespace {
 
 HANDLE ToHandle(OsHandle handle) { return reinterpret_cast<HANDLE>(handle); }
 
-DWORD LastError() {
+DWORD LastError()
+{
     DWORD err = GetLastError();
     return err ? err : ERROR_GEN_FAILURE;
 }
 
-DWORD ShareMode(OsOpenMode::Share share) {
+DWORD ShareMode(OsOpenMode::Share share)
+{
     switch (share) {
     case OsOpenMode::shareExclusive: return 0;
     case OsOpenMode::shareDenyWrite: return FILE_SHARE_READ;
@@ -22,7 +24,8 @@ DWORD ShareMode(OsOpenMode::Share share) {
     return 0;
 }
 
-DWORD Disposition(OsOpenMode::Disposition disposition) {
+DWORD Disposition(OsOpenMode::Disposition disposition)
+{
     switch (disposition) {
     case OsOpenMode::openExisting: return OPEN_EXISTING;
     case OsOpenMode::openAlways: return OPEN_ALWAYS;
@@ -31,7 +34,8 @@ DWORD Disposition(OsOpenMode::Disposition disposition) {
     return OPEN_EXISTING;
 }
 
-OVERLAPPED At(ULONGLONG position) {
+OVERLAPPED At(ULONGLONG position)
+{
     OVERLAPPED ov = {};
     ov.Offset = static_cast<DWORD>(position);
     ov.OffsetHigh = static_cast<DWORD>(position >> 32);
@@ -40,7 +44,8 @@ OVERLAPPED At(ULONGLONG position) {
 
 }  // namespace
 
-DWORD OsFileSystem::Open(const char* path, const OsOpenMode& mode, OsHandle* handle) {
+DWORD OsFileSystem::Open(const char* path, const OsOpenMode& mode, OsHandle* handle)
+{
     *handle = kInvalidOsHandle;
     DWORD access = (mode.read ? GENERIC_READ : 0) | (mode.write ? GENERIC_WRITE : 0);
     DWORD flags = FILE_ATTRIBUTE_NORMAL;
@@ -57,11 +62,13 @@ DWORD OsFileSystem::Open(const char* path, const OsOpenMode& mode, OsHandle* han
     return 0;
 }
 
-DWORD OsFileSystem::Close(OsHandle handle) {
+DWORD OsFileSystem::Close(OsHandle handle)
+{
     return CloseHandle(ToHandle(handle)) ? 0 : LastError();
 }
 
-DWORD OsFileSystem::Read(OsHandle handle, void* buffer, DWORD count, DWORD* done) {
+DWORD OsFileSystem::Read(OsHandle handle, void* buffer, DWORD count, DWORD* done)
+{
     *done = 0;
     char* p = static_cast<char*>(buffer);
     while (*done < count) {
@@ -73,7 +80,8 @@ DWORD OsFileSystem::Read(OsHandle handle, void* buffer, DWORD count, DWORD* done
     return 0;
 }
 
-DWORD OsFileSystem::Write(OsHandle handle, const void* buffer, DWORD count, DWORD* done) {
+DWORD OsFileSystem::Write(OsHandle handle, const void* buffer, DWORD count, DWORD* done)
+{
     *done = 0;
     const char* p = static_cast<const char*>(buffer);
     while (*done < count) {
@@ -85,7 +93,8 @@ DWORD OsFileSystem::Write(OsHandle handle, const void* buffer, DWORD count, DWOR
     return 0;
 }
 
-DWORD OsFileSystem::ReadAt(OsHandle handle, ULONGLONG position, void* buffer, DWORD count, DWORD* done) {
+DWORD OsFileSystem::ReadAt(OsHandle handle, ULONGLONG position, void* buffer, DWORD count, DWORD* done)
+{
     *done = 0;
     char* p = static_cast<char*>(buffer);
     while (*done < count) {
@@ -102,7 +111,8 @@ DWORD OsFileSystem::ReadAt(OsHandle handle, ULONGLONG position, void* buffer, DW
     return 0;
 }
 
-DWORD OsFileSystem::WriteAt(OsHandle handle, ULONGLONG position, const void* buffer, DWORD count, DWORD* done) {
+DWORD OsFileSystem::WriteAt(OsHandle handle, ULONGLONG position, const void* buffer, DWORD count, DWORD* done)
+{
     *done = 0;
     const char* p = static_cast<const char*>(buffer);
     while (*done < count) {
@@ -115,8 +125,10 @@ DWORD OsFileSystem::WriteAt(OsHandle handle, ULONGLONG position, const void* buf
     return 0;
 }
 
-DWORD OsFileSystem::Seek(OsHandle handle, LONGLONG offset, OsSeekOrigin origin, ULONGLONG* position) {
-    DWORD method = origin == osSeekBegin ? FILE_BEGIN : origin == osSeekCurrent ? FILE_CURRENT : FILE_END;
+DWORD OsFileSystem::Seek(OsHandle handle, LONGLONG offset, OsSeekOrigin origin, ULONGLONG* position)
+{
+    DWORD method = origin == osSeekBegin ? FILE_BEGIN : origin == osSeekCurrent ? FILE_CURRENT
+                                                                                : FILE_END;
     LARGE_INTEGER distance;
     distance.QuadPart = offset;
     LARGE_INTEGER result;
@@ -125,14 +137,16 @@ DWORD OsFileSystem::Seek(OsHandle handle, LONGLONG offset, OsSeekOrigin origin, 
     return 0;
 }
 
-DWORD OsFileSystem::GetSize(OsHandle handle, ULONGLONG* size) {
+DWORD OsFileSystem::GetSize(OsHandle handle, ULONGLONG* size)
+{
     LARGE_INTEGER result;
     if (!GetFileSizeEx(ToHandle(handle), &result)) return LastError();
     *size = static_cast<ULONGLONG>(result.QuadPart);
     return 0;
 }
 
-DWORD OsFileSystem::GetIdentity(OsHandle handle, ULONGLONG identity[2]) {
+DWORD OsFileSystem::GetIdentity(OsHandle handle, ULONGLONG identity[2])
+{
     BY_HANDLE_FILE_INFORMATION info;
     if (!GetFileInformationByHandle(ToHandle(handle), &info)) return LastError();
     identity[0] = info.dwVolumeSerialNumber;
@@ -140,7 +154,8 @@ DWORD OsFileSystem::GetIdentity(OsHandle handle, ULONGLONG identity[2]) {
     return 0;
 }
 
-DWORD OsFileSystem::SetSize(OsHandle handle, ULONGLONG size) {
+DWORD OsFileSystem::SetSize(OsHandle handle, ULONGLONG size)
+{
     ULONGLONG saved = 0;
     if (DWORD err = Seek(handle, 0, osSeekCurrent, &saved)) return err;
     ULONGLONG ignored = 0;
@@ -150,11 +165,13 @@ DWORD OsFileSystem::SetSize(OsHandle handle, ULONGLONG size) {
     return err;
 }
 
-DWORD OsFileSystem::Flush(OsHandle handle) {
+DWORD OsFileSystem::Flush(OsHandle handle)
+{
     return FlushFileBuffers(ToHandle(handle)) ? 0 : LastError();
 }
 
-DWORD OsFileSystem::Lock(OsHandle handle, ULONGLONG position, ULONGLONG count) {
+DWORD OsFileSystem::Lock(OsHandle handle, ULONGLONG position, ULONGLONG count)
+{
     OVERLAPPED ov = At(position);
     if (LockFileEx(ToHandle(handle), LOCKFILE_FAIL_IMMEDIATELY | LOCKFILE_EXCLUSIVE_LOCK, 0,
                    static_cast<DWORD>(count), static_cast<DWORD>(count >> 32), &ov)) {
@@ -163,7 +180,8 @@ DWORD OsFileSystem::Lock(OsHandle handle, ULONGLONG position, ULONGLONG count) {
     return LastError();
 }
 
-DWORD OsFileSystem::Unlock(OsHandle handle, ULONGLONG position, ULONGLONG count) {
+DWORD OsFileSystem::Unlock(OsHandle handle, ULONGLONG position, ULONGLONG count)
+{
     OVERLAPPED ov = At(position);
     if (UnlockFileEx(ToHandle(handle), 0, static_cast<DWORD>(count), static_cast<DWORD>(count >> 32), &ov)) {
         return 0;
@@ -173,11 +191,13 @@ DWORD OsFileSystem::Unlock(OsHandle handle, ULONGLONG position, ULONGLONG count)
 
 DWORD OsFileSystem::Remove(const char* path) { return DeleteFileA(path) ? 0 : LastError(); }
 
-DWORD OsFileSystem::Rename(const char* from, const char* to) {
+DWORD OsFileSystem::Rename(const char* from, const char* to)
+{
     return MoveFileA(from, to) ? 0 : LastError();
 }
 
-DWORD OsFileSystem::MapShared(OsHandle handle, const char* path, DWORD size, void** view) {
+DWORD OsFileSystem::MapShared(OsHandle handle, const char* path, DWORD size, void** view)
+{
     *view = nullptr;
     if (size == 0) return ERROR_INVALID_PARAMETER;
     // A network drive's views on two computers need not agree.
@@ -197,10 +217,10 @@ DWORD OsFileSystem::MapShared(OsHandle handle, const char* path, DWORD size, voi
     return err;
 }
 
-DWORD OsFileSystem::Unmap(void* view, DWORD) {
+DWORD OsFileSystem::Unmap(void* view, DWORD)
+{
     if (!view) return ERROR_INVALID_PARAMETER;
     return UnmapViewOfFile(view) ? 0 : LastError();
 }
 
 }  // namespace fw
-

@@ -28,7 +28,11 @@ public:
     // PSN_KILLACTIVE: FALSE keeps the page (the default saves the data).
     virtual BOOL OnKillActive() { return UpdateData(TRUE); }
     // PSN_APPLY calls OnApply, whose default calls OnOK; PSN_RESET calls OnReset -> OnCancel.
-    virtual BOOL OnApply() { OnOK(); return TRUE; }
+    virtual BOOL OnApply()
+    {
+        OnOK();
+        return TRUE;
+    }
     virtual void OnReset() { OnCancel(); }
     void OnOK() override {}
     void OnCancel() override {}

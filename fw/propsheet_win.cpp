@@ -24,7 +24,7 @@ HWND TopLevelOf(HWND hwnd)
     return hwnd;
 }
 
-} // namespace
+}  // namespace
 
 CPropertyPage::CPropertyPage(UINT templateId, UINT captionId) : CDialog(templateId, nullptr)
 {
@@ -135,8 +135,7 @@ BOOL CPropertySheet::SetActivePage(int index)
 
 BOOL CPropertySheet::PreTranslateMessage(MSG* msg)
 {
-    bool input = (msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST)
-                 || (msg->message >= WM_MOUSEFIRST && msg->message <= WM_MOUSELAST);
+    bool input = (msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST) || (msg->message >= WM_MOUSEFIRST && msg->message <= WM_MOUSELAST);
     if (!input || !m_hWnd || (msg->hwnd != m_hWnd && !::IsChild(m_hWnd, msg->hwnd)))
         return FALSE;
     return (BOOL)::SendMessageA(m_hWnd, PSM_ISDIALOGMESSAGE, 0, (LPARAM)msg);

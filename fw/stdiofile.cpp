@@ -10,11 +10,13 @@ const char kCtrlZ = 0x1A;
 
 }  // namespace
 
-CStdioFile::~CStdioFile() {
+CStdioFile::~CStdioFile()
+{
     if (IsOpen()) CStdioFile::Close();
 }
 
-BOOL CStdioFile::Open(const char* fileName, UINT openFlags, CFileException* error) {
+BOOL CStdioFile::Open(const char* fileName, UINT openFlags, CFileException* error)
+{
     if (IsOpen()) Close();
     ResetBuffer();
     m_text = (openFlags & typeBinary) == 0;
@@ -23,7 +25,8 @@ BOOL CStdioFile::Open(const char* fileName, UINT openFlags, CFileException* erro
     return TRUE;
 }
 
-BOOL CStdioFile::Close() {
+BOOL CStdioFile::Close()
+{
     if (!IsOpen()) return CFile::Close();
     if (FlushPending()) {
         ResetBuffer();
@@ -37,12 +40,14 @@ BOOL CStdioFile::Close() {
     return FALSE;
 }
 
-void CStdioFile::Abort() {
+void CStdioFile::Abort()
+{
     ResetBuffer();
     CFile::Abort();
 }
 
-void CStdioFile::ResetBuffer() {
+void CStdioFile::ResetBuffer()
+{
     m_pos = 0;
     m_len = 0;
     m_state = State::idle;
@@ -51,7 +56,8 @@ void CStdioFile::ResetBuffer() {
 
 // Keeps the unread bytes, moved to the front, and reads more behind them.
 // Returns whether new bytes arrived.
-bool CStdioFile::Fill() {
+bool CStdioFile::Fill()
+{
     if (m_pos > 0) {
         std::memmove(m_buf.data(), m_buf.data() + m_pos, m_len - m_pos);
         m_len -= m_pos;
@@ -66,7 +72,8 @@ bool CStdioFile::Fill() {
     return got > 0;
 }
 
-bool CStdioFile::FlushPending() {
+bool CStdioFile::FlushPending()
+{
     if (m_state != State::writing) return true;
     size_t count = m_len;
     m_len = 0;
@@ -83,7 +90,8 @@ bool CStdioFile::FlushPending() {
 }
 
 // Gives back the read-ahead, so the OS position is the file position again.
-bool CStdioFile::LeaveReading() {
+bool CStdioFile::LeaveReading()
+{
     if (m_state != State::reading) return true;
     LONGLONG unread = static_cast<LONGLONG>(m_len - m_pos);
     m_pos = 0;
@@ -99,7 +107,8 @@ bool CStdioFile::LeaveReading() {
     return true;
 }
 
-bool CStdioFile::EnterWriting() {
+bool CStdioFile::EnterWriting()
+{
     if (m_state == State::writing) return true;
     if (!LeaveReading()) return false;
     m_state = State::writing;
@@ -108,7 +117,8 @@ bool CStdioFile::EnterWriting() {
     return true;
 }
 
-bool CStdioFile::WriteRaw(const char* data, size_t count) {
+bool CStdioFile::WriteRaw(const char* data, size_t count)
+{
     if (!EnterWriting()) return false;
     if (m_len + count > m_buf.size()) {
         if (!FlushPending()) return false;
@@ -129,7 +139,8 @@ bool CStdioFile::WriteRaw(const char* data, size_t count) {
     return true;
 }
 
-bool CStdioFile::WriteText(const char* data, size_t count) {
+bool CStdioFile::WriteText(const char* data, size_t count)
+{
     const char* end = data + count;
     while (data < end) {
         const char* lf = static_cast<const char*>(std::memchr(data, '\n', static_cast<size_t>(end - data)));
@@ -140,7 +151,8 @@ bool CStdioFile::WriteText(const char* data, size_t count) {
     return true;
 }
 
-size_t CStdioFile::ReadRaw(char* dest, size_t count) {
+size_t CStdioFile::ReadRaw(char* dest, size_t count)
+{
     if (!FlushPending()) return 0;
     size_t got = 0;
     while (got < count) {
@@ -165,7 +177,8 @@ size_t CStdioFile::ReadRaw(char* dest, size_t count) {
     return got;
 }
 
-size_t CStdioFile::ReadText(char* dest, size_t count, bool toLineEnd) {
+size_t CStdioFile::ReadText(char* dest, size_t count, bool toLineEnd)
+{
     if (!FlushPending()) return 0;
     size_t got = 0;
     while (got < count && !m_atCtrlZ) {
@@ -189,7 +202,8 @@ size_t CStdioFile::ReadText(char* dest, size_t count, bool toLineEnd) {
     return got;
 }
 
-BOOL CStdioFile::ReadString(CString& line) {
+BOOL CStdioFile::ReadString(CString& line)
+{
     line.Empty();
     if (!IsOpen()) return RecordNotOpen();
     Record(0);
@@ -236,7 +250,8 @@ BOOL CStdioFile::ReadString(CString& line) {
     return any;
 }
 
-char* CStdioFile::ReadString(char* buffer, UINT maxChars) {
+char* CStdioFile::ReadString(char* buffer, UINT maxChars)
+{
     if (!buffer || maxChars == 0) return nullptr;
     buffer[0] = '\0';
     if (!IsOpen()) {
@@ -249,7 +264,8 @@ char* CStdioFile::ReadString(char* buffer, UINT maxChars) {
     return got ? buffer : nullptr;
 }
 
-BOOL CStdioFile::WriteString(const char* text) {
+BOOL CStdioFile::WriteString(const char* text)
+{
     if (!IsOpen()) return RecordNotOpen();
     Record(0);
     if (!text) return TRUE;
@@ -257,7 +273,8 @@ BOOL CStdioFile::WriteString(const char* text) {
     return m_text ? WriteText(text, n) : WriteRaw(text, n);
 }
 
-UINT CStdioFile::Read(void* buffer, UINT count) {
+UINT CStdioFile::Read(void* buffer, UINT count)
+{
     if (!IsOpen()) {
         RecordNotOpen();
         return 0;
@@ -267,14 +284,16 @@ UINT CStdioFile::Read(void* buffer, UINT count) {
     return static_cast<UINT>(m_text ? ReadText(dest, count, false) : ReadRaw(dest, count));
 }
 
-BOOL CStdioFile::Write(const void* buffer, UINT count) {
+BOOL CStdioFile::Write(const void* buffer, UINT count)
+{
     if (!IsOpen()) return RecordNotOpen();
     Record(0);
     const char* data = static_cast<const char*>(buffer);
     return m_text ? WriteText(data, count) : WriteRaw(data, count);
 }
 
-ULONGLONG CStdioFile::Seek(LONGLONG offset, UINT from) {
+ULONGLONG CStdioFile::Seek(LONGLONG offset, UINT from)
+{
     if (!IsOpen()) return CFile::Seek(offset, from);
     if (!FlushPending()) return seekFailed;
     if (m_state == State::reading && from == current) offset -= static_cast<LONGLONG>(m_len - m_pos);
@@ -282,7 +301,8 @@ ULONGLONG CStdioFile::Seek(LONGLONG offset, UINT from) {
     return CFile::Seek(offset, from);
 }
 
-ULONGLONG CStdioFile::GetPosition() const {
+ULONGLONG CStdioFile::GetPosition() const
+{
     ULONGLONG position = CFile::GetPosition();
     if (position == seekFailed) return position;
     if (m_state == State::reading) return position - (m_len - m_pos);
@@ -290,21 +310,24 @@ ULONGLONG CStdioFile::GetPosition() const {
     return position;
 }
 
-ULONGLONG CStdioFile::GetLength() const {
+ULONGLONG CStdioFile::GetLength() const
+{
     ULONGLONG length = CFile::GetLength();
     if (m_state != State::writing || GetLastOsError() != 0) return length;
     ULONGLONG position = GetPosition();
     return position != seekFailed && position > length ? position : length;
 }
 
-BOOL CStdioFile::SetLength(ULONGLONG newLength) {
+BOOL CStdioFile::SetLength(ULONGLONG newLength)
+{
     if (!IsOpen()) return CFile::SetLength(newLength);
     if (!FlushPending()) return FALSE;
     ResetBuffer();
     return CFile::SetLength(newLength);
 }
 
-BOOL CStdioFile::Flush() {
+BOOL CStdioFile::Flush()
+{
     if (!IsOpen()) return RecordNotOpen();
     Record(0);
     return FlushPending();

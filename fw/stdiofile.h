@@ -58,7 +58,11 @@ private:
     //   writing  m_buf[0, m_len) waits to be written at the OS position; the
     //            file position is the OS position plus m_len.
     // m_atCtrlZ: text mode met a Ctrl-Z; reads return nothing until a Seek.
-    enum class State { idle, reading, writing };
+    enum class State {
+        idle,
+        reading,
+        writing
+    };
 
     void ResetBuffer();
     bool Fill();

@@ -8,7 +8,7 @@ class CToolTipCtrl : public CWnd {
 public:
     BOOL Create(CWnd* parent, DWORD style = 0)
     {
-        RECT r = { 0, 0, 0, 0 };
+        RECT r = {0, 0, 0, 0};
         return CWnd::CreateEx(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_NOPREFIX | style, r, parent, 0);
     }
     BOOL AddTool(CWnd* wnd, LPCSTR text, const RECT* rect = nullptr, UINT_PTR toolId = 0)

@@ -52,7 +52,7 @@ private:
     HKEY OpenSectionKey(LPCSTR section, bool create);
     CString IniPath() const;
     MSG m_msgCur = {};
-    POINT m_lastMouse = { -1, -1 };
+    POINT m_lastMouse = {-1, -1};
 
     DECLARE_MESSAGE_MAP()
 };

@@ -65,7 +65,7 @@ BOOL ReflectMsg(HWND child, UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
     return wnd ? wnd->OnChildNotify(message, wParam, lParam, result) : FALSE;
 }
 
-} // namespace
+}  // namespace
 
 void FwHookWindowCreate(CWnd* wnd)
 {
@@ -279,7 +279,7 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
     const FwMsgMapEntry* entry = FindMessageEntry(message, 0, 0);
     if (!entry)
         return FALSE;
-    FwMsgCall call = { message, wParam, lParam, 0, nullptr };
+    FwMsgCall call = {message, wParam, lParam, 0, nullptr};
     if (!entry->thunk(this, call))
         return FALSE;
     *result = call.result;
@@ -335,7 +335,7 @@ BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* result)
     NMHDR* header = (NMHDR*)lParam;
     if (header->hwndFrom && ReflectMsg(header->hwndFrom, WM_NOTIFY, header->idFrom, lParam, result))
         return TRUE;
-    FwNotifyInfo info = { header, result };
+    FwNotifyInfo info = {header, result};
     return OnCmdMsg((UINT)header->idFrom, MAKELONG((WORD)header->code, WM_NOTIFY), &info, nullptr);
 }
 
@@ -349,7 +349,7 @@ BOOL CWnd::ReflectChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
     UINT code = 0;
     FwNotifyInfo info = {};
     LRESULT scratch = 0;
-    FwMsgCall call = { message, wParam, lParam, 0, nullptr };
+    FwMsgCall call = {message, wParam, lParam, 0, nullptr};
     switch (message) {
     case WM_COMMAND:
         code = HIWORD(wParam);
@@ -428,8 +428,7 @@ void CWnd::OnMeasureItem(int id, LPMEASUREITEMSTRUCT mis)
 HBRUSH CWnd::OnCtlColor(CDC* dc, CWnd* control, UINT ctlType)
 {
     LRESULT r = 0;
-    if (control && control->m_hWnd != m_hWnd
-        && ReflectMsg(control->m_hWnd, WM_CTLCOLORMSGBOX + ctlType, (WPARAM)dc->m_hDC, (LPARAM)control->m_hWnd, &r))
+    if (control && control->m_hWnd != m_hWnd && ReflectMsg(control->m_hWnd, WM_CTLCOLORMSGBOX + ctlType, (WPARAM)dc->m_hDC, (LPARAM)control->m_hWnd, &r))
         return (HBRUSH)r;
     return (HBRUSH)Default();
 }
@@ -529,7 +528,7 @@ void CWnd::CenterWindow(CWnd* alternate)
     if (center && ::IsWindowVisible(center) && !::IsIconic(center)) {
         ::GetWindowRect(center, &area);
     } else {
-        MONITORINFO mi = { sizeof(mi) };
+        MONITORINFO mi = {sizeof(mi)};
         ::GetMonitorInfoA(::MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTOPRIMARY), &mi);
         area = mi.rcWork;
     }
@@ -540,8 +539,8 @@ void CWnd::CenterWindow(CWnd* alternate)
     if (!(GetStyle() & WS_CHILD)) {
         // A popup stays on the work area of the monitor it lands on, its
         // caption first.
-        RECT target = { x, y, x + (r.right - r.left), y + (r.bottom - r.top) };
-        MONITORINFO mi = { sizeof(mi) };
+        RECT target = {x, y, x + (r.right - r.left), y + (r.bottom - r.top)};
+        MONITORINFO mi = {sizeof(mi)};
         if (::GetMonitorInfoA(::MonitorFromRect(&target, MONITOR_DEFAULTTONEAREST), &mi)) {
             if (x + (r.right - r.left) > mi.rcWork.right)
                 x = mi.rcWork.right - (r.right - r.left);
@@ -554,7 +553,7 @@ void CWnd::CenterWindow(CWnd* alternate)
         }
     }
     if (GetStyle() & WS_CHILD) {
-        POINT p = { x, y };
+        POINT p = {x, y};
         ::ScreenToClient(center, &p);
         x = p.x;
         y = p.y;

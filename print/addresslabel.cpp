@@ -31,7 +31,7 @@ void AddFrame(CPrintDocument* doc, const RECT& rect)
     frame->m_color = doc->m_clrLine;
 }
 
-} // namespace
+}  // namespace
 
 CLabelAddress ParseLabelText(const char* text)
 {

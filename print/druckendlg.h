@@ -15,7 +15,7 @@ class CPrintDocument;
 
 enum : UINT {
     IDD_DRUCKEN_PAGE = 168,
-    IDM_DRUCKEN_OPTIONS = 241,   // the page's "Optionen" drop-down
+    IDM_DRUCKEN_OPTIONS = 241,  // the page's "Optionen" drop-down
     IDC_PREVIEW_PORTRAIT = 1015,
     IDC_PREVIEW_PAGEBAR = 1016,
     IDC_PREVIEW_LANDSCAPE = 1017,
@@ -58,7 +58,7 @@ public:
 
 private:
     void ShowPage(int page);
-    int m_nArrowsShown = -1;   // whether the page bar's arrows were last enabled
+    int m_nArrowsShown = -1;  // whether the page bar's arrows were last enabled
 };
 
 // How a printing feature hands its printout to this page: after

@@ -16,13 +16,13 @@
 
 namespace {
 
-const UINT kIdsPageText = 181;        // "Seite %d von %d"
-const UINT kIdsPdfFileName = 261;     // "kontakte.pdf"
+const UINT kIdsPageText = 181;     // "Seite %d von %d"
+const UINT kIdsPdfFileName = 261;  // "kontakte.pdf"
 const UINT kIdsPdfMailFailed = 29126;
 const UINT kIdsMailNotHandedOver = 29622;
 const UINT kNoImage = METRO_NO_IMAGE;
 
-} // namespace
+}  // namespace
 
 bool g_PreviewZoom = false;
 
@@ -76,8 +76,8 @@ BOOL CDruckenDlg::OnInitDialog()
         bool zoom;
     };
     const Preview previews[] = {
-        { m_PreviewPortrait, IDC_PREVIEW_PORTRAIT, g_PrintDocPortrait, g_PreviewZoom },
-        { m_PreviewLandscape, IDC_PREVIEW_LANDSCAPE, g_PrintDocLandscape, false },
+        {m_PreviewPortrait, IDC_PREVIEW_PORTRAIT, g_PrintDocPortrait, g_PreviewZoom},
+        {m_PreviewLandscape, IDC_PREVIEW_LANDSCAPE, g_PrintDocLandscape, false},
     };
     for (const Preview& p : previews) {
         p.document.m_clrFrame = g_PreviewFrameColor;

@@ -8,9 +8,9 @@
 
 namespace {
 
-const UINT kIdsUnitMm = 231;        // "mm"
-const UINT kIdsColumns = 190;       // "%d Spalten"
-const UINT kMarginIds[] = { IDC_MARGIN_LEFT, IDC_MARGIN_TOP, IDC_MARGIN_RIGHT, IDC_MARGIN_BOTTOM };
+const UINT kIdsUnitMm = 231;   // "mm"
+const UINT kIdsColumns = 190;  // "%d Spalten"
+const UINT kMarginIds[] = {IDC_MARGIN_LEFT, IDC_MARGIN_TOP, IDC_MARGIN_RIGHT, IDC_MARGIN_BOTTOM};
 
 // Empties the list (and a kit list's images) and fills it with texts and
 // item data, every item as high as the selection field.
@@ -32,7 +32,7 @@ void FillCombo(CWnd* dialog, UINT id, const CStringArray& texts, const CDWordArr
     }
 }
 
-} // namespace
+}  // namespace
 
 CDruckenOptionDlg::CDruckenOptionDlg(CWnd* parent) : CNewDialog(IDD_DRUCKEN_OPTIONS, parent) {}
 

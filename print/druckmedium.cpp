@@ -10,8 +10,8 @@
 namespace {
 
 const COLORREF kLayoutFrameColor = 0xC8C8C8;
-const int kMaxCells = 100;       // columns or rows of a sheet
-const int kMaxSideMM = 1000;     // an envelope's or a Dymo label's side
+const int kMaxCells = 100;    // columns or rows of a sheet
+const int kMaxSideMM = 1000;  // an envelope's or a Dymo label's side
 const int kMaxFontSize = 200;
 
 int Limit(int value, int low, int high)
@@ -26,7 +26,7 @@ void ClampMargins(int& a, int& b, int length)
     b = Limit(b, 0, length - 1 - a);
 }
 
-} // namespace
+}  // namespace
 
 void CDruckMedium::ResetTexts()
 {

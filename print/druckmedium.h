@@ -24,10 +24,23 @@ class CWnd;
 
 class CDruckMedium {
 public:
-    enum { kSheetLabels = 0, kEnvelope = 1, kDymo = 2 };
+    enum {
+        kSheetLabels = 0,
+        kEnvelope = 1,
+        kDymo = 2
+    };
     // Envelope formats and Dymo types in the subtype.
-    enum { kEnvelopeUser = 0, kEnvelopeDinLang = 1, kEnvelopeC6 = 2 };
-    enum { kDymoManual = 0, kDymo99010 = 1, kDymo99012 = 2, kDymo99014 = 3 };
+    enum {
+        kEnvelopeUser = 0,
+        kEnvelopeDinLang = 1,
+        kEnvelopeC6 = 2
+    };
+    enum {
+        kDymoManual = 0,
+        kDymo99010 = 1,
+        kDymo99012 = 2,
+        kDymo99014 = 3
+    };
     // The nine layout numbers, in their stored order. Sheet and Dymo labels:
     // margins left, top, right, bottom in mm; envelope: the address box's
     // x, y, width and height in mm from the envelope's top-left corner. Then
@@ -35,11 +48,21 @@ public:
     // of an envelope or a Dymo label; the address font size; two reserved
     // numbers that are only stored (defaults 1 and 0).
     enum {
-        layoutLeft, layoutTop, layoutRight, layoutBottom,
-        layoutColumns, layoutRows, layoutFontSize, layoutExtra1, layoutExtra2,
+        layoutLeft,
+        layoutTop,
+        layoutRight,
+        layoutBottom,
+        layoutColumns,
+        layoutRows,
+        layoutFontSize,
+        layoutExtra1,
+        layoutExtra2,
         kLayoutCount
     };
-    enum { kSheetWidth = 210, kSheetHeight = 297 };  // A4, mm
+    enum {
+        kSheetWidth = 210,
+        kSheetHeight = 297
+    };  // A4, mm
 
     CDruckMedium() { SetDefaults(); }
 

@@ -8,9 +8,9 @@
 
 namespace {
 
-const UINT kIdsLabel = 236;          // "Etikett"
-const UINT kIdsLabels = 237;         // "Etiketten"
-const UINT kIdsPrintLabels = 150;    // "Etiketten drucken"
+const UINT kIdsLabel = 236;        // "Etikett"
+const UINT kIdsLabels = 237;       // "Etiketten"
+const UINT kIdsPrintLabels = 150;  // "Etiketten drucken"
 
 }  // namespace
 
@@ -40,7 +40,7 @@ BOOL CEinzelEtikettDlg::OnInitDialog()
         RECT startText = {};
         ::GetWindowRect(::GetDlgItem(m_hWnd, IDC_LABEL_START_TEXT), &startText);
         const int up = startText.top - countText.top;
-        for (UINT id : { IDC_LABEL_START_TEXT, IDC_LABEL_PREVIEW }) {
+        for (UINT id : {IDC_LABEL_START_TEXT, IDC_LABEL_PREVIEW}) {
             HWND item = ::GetDlgItem(m_hWnd, id);
             RECT r = {};
             ::GetWindowRect(item, &r);
@@ -86,7 +86,8 @@ void CEinzelEtikettDlg::DoDataExchange(CDataExchange* dx)
         char text[64] = {};
         ::GetDlgItemTextA(m_hWnd, IDC_LABEL_COUNT, text, sizeof text);
         const long count = std::strtol(text, nullptr, 10);
-        m_nCount = count > 0x7FFFFFFF ? 0x7FFFFFFF : count < 0 ? 0 : static_cast<int>(count);
+        m_nCount = count > 0x7FFFFFFF ? 0x7FFFFFFF : count < 0 ? 0
+                                                               : static_cast<int>(count);
         return;
     }
     CString text;

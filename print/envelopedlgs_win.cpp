@@ -11,8 +11,8 @@ using namespace mediumdlg;
 namespace {
 
 const UINT kIdsUnitMm = 231;
-const UINT kIdsManual = 1252;           // then "Dymo 99010", "Dymo 99012", "Dymo 99014"
-const UINT kIdsFirstPosition = 1244;    // "Adresse links drucken" .. "Position manuell festlegen"
+const UINT kIdsManual = 1252;         // then "Dymo 99010", "Dymo 99012", "Dymo 99014"
+const UINT kIdsFirstPosition = 1244;  // "Adresse links drucken" .. "Position manuell festlegen"
 const COLORREF kHintColor = 0x646464;
 
 const UINT kSixEdits[] = {IDC_MEDIUM_WIDTH, IDC_MEDIUM_HEIGHT, IDC_MEDIUM_BOX0,
@@ -339,8 +339,10 @@ void CUmschlagWaehlenDlg::OnOK()
     if (!UpdateData(TRUE))
         return;
     if (m_nWidth < 1 || m_nHeight < 1 || m_nWidth > 1000 || m_nHeight > 1000) {
-        m_nWidth = m_nWidth < 1 ? 1 : m_nWidth > 1000 ? 1000 : m_nWidth;
-        m_nHeight = m_nHeight < 1 ? 1 : m_nHeight > 1000 ? 1000 : m_nHeight;
+        m_nWidth = m_nWidth < 1 ? 1 : m_nWidth > 1000 ? 1000
+                                                      : m_nWidth;
+        m_nHeight = m_nHeight < 1 ? 1 : m_nHeight > 1000 ? 1000
+                                                         : m_nHeight;
         UpdateData(FALSE);
         return;
     }

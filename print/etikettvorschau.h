@@ -8,7 +8,7 @@
 
 class CEtikettVorschau : public CButton {
 public:
-    int m_nMargins[4] = { 0, 0, 0, 0 };  // left, top, right, bottom in mm
+    int m_nMargins[4] = {0, 0, 0, 0};  // left, top, right, bottom in mm
     int m_nColumns = 3;
     int m_nRows = 8;
     int m_nSelected = 0;  // row by row from 0; -1: none

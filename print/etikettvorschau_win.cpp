@@ -39,7 +39,7 @@ void CEtikettVorschau::DrawItem(LPDRAWITEMSTRUCT dis)
             const RECT cell = GetSheetPreviewCell(g, i);
             ::Rectangle(dc, cell.left, cell.top, cell.right, cell.bottom);
             if (m_bSelectable && i == m_nSelected) {
-                const RECT inner = { cell.left + 1, cell.top + 1, cell.right - 1, cell.bottom - 1 };
+                const RECT inner = {cell.left + 1, cell.top + 1, cell.right - 1, cell.bottom - 1};
                 ::FillRect(dc, &inner, CBrush(kSelectedFill));
             }
         }
@@ -51,7 +51,7 @@ void CEtikettVorschau::FitToA4()
 {
     RECT client = {};
     GetClientRect(&client);
-    const SIZE fitted = FitSizeToA4(SIZE{ client.right - client.left, client.bottom - client.top });
+    const SIZE fitted = FitSizeToA4(SIZE{client.right - client.left, client.bottom - client.top});
     RECT window = {};
     GetWindowRect(&window);
     const int extraX = (window.right - window.left) - (client.right - client.left);

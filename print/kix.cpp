@@ -142,7 +142,7 @@ KixState& Kix()
     return state;
 }
 
-} // namespace
+}  // namespace
 
 long ITPGUnknown::Release()
 {
@@ -498,7 +498,9 @@ std::string GetKixBarStates(const char* code)
         for (int bar = 0; bar < 4; ++bar) {
             const bool a = (up >> (3 - bar)) & 1;
             const bool d = (down >> (3 - bar)) & 1;
-            bars += a && d ? 'F' : a ? 'A' : d ? 'D' : 'T';
+            bars += a && d ? 'F' : a ? 'A'
+                               : d   ? 'D'
+                                     : 'T';
         }
     }
     return bars;

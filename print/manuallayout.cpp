@@ -38,12 +38,12 @@ public:
     void TitlePage(const CString& title, const CString& subtitle)
     {
         m_doc.m_clrText = kHeadingColor;
-        RECT r = { kLeft, 900, kRight, 1100 };
+        RECT r = {kLeft, 900, kRight, 1100};
         m_doc.AddText(title, &r, kCentre | kSingleLine | kNoPrefix, 36, TRUE);
         m_doc.m_clrLine = kRuleColor;
         m_doc.AddLine(kLeft + 300, 1130, kRight - 300, 1130);
         m_doc.m_clrText = kBodyColor;
-        r = RECT{ kLeft, 1160, kRight, 1300 };
+        r = RECT{kLeft, 1160, kRight, 1300};
         m_doc.AddText(subtitle, &r, kCentre | kSingleLine | kNoPrefix, 16, FALSE);
         m_bTitlePage = true;
     }
@@ -83,10 +83,10 @@ public:
             if (m_y + height > kBottom)
                 NewPage();
             if (bullet && i == 0) {
-                RECT dot = { kLeft + 10, m_y, left, m_y + height };
+                RECT dot = {kLeft + 10, m_y, left, m_y + height};
                 m_doc.AddText("\x95", &dot, kSingleLine | kNoPrefix, kBodySize, FALSE);
             }
-            RECT r = { left, m_y, kRight, m_y + height };
+            RECT r = {left, m_y, kRight, m_y + height};
             m_doc.AddText(lines[i], &r, kSingleLine | kNoPrefix, kBodySize, FALSE);
             m_y += height;
         }
@@ -100,7 +100,7 @@ private:
     {
         const int height = LineHeight(points);
         m_doc.m_clrText = kHeadingColor;
-        RECT r = { kLeft, m_y, kRight, m_y + height };
+        RECT r = {kLeft, m_y, kRight, m_y + height};
         m_doc.AddText(title, &r, kSingleLine | kNoPrefix, points, TRUE);
         m_y += height + 10;
     }
@@ -112,7 +112,7 @@ private:
         CString label;
         label.Format("Seite %d", m_nPage);
         m_doc.m_clrText = kBodyColor;
-        RECT r = { kLeft, kFooterTop, kRight, kFooterTop + LineHeight(9) };
+        RECT r = {kLeft, kFooterTop, kRight, kFooterTop + LineHeight(9)};
         m_doc.AddText(label, &r, kCentre | kSingleLine | kNoPrefix, 9, FALSE);
     }
 
@@ -131,11 +131,11 @@ private:
     bool m_bTitlePage = false;
 };
 
-} // namespace
+}  // namespace
 
 int LayoutManual(const CStringArray& lines, CPrintDocument& doc)
 {
-    doc.m_rcPage = RECT{ 0, 0, 2100, 2970 };
+    doc.m_rcPage = RECT{0, 0, 2100, 2970};
     doc.SetFontFace("Arial");
     CManualPage page(doc);
     CString title, subtitle;

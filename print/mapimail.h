@@ -12,11 +12,11 @@
 class CMailResult {
 public:
     enum {
-        kAccepted = 0,     // the mail program took the message
-        kNoLibrary = 1,    // "MAPI32.dll" could not be loaded
-        kNoFunction = 2,   // the library has no "MAPISendMail"
-        kUserAbort = 3,    // MAPI_USER_ABORT
-        kFailed = 4,       // any other MAPISendMail error
+        kAccepted = 0,    // the mail program took the message
+        kNoLibrary = 1,   // "MAPI32.dll" could not be loaded
+        kNoFunction = 2,  // the library has no "MAPISendMail"
+        kUserAbort = 3,   // MAPI_USER_ABORT
+        kFailed = 4,      // any other MAPISendMail error
     };
     int m_nCode = kAccepted;
 

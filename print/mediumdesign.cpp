@@ -9,7 +9,7 @@
 namespace {
 
 const UINT kIdsUnitMm = 231;
-const UINT kIdsManual = 1252;       // "Manuell einstellen...", then the Dymo types
+const UINT kIdsManual = 1252;         // "Manuell einstellen...", then the Dymo types
 const UINT kIdsFirstEnvelope = 1236;  // "Benutzerdefiniert", "DIN lang", "DIN C6"
 
 // The sample as handed in; used while given.

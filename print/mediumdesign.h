@@ -65,7 +65,11 @@ CString FormatDymoTypeLink(const CDruckMedium& medium);
 void ApplyDymoType(CDruckMedium& medium, int type);
 
 // Envelope address position: 0 left, 1 right, 2 set by hand.
-enum { kAddressLeft = 0, kAddressRight = 1, kAddressManual = 2 };
+enum {
+    kAddressLeft = 0,
+    kAddressRight = 1,
+    kAddressManual = 2
+};
 int GetAddressPosition(const CDruckMedium& medium);
 // Choices 0 and 1 put the address box at that default; 2 keeps it.
 void ApplyAddressPosition(CDruckMedium& medium, int position);

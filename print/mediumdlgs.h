@@ -30,10 +30,10 @@ enum : UINT {
     IDC_MEDIUM_PREVIEW2 = 1016,
     IDC_MEDIUM_COLUMNS = 1062,
     IDC_MEDIUM_ROWS = 1086,
-    IDC_MEDIUM_BOX0 = 1087,   // margin left, address box x
-    IDC_MEDIUM_BOX1 = 1088,   // margin top, address box y
-    IDC_MEDIUM_BOX2 = 1089,   // margin right
-    IDC_MEDIUM_BOX3 = 1090,   // margin bottom
+    IDC_MEDIUM_BOX0 = 1087,        // margin left, address box x
+    IDC_MEDIUM_BOX1 = 1088,        // margin top, address box y
+    IDC_MEDIUM_BOX2 = 1089,        // margin right
+    IDC_MEDIUM_BOX3 = 1090,        // margin bottom
     IDC_MEDIUM_SIZE_COMBO = 1139,  // sender size; envelope: address position
     IDC_MEDIUM_FONT_SIZE = 1140,
     IDC_MEDIUM_FONT_FACE = 1141,
@@ -59,7 +59,7 @@ enum : UINT {
     IDC_MEDIUM_FACE_TITLE = 1267,
     IDC_MEDIUM_FONT_SIZE_TITLE = 1268,
     IDC_MEDIUM_CAPITALS = 1286,
-    IDC_MEDIUM_SHOW_SHEET = 1257,      // posted command: select the preset sheet
+    IDC_MEDIUM_SHOW_SHEET = 1257,  // posted command: select the preset sheet
 };
 
 // Menus of the links (sheet title, Dymo type): the chosen item's id, or

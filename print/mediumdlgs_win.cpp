@@ -20,8 +20,8 @@
 
 namespace {
 
-const UINT kIdsLabelSize = 151;      // "Etikettengrösse: %d x %d mm"
-const UINT kIdsManual = 1252;        // "Manuell einstellen..."
+const UINT kIdsLabelSize = 151;             // "Etikettengrösse: %d x %d mm"
+const UINT kIdsManual = 1252;               // "Manuell einstellen..."
 const UINT kIdsFirstCatalogueTitle = 1284;  // "Marke", "Artikel", "Anzahl", "Grösse"
 const COLORREF kTitleColor = 0x505050;
 const COLORREF kPreviewBack = 0xFAFAFA;
@@ -119,7 +119,8 @@ void DDX_Count(CDataExchange* dx, int id, int& value)
         char text[64] = "";
         ::GetWindowTextA(edit, text, sizeof text);
         const long number = std::strtol(text, nullptr, 10);
-        value = number > 0x7FFFFFFF ? 0x7FFFFFFF : number < -0x7FFFFFFF ? -0x7FFFFFFF : int(number);
+        value = number > 0x7FFFFFFF ? 0x7FFFFFFF : number < -0x7FFFFFFF ? -0x7FFFFFFF
+                                                                        : int(number);
         return;
     }
     CString text;

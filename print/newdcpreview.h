@@ -23,7 +23,7 @@ public:
     int m_nPage;
     bool m_bZoom;
     int m_nScroll;
-    RECT m_rcPage;          // at the last paint or scroll-range update
+    RECT m_rcPage;  // at the last paint or scroll-range update
     UINT m_nAlign;
 
 protected:

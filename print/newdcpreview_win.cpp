@@ -16,7 +16,7 @@ END_MESSAGE_MAP()
 
 CNewDCPreview::CNewDCPreview()
     : m_pDocument(nullptr), m_clrBackground(GetThemeColor(0)), m_nPage(0), m_bZoom(false), m_nScroll(0),
-      m_rcPage{ 0, 0, 0, 0 }, m_nAlign(5)
+      m_rcPage{0, 0, 0, 0}, m_nAlign(5)
 {
 }
 

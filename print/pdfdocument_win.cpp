@@ -38,7 +38,7 @@ const char* HelveticaFace()
     static const char* face = [] {
         HDC screen = ::GetDC(nullptr);
         const char* chosen = "Arial";
-        for (const char* candidate : { "Helvetica", "Nimbus Sans" }) {
+        for (const char* candidate : {"Helvetica", "Nimbus Sans"}) {
             LOGFONTA wanted = {};
             wanted.lfCharSet = DEFAULT_CHARSET;
             lstrcpynA(wanted.lfFaceName, candidate, LF_FACESIZE);
@@ -86,7 +86,7 @@ public:
 
     void FillRect(double left, double top, double right, double bottom, COLORREF color) override
     {
-        RECT r = { Round(left), Round(top), Round(right), Round(bottom) };
+        RECT r = {Round(left), Round(top), Round(right), Round(bottom)};
         ::FillRect(m_dc, &r, CBrush(color));
     }
 
@@ -189,7 +189,7 @@ bool RenderInto(CPdfReader& reader, HDC dc, int page, int dpi)
     return RenderPdfPage(reader, page, dpi, canvas);
 }
 
-} // namespace
+}  // namespace
 
 bool CPdfDocument::Load(const char* path)
 {

@@ -34,7 +34,7 @@ DWORD WriteAll(fw::OsFileSystem& fs, const char* path, const std::string& data)
     return error ? error : closeError;
 }
 
-} // namespace
+}  // namespace
 
 bool WritePdfFileReplacing(const char* path, const std::string& data, DWORD* error)
 {

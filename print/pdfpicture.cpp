@@ -14,7 +14,7 @@ bool IsFrameMarker(uint8_t m)
     return m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC;
 }
 
-} // namespace
+}  // namespace
 
 bool IsJpeg(const uint8_t* bytes, size_t size)
 {

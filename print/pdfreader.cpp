@@ -10,7 +10,7 @@
 namespace {
 
 // Bounds against hostile files.
-const int kMaxDepth = 32;           // nesting of arrays and dictionaries
+const int kMaxDepth = 32;  // nesting of arrays and dictionaries
 const int kMaxPageTreeDepth = 64;
 const int kMaxXrefChain = 16;       // /Prev sections
 const double kMaxPageSide = 14400;  // points (200 inches)
@@ -43,10 +43,21 @@ int HexValue(char c)
     return -1;
 }
 
-} // namespace
+}  // namespace
 
 struct CPdfReader::Object {
-    enum Type { NUL, BOOLEAN, NUMBER, STRING, NAME, ARRAY, DICT, REF, STREAM, KEYWORD };
+    enum Type {
+        NUL,
+        BOOLEAN,
+        NUMBER,
+        STRING,
+        NAME,
+        ARRAY,
+        DICT,
+        REF,
+        STREAM,
+        KEYWORD
+    };
     Type type = NUL;
     double number = 0;
     bool integer = false;
@@ -369,7 +380,7 @@ CString TextStringToAnsi(const std::string& bytes)
     return CString(bytes.c_str());
 }
 
-} // namespace
+}  // namespace
 
 bool Ascii85Decode(const char* text, size_t size, std::string& out)
 {
@@ -581,7 +592,7 @@ ObjectPtr CPdfReader::GetObject(int number, int depth)
     struct Pop {
         std::vector<int>& v;
         ~Pop() { v.pop_back(); }
-    } pop{ m_resolving };
+    } pop{m_resolving};
 
     Lexer lexer(m_data, found->second, m_data.size());
     long long n = 0;
@@ -848,7 +859,7 @@ bool CPdfReader::ReadContent(Page& page)
     ObjectPtr fonts = resources && resources->type == Object::DICT ? Resolve(resources->Get("Font")) : nullptr;
 
     struct State {
-        double ctm[6] = { 1, 0, 0, 1, 0, 0 };
+        double ctm[6] = {1, 0, 0, 1, 0, 0};
         COLORREF stroke = 0;
         COLORREF fill = 0;
         double lineWidth = 1;
@@ -886,7 +897,7 @@ bool CPdfReader::ReadContent(Page& page)
         }
         const std::string& op = token->text;
         State& s = stack.back();
-        double v[6] = { 0, 0, 0, 0, 0, 0 };
+        double v[6] = {0, 0, 0, 0, 0, 0};
         if (op == "q") {
             if (stack.size() > 64)
                 return false;
@@ -900,9 +911,9 @@ bool CPdfReader::ReadContent(Page& page)
                     return false;
             }
             const double* m = s.ctm;
-            const double r[6] = { v[0] * m[0] + v[1] * m[2],         v[0] * m[1] + v[1] * m[3],
-                                  v[2] * m[0] + v[3] * m[2],         v[2] * m[1] + v[3] * m[3],
-                                  v[4] * m[0] + v[5] * m[2] + m[4], v[4] * m[1] + v[5] * m[3] + m[5] };
+            const double r[6] = {v[0] * m[0] + v[1] * m[2], v[0] * m[1] + v[1] * m[3],
+                                 v[2] * m[0] + v[3] * m[2], v[2] * m[1] + v[3] * m[3],
+                                 v[4] * m[0] + v[5] * m[2] + m[4], v[4] * m[1] + v[5] * m[3] + m[5]};
             std::memcpy(s.ctm, r, sizeof r);
         } else if (op == "rg" || op == "RG") {
             for (int k = 0; k < 3; ++k) {
@@ -925,7 +936,7 @@ bool CPdfReader::ReadContent(Page& page)
             double x, y;
             transform(v[0], v[1], x, y);
             if (op == "l")
-                path.push_back(Segment{ false, pathX, pathY, x, y });
+                path.push_back(Segment{false, pathX, pathY, x, y});
             pathX = x;
             pathY = y;
         } else if (op == "re") {
@@ -936,7 +947,7 @@ bool CPdfReader::ReadContent(Page& page)
             double x1, y1, x2, y2;
             transform(v[0], v[1], x1, y1);
             transform(v[0] + v[2], v[1] + v[3], x2, y2);
-            path.push_back(Segment{ true, std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2) });
+            path.push_back(Segment{true, std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)});
         } else if (op == "S" || op == "s" || op == "f" || op == "F" || op == "f*" || op == "B" || op == "b" ||
                    op == "n") {
             const bool stroke = op == "S" || op == "s" || op == "B" || op == "b";

@@ -23,17 +23,23 @@
 
 // One drawing operation of a page.
 struct CPdfOp {
-    enum Kind { LINE, STROKE_RECT, FILL_RECT, TEXT, IMAGE };
+    enum Kind {
+        LINE,
+        STROKE_RECT,
+        FILL_RECT,
+        TEXT,
+        IMAGE
+    };
     Kind kind = LINE;
     // LINE: (x1, y1) to (x2, y2). Rectangles and images: x1, y1 the lower
     // left corner, x2, y2 the upper right. TEXT: x1, y1 the baseline start.
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    COLORREF color = 0;   // stroke colour for lines and frames, fill else
+    COLORREF color = 0;  // stroke colour for lines and frames, fill else
     double lineWidth = 1;
-    bool bold = false;    // TEXT: Helvetica-Bold
-    double size = 0;      // TEXT: font size in points
-    std::string text;     // TEXT: the shown bytes, Windows-1252
-    int image = -1;       // IMAGE: index into the reader's images
+    bool bold = false;  // TEXT: Helvetica-Bold
+    double size = 0;    // TEXT: font size in points
+    std::string text;   // TEXT: the shown bytes, Windows-1252
+    int image = -1;     // IMAGE: index into the reader's images
 };
 
 // An image of the file, decoded as far as the reader goes: JPEG bytes stay

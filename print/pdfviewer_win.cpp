@@ -7,7 +7,7 @@ namespace {
 
 const UINT kIdsPageLabel = 29065;  // "Seite %d"
 
-} // namespace
+}  // namespace
 
 BEGIN_MESSAGE_MAP(CPdfViewer, CButton)
     ON_WM_SIZE()
@@ -134,7 +134,7 @@ CBitmap CPdfViewer::RenderBitmap(HDC reference, int page)
     CMemoryDC dc(reference, bitmap);
     if (!dc.IsSelected())
         return CBitmap();
-    RECT all = { 0, 0, m_nPageWidth, m_nPageHeight };
+    RECT all = {0, 0, m_nPageWidth, m_nPageHeight};
     ::FillRect(dc, &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
     // The second slot stays blank after the last page.
     if (page <= m_nPageCount) {
@@ -168,7 +168,7 @@ void CPdfViewer::DrawPageLabel(HDC dc, int page) const
     CDCSelect selectFont(dc, font.GetSafeHandle());
     ::SetBkMode(dc, TRANSPARENT);
     ::SetTextColor(dc, 0x505050);
-    RECT r = { 0, 10, m_nPageWidth - 10, m_nPageHeight };
+    RECT r = {0, 10, m_nPageWidth - 10, m_nPageHeight};
     ::DrawTextA(dc, label, -1, &r, DT_SINGLELINE | DT_RIGHT);
 }
 

@@ -3,9 +3,9 @@
 // scroll range, the two-page bitmap cache and the scroll steps.
 
 struct CPdfViewerLayout {
-    int pageWidth = 0;   // pixels on screen
+    int pageWidth = 0;  // pixels on screen
     int pageHeight = 0;
-    int left = 0;        // pages are centred
+    int left = 0;  // pages are centred
     int totalHeight = 0;
     int maxScroll = 0;
 };
@@ -17,15 +17,21 @@ CPdfViewerLayout LayoutPdfViewer(int clientWidth, int clientHeight, int maxPageW
 
 // How the cache of two consecutive pages (first, first + 1) serves page i.
 struct CPdfCachePlan {
-    int first = -2;          // the first cached page afterwards
+    int first = -2;  // the first cached page afterwards
     // 0: slot 1 moves into slot 0 (the cache moved on by one page);
     // 1: slot 0 moves into slot 1 (moved back by one); -1: nothing moves.
     int move = -1;
-    bool drop = false;       // both slots are rendered afresh
+    bool drop = false;  // both slots are rendered afresh
 };
 CPdfCachePlan PlanPdfPageCache(int cachedFirst, bool bothExist, int page, int pageCount);
 
-enum PdfScrollCode { PDF_LINE_UP, PDF_LINE_DOWN, PDF_PAGE_UP, PDF_PAGE_DOWN, PDF_THUMB };
+enum PdfScrollCode {
+    PDF_LINE_UP,
+    PDF_LINE_DOWN,
+    PDF_PAGE_UP,
+    PDF_PAGE_DOWN,
+    PDF_THUMB
+};
 // The new scroll position, within 0..maxScroll.
 int ScrollPdfViewer(int position, PdfScrollCode code, int thumb, int maxScroll);
 // Wheel: delta / -5 pixels (one notch of 120 is 24 pixels).

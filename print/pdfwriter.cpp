@@ -98,7 +98,7 @@ void AppendPdfTextString(std::string& out, const char* text)
     out += '>';
 }
 
-} // namespace
+}  // namespace
 
 void Ascii85Encode(const uint8_t* data, size_t size, std::string& out)
 {
@@ -492,7 +492,7 @@ void AppendPoints(std::string& out, double value)
     AppendFormat(out, "%ld.%02ld ", hundredths / 100, hundredths % 100);
 }
 
-} // namespace
+}  // namespace
 
 void CPdfWriter::DrawKixBars(const char* code, int left, int top, int size, COLORREF color)
 {
@@ -667,7 +667,7 @@ bool CPdfWriter::Finish()
     }
     out += ">>\r\nendobj\r\n";
 
-    const char* const fonts[2] = { "Helvetica", "Helvetica-Bold" };
+    const char* const fonts[2] = {"Helvetica", "Helvetica-Bold"};
     for (int f = 0; f < 2; ++f) {
         begin();
         AppendFormat(out, "%d 0 obj\r\n<< /Type /Font\r\n/Subtype /Type1\r\n/Name /F%d\r\n/BaseFont /%s\r\n/Encoding /WinAnsiEncoding\r\n>>\r\nendobj\r\n",

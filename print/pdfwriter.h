@@ -124,7 +124,7 @@ private:
     int m_nFontSize;
     int m_nPageWidth;
     int m_nPageHeight;
-    std::string m_output;     // grows geometrically
+    std::string m_output;  // grows geometrically
     CString m_strError;
     DWORD m_dwSaveError;
     CQuickPdf* m_pLibrary;

@@ -25,7 +25,7 @@ RECT PreviewPageRect(const RECT& client, bool zoom, int scroll, const CPrintDocu
         return client;
     const int top = client.top - scroll;
     const int height = static_cast<int>((client.right - client.left) * PreviewPageRatio(doc));
-    return RECT{ client.left, top, client.right, top + height };
+    return RECT{client.left, top, client.right, top + height};
 }
 
 int PreviewScrollMax(int pageHeight, int clientHeight)

@@ -21,7 +21,13 @@ int PreviewScrollPosition(int code, int position, int max, int thumb);
 int PreviewWheelPosition(int position, int delta, int max);
 
 // The print preview page.
-enum PreviewCommand { kCmdPrint = 32804, kCmdPdfFile = 32805, kCmdZoom = 32807, kCmdLandscape = 32863, kCmdPdfMail = 32922 };
+enum PreviewCommand {
+    kCmdPrint = 32804,
+    kCmdPdfFile = 32805,
+    kCmdZoom = 32807,
+    kCmdLandscape = 32863,
+    kCmdPdfMail = 32922
+};
 bool PreviewCommandEnabled(int command, bool landscapeShown, bool landscapeAvailable, bool quickPdfUsable);
 // The page after an arrow of the page bar (0 previous, 1 next).
 int PreviewStepPage(int current, int count, int arrow);

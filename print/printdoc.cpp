@@ -18,12 +18,12 @@ namespace {
 
 const double kMM10PerPoint = 3.5278;
 
-} // namespace
+}  // namespace
 
 void CPrintItem::Reset()
 {
     m_nKind = kItemNone;
-    m_rect = RECT{ 0, 0, 0, 0 };
+    m_rect = RECT{0, 0, 0, 0};
     m_color = 0;
     m_strText.Empty();
     m_strFace = "Arial";
@@ -51,9 +51,9 @@ void CPrintDocument::Reset()
     m_images.clear();
     m_outlineTitles.RemoveAll();
     m_outlinePages.clear();
-    m_rcPage = RECT{ 0, 0, 2100, 2970 };
+    m_rcPage = RECT{0, 0, 2100, 2970};
     m_dScale = 1;
-    m_rcTarget = RECT{ 0, 0, 0, 0 };
+    m_rcTarget = RECT{0, 0, 0, 0};
     m_clrFrame = 0;
     m_clrBackground = 0xFFFFFF;
     m_clrText = 0;
@@ -80,7 +80,7 @@ void CPrintDocument::AddLine(int x1, int y1, int x2, int y2)
 {
     CPrintItem* item = NewItem();
     item->m_nKind = kItemLine;
-    item->m_rect = RECT{ x1, y1, x2, y2 };
+    item->m_rect = RECT{x1, y1, x2, y2};
     item->m_color = m_clrLine;
     item->m_nPenWidth = m_nPenWidth;
 }
@@ -89,7 +89,7 @@ void CPrintDocument::AddFilledRect(COLORREF color, int left, int top, int right,
 {
     CPrintItem* item = NewItem();
     item->m_nKind = kItemFilledRect;
-    item->m_rect = RECT{ left, top, right, bottom };
+    item->m_rect = RECT{left, top, right, bottom};
     item->m_color = color;
     item->m_nPenWidth = m_nPenWidth;
 }
@@ -144,7 +144,7 @@ void CPrintDocument::AddImage(int imageId, int left, int top, int right, int bot
     CPrintItem* item = NewItem();
     item->m_nKind = kItemImage;
     item->m_nImageId = imageId;
-    item->m_rect = RECT{ left, top, right, bottom };
+    item->m_rect = RECT{left, top, right, bottom};
 }
 
 int CPrintDocument::GetPageCount() const
@@ -173,7 +173,7 @@ void CPrintDocument::FitToRect(UINT align, int l, int t, int r, int b)
 {
     const int layoutWidth = m_rcPage.right - m_rcPage.left;
     const int layoutHeight = m_rcPage.bottom - m_rcPage.top;
-    m_rcTarget = RECT{ l, t, r, b };
+    m_rcTarget = RECT{l, t, r, b};
     if (layoutWidth <= 0 || layoutHeight <= 0) {
         // An empty layout has no scale to fit; draw it unscaled.
         m_dScale = 1;
@@ -189,7 +189,7 @@ void CPrintDocument::FitToRect(UINT align, int l, int t, int r, int b)
             left = r - w;
         else if (align & 1)
             left = l + (r - w - l) / 2;
-        m_rcTarget = RECT{ left, t, left + w, b };
+        m_rcTarget = RECT{left, t, left + w, b};
     } else if (kx < ky) {
         const int h = static_cast<int>(layoutHeight * m_dScale);
         int top = t;
@@ -197,7 +197,7 @@ void CPrintDocument::FitToRect(UINT align, int l, int t, int r, int b)
             top = b - h;
         else if (align & 4)
             top = t + (b - t - h) / 2;
-        m_rcTarget = RECT{ l, top, r, top + h };
+        m_rcTarget = RECT{l, top, r, top + h};
     }
 }
 
@@ -280,7 +280,7 @@ void ResetPrintDocuments()
 {
     g_PrintDocPortrait.Reset();
     g_PrintDocLandscape.Reset();
-    g_PrintDocLandscape.m_rcPage = RECT{ 0, 0, 2970, 2100 };
+    g_PrintDocLandscape.m_rcPage = RECT{0, 0, 2970, 2100};
     g_LandscapeAvailable = false;
     g_LandscapeShown = false;
     g_PreviewFrameColor = 0xA0A0A0;

@@ -34,15 +34,15 @@ public:
     void Reset();
 
     int m_nKind;
-    RECT m_rect;          // a line runs from (left, top) to (right, bottom)
+    RECT m_rect;  // a line runs from (left, top) to (right, bottom)
     COLORREF m_color;
     CString m_strText;
     CString m_strFace;
-    int m_nSize;          // points
+    int m_nSize;  // points
     BOOL m_bBold;
-    UINT m_nFormat;       // DrawText flags of a text item
+    UINT m_nFormat;  // DrawText flags of a text item
     int m_nImageId;
-    int m_nPenWidth;      // device units while printing
+    int m_nPenWidth;  // device units while printing
 };
 
 class CImage;
@@ -50,9 +50,9 @@ class CPdfWriter;
 
 class CPrintImage {
 public:
-    CPrintImage();        // takes the next id of the image counter
+    CPrintImage();  // takes the next id of the image counter
     int m_nId;
-    int m_nPdfHandle;     // the PDF writer's number while a PDF is written
+    int m_nPdfHandle;  // the PDF writer's number while a PDF is written
     CString m_strFileName;
     // The decoded picture; null when the file could not be decoded (and in
     // the native build, which has no decoder).
@@ -134,14 +134,14 @@ public:
     // Fields that callers set directly.
     COLORREF m_clrFrame;
     COLORREF m_clrBackground;
-    RECT m_rcPage;            // page layout
-    COLORREF m_clrText;       // of new text items
-    COLORREF m_clrLine;       // of new lines
-    BOOL m_bFitTexts;         // the PDF writer shortens texts that do not fit
-    BOOL m_bPageRange;        // the print dialog offers a page range
-    int m_nPenWidth;          // of new lines and filled rectangles
-    BOOL m_bPrinting;         // pen widths above 1 apply only while printing
-    CString m_strFace;        // of new text items
+    RECT m_rcPage;       // page layout
+    COLORREF m_clrText;  // of new text items
+    COLORREF m_clrLine;  // of new lines
+    BOOL m_bFitTexts;    // the PDF writer shortens texts that do not fit
+    BOOL m_bPageRange;   // the print dialog offers a page range
+    int m_nPenWidth;     // of new lines and filled rectangles
+    BOOL m_bPrinting;    // pen widths above 1 apply only while printing
+    CString m_strFace;   // of new text items
 
 private:
     int TextWidth(const CString& text) const;

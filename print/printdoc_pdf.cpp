@@ -8,15 +8,15 @@ namespace {
 
 const UINT kNoPrefix = 0x800;
 
-} // namespace
+}  // namespace
 
 RECT CPrintDocument::TransformRect(const RECT& r) const
 {
     const double s = m_dScale;
     const int l = m_rcTarget.left;
     const int t = m_rcTarget.top;
-    return RECT{ l + static_cast<LONG>(r.left * s), t + static_cast<LONG>(r.top * s),
-                 static_cast<LONG>(r.right * s + l), static_cast<LONG>(r.bottom * s + t) };
+    return RECT{l + static_cast<LONG>(r.left * s), t + static_cast<LONG>(r.top * s),
+                static_cast<LONG>(r.right * s + l), static_cast<LONG>(r.bottom * s + t)};
 }
 
 bool CPrintDocument::IsEmpty() const

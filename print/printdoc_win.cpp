@@ -86,7 +86,7 @@ void KeepOrientation(HDC dc, HGLOBAL devMode, BOOL landscape)
     ::GlobalUnlock(devMode);
 }
 
-} // namespace
+}  // namespace
 
 void SetPrintDialogFunctionForTest(PrintDialogFunction function)
 {

@@ -2,7 +2,7 @@
 
 #include "store/stammdaten.h"
 
-const int kListFontSizeChoices[9] = { 6, 7, 8, 9, 10, 11, 12, 14, 16 };
+const int kListFontSizeChoices[9] = {6, 7, 8, 9, 10, 11, 12, 14, 16};
 
 void LoadPrintOptions(CStammDaten& settings, CPrintOptions& options)
 {

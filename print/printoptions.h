@@ -20,6 +20,6 @@ void LoadPrintOptions(CStammDaten& settings, CPrintOptions& options);
 bool SavePrintOptions(CStammDaten& settings, const CPrintOptions& options);
 
 // The choices of the two lists of the dialog.
-extern const int kListFontSizeChoices[9];   // 6 .. 16 points
+extern const int kListFontSizeChoices[9];  // 6 .. 16 points
 const int kGalleryColumnsFirst = 2;
 const int kGalleryColumnsLast = 7;

@@ -14,14 +14,14 @@ void BindEntry(QuickPdfModules& modules, void* module, const char* name, Fn& ent
         missing = true;
 }
 
-} // namespace
+}  // namespace
 
 CQuickPdf::CQuickPdf(QuickPdfModules* modules)
     : m_pModules(modules ? modules : &SystemQuickPdfModules()),
       m_hModule(nullptr), m_nInstance(0), m_bError(false), m_bTried(false),
       m_pCreateLibrary(nullptr), m_pReleaseLibrary(nullptr)
 #define QUICKPDF_INIT(name, ...) , m_p##name(nullptr)
-      QUICKPDF_ENTRIES(QUICKPDF_INIT)
+                                     QUICKPDF_ENTRIES(QUICKPDF_INIT)
 #undef QUICKPDF_INIT
 {
 }
@@ -81,7 +81,10 @@ void CQuickPdf::LoadOnce(const char* path)
 
 #define QUICKPDF_WIDE(text) AnsiToWide(text).GetString()
 
-int CQuickPdf::NewDocument() { return m_pNewDocument(m_nInstance); }
+int CQuickPdf::NewDocument()
+{
+    return m_pNewDocument(m_nInstance);
+}
 int CQuickPdf::SetPageSize(const char* name) { return m_pSetPageSize(m_nInstance, QUICKPDF_WIDE(name)); }
 int CQuickPdf::SetPageDimensions(double w, double h) { return m_pSetPageDimensions(m_nInstance, w, h); }
 int CQuickPdf::SetMeasurementUnits(int units) { return m_pSetMeasurementUnits(m_nInstance, units); }

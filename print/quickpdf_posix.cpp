@@ -10,7 +10,7 @@ public:
     void Free(void*) override {}
 };
 
-} // namespace
+}  // namespace
 
 QuickPdfModules& SystemQuickPdfModules()
 {

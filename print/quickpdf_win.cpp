@@ -16,7 +16,7 @@ public:
     void Free(void* module) override { ::FreeLibrary(static_cast<HMODULE>(module)); }
 };
 
-} // namespace
+}  // namespace
 
 QuickPdfModules& SystemQuickPdfModules()
 {

@@ -13,14 +13,14 @@ const UINT kSingleLine = 0x20;
 const UINT kNoPrefix = 0x800;
 const COLORREF kPrintRuleColor = RGB(70, 70, 70);
 
-} // namespace
+}  // namespace
 
 int PrintReportView(const CReportViewContent& content, CPrintDocument& doc, BOOL landscape, int left, int top, int right,
-                int bottom)
+                    int bottom)
 {
-    doc.m_rcPage = landscape ? RECT{ 0, 0, 2970, 2100 } : RECT{ 0, 0, 2100, 2970 };
-    const RECT area = { doc.m_rcPage.left + left * 10, doc.m_rcPage.top + top * 10, doc.m_rcPage.right - right * 10,
-                        doc.m_rcPage.bottom - bottom * 10 };
+    doc.m_rcPage = landscape ? RECT{0, 0, 2970, 2100} : RECT{0, 0, 2100, 2970};
+    const RECT area = {doc.m_rcPage.left + left * 10, doc.m_rcPage.top + top * 10, doc.m_rcPage.right - right * 10,
+                       doc.m_rcPage.bottom - bottom * 10};
     if (!content.lines)
         return 1;
     const int points = content.fontSize / 10;
@@ -35,7 +35,7 @@ int PrintReportView(const CReportViewContent& content, CPrintDocument& doc, BOOL
     metrics.headingHeight = gap / 2 + heading.cy + gap;
     CReportViewLayout layout;
     LayoutReportView(*content.lines, content.alignments, metrics, area.right - area.left, content.stretchColumn,
-                 content.fillShare, layout);
+                     content.fillShare, layout);
     const COLORREF oldText = doc.m_clrText, oldLine = doc.m_clrLine;
     std::vector<CString> cells;
     CReportViewCell cell;
@@ -61,7 +61,7 @@ int PrintReportView(const CReportViewContent& content, CPrintDocument& doc, BOOL
             }
             if (cell.text.IsEmpty())
                 continue;
-            const RECT rect = { x1, y, x2, y + height };
+            const RECT rect = {x1, y, x2, y + height};
             const UINT align = ReportViewRightAligned(content.alignments, i) ? kAlignRight : 0;
             doc.m_clrText = cell.hasColor ? cell.color : content.textColor;
             const int size = cell.heading ? points + 2 : (cell.small ? points - 2 : points);

@@ -11,4 +11,4 @@ class CPrintDocument;
 // A4 in tenths of a millimetre less the margins (millimetres); rows that
 // pass the printable bottom start a new page. Returns 1.
 int PrintReportView(const CReportViewContent& content, CPrintDocument& doc, BOOL landscape, int left, int top, int right,
-                int bottom);
+                    int bottom);

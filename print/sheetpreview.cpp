@@ -69,7 +69,7 @@ SIZE FitSizeToA4(SIZE size)
 {
     SIZE out = size;
     if (size.cx <= 0 || size.cy <= 0)
-        return SIZE{ 0, 0 };
+        return SIZE{0, 0};
     if (static_cast<long long>(size.cx) * kA4Height > static_cast<long long>(size.cy) * kA4Width)
         out.cx = int(static_cast<long long>(size.cy) * kA4Width / kA4Height);
     else

@@ -8,7 +8,7 @@
 #include "fw/platform.h"
 
 struct CSheetPreviewGeometry {
-    RECT sheet = { 0, 0, 0, 0 };  // empty: nothing is drawn
+    RECT sheet = {0, 0, 0, 0};  // empty: nothing is drawn
     int columns = 1;
     int rows = 1;
     // Tenths of a pixel.

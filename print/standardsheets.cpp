@@ -60,7 +60,7 @@ int HalfRestMM(int page, int used)
     return margin < 0 ? 0 : margin;
 }
 
-} // namespace
+}  // namespace
 
 const CStandardSheet* GetStandardSheet(int number)
 {

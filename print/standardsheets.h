@@ -4,14 +4,14 @@
 
 enum : int {
     kStandardSheetCount = 49,
-    IDS_MAKER_AVERY = 162,   // "Avery/Zweckform"
-    IDS_MAKER_HERMA = 239,   // "Herma"
+    IDS_MAKER_AVERY = 162,  // "Avery/Zweckform"
+    IDS_MAKER_HERMA = 239,  // "Herma"
 };
 
 struct CStandardSheet {
-    int makerId;   // string id of the maker's name
+    int makerId;  // string id of the maker's name
     int article;
-    int width;     // one label, tenths of a millimetre
+    int width;  // one label, tenths of a millimetre
     int height;
     int columns;
     int rows;

@@ -29,8 +29,8 @@ BOOL CUmschlagDruckenDlg::OnInitDialog()
         bool rotated;
     };
     const Preview previews[] = {
-        { m_PreviewLying, IDC_ENVELOPE_LYING, m_DocLying, false },
-        { m_PreviewStanding, IDC_ENVELOPE_STANDING, m_DocStanding, true },
+        {m_PreviewLying, IDC_ENVELOPE_LYING, m_DocLying, false},
+        {m_PreviewStanding, IDC_ENVELOPE_STANDING, m_DocStanding, true},
     };
     for (const Preview& p : previews) {
         p.document.Reset();

@@ -24,9 +24,9 @@ enum AdressField : int {
     FIELD_NUMBER = 0,
     FIELD_COMPANY = 1,
     FIELD_COMPANY2 = 2,
-    FIELD_NAME = 3,      // "first last"
+    FIELD_NAME = 3,  // "first last"
     FIELD_STREET = 4,
-    FIELD_CITY = 5,      // postcode and city
+    FIELD_CITY = 5,  // postcode and city
     FIELD_COUNTRY = 6,
     FIELD_PHONE = 7,
     FIELD_OFFICE = 8,
@@ -34,8 +34,8 @@ enum AdressField : int {
     FIELD_FAX = 10,
     FIELD_EMAIL = 11,
     FIELD_WEB = 12,
-    FIELD_PHOTO = 13,    // the photo's file name
-    FIELD_EXTRA1 = 14,   // extra fields 1..3; their captions are settings
+    FIELD_PHOTO = 13,   // the photo's file name
+    FIELD_EXTRA1 = 14,  // extra fields 1..3; their captions are settings
     FIELD_EXTRA2 = 15,
     FIELD_EXTRA3 = 16,
     FIELD_MEMO = 17,
@@ -43,17 +43,29 @@ enum AdressField : int {
 
 struct CAdressFieldRow {
     AdressField field;
-    const char* key;     // the stored key
-    int onlineWidth;     // characters of the online column
+    const char* key;  // the stored key
+    int onlineWidth;  // characters of the online column
 };
 
 inline constexpr CAdressFieldRow kAdressFields[] = {
-    {FIELD_NUMBER, "feld1", 30},    {FIELD_COMPANY, "feld2", 60},  {FIELD_COMPANY2, "feld3", 60},
-    {FIELD_NAME, "feld4", 60},      {FIELD_STREET, "feld5", 60},   {FIELD_CITY, "feld6", 60},
-    {FIELD_COUNTRY, "feld7", 60},   {FIELD_PHONE, "feld8", 40},    {FIELD_OFFICE, "feld9", 40},
-    {FIELD_MOBILE, "feld10", 40},   {FIELD_FAX, "feld11", 40},     {FIELD_EMAIL, "feld12", 60},
-    {FIELD_WEB, "feld13", 80},      {FIELD_PHOTO, "feld14", 40},   {FIELD_EXTRA1, "feld15", 60},
-    {FIELD_EXTRA2, "feld16", 60},   {FIELD_EXTRA3, "feld17", 60},  {FIELD_MEMO, "feld18", 500},
+    {FIELD_NUMBER, "feld1", 30},
+    {FIELD_COMPANY, "feld2", 60},
+    {FIELD_COMPANY2, "feld3", 60},
+    {FIELD_NAME, "feld4", 60},
+    {FIELD_STREET, "feld5", 60},
+    {FIELD_CITY, "feld6", 60},
+    {FIELD_COUNTRY, "feld7", 60},
+    {FIELD_PHONE, "feld8", 40},
+    {FIELD_OFFICE, "feld9", 40},
+    {FIELD_MOBILE, "feld10", 40},
+    {FIELD_FAX, "feld11", 40},
+    {FIELD_EMAIL, "feld12", 60},
+    {FIELD_WEB, "feld13", 80},
+    {FIELD_PHOTO, "feld14", 40},
+    {FIELD_EXTRA1, "feld15", 60},
+    {FIELD_EXTRA2, "feld16", 60},
+    {FIELD_EXTRA3, "feld17", 60},
+    {FIELD_MEMO, "feld18", 500},
 };
 
 constexpr int ADRESS_TEXT_COUNT = static_cast<int>(std::size(kAdressFields));
@@ -64,7 +76,7 @@ enum AdressColumn : int {
     COLUMN_COMPANY = 1,
     COLUMN_COMPANY2 = 2,
     COLUMN_SALUTATION = 3,
-    COLUMN_NAME = 4,      // formatted as the list's name order asks
+    COLUMN_NAME = 4,  // formatted as the list's name order asks
     COLUMN_STREET = 5,
     COLUMN_CITY = 6,
     COLUMN_COUNTRY = 7,
@@ -78,7 +90,7 @@ enum AdressColumn : int {
     COLUMN_EXTRA1 = 15,
     COLUMN_EXTRA2 = 16,
     COLUMN_EXTRA3 = 17,
-    COLUMN_KIX = 18,      // the KIX code of street and city
+    COLUMN_KIX = 18,  // the KIX code of street and city
 };
 
 // How a label or an envelope prints a column.
@@ -92,7 +104,11 @@ enum AdressPrint : int {
 };
 
 // The list's sort kinds of the columns (ui/lists/listsort.h).
-enum : int { SORT_TEXT = 0, SORT_NUMBER = 1, SORT_DAY_OF_YEAR = 4 };
+enum : int {
+    SORT_TEXT = 0,
+    SORT_NUMBER = 1,
+    SORT_DAY_OF_YEAR = 4
+};
 
 // Which columns a fresh choice holds.
 enum : unsigned {
@@ -103,12 +119,12 @@ enum : unsigned {
 
 struct CAdressColumnRow {
     AdressColumn column;
-    int field;           // the text shown as it is; -1 for a column made otherwise
-    UINT titleId;        // list heading and field name of the label dialogs
+    int field;     // the text shown as it is; -1 for a column made otherwise
+    UINT titleId;  // list heading and field name of the label dialogs
     int sortKind;
     AdressPrint print;
-    UINT captionId;      // PRINT_CAPTIONED: the caption before the text
-    unsigned defaults;   // DEFAULT_* bits
+    UINT captionId;     // PRINT_CAPTIONED: the caption before the text
+    unsigned defaults;  // DEFAULT_* bits
 };
 
 inline constexpr CAdressColumnRow kAdressColumns[] = {

@@ -47,7 +47,9 @@ BOOL PrivateProfileWriteString(const char* section, const char* key, const char*
 // A value that the file form would change (blanks or controls at its ends,
 // or enclosed in a pair of equal quotes) is written inside double quotes,
 // so that it reads back as it was written. A refused name reads as missing.
-enum { kProfileValueMax = 8095 };
+enum {
+    kProfileValueMax = 8095
+};
 
 BOOL IsProfileSectionName(const CString& section);
 BOOL IsProfileKeyName(const CString& key);

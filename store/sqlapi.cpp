@@ -13,22 +13,26 @@
 
 namespace {
 
-LONG ParseLong(const CString& text) {
+LONG ParseLong(const CString& text)
+{
     return static_cast<LONG>(static_cast<DWORD>(std::strtoll(text.GetString(), nullptr, 10)));
 }
 
-const CString& EmptyText() {
+const CString& EmptyText()
+{
     static const CString empty;
     return empty;
 }
 
-LONG PackDate(const CDate& date) {
+LONG PackDate(const CDate& date)
+{
     if (date.IsEmpty()) return 0;
     return static_cast<LONG>((static_cast<DWORD>(date.GetYear()) << 9) | ((date.GetMonth() & 15) << 5) |
                              (date.GetDay() & 31));
 }
 
-CDate UnpackDate(LONG packed) {
+CDate UnpackDate(LONG packed)
+{
     CDate date;
     DWORD value = static_cast<DWORD>(packed);
     date.m_nYear = static_cast<int>(value >> 9);
@@ -40,7 +44,8 @@ CDate UnpackDate(LONG packed) {
 
 // The packed form only reaches from 2000 to August 2042 in a signed slot;
 // any other stamp stays unconverted and is read from its text each time.
-LONG PackStamp(const CTimeStamp& stamp) {
+LONG PackStamp(const CTimeStamp& stamp)
+{
     if (stamp.IsEmpty()) return 0;
     if (stamp.m_nYear < 2000 || stamp.m_nYear > 2042 || (stamp.m_nYear == 2042 && stamp.m_nMonth > 8)) {
         return CSqlItem::kNotConverted;
@@ -48,7 +53,8 @@ LONG PackStamp(const CTimeStamp& stamp) {
     return static_cast<LONG>(stamp.GetKey());
 }
 
-CTimeStamp UnpackStamp(LONG packed) {
+CTimeStamp UnpackStamp(LONG packed)
+{
     DWORD value = static_cast<DWORD>(packed);
     CTimeStamp stamp;
     if (((value >> 17) & 31) == 0) return stamp;
@@ -65,7 +71,8 @@ CTimeStamp UnpackStamp(LONG packed) {
 }
 
 // Splits at every occurrence of sep; an empty text gives one empty piece.
-std::vector<CString> SplitAll(const CString& text, const char* sep) {
+std::vector<CString> SplitAll(const CString& text, const char* sep)
+{
     std::vector<CString> parts;
     const size_t sepLength = std::strlen(sep);
     int start = 0;
@@ -82,25 +89,29 @@ std::vector<CString> SplitAll(const CString& text, const char* sep) {
 
 }  // namespace
 
-const CSqlItem::Field* CSqlItem::FindField(const char* name) const {
+const CSqlItem::Field* CSqlItem::FindField(const char* name) const
+{
     auto it = m_Fields.find(name ? name : "");
     return it == m_Fields.end() ? nullptr : &it->second;
 }
 
-void CSqlItem::SetField(const char* name, const CString& text, LONG slot) {
+void CSqlItem::SetField(const char* name, const CString& text, LONG slot)
+{
     Field& field = m_Fields[name ? name : ""];
     field.text = text;
     field.slot = slot;
 }
 
-void CSqlItem::MergeFields(const CSqlItem& other) {
+void CSqlItem::MergeFields(const CSqlItem& other)
+{
     for (const auto& field : other.m_Fields) {
         if (field.first == "id" || field.first == "stamp") continue;
         m_Fields[field.first] = field.second;
     }
 }
 
-const CString& CSqlItem::GetText(const char* name) const {
+const CString& CSqlItem::GetText(const char* name) const
+{
     const Field* field = FindField(name);
     return field ? field->text : EmptyText();
 }
@@ -109,7 +120,8 @@ void CSqlItem::SetText(const char* name, const CString& text) { SetField(name, t
 
 BOOL CSqlItem::HasField(const char* name) const { return FindField(name) != nullptr; }
 
-LONG CSqlItem::GetLong(const char* name) const {
+LONG CSqlItem::GetLong(const char* name) const
+{
     const Field* field = FindField(name);
     if (!field) return 0;
     if (field->slot == kNotConverted) field->slot = ParseLong(field->text);
@@ -118,30 +130,35 @@ LONG CSqlItem::GetLong(const char* name) const {
 
 int CSqlItem::GetInt(const char* name) const { return static_cast<int>(GetLong(name)); }
 
-ULONGLONG CSqlItem::GetULong(const char* name) const {
+ULONGLONG CSqlItem::GetULong(const char* name) const
+{
     const Field* field = FindField(name);
     return field ? static_cast<ULONGLONG>(std::strtoull(field->text.GetString(), nullptr, 10)) : 0;
 }
 
-void CSqlItem::SetULong(const char* name, DWORD value) {
+void CSqlItem::SetULong(const char* name, DWORD value)
+{
     CString text;
     text.Format("%lu", static_cast<unsigned long>(value));
     SetField(name, text, static_cast<LONG>(value));
 }
 
-void CSqlItem::SetLong(const char* name, LONG value) {
+void CSqlItem::SetLong(const char* name, LONG value)
+{
     CString text;
     text.Format("%ld", static_cast<long>(value));
     SetField(name, text, value);
 }
 
-void CSqlItem::SetInt(const char* name, int value) {
+void CSqlItem::SetInt(const char* name, int value)
+{
     CString text;
     text.Format("%d", value);
     SetField(name, text, value);
 }
 
-void CSqlItem::GetDate(const char* name, CDate& date) const {
+void CSqlItem::GetDate(const char* name, CDate& date) const
+{
     date.Clear();
     const Field* field = FindField(name);
     if (!field) return;
@@ -153,19 +170,22 @@ void CSqlItem::GetDate(const char* name, CDate& date) const {
     date = UnpackDate(field->slot);
 }
 
-CDate CSqlItem::GetDateValue(const char* name) const {
+CDate CSqlItem::GetDateValue(const char* name) const
+{
     CDate date;
     GetDate(name, date);
     return date;
 }
 
-void CSqlItem::SetDate(const char* name, const CDate& date) {
+void CSqlItem::SetDate(const char* name, const CDate& date)
+{
     CString text("0000-00-00");
     if (!date.IsEmpty()) text.Format("%04d-%02d-%02d", date.GetYear(), date.GetMonth(), date.GetDay());
     SetField(name, text, PackDate(date));
 }
 
-void CSqlItem::GetDateTime(CTimeStamp& stamp) const {
+void CSqlItem::GetDateTime(CTimeStamp& stamp) const
+{
     stamp.Clear();
     const Field* field = FindField("stamp");
     if (!field) return;
@@ -177,7 +197,8 @@ void CSqlItem::GetDateTime(CTimeStamp& stamp) const {
     stamp = UnpackStamp(field->slot);
 }
 
-CTimeStamp CSqlItem::GetStamp() const {
+CTimeStamp CSqlItem::GetStamp() const
+{
     CTimeStamp stamp;
     GetDateTime(stamp);
     return stamp;
@@ -185,24 +206,28 @@ CTimeStamp CSqlItem::GetStamp() const {
 
 void CSqlItem::SetDateTime(const CTimeStamp& stamp) { SetField("stamp", stamp.Format(), PackStamp(stamp)); }
 
-int CSqlItem::GetTextLength() const {
+int CSqlItem::GetTextLength() const
+{
     int length = 0;
     for (const auto& field : m_Fields) length += static_cast<int>(field.first.size()) + field.second.text.GetLength();
     return length;
 }
 
-void CSqlItem::GetFieldNames(Uni::StringArray& names) const {
+void CSqlItem::GetFieldNames(Uni::StringArray& names) const
+{
     names.RemoveAll();
     for (const auto& field : m_Fields) names.Add(CString(field.first.c_str()));
 }
 
-CString CSqlItem::DecodeValue(const CString& escaped) {
+CString CSqlItem::DecodeValue(const CString& escaped)
+{
     CString value = UnescapeString(escaped);
     value.Replace("&#61;", "=");
     return value;
 }
 
-BOOL CSqlItem::ParseText(const CString& text) {
+BOOL CSqlItem::ParseText(const CString& text)
+{
     Clear();
     for (const CString& piece : SplitAll(text, "\t")) {
         std::vector<CString> parts = SplitAll(piece, ":=");
@@ -212,7 +237,8 @@ BOOL CSqlItem::ParseText(const CString& text) {
     return !m_Fields.empty();
 }
 
-BOOL CSqlItem::ParseRow(const Uni::StringArray& names, const CString& text) {
+BOOL CSqlItem::ParseRow(const Uni::StringArray& names, const CString& text)
+{
     Clear();
     std::vector<CString> values = SplitAll(text, "\t");
     // Values beyond the names have no field to go to and are dropped; the
@@ -225,7 +251,8 @@ BOOL CSqlItem::ParseRow(const Uni::StringArray& names, const CString& text) {
     return !m_Fields.empty();
 }
 
-BOOL CSqlItem::WriteKeyValueFile(const CString& path) const {
+BOOL CSqlItem::WriteKeyValueFile(const CString& path) const
+{
     CStdioFile file;
     if (!file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeText)) return FALSE;
     BOOL ok = TRUE;
@@ -239,7 +266,8 @@ BOOL CSqlItem::WriteKeyValueFile(const CString& path) const {
     return file.Close() && ok;
 }
 
-BOOL CSqlItem::ReadKeyValueFile(const CString& path) {
+BOOL CSqlItem::ReadKeyValueFile(const CString& path)
+{
     Clear();
     if (!FileExists(path)) return TRUE;
     CStdioFile file;
@@ -256,7 +284,8 @@ BOOL CSqlItem::ReadKeyValueFile(const CString& path) {
     return TRUE;
 }
 
-void CSqlItem::SerializeValues(const Uni::StringArray& names, CVarBuffer& buffer, const CSqlItem* templ) {
+void CSqlItem::SerializeValues(const Uni::StringArray& names, CVarBuffer& buffer, const CSqlItem* templ)
+{
     if (buffer.IsWriting()) {
         if (GetFieldCount() == names.GetSize()) {
             for (auto& field : m_Fields) buffer.SerializeString(field.second.text);
@@ -280,7 +309,8 @@ void CSqlItem::SerializeValues(const Uni::StringArray& names, CVarBuffer& buffer
     }
 }
 
-int CSqlItemList::Add(std::unique_ptr<CSqlItem> row) {
+int CSqlItemList::Add(std::unique_ptr<CSqlItem> row)
+{
     if (!row) return -1;
     if (m_bIndexed) {
         DWORD id = static_cast<DWORD>(row->GetLong("id"));
@@ -308,26 +338,30 @@ int CSqlItemList::Add(std::unique_ptr<CSqlItem> row) {
     return m_Rows.Add(std::move(row));
 }
 
-int CSqlItemList::AddCopy(const CSqlItem& row) {
+int CSqlItemList::AddCopy(const CSqlItem& row)
+{
     std::unique_ptr<CSqlItem> copy(new (std::nothrow) CSqlItem(row));
     return Add(std::move(copy));
 }
 
-int CSqlItemList::AddParsed(const CString& text) {
+int CSqlItemList::AddParsed(const CString& text)
+{
     std::unique_ptr<CSqlItem> row(new (std::nothrow) CSqlItem);
     if (!row) return -1;
     row->ParseText(text);
     return Add(std::move(row));
 }
 
-int CSqlItemList::AddRow(const Uni::StringArray& names, const CString& text) {
+int CSqlItemList::AddRow(const Uni::StringArray& names, const CString& text)
+{
     std::unique_ptr<CSqlItem> row(new (std::nothrow) CSqlItem);
     if (!row) return -1;
     row->ParseRow(names, text);
     return Add(std::move(row));
 }
 
-void CSqlItemList::Clear() {
+void CSqlItemList::Clear()
+{
     m_Rows.RemoveAll();
     m_Ids.RemoveAll();
     m_dwIdBound = 0;
@@ -336,7 +370,8 @@ void CSqlItemList::Clear() {
 
 int CSqlItemList::FindId(DWORD id) const { return m_Ids.Find(id); }
 
-void CSqlItemList::RemoveAt(int index) {
+void CSqlItemList::RemoveAt(int index)
+{
     if (index < 0 || index >= m_Rows.GetSize()) return;
     m_Rows.RemoveAt(index);
     if (m_bIndexed && index < m_Ids.GetSize()) m_Ids.RemoveAt(index);

@@ -37,7 +37,9 @@ class CVarBuffer;
 
 class CSqlItem {
 public:
-    enum : LONG { kNotConverted = -3 };
+    enum : LONG {
+        kNotConverted = -3
+    };
 
     CSqlItem() = default;
     CSqlItem(const CSqlItem&) = default;
@@ -59,9 +61,9 @@ public:
     int GetInt(const char* name) const;
     // Converted on every call, never cached; 0 when absent.
     ULONGLONG GetULong(const char* name) const;
-    void SetULong(const char* name, DWORD value);  // "%lu"
-    void SetLong(const char* name, LONG value);    // "%ld"
-    void SetInt(const char* name, int value);      // "%d"
+    void SetULong(const char* name, DWORD value);       // "%lu"
+    void SetLong(const char* name, LONG value);         // "%ld"
+    void SetInt(const char* name, int value);           // "%d"
     void GetDate(const char* name, CDate& date) const;  // empty when absent
     CDate GetDateValue(const char* name) const;
     void SetDate(const char* name, const CDate& date);  // "0000-00-00" when empty

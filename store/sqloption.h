@@ -10,8 +10,14 @@
 #include "fw/platform.h"
 #include "store/vardata2.h"
 
-enum : int { kOptionRecordType = 200 };
-enum : int { kOptionSectionWidth = 40, kOptionNameWidth = 40, kOptionValueWidth = 500 };
+enum : int {
+    kOptionRecordType = 200
+};
+enum : int {
+    kOptionSectionWidth = 40,
+    kOptionNameWidth = 40,
+    kOptionValueWidth = 500
+};
 
 // The one option-table name; "options<program number>" when it is empty
 // at a call. The application sets "t3_option" before the first use.
@@ -46,7 +52,11 @@ public:
 // The registered options table, or null when none is registered.
 CSqlTable* GetOptionTable();
 
-enum FindOptionResult { optionNotFound = 0, optionFound = 1, optionReadFailed = 2 };
+enum FindOptionResult {
+    optionNotFound = 0,
+    optionFound = 1,
+    optionReadFailed = 2
+};
 // Resets option, then reads the option records (the online table while the
 // online store is in use, else the local block file) up to the first whose
 // name and section equal the arguments ignoring case; option keeps its

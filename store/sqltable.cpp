@@ -7,7 +7,8 @@
 
 #include "base/filehelpers.h"
 
-BOOL IsValidSqlName(const CString& name) {
+BOOL IsValidSqlName(const CString& name)
+{
     const int n = name.GetLength();
     if (n < 1 || n > 64) return FALSE;
     for (int i = 0; i < n; ++i) {
@@ -20,7 +21,8 @@ BOOL IsValidSqlName(const CString& name) {
 
 // CSqlConnection: the default has no server.
 
-DWORD CSqlConnection::GetTickCount() {
+DWORD CSqlConnection::GetTickCount()
+{
     using namespace std::chrono;
     DWORD now = static_cast<DWORD>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
     return now ? now : 1;
@@ -28,16 +30,19 @@ DWORD CSqlConnection::GetTickCount() {
 
 void CSqlConnection::LogProtocol(const CString&) {}
 const CSqlTable* CSqlConnection::GetServerDefinition(const CString&) { return nullptr; }
-BOOL CSqlConnection::Select(const CString&, const CString&, CSqlItemList& reply) {
+BOOL CSqlConnection::Select(const CString&, const CString&, CSqlItemList& reply)
+{
     reply.Clear();
     return FALSE;
 }
 BOOL CSqlConnection::SelectById(const CString&, DWORD, CSqlItem&) { return FALSE; }
-BOOL CSqlConnection::GetIds(const CString&, CMyDWordArray& ids) {
+BOOL CSqlConnection::GetIds(const CString&, CMyDWordArray& ids)
+{
     ids.RemoveAll();
     return FALSE;
 }
-BOOL CSqlConnection::CountIds(const CString&, LONG& count, ULONGLONG& sum) {
+BOOL CSqlConnection::CountIds(const CString&, LONG& count, ULONGLONG& sum)
+{
     count = 0;
     sum = 0;
     return FALSE;
@@ -57,11 +62,11 @@ struct TypeName {
     const char* name;
     int type;
 };
-const TypeName kTypeNames[] = {{"bigint", 0}, {"varchar", 1}, {"date", 2},  {"time", 3},
-                               {"timestamp", 4}, {"blob", 5}, {"text", 6}, {"smallint", 7}};
+const TypeName kTypeNames[] = {{"bigint", 0}, {"varchar", 1}, {"date", 2}, {"time", 3}, {"timestamp", 4}, {"blob", 5}, {"text", 6}, {"smallint", 7}};
 }  // namespace
 
-CSqlConnection& GetSqlConnection() {
+CSqlConnection& GetSqlConnection()
+{
     static CSqlConnection offline;
     return g_pConnection ? *g_pConnection : offline;
 }
@@ -72,7 +77,8 @@ void SetSqlConnection(CSqlConnection* connection) { g_pConnection = connection; 
 
 CSqlTable::CSqlTable() : m_Rows(TRUE) {}
 
-void CSqlTable::ResetDefinition() {
+void CSqlTable::ResetDefinition()
+{
     m_Columns.clear();
     m_KeyColumns.RemoveAll();
     EndPass();
@@ -87,7 +93,8 @@ void CSqlTable::ResetDefinition() {
     m_nStatusIdSum = 0;
 }
 
-void CSqlTable::ClearRows() {
+void CSqlTable::ClearRows()
+{
     m_Rows.Clear();
     m_NewestStamp.Clear();
     EndPass();
@@ -100,7 +107,8 @@ void CSqlTable::ClearRows() {
     m_nStatusIdSum = 0;
 }
 
-void CSqlTable::CopyDefinition(const CSqlTable& other) {
+void CSqlTable::CopyDefinition(const CSqlTable& other)
+{
     if (&other == this) return;
     ResetDefinition();
     m_strName = other.m_strName;
@@ -115,14 +123,16 @@ void CSqlTable::CopyDefinition(const CSqlTable& other) {
     m_nStatusIdSum = other.m_nStatusIdSum;
 }
 
-int CSqlTable::FindColumn(const char* name) const {
+int CSqlTable::FindColumn(const char* name) const
+{
     for (size_t i = 0; i < m_Columns.size(); ++i) {
         if (m_Columns[i].m_strName.CompareNoCase(name) == 0) return static_cast<int>(i);
     }
     return -1;
 }
 
-void CSqlTable::AddColumn(const char* name, int type, int width, const char* defaultText) {
+void CSqlTable::AddColumn(const char* name, int type, int width, const char* defaultText)
+{
     if (FindColumn(name) >= 0) return;
     CSqlColumn column;
     column.m_strName = name;
@@ -132,7 +142,8 @@ void CSqlTable::AddColumn(const char* name, int type, int width, const char* def
     m_Columns.push_back(column);
 }
 
-void CSqlTable::AddColumnFromSql(const char* name, const CString& typeText, const char* defaultText) {
+void CSqlTable::AddColumnFromSql(const char* name, const CString& typeText, const char* defaultText)
+{
     CString lower = typeText;
     lower.MakeLower();
     int type = 0;
@@ -153,21 +164,25 @@ void CSqlTable::AddColumnFromSql(const char* name, const CString& typeText, cons
     AddColumn(name, type, width, defaultText);
 }
 
-CString CSqlTable::GetColumnName(int index) const {
+CString CSqlTable::GetColumnName(int index) const
+{
     return index >= 0 && index < GetColumnCount() ? m_Columns[static_cast<size_t>(index)].m_strName : CString();
 }
 
-CString CSqlTable::GetColumnDefault(int index) const {
+CString CSqlTable::GetColumnDefault(int index) const
+{
     return index >= 0 && index < GetColumnCount() ? m_Columns[static_cast<size_t>(index)].m_strDefault : CString();
 }
 
-CString CSqlTable::GetColumnSqlType(int index) const {
+CString CSqlTable::GetColumnSqlType(int index) const
+{
     if (index < 0 || index >= GetColumnCount()) return CString();
     const CSqlColumn& c = m_Columns[static_cast<size_t>(index)];
     return SqlTypeOf(c.m_strName, c.m_nType, c.m_nWidth);
 }
 
-CString CSqlTable::SqlTypeOf(const CString& name, int type, int width) {
+CString CSqlTable::SqlTypeOf(const CString& name, int type, int width)
+{
     CString sql;
     switch (type) {
     case 0:
@@ -185,12 +200,14 @@ CString CSqlTable::SqlTypeOf(const CString& name, int type, int width) {
     return sql;
 }
 
-void CSqlTable::NewRowWithDefaults(CSqlItem& row) const {
+void CSqlTable::NewRowWithDefaults(CSqlItem& row) const
+{
     row.Clear();
     for (const CSqlColumn& c : m_Columns) row.SetText(c.m_strName, c.m_strDefault);
 }
 
-int CSqlTable::FitToColumns(CSqlItem& row) {
+int CSqlTable::FitToColumns(CSqlItem& row)
+{
     int cut = 0;
     for (const CSqlColumn& c : m_Columns) {
         if (c.m_nType != 1 || c.m_nWidth <= 0 || !row.HasField(c.m_strName)) continue;
@@ -207,11 +224,13 @@ int CSqlTable::FitToColumns(CSqlItem& row) {
 
 BOOL CSqlTable::Due(DWORD now, DWORD last, DWORD after) { return last == 0 || now - last > after; }
 
-void CSqlTable::LoadIfDue() {
+void CSqlTable::LoadIfDue()
+{
     if (m_bLazy && m_bLoadPending) EnsureLoaded();
 }
 
-BOOL CSqlTable::EnsureLoaded() {
+BOOL CSqlTable::EnsureLoaded()
+{
     if (LoadCache()) {
         if (Refresh(TRUE, FALSE)) SaveCache();
     } else if (LoadAll()) {
@@ -221,13 +240,15 @@ BOOL CSqlTable::EnsureLoaded() {
     return TRUE;
 }
 
-void CSqlTable::TakeServerTime(const CSqlItemList& reply) {
+void CSqlTable::TakeServerTime(const CSqlItemList& reply)
+{
     if (reply.GetServerTime().IsEmpty()) return;
     m_NewestStamp = reply.GetServerTime();
     m_NewestStamp.SubtractSecond();
 }
 
-BOOL CSqlTable::LoadAll() {
+BOOL CSqlTable::LoadAll()
+{
     EndPass();
     m_Rows.Clear();
     m_NewestStamp.Clear();
@@ -245,7 +266,8 @@ BOOL CSqlTable::LoadAll() {
     return TRUE;
 }
 
-BOOL CSqlTable::Refresh(BOOL countCheck, BOOL reloadOnMismatch) {
+BOOL CSqlTable::Refresh(BOOL countCheck, BOOL reloadOnMismatch)
+{
     if (m_NewestStamp.IsEmpty()) return LoadAll();
     CSqlConnection& sql = GetSqlConnection();
     CSqlItemList reply;
@@ -269,7 +291,8 @@ BOOL CSqlTable::Refresh(BOOL countCheck, BOOL reloadOnMismatch) {
     return reply.GetSize() > 0 || removed;
 }
 
-BOOL CSqlTable::CheckCountAndSum() {
+BOOL CSqlTable::CheckCountAndSum()
+{
     CSqlConnection& sql = GetSqlConnection();
     if (!sql.IsLoggedIn()) return TRUE;
     LONG count = 0;
@@ -278,7 +301,8 @@ BOOL CSqlTable::CheckCountAndSum() {
     return count == m_Rows.GetSize() && sum == GetIdSum();
 }
 
-BOOL CSqlTable::RemoveMissing(BOOL& missing) {
+BOOL CSqlTable::RemoveMissing(BOOL& missing)
+{
     CSqlConnection& sql = GetSqlConnection();
     CMyDWordArray ids;
     if (!sql.GetIds(m_strName, ids)) return FALSE;
@@ -306,7 +330,8 @@ BOOL CSqlTable::RemoveMissing(BOOL& missing) {
     return removed;
 }
 
-BOOL CSqlTable::GetById(DWORD id, CSqlItem& row) {
+BOOL CSqlTable::GetById(DWORD id, CSqlItem& row)
+{
     LoadIfDue();
     CSqlConnection& sql = GetSqlConnection();
     if (sql.SelectById(m_strName, id, row)) {
@@ -318,7 +343,8 @@ BOOL CSqlTable::GetById(DWORD id, CSqlItem& row) {
     return FALSE;
 }
 
-BOOL CSqlTable::StartPassIfNeeded() {
+BOOL CSqlTable::StartPassIfNeeded()
+{
     if (m_bInPass) return TRUE;
     LoadIfDue();
     CSqlConnection& sql = GetSqlConnection();
@@ -332,21 +358,24 @@ BOOL CSqlTable::StartPassIfNeeded() {
     return TRUE;
 }
 
-CSqlItem* CSqlTable::GetNextPtr() {
+CSqlItem* CSqlTable::GetNextPtr()
+{
     if (!StartPassIfNeeded()) return nullptr;
     if (m_nPassPos < m_nPassCount && m_nPassPos < m_Rows.GetSize()) return m_Rows.GetAt(m_nPassPos++);
     EndPass();
     return nullptr;
 }
 
-BOOL CSqlTable::GetNext(CSqlItem& row) {
+BOOL CSqlTable::GetNext(CSqlItem& row)
+{
     CSqlItem* next = GetNextPtr();
     if (!next) return FALSE;
     row.Copy(*next);
     return TRUE;
 }
 
-void CSqlTable::EndPass() {
+void CSqlTable::EndPass()
+{
     m_nPassPos = 0;
     m_nPassCount = 0;
     m_bInPass = FALSE;
@@ -354,7 +383,8 @@ void CSqlTable::EndPass() {
 
 void CSqlTable::StoreRow(const CSqlItem& row) { m_Rows.AddCopy(row); }
 
-void CSqlTable::RemoveAtPosition(int index) {
+void CSqlTable::RemoveAtPosition(int index)
+{
     if (index < 0 || index >= m_Rows.GetSize()) return;
     m_Rows.RemoveAt(index);
     if (!m_bInPass) return;
@@ -362,14 +392,16 @@ void CSqlTable::RemoveAtPosition(int index) {
     if (index < m_nPassPos) --m_nPassPos;
 }
 
-BOOL CSqlTable::RemoveRow(DWORD id) {
+BOOL CSqlTable::RemoveRow(DWORD id)
+{
     const int at = m_Rows.FindId(id);
     if (at < 0) return FALSE;
     RemoveAtPosition(at);
     return TRUE;
 }
 
-BOOL CSqlTable::Insert(CSqlItem& row) {
+BOOL CSqlTable::Insert(CSqlItem& row)
+{
     LoadIfDue();
     FitToColumns(row);
     if (!GetSqlConnection().Insert(m_strName, row)) return FALSE;
@@ -377,7 +409,8 @@ BOOL CSqlTable::Insert(CSqlItem& row) {
     return TRUE;
 }
 
-BOOL CSqlTable::InsertMany(CSqlItemList& rows, BOOL keepIds) {
+BOOL CSqlTable::InsertMany(CSqlItemList& rows, BOOL keepIds)
+{
     LoadIfDue();
     if (rows.GetSize() == 0) return TRUE;
     for (int i = 0; i < rows.GetSize(); ++i) FitToColumns(*rows.GetAt(i));
@@ -386,7 +419,8 @@ BOOL CSqlTable::InsertMany(CSqlItemList& rows, BOOL keepIds) {
     return TRUE;
 }
 
-BOOL CSqlTable::Update(CSqlItem& row) {
+BOOL CSqlTable::Update(CSqlItem& row)
+{
     LoadIfDue();
     FitToColumns(row);
     if (!GetSqlConnection().Update(m_strName, row)) return FALSE;
@@ -394,7 +428,8 @@ BOOL CSqlTable::Update(CSqlItem& row) {
     return TRUE;
 }
 
-BOOL CSqlTable::UpdateMany(CSqlItemList& rows) {
+BOOL CSqlTable::UpdateMany(CSqlItemList& rows)
+{
     LoadIfDue();
     for (int i = 0; i < rows.GetSize(); ++i) FitToColumns(*rows.GetAt(i));
     if (!GetSqlConnection().UpdateMany(m_strName, rows)) return FALSE;
@@ -402,7 +437,8 @@ BOOL CSqlTable::UpdateMany(CSqlItemList& rows) {
     return TRUE;
 }
 
-BOOL CSqlTable::UpdateManyMerged(CSqlItemList& rows) {
+BOOL CSqlTable::UpdateManyMerged(CSqlItemList& rows)
+{
     LoadIfDue();
     for (int i = 0; i < rows.GetSize(); ++i) FitToColumns(*rows.GetAt(i));
     if (!GetSqlConnection().UpdateMany(m_strName, rows)) return FALSE;
@@ -414,14 +450,16 @@ BOOL CSqlTable::UpdateManyMerged(CSqlItemList& rows) {
     return TRUE;
 }
 
-BOOL CSqlTable::Delete(DWORD id) {
+BOOL CSqlTable::Delete(DWORD id)
+{
     LoadIfDue();
     if (!GetSqlConnection().Delete(m_strName, id)) return FALSE;
     RemoveRow(id);
     return TRUE;
 }
 
-BOOL CSqlTable::DeleteMany(CSqlItemList& rows) {
+BOOL CSqlTable::DeleteMany(CSqlItemList& rows)
+{
     LoadIfDue();
     CMyDWordArray ids;
     for (int i = 0; i < rows.GetSize(); ++i) {
@@ -434,7 +472,8 @@ BOOL CSqlTable::DeleteMany(CSqlItemList& rows) {
     return TRUE;
 }
 
-BOOL CSqlTable::Drop() {
+BOOL CSqlTable::Drop()
+{
     if (m_strName.IsEmpty() || m_bLocalOnly) return FALSE;
     EndPass();
     m_Rows.Clear();
@@ -446,7 +485,8 @@ BOOL CSqlTable::Drop() {
 
 CSqlTableRegistry::CSqlTableRegistry() { AddFilesTable(); }
 
-void CSqlTableRegistry::AddFilesTable() {
+void CSqlTableRegistry::AddFilesTable()
+{
     if (Exists("files")) return;
     CSqlTable files;
     files.SetName("files");
@@ -459,7 +499,8 @@ void CSqlTableRegistry::AddFilesTable() {
     Add(files);
 }
 
-CSqlTable* CSqlTableRegistry::Find(const char* name) {
+CSqlTable* CSqlTableRegistry::Find(const char* name)
+{
     auto it = m_Tables.find(name ? name : "");
     if (it != m_Tables.end()) return it->second.get();
     m_Empty.ResetDefinition();
@@ -468,7 +509,8 @@ CSqlTable* CSqlTableRegistry::Find(const char* name) {
     return &m_Empty;
 }
 
-void CSqlTableRegistry::Add(const CSqlTable& definition) {
+void CSqlTableRegistry::Add(const CSqlTable& definition)
+{
     if (definition.m_strName.IsEmpty() || Exists(definition.m_strName)) return;
     std::unique_ptr<CSqlTable> table(new CSqlTable);
     table->CopyDefinition(definition);
@@ -477,13 +519,15 @@ void CSqlTableRegistry::Add(const CSqlTable& definition) {
 
 BOOL CSqlTableRegistry::Exists(const char* name) const { return m_Tables.count(name ? name : "") != 0; }
 
-int CSqlTableRegistry::GetTables(std::vector<CSqlTable*>& tables) {
+int CSqlTableRegistry::GetTables(std::vector<CSqlTable*>& tables)
+{
     tables.clear();
     for (auto& entry : m_Tables) tables.push_back(entry.second.get());
     return static_cast<int>(tables.size());
 }
 
-BOOL CSqlTableRegistry::DropAllOnServer() {
+BOOL CSqlTableRegistry::DropAllOnServer()
+{
     for (auto& entry : m_Tables) {
         CSqlTable& table = *entry.second;
         if (table.m_bLocalOnly || table.m_strName.CompareNoCase("files") == 0) continue;
@@ -492,7 +536,8 @@ BOOL CSqlTableRegistry::DropAllOnServer() {
     return TRUE;
 }
 
-BOOL CSqlTableRegistry::ClearAllCaches() {
+BOOL CSqlTableRegistry::ClearAllCaches()
+{
     for (auto& entry : m_Tables) {
         CSqlTable& table = *entry.second;
         if (table.m_strName.CompareNoCase("files") == 0) continue;
@@ -502,12 +547,14 @@ BOOL CSqlTableRegistry::ClearAllCaches() {
     return TRUE;
 }
 
-void CSqlTableRegistry::Clear() {
+void CSqlTableRegistry::Clear()
+{
     m_Tables.clear();
     AddFilesTable();
 }
 
-CSqlTableRegistry& GetSqlTableRegistry() {
+CSqlTableRegistry& GetSqlTableRegistry()
+{
     static CSqlTableRegistry registry;
     return registry;
 }

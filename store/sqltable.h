@@ -95,7 +95,10 @@ struct CSqlColumn {
 
 class CSqlTable {
 public:
-    enum : DWORD { kRefreshAfterMs = 30000, kCountCheckAfterMs = 300000 };
+    enum : DWORD {
+        kRefreshAfterMs = 30000,
+        kCountCheckAfterMs = 300000
+    };
 
     CSqlTable();
     CSqlTable(const CSqlTable&) = delete;
@@ -184,8 +187,8 @@ public:
     DWORD m_dwLastRefresh = 0;     // 0 = never
     DWORD m_dwLastCountCheck = 0;  // 0 = never
     BOOL m_bLocalOnly = FALSE;
-    BOOL m_bLazy = FALSE;          // load on demand
-    BOOL m_bLoadPending = TRUE;    // needs load
+    BOOL m_bLazy = FALSE;        // load on demand
+    BOOL m_bLoadPending = TRUE;  // needs load
 
 private:
     void LoadIfDue();
@@ -211,7 +214,9 @@ BOOL SetFileModifiedLocal(const CString& path, const CTimeStamp& local);
 // one 300000-byte buffer.
 class CBufferedFile {
 public:
-    enum : int { kBufferSize = 300000 };
+    enum : int {
+        kBufferSize = 300000
+    };
 
     explicit CBufferedFile(CFile& file);
     CBufferedFile(const CBufferedFile&) = delete;

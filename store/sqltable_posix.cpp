@@ -6,7 +6,8 @@
 #include "fw/osenv.h"
 #include "store/sqltable.h"
 
-BOOL SetFileModifiedLocal(const CString& path, const CTimeStamp& local) {
+BOOL SetFileModifiedLocal(const CString& path, const CTimeStamp& local)
+{
     if (local.IsEmpty() || !local.IsValid()) return FALSE;
     std::tm tm{};
     tm.tm_year = local.m_nYear - 1900;

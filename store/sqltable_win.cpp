@@ -1,6 +1,7 @@
 #include "store/sqltable.h"
 
-BOOL SetFileModifiedLocal(const CString& path, const CTimeStamp& local) {
+BOOL SetFileModifiedLocal(const CString& path, const CTimeStamp& local)
+{
     if (local.IsEmpty() || !local.IsValid()) return FALSE;
     SYSTEMTIME wall = {};
     wall.wYear = static_cast<WORD>(local.m_nYear);

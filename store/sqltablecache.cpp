@@ -30,11 +30,13 @@
 
 namespace {
 
-void PutDWord(BYTE* out, DWORD value) {
+void PutDWord(BYTE* out, DWORD value)
+{
     for (int i = 0; i < 4; ++i) out[i] = static_cast<BYTE>(value >> (8 * i));
 }
 
-DWORD GetDWord(const BYTE* in) {
+DWORD GetDWord(const BYTE* in)
+{
     return static_cast<DWORD>(in[0]) | static_cast<DWORD>(in[1]) << 8 | static_cast<DWORD>(in[2]) << 16 |
            static_cast<DWORD>(in[3]) << 24;
 }
@@ -44,7 +46,8 @@ class CacheWriter {
 public:
     explicit CacheWriter(CBufferedFile& out) : m_Out(out) {}
     void Write(const void* bytes, int count) { m_bOk = m_Out.Write(bytes, count) && m_bOk; }
-    void WriteDWord(DWORD value) {
+    void WriteDWord(DWORD value)
+    {
         BYTE b[4];
         PutDWord(b, value);
         Write(b, 4);
@@ -62,7 +65,8 @@ private:
 
 CBufferedFile::CBufferedFile(CFile& file) : m_File(file), m_Buffer(new (std::nothrow) BYTE[kBufferSize]) {}
 
-BOOL CBufferedFile::Write(const void* bytes, int count) {
+BOOL CBufferedFile::Write(const void* bytes, int count)
+{
     if (!m_Buffer || count < 0) return FALSE;
     if (count > kBufferSize - m_nPos && !Flush()) return FALSE;
     if (count <= kBufferSize - m_nPos) {
@@ -73,21 +77,24 @@ BOOL CBufferedFile::Write(const void* bytes, int count) {
     return m_File.Write(bytes, static_cast<UINT>(count));
 }
 
-BOOL CBufferedFile::Flush() {
+BOOL CBufferedFile::Flush()
+{
     if (!m_Buffer) return FALSE;
     const int filled = m_nPos;
     m_nPos = 0;
     return filled == 0 || m_File.Write(m_Buffer.get(), static_cast<UINT>(filled));
 }
 
-BOOL CBufferedFile::Refill() {
+BOOL CBufferedFile::Refill()
+{
     if (!m_Buffer) return FALSE;
     m_nPos = 0;
     m_nFilled = static_cast<int>(m_File.Read(m_Buffer.get(), kBufferSize));
     return m_nFilled > 0;
 }
 
-BOOL CBufferedFile::Read(void* bytes, int count) {
+BOOL CBufferedFile::Read(void* bytes, int count)
+{
     if (!m_Buffer || count < 0) return FALSE;
     BYTE* out = static_cast<BYTE*>(bytes);
     while (count > 0) {
@@ -103,19 +110,22 @@ BOOL CBufferedFile::Read(void* bytes, int count) {
 
 // CSqlTable: cache
 
-CString CSqlTable::GetCachePath() const {
+CString CSqlTable::GetCachePath() const
+{
     CString name;
     name.Format("%sv2.cache", m_strName.GetString());
     return GetDataPath(name);
 }
 
-CString CSqlTable::GetOldCachePath() const {
+CString CSqlTable::GetOldCachePath() const
+{
     CString name;
     name.Format("%s.cache", m_strName.GetString());
     return GetDataPath(name);
 }
 
-BOOL CSqlTable::SaveCache() {
+BOOL CSqlTable::SaveCache()
+{
     m_nLeftOut = 0;
     if (m_strName.IsEmpty() || !IsPlainFileName(m_strName)) return FALSE;
     if (FileExists(GetOldCachePath())) DeleteFileQuiet(GetOldCachePath());
@@ -173,7 +183,8 @@ BOOL CSqlTable::SaveCache() {
     return TRUE;
 }
 
-BOOL CSqlTable::LoadCache() {
+BOOL CSqlTable::LoadCache()
+{
     ClearRows();
     const CString path = GetCachePath();
     if (m_strName.IsEmpty() || !IsPlainFileName(m_strName) || !FileExists(path)) return FALSE;
@@ -230,7 +241,8 @@ BOOL CSqlTable::LoadCache() {
     return TRUE;
 }
 
-BOOL CSqlTable::NeedsRefresh() const {
+BOOL CSqlTable::NeedsRefresh() const
+{
     if (!m_StatusTime.IsEmpty() && !m_NewestStamp.IsEmpty() && m_NewestStamp > m_StatusTime) return FALSE;
     const CSqlTable* server = GetSqlConnection().GetServerDefinition(m_strName);
     if (!server) return TRUE;

@@ -170,7 +170,8 @@ int ComputeDefaultCardColumns(int screenWidth, int averageCharWidth)
 {
     const int width = averageCharWidth < 5 ? 5 : averageCharWidth;
     const int columns = screenWidth / width / 50;
-    return columns < 3 ? 3 : columns > 5 ? 5 : columns;
+    return columns < 3 ? 3 : columns > 5 ? 5
+                                         : columns;
 }
 
 int GetDefaultCardColumns()

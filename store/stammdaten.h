@@ -38,11 +38,13 @@ struct CCtrlFields {
 
 // Options of the contact list.
 struct CListOptions {
-    enum { kGroupCount = 100 };
+    enum {
+        kGroupCount = 100
+    };
     int m_bAllGroups = 1;
     int m_nGroups[kGroupCount] = {0};
     AdressColumnFlags m_nFields = {0};  // by column
-    int m_bNameOrder = 0;              // 1 = "Nachname, Vorname"
+    int m_bNameOrder = 0;               // 1 = "Nachname, Vorname"
 
     // Runs the list-fields dialog on the fields and the name order; on OK
     // sets the all-groups flag and returns TRUE.
@@ -58,26 +60,26 @@ void SetListOptionsEditor(ListOptionsEditor editor);
 
 class CStammDaten : public CSqlStammdaten {
 public:
-    int GetBackupWdh();         // "BackupWdh", computer, 1
-    int GetAutoBackup();        // "AutoBackup", computer, 0
-    int GetTerminAnpassen();    // "TerminAnpassen", computer, 0
-    int GetLastChild();         // "LastChild", computer, 6
-    int GetStartAtView();       // "StartAtView", computer, -1
-    int GetHomeDisabled();      // "HomeDisabled", computer, 1
-    int GetToolbarColor();      // "ToolbarColor", computer, 0
-    int GetSchriftGroesser();   // "SchriftGroesser", computer, 0
-    int GetPasteHinweis();      // "PasteHinweis", computer, 1
-    int GetListSort();          // "ListSort1", computer, 0
+    int GetBackupWdh();        // "BackupWdh", computer, 1
+    int GetAutoBackup();       // "AutoBackup", computer, 0
+    int GetTerminAnpassen();   // "TerminAnpassen", computer, 0
+    int GetLastChild();        // "LastChild", computer, 6
+    int GetStartAtView();      // "StartAtView", computer, -1
+    int GetHomeDisabled();     // "HomeDisabled", computer, 1
+    int GetToolbarColor();     // "ToolbarColor", computer, 0
+    int GetSchriftGroesser();  // "SchriftGroesser", computer, 0
+    int GetPasteHinweis();     // "PasteHinweis", computer, 1
+    int GetListSort();         // "ListSort1", computer, 0
     BOOL SetListSort(int column);
-    int GetPrintMedium();       // "PrintMedium", global, 0
-    int GetPrintColumn();       // "PrintColumn", global, 3
-    int GetListFontsize();      // "ListFontsize", global, 6
-    int GetAbsFontsize();       // "AbsFontsize", global, 7
-    CString GetFontface();      // "Fontface", global, "Arial" when missing
-    CString GetAbsender();      // "Absender", global, empty
-    int GetHomeBgTyp();         // "HomeBgTyp", global, 7
-    CString GetHomeBgFile();    // "HomeBgFile", global, empty
-    int GetHomeAll();           // "HomeAll", global, 0
+    int GetPrintMedium();     // "PrintMedium", global, 0
+    int GetPrintColumn();     // "PrintColumn", global, 3
+    int GetListFontsize();    // "ListFontsize", global, 6
+    int GetAbsFontsize();     // "AbsFontsize", global, 7
+    CString GetFontface();    // "Fontface", global, "Arial" when missing
+    CString GetAbsender();    // "Absender", global, empty
+    int GetHomeBgTyp();       // "HomeBgTyp", global, 7
+    CString GetHomeBgFile();  // "HomeBgFile", global, empty
+    int GetHomeAll();         // "HomeAll", global, 0
 
     // The start password ("Eingabe"): it can be set and checked, never read.
     BOOL HasPassword();

@@ -9,7 +9,8 @@ CStoreClock* g_clock = &g_systemClock;
 
 CStoreClock& GetStoreClock() { return *g_clock; }
 
-CStoreClock* SetStoreClock(CStoreClock* clock) {
+CStoreClock* SetStoreClock(CStoreClock* clock)
+{
     CStoreClock* previous = g_clock;
     g_clock = clock ? clock : &g_systemClock;
     return previous == &g_systemClock ? nullptr : previous;

@@ -17,12 +17,14 @@ namespace {
 
 const UINT kBlock = CVarBase::kBlockSize;
 
-DWORD Le32(const BYTE* p) {
+DWORD Le32(const BYTE* p)
+{
     return static_cast<DWORD>(p[0]) | static_cast<DWORD>(p[1]) << 8 | static_cast<DWORD>(p[2]) << 16 |
            static_cast<DWORD>(p[3]) << 24;
 }
 
-void PutLe32(BYTE* p, DWORD v) {
+void PutLe32(BYTE* p, DWORD v)
+{
     p[0] = static_cast<BYTE>(v);
     p[1] = static_cast<BYTE>(v >> 8);
     p[2] = static_cast<BYTE>(v >> 16);
@@ -31,7 +33,8 @@ void PutLe32(BYTE* p, DWORD v) {
 
 ULONGLONG Offset(UINT block) { return static_cast<ULONGLONG>(block) * kBlock; }
 
-std::unique_ptr<BYTE[]> NewBlocks(UINT count) {
+std::unique_ptr<BYTE[]> NewBlocks(UINT count)
+{
     std::unique_ptr<BYTE[]> p(new (std::nothrow) BYTE[static_cast<size_t>(count) * kBlock]);
     if (p) std::memset(p.get(), 0, static_cast<size_t>(count) * kBlock);
     return p;
@@ -39,7 +42,8 @@ std::unique_ptr<BYTE[]> NewBlocks(UINT count) {
 
 // The record's payload cut into blocks with the block file's header bytes;
 // at least one block.
-std::unique_ptr<BYTE[]> MakeRecordBlocks(const CVarBuffer& buffer, int type, DWORD id, UINT* count) {
+std::unique_ptr<BYTE[]> MakeRecordBlocks(const CVarBuffer& buffer, int type, DWORD id, UINT* count)
+{
     const UINT n = static_cast<UINT>(std::max(1, buffer.GetBlockCount()));
     std::unique_ptr<BYTE[]> blocks = NewBlocks(n);
     if (!blocks) return blocks;
@@ -58,12 +62,14 @@ std::unique_ptr<BYTE[]> MakeRecordBlocks(const CVarBuffer& buffer, int type, DWO
 
 }  // namespace
 
-CVarBase& GetVarBase() {
+CVarBase& GetVarBase()
+{
     static CVarBase store;
     return store;
 }
 
-CVarBase::CVarBase(const char* path) : m_strPath(path) {
+CVarBase::CVarBase(const char* path) : m_strPath(path)
+{
     std::memset(m_Header, 0, sizeof m_Header);
     // Made before this store is complete, so the real OS layer is destroyed
     // after it: a store still open at program exit closes its file first.
@@ -72,13 +78,15 @@ CVarBase::CVarBase(const char* path) : m_strPath(path) {
 
 CVarBase::~CVarBase() { CloseFile(); }
 
-void CVarBase::SetPath(const char* path) {
+void CVarBase::SetPath(const char* path)
+{
     CloseFile();
     DropState();
     m_strPath = path;
 }
 
-BOOL CVarBase::Open() {
+BOOL CVarBase::Open()
+{
     if (m_nOpenCount > 0) {
         ++m_nOpenCount;
         return TRUE;
@@ -101,7 +109,8 @@ BOOL CVarBase::Open() {
     return TRUE;
 }
 
-void CVarBase::OpenJournal() {
+void CVarBase::OpenJournal()
+{
     // Without the file's identity no entry could be told to belong to it.
     if (!m_File.GetIdentity(m_Identity)) return;
     // A test's OS layer sees every journal write: no shared view there.
@@ -110,7 +119,8 @@ void CVarBase::OpenJournal() {
         m_strPath + ".jnl", [this](const CVarJournal::Entry& entry) { return RecoverEntry(entry); }, share);
 }
 
-void CVarBase::RecoverAbandoned() {
+void CVarBase::RecoverAbandoned()
+{
     // Only with no range held: the recovery locks the regions it checks.
     if (!m_Journal.IsOpen() || m_nRangeLocks != 0) return;
     m_Journal.RecoverAbandoned([this](const CVarJournal::Entry& entry) { return RecoverEntry(entry); });
@@ -118,7 +128,8 @@ void CVarBase::RecoverAbandoned() {
 
 BOOL CVarBase::IsOpen() const { return m_nOpenCount > 0; }
 
-void CVarBase::Release() {
+void CVarBase::Release()
+{
     if (m_nOpenCount <= 0) return;
     if (--m_nOpenCount > 0) return;
     // The handle is kept only when it holds no lock and saw no failure, so
@@ -131,7 +142,8 @@ void CVarBase::Release() {
     m_nHeaderLockCount = 0;
 }
 
-void CVarBase::CloseFile() {
+void CVarBase::CloseFile()
+{
     m_nOpenCount = 0;
     m_nHeaderLockCount = 0;
     m_nRangeLocks = 0;
@@ -141,7 +153,8 @@ void CVarBase::CloseFile() {
     if (m_File.IsOpen()) m_File.Close();  // releases every lock of the handle
 }
 
-BOOL CVarBase::Close() {
+BOOL CVarBase::Close()
+{
     if (m_nOpenCount > 1) {
         Release();
         return TRUE;
@@ -151,11 +164,13 @@ BOOL CVarBase::Close() {
     return TRUE;
 }
 
-void CVarBase::CloseIdleFile() {
+void CVarBase::CloseIdleFile()
+{
     if (m_nOpenCount == 0) CloseFile();
 }
 
-void CVarBase::DropState() {
+void CVarBase::DropState()
+{
     m_IdIndex.RemoveAll();
     m_TypeIndex.RemoveAll();
     m_FirstBlockHint.clear();
@@ -168,7 +183,8 @@ void CVarBase::DropState() {
 
 CString CVarBase::GetPath() const { return m_strPath; }
 
-UINT CVarBase::GetBlockCount() {
+UINT CVarBase::GetBlockCount()
+{
     ULONGLONG length = 0;
     if (IsOpen()) {
         length = m_File.GetLength();
@@ -181,19 +197,22 @@ UINT CVarBase::GetBlockCount() {
     return blocks > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<UINT>(blocks);
 }
 
-void CVarBase::ReportFileError() {
+void CVarBase::ReportFileError()
+{
     m_bFileFailed = TRUE;  // the handle is not kept after this operation
     SetLastOsErrorForReport(m_File.GetLastOsError());
     ShowFileError(m_strPath);
 }
 
-void CVarBase::ReportJournalError() {
+void CVarBase::ReportJournalError()
+{
     m_bFileFailed = TRUE;
     SetLastOsErrorForReport(m_Journal.GetLastOsError());
     ShowFileError(m_Journal.GetPath());
 }
 
-BOOL CVarBase::ReadAt(ULONGLONG offset, BYTE* buffer, UINT bytes, UINT* got) {
+BOOL CVarBase::ReadAt(ULONGLONG offset, BYTE* buffer, UINT bytes, UINT* got)
+{
     *got = 0;
     const UINT n = m_File.ReadAt(offset, buffer, bytes);
     if (m_File.GetLastOsError() != 0) {
@@ -204,7 +223,8 @@ BOOL CVarBase::ReadAt(ULONGLONG offset, BYTE* buffer, UINT bytes, UINT* got) {
     return TRUE;
 }
 
-BOOL CVarBase::ReadRange(ULONGLONG offset, BYTE* buffer, UINT bytes, UINT* got, BOOL force) {
+BOOL CVarBase::ReadRange(ULONGLONG offset, BYTE* buffer, UINT bytes, UINT* got, BOOL force)
+{
     *got = 0;
     // Without a lock while no change of any store runs, before or after
     // the read; under the header lock the range locks are skipped anyway.
@@ -232,7 +252,8 @@ BOOL CVarBase::ReadRange(ULONGLONG offset, BYTE* buffer, UINT bytes, UINT* got, 
     return ok;
 }
 
-BOOL CVarBase::WriteAt(ULONGLONG offset, const BYTE* data, UINT bytes) {
+BOOL CVarBase::WriteAt(ULONGLONG offset, const BYTE* data, UINT bytes)
+{
     if (!m_File.WriteAt(offset, data, bytes)) {
         ReportFileError();
         return FALSE;
@@ -247,7 +268,8 @@ const BYTE kZeroBlocks[CVarBase::kMaxRecordBlocks * CVarBase::kBlockSize] = {};
 
 }  // namespace
 
-BOOL CVarBase::WriteZeros(ULONGLONG offset, ULONGLONG bytes) {
+BOOL CVarBase::WriteZeros(ULONGLONG offset, ULONGLONG bytes)
+{
     while (bytes > 0) {
         const UINT n = static_cast<UINT>(std::min<ULONGLONG>(bytes, sizeof kZeroBlocks));
         if (!m_File.WriteAt(offset, kZeroBlocks, n)) return FALSE;
@@ -257,7 +279,8 @@ BOOL CVarBase::WriteZeros(ULONGLONG offset, ULONGLONG bytes) {
     return TRUE;
 }
 
-BOOL CVarBase::LockRange(ULONGLONG offset, ULONGLONG length, BOOL force) {
+BOOL CVarBase::LockRange(ULONGLONG offset, ULONGLONG length, BOOL force)
+{
     if (!force && m_nHeaderLockCount > 0) return TRUE;
     if (!m_File.IsOpen()) return FALSE;
     CStoreClock& clock = GetStoreClock();
@@ -272,7 +295,8 @@ BOOL CVarBase::LockRange(ULONGLONG offset, ULONGLONG length, BOOL force) {
     }
 }
 
-BOOL CVarBase::UnlockRange(ULONGLONG offset, ULONGLONG length, BOOL force) {
+BOOL CVarBase::UnlockRange(ULONGLONG offset, ULONGLONG length, BOOL force)
+{
     if (!force && m_nHeaderLockCount > 0) return TRUE;
     if (m_File.UnlockRange(offset, length)) {
         --m_nRangeLocks;
@@ -282,7 +306,8 @@ BOOL CVarBase::UnlockRange(ULONGLONG offset, ULONGLONG length, BOOL force) {
     return FALSE;
 }
 
-BOOL CVarBase::LockHeader(BYTE header[256]) {
+BOOL CVarBase::LockHeader(BYTE header[256])
+{
     if (!Open()) return FALSE;
     if (m_nHeaderLockCount > 0) {
         ++m_nHeaderLockCount;
@@ -314,7 +339,8 @@ BOOL CVarBase::LockHeader(BYTE header[256]) {
     return TRUE;
 }
 
-BOOL CVarBase::UnlockHeader(BYTE header[256], BOOL write) {
+BOOL CVarBase::UnlockHeader(BYTE header[256], BOOL write)
+{
     if (!IsOpen()) return FALSE;
     BOOL ok = TRUE;
     if (write && m_nHeaderLockCount > 0) {
@@ -332,7 +358,8 @@ BOOL CVarBase::UnlockHeader(BYTE header[256], BOOL write) {
     return ok;
 }
 
-UINT CVarBase::GetNextId() {
+UINT CVarBase::GetNextId()
+{
     BYTE header[256];
     if (!LockHeader(header)) return 0;
     const UINT id = Le32(header + 4);
@@ -340,14 +367,16 @@ UINT CVarBase::GetNextId() {
     return id;
 }
 
-BOOL CVarBase::SetNextId(UINT id) {
+BOOL CVarBase::SetNextId(UINT id)
+{
     BYTE header[256];
     if (!LockHeader(header)) return FALSE;
     PutLe32(header + 4, id);
     return UnlockHeader(header, TRUE);
 }
 
-BOOL CVarBase::ReadBlocksEx(UINT first, UINT count, BYTE* buffer, UINT* got) {
+BOOL CVarBase::ReadBlocksEx(UINT first, UINT count, BYTE* buffer, UINT* got)
+{
     *got = 0;
     std::memset(buffer, 0, static_cast<size_t>(count) * kBlock);
     if (count == 0 || !Open()) return FALSE;
@@ -364,7 +393,8 @@ BOOL CVarBase::ReadBlocksEx(UINT first, UINT count, BYTE* buffer, UINT* got) {
     return ok;
 }
 
-BOOL CVarBase::ReadBlocksUpTo(UINT first, UINT count, BYTE* buffer, UINT* got) {
+BOOL CVarBase::ReadBlocksUpTo(UINT first, UINT count, BYTE* buffer, UINT* got)
+{
     *got = 0;
     const size_t size = static_cast<size_t>(count) * kBlock;
     if (count == 0 || !Open()) {
@@ -380,22 +410,26 @@ BOOL CVarBase::ReadBlocksUpTo(UINT first, UINT count, BYTE* buffer, UINT* got) {
     return ok;
 }
 
-BOOL CVarBase::ReadBlocks(UINT first, UINT count, BYTE* buffer) {
+BOOL CVarBase::ReadBlocks(UINT first, UINT count, BYTE* buffer)
+{
     UINT got = 0;
     return ReadBlocksEx(first, count, buffer, &got);
 }
 
-BOOL CVarBase::WriteBlocks(UINT first, UINT count, const BYTE* data, UINT ownerId) {
+BOOL CVarBase::WriteBlocks(UINT first, UINT count, const BYTE* data, UINT ownerId)
+{
     return WriteBlocksEx(first, count, data, ownerId, -1, FALSE);
 }
 
 BOOL CVarBase::WriteBlocksEx(UINT first, UINT count, const BYTE* data, UINT ownerId, int ownerType,
-                             BOOL forceLock) {
+                             BOOL forceLock)
+{
     if (count == 0) return TRUE;
     return RewriteInPlace(first, count, data, ownerId, ownerType, forceLock);
 }
 
-BOOL CVarBase::ReadOwned(UINT first, UINT count, BYTE* buffer, DWORD ownerId, int ownerType) {
+BOOL CVarBase::ReadOwned(UINT first, UINT count, BYTE* buffer, DWORD ownerId, int ownerType)
+{
     UINT got = 0;
     const size_t size = static_cast<size_t>(count) * kBlock;
     if (!ReadAt(Offset(first), buffer, static_cast<UINT>(size), &got)) return FALSE;
@@ -411,12 +445,14 @@ BOOL CVarBase::ReadOwned(UINT first, UINT count, BYTE* buffer, DWORD ownerId, in
     return TRUE;
 }
 
-void CVarBase::InvalidateIndex() {
+void CVarBase::InvalidateIndex()
+{
     m_bIndexValid = FALSE;
     m_FirstBlockHint.clear();
 }
 
-BOOL CVarBase::BuildIndex() {
+BOOL CVarBase::BuildIndex()
+{
     m_IdIndex.RemoveAll();
     m_TypeIndex.RemoveAll();
     m_FirstBlockHint.clear();
@@ -479,7 +515,8 @@ BOOL CVarBase::BuildIndex() {
     return m_bIndexValid;
 }
 
-void CVarBase::ResolveCopies(ULONGLONG key, UINT other) {
+void CVarBase::ResolveCopies(ULONGLONG key, UINT other)
+{
     auto hint = m_FirstBlockHint.find(key);
     if (hint == m_FirstBlockHint.end()) return;
     const DWORD id = static_cast<DWORD>(key);
@@ -511,7 +548,8 @@ void CVarBase::ResolveCopies(ULONGLONG key, UINT other) {
     hint->second = at[keep];
 }
 
-void CVarBase::SetIndexEntries(UINT first, UINT count, DWORD id, UINT type) {
+void CVarBase::SetIndexEntries(UINT first, UINT count, DWORD id, UINT type)
+{
     if (!m_bIndexValid) return;
     try {
         if (static_cast<UINT>(m_IdIndex.GetSize()) < first + count) {
@@ -537,7 +575,8 @@ void CVarBase::SetIndexEntries(UINT first, UINT count, DWORD id, UINT type) {
     }
 }
 
-void CVarBase::ClearIndexEntries(UINT first, UINT count) {
+void CVarBase::ClearIndexEntries(UINT first, UINT count)
+{
     if (!m_bIndexValid) return;
     const UINT size = static_cast<UINT>(m_IdIndex.GetSize());
     for (UINT b = first; b < first + count && b < size; ++b) {
@@ -547,14 +586,16 @@ void CVarBase::ClearIndexEntries(UINT first, UINT count) {
     if (first >= 1) m_nFreeHint = std::min(m_nFreeHint, first);
 }
 
-UINT CVarBase::FindFreeBlocks(UINT count) {
+UINT CVarBase::FindFreeBlocks(UINT count)
+{
     if (count == 0 || !Open()) return 0;
     const UINT found = FindFreeBlocksIn(count, GetBlockCount());
     Release();
     return found;
 }
 
-UINT CVarBase::FindFreeBlocksIn(UINT count, UINT blockCount) {
+UINT CVarBase::FindFreeBlocksIn(UINT count, UINT blockCount)
+{
     if (count == 0 || !Open()) return 0;
     const UINT result = blockCount;
     if (!m_bIndexValid) BuildIndex();
@@ -592,7 +633,8 @@ UINT CVarBase::FindFreeBlocksIn(UINT count, UINT blockCount) {
     return found;
 }
 
-DWORD CVarBase::FindUnusedId(DWORD from) const {
+DWORD CVarBase::FindUnusedId(DWORD from) const
+{
     std::unordered_set<DWORD> used;
     for (INT_PTR b = 1; b < m_IdIndex.GetSize(); ++b) used.insert(m_IdIndex[b]);
     DWORD id = from == 0 ? 1 : from;
@@ -600,7 +642,8 @@ DWORD CVarBase::FindUnusedId(DWORD from) const {
     return id;
 }
 
-BOOL CVarBase::WriteNewRecord(CVarData& record, BOOL assignId) {
+BOOL CVarBase::WriteNewRecord(CVarData& record, BOOL assignId)
+{
     CVarBuffer buffer(TRUE);
     record.Serialize(buffer);
     if (buffer.IsCut()) return FALSE;  // never stored cut
@@ -610,7 +653,8 @@ BOOL CVarBase::WriteNewRecord(CVarData& record, BOOL assignId) {
     return StoreBlocks(record, blocks.get(), n, assignId, 0, 0);
 }
 
-BOOL CVarBase::StoreBlocks(CVarData& record, BYTE* blocks, UINT n, BOOL assignId, UINT oldFirst, UINT oldCount) {
+BOOL CVarBase::StoreBlocks(CVarData& record, BYTE* blocks, UINT n, BOOL assignId, UINT oldFirst, UINT oldCount)
+{
     if (!Open()) return FALSE;
     BYTE header[256];
     if (!LockHeader(header)) {
@@ -701,7 +745,8 @@ BOOL CVarBase::StoreBlocks(CVarData& record, BYTE* blocks, UINT n, BOOL assignId
     return ok;
 }
 
-BOOL CVarAppendBatch::Add(CVarData& record) {
+BOOL CVarAppendBatch::Add(CVarData& record)
+{
     CVarBuffer buffer(TRUE);
     record.Serialize(buffer);
     if (buffer.IsCut()) return FALSE;
@@ -720,13 +765,15 @@ BOOL CVarAppendBatch::Add(CVarData& record) {
     return TRUE;
 }
 
-void CVarAppendBatch::Clear() {
+void CVarAppendBatch::Clear()
+{
     m_Blocks.clear();
     m_Counts.clear();
     m_Types.clear();
 }
 
-BOOL CVarBase::AppendBatch(CVarAppendBatch& batch) {
+BOOL CVarBase::AppendBatch(CVarAppendBatch& batch)
+{
     const UINT count = batch.GetCount();
     batch.m_Ids.clear();
     if (count == 0) return TRUE;
@@ -790,7 +837,8 @@ BOOL CVarBase::AppendBatch(CVarAppendBatch& batch) {
     return ok;
 }
 
-BOOL CVarBase::WriteRecord(CVarData& record) {
+BOOL CVarBase::WriteRecord(CVarData& record)
+{
     const UINT m = record.m_nBlockCount;
     // No blocks: an object that freed its record (it keeps the first block)
     // has nothing more to free. Any other was never read or stored, so
@@ -831,7 +879,8 @@ BOOL CVarBase::WriteRecord(CVarData& record) {
     return TRUE;
 }
 
-BOOL CVarBase::RewriteInPlace(UINT first, UINT count, const BYTE* data, DWORD id, int type, BOOL forceLock) {
+BOOL CVarBase::RewriteInPlace(UINT first, UINT count, const BYTE* data, DWORD id, int type, BOOL forceLock)
+{
     if (!Open()) return FALSE;
     if (!LockRange(Offset(first), Offset(count), forceLock)) {
         Release();
@@ -861,7 +910,8 @@ BOOL CVarBase::RewriteInPlace(UINT first, UINT count, const BYTE* data, DWORD id
     return ok;
 }
 
-BOOL CVarBase::WriteChange(const CVarJournal::Region* regions, UINT count, ULONGLONG oldLength) {
+BOOL CVarBase::WriteChange(const CVarJournal::Region* regions, UINT count, ULONGLONG oldLength)
+{
     const bool journal = m_Journal.IsOpen() != FALSE;
     if (journal && !m_Journal.Begin(m_Identity, oldLength, regions, count)) {
         ReportJournalError();
@@ -886,7 +936,8 @@ BOOL CVarBase::WriteChange(const CVarJournal::Region* regions, UINT count, ULONG
     return TRUE;
 }
 
-BOOL CVarBase::UndoChange(const CVarJournal::Region* regions, UINT count, ULONGLONG oldLength) {
+BOOL CVarBase::UndoChange(const CVarJournal::Region* regions, UINT count, ULONGLONG oldLength)
+{
     BOOL ok = TRUE;
     bool appended = false;
     for (UINT i = count; i-- > 0;) {
@@ -896,7 +947,7 @@ BOOL CVarBase::UndoChange(const CVarJournal::Region* regions, UINT count, ULONGL
         if (r.offset >= oldLength) continue;  // goes with the truncation
         const UINT inside = static_cast<UINT>(std::min(end, oldLength) - r.offset);
         const BOOL put = r.oldImage == CVarJournal::imageBytes ? m_File.WriteAt(r.offset, r.oldBytes, inside)
-                                                                : WriteZeros(r.offset, inside);
+                                                               : WriteZeros(r.offset, inside);
         if (!put) ok = FALSE;
     }
     // Only a change made under the header lock appends, so what lies past
@@ -906,7 +957,8 @@ BOOL CVarBase::UndoChange(const CVarJournal::Region* regions, UINT count, ULONGL
     return ok;
 }
 
-bool CVarBase::RecoverEntry(const CVarJournal::Entry& entry) {
+bool CVarBase::RecoverEntry(const CVarJournal::Entry& entry)
+{
     // Another file in the place of the one the entry names.
     if (entry.identity[0] != m_Identity[0] || entry.identity[1] != m_Identity[1]) return true;
     const std::vector<CVarJournal::Region>& regions = entry.regions;
@@ -965,7 +1017,8 @@ bool CVarBase::RecoverEntry(const CVarJournal::Entry& entry) {
     return !failed;
 }
 
-UINT CVarBase::CheckRecord(const BYTE* blocks, UINT avail, int type, UINT id, bool anyId) {
+UINT CVarBase::CheckRecord(const BYTE* blocks, UINT avail, int type, UINT id, bool anyId)
+{
     const BYTE* b0 = blocks;
     const UINT n = b0[2];
     const DWORD id0 = Le32(b0 + 4);
@@ -980,13 +1033,16 @@ UINT CVarBase::CheckRecord(const BYTE* blocks, UINT avail, int type, UINT id, bo
     return n;
 }
 
-CVarBase::ReadResult CVarBase::ReadRecordChecked(CVarData& record, UINT block, UINT id, bool anyId, UINT expect) {
+CVarBase::ReadResult CVarBase::ReadRecordChecked(CVarData& record, UINT block, UINT id, bool anyId, UINT expect)
+{
     if (block == 0 || !Open()) return block == 0 ? readMismatch : readFailed;
     ReadResult result = readMismatch;
     // The blocks the index expects are read at once; a record that turns
     // out longer is read again whole.
     // Short records, the common case, are read into the stack.
-    enum : UINT { kStackBlocks = 4 };
+    enum : UINT {
+        kStackBlocks = 4
+    };
     BYTE small[kStackBlocks * kBlock];
     std::unique_ptr<BYTE[]> large;
     expect = std::max(1u, std::min(expect, static_cast<UINT>(kMaxRecordBlocks)));
@@ -1024,11 +1080,13 @@ CVarBase::ReadResult CVarBase::ReadRecordChecked(CVarData& record, UINT block, U
     return result;
 }
 
-BOOL CVarBase::ReadRecordAt(CVarData& record, UINT block) {
+BOOL CVarBase::ReadRecordAt(CVarData& record, UINT block)
+{
     return ReadRecordChecked(record, block, 0, true, 1) == readOk;
 }
 
-UINT CVarBase::IndexedRunLength(UINT block) const {
+UINT CVarBase::IndexedRunLength(UINT block) const
+{
     const UINT size = static_cast<UINT>(m_IdIndex.GetSize());
     UINT n = 0;
     while (block + n < size && n < kMaxRecordBlocks && m_IdIndex[block + n] == m_IdIndex[block] &&
@@ -1038,7 +1096,8 @@ UINT CVarBase::IndexedRunLength(UINT block) const {
     return n;
 }
 
-BOOL CVarBase::ReadRecordById(CVarData& record, UINT id) {
+BOOL CVarBase::ReadRecordById(CVarData& record, UINT id)
+{
     if (!Open()) return FALSE;
     const UINT type = static_cast<UINT>(record.m_nType) & 0xFF;
     BOOL found = FALSE;
@@ -1075,7 +1134,8 @@ BOOL CVarBase::ReadRecordById(CVarData& record, UINT id) {
     return found;
 }
 
-BOOL CVarBase::RemoveFile() {
+BOOL CVarBase::RemoveFile()
+{
     CloseFile();
     DropState();
     // Its entries name the file that goes; another process's open journal
@@ -1091,14 +1151,16 @@ CVarData::CVarData(int type) : m_nType(type) {}
 
 CVarData::~CVarData() { EndIteration(); }
 
-void CVarData::ClearStorageState() {
+void CVarData::ClearStorageState()
+{
     m_nFirstBlock = 0;
     m_nBlockCount = 0;
     m_bUsed = FALSE;
     m_dwId = 0;
 }
 
-void CVarData::Reset() {
+void CVarData::Reset()
+{
     EndIteration();
     ClearStorageState();
 }
@@ -1107,7 +1169,8 @@ void CVarData::Serialize(CVarBuffer&) {}
 
 CVarBase& CVarData::GetStore() { return GetVarBase(); }
 
-void CVarData::EndIteration() {
+void CVarData::EndIteration()
+{
     if (m_pWindow) {
         if (m_pIterStore) m_pIterStore->Release();
         delete[] m_pWindow;
@@ -1120,11 +1183,13 @@ void CVarData::EndIteration() {
     m_nCursor = 0;
 }
 
-void CVarData::StopLocalIteration() {
+void CVarData::StopLocalIteration()
+{
     if (m_pWindow) m_nCursor = m_nIterBlocks;
 }
 
-BOOL CVarData::LoadWindow(UINT from) {
+BOOL CVarData::LoadWindow(UINT from)
+{
     const UINT n = std::min(static_cast<UINT>(CVarBase::kWindowBlocks), m_nIterBlocks - from);
     UINT got = 0;
     if (n == 0 || !m_pIterStore->ReadBlocksEx(from, n, m_pWindow, &got) || got == 0) return FALSE;
@@ -1133,7 +1198,8 @@ BOOL CVarData::LoadWindow(UINT from) {
     return TRUE;
 }
 
-BOOL CVarData::ReadNextLocal() {
+BOOL CVarData::ReadNextLocal()
+{
     CVarBase& store = m_pIterStore ? *m_pIterStore : GetStore();
     if (!m_pWindow) {
         m_pWindow = new (std::nothrow) BYTE[static_cast<size_t>(CVarBase::kWindowBlocks) * kBlock];

@@ -179,7 +179,11 @@ public:
 private:
     friend class CVarData;
 
-    enum ReadResult { readOk, readMismatch, readFailed };
+    enum ReadResult {
+        readOk,
+        readMismatch,
+        readFailed
+    };
 
     // One record start checked in memory: first block at blocks, avail
     // blocks there. n when the record is whole, else 0.

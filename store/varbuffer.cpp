@@ -5,19 +5,22 @@
 
 namespace {
 
-DWORD ReadLe32(const BYTE* p) {
+DWORD ReadLe32(const BYTE* p)
+{
     return static_cast<DWORD>(p[0]) | static_cast<DWORD>(p[1]) << 8 | static_cast<DWORD>(p[2]) << 16 |
            static_cast<DWORD>(p[3]) << 24;
 }
 
-void WriteLe32(BYTE* p, DWORD v) {
+void WriteLe32(BYTE* p, DWORD v)
+{
     p[0] = static_cast<BYTE>(v);
     p[1] = static_cast<BYTE>(v >> 8);
     p[2] = static_cast<BYTE>(v >> 16);
     p[3] = static_cast<BYTE>(v >> 24);
 }
 
-DWORD PackDate(int day, int month, int year) {
+DWORD PackDate(int day, int month, int year)
+{
     return static_cast<DWORD>(day & 0xFF) | static_cast<DWORD>(month & 0xFF) << 8 |
            static_cast<DWORD>(year & 0xFFFF) << 16;
 }
@@ -25,7 +28,8 @@ DWORD PackDate(int day, int month, int year) {
 // The eight flags of every byte value, built at compile time.
 struct FlagsOfByte {
     int flags[256][8];
-    constexpr FlagsOfByte() : flags() {
+    constexpr FlagsOfByte() : flags()
+    {
         for (int v = 0; v < 256; ++v) {
             for (int j = 0; j < 8; ++j) flags[v][j] = (v >> j) & 1;
         }
@@ -40,14 +44,16 @@ CVarBuffer::CVarBuffer(BOOL writing) : m_bWriting(writing ? TRUE : FALSE) { Rese
 
 // The data is not zero-filled: a reader never looks past its limit, and
 // every byte below it (or below used, when writing) has been set.
-void CVarBuffer::Reset(int limit) {
+void CVarBuffer::Reset(int limit)
+{
     m_pPos = m_Data;
     m_nUsed = 0;
     m_nLimit = limit;
     m_bCut = FALSE;
 }
 
-void CVarBuffer::Cut() {
+void CVarBuffer::Cut()
+{
     if (m_bCut) return;
     m_bCut = TRUE;
     if (!m_bWriting || m_nUsed >= kDataSize) return;
@@ -58,14 +64,16 @@ void CVarBuffer::Cut() {
     m_nUsed = end;
 }
 
-bool CVarBuffer::Fits(int size) {
+bool CVarBuffer::Fits(int size)
+{
     if (m_bCut) return false;
     if (size >= 0 && size <= Room()) return true;
     Cut();
     return false;
 }
 
-void CVarBuffer::Move(void* value, int size) {
+void CVarBuffer::Move(void* value, int size)
+{
     if (m_bWriting) {
         std::memcpy(m_pPos, value, static_cast<size_t>(size));
     } else {
@@ -75,7 +83,8 @@ void CVarBuffer::Move(void* value, int size) {
     m_nUsed += size;
 }
 
-void CVarBuffer::SerializeDWord(DWORD& value) {
+void CVarBuffer::SerializeDWord(DWORD& value)
+{
     if (!Fits(4)) return;
     BYTE bytes[4];
     if (m_bWriting) WriteLe32(bytes, value);
@@ -83,13 +92,15 @@ void CVarBuffer::SerializeDWord(DWORD& value) {
     if (!m_bWriting) value = ReadLe32(bytes);
 }
 
-void CVarBuffer::SerializeInt(int& value) {
+void CVarBuffer::SerializeInt(int& value)
+{
     DWORD v = static_cast<DWORD>(value);
     SerializeDWord(v);
     value = static_cast<int>(v);
 }
 
-void CVarBuffer::SerializeString(CString& text) {
+void CVarBuffer::SerializeString(CString& text)
+{
     if (m_bCut) return;
     if (m_bWriting) {
         const int size = text.GetLength() + 1;
@@ -110,7 +121,8 @@ void CVarBuffer::SerializeString(CString& text) {
     m_nUsed += length + 1;
 }
 
-void CVarBuffer::SerializeStringArray(Uni::StringArray& list) {
+void CVarBuffer::SerializeStringArray(Uni::StringArray& list)
+{
     if (m_bWriting) {
         DWORD count = static_cast<DWORD>(list.GetSize());
         SerializeDWord(count);
@@ -140,7 +152,8 @@ void CVarBuffer::SerializeStringArray(Uni::StringArray& list) {
     }
 }
 
-void CVarBuffer::SerializeFlags(int* flags, int count) {
+void CVarBuffer::SerializeFlags(int* flags, int count)
+{
     if (count <= 0) return;
     const int size = (count + 7) / 8;
     if (!Fits(size)) return;
@@ -162,7 +175,8 @@ void CVarBuffer::SerializeFlags(int* flags, int count) {
     m_nUsed += size;
 }
 
-void CVarBuffer::SerializeDate(CDate& date) {
+void CVarBuffer::SerializeDate(CDate& date)
+{
     if (m_bCut) return;
     DWORD word = 0;
     if (m_bWriting && date.m_nDay >= 1) word = PackDate(date.m_nDay, date.m_nMonth, date.m_nYear);
@@ -180,7 +194,8 @@ void CVarBuffer::SerializeDate(CDate& date) {
     }
 }
 
-void CVarBuffer::SerializeStamp(CTimeStamp& stamp) {
+void CVarBuffer::SerializeStamp(CTimeStamp& stamp)
+{
     if (!Fits(8)) return;
     DWORD dateWord = 0;
     DWORD timeWord = 0;
@@ -195,7 +210,8 @@ void CVarBuffer::SerializeStamp(CTimeStamp& stamp) {
 
 int CVarBuffer::GetBlockCount() const { return (m_nUsed + kBlockData - 1) / kBlockData; }
 
-void CVarBuffer::ToBlocks(BYTE* blocks) const {
+void CVarBuffer::ToBlocks(BYTE* blocks) const
+{
     const int n = GetBlockCount();
     for (int k = 0; k < n; ++k) {
         BYTE* block = blocks + static_cast<size_t>(k) * kBlockSize;
@@ -207,7 +223,8 @@ void CVarBuffer::ToBlocks(BYTE* blocks) const {
     }
 }
 
-void CVarBuffer::FromBlocks(const BYTE* blocks, int count) {
+void CVarBuffer::FromBlocks(const BYTE* blocks, int count)
+{
     Reset(kDataSize);
     int joined = 0;
     for (int k = 0; k < count && joined < kDataSize; ++k) {
@@ -219,7 +236,8 @@ void CVarBuffer::FromBlocks(const BYTE* blocks, int count) {
     m_nLimit = joined;
 }
 
-void CVarBuffer::FromBytes(const BYTE* bytes, int length) {
+void CVarBuffer::FromBytes(const BYTE* bytes, int length)
+{
     Reset(kDataSize);
     length = std::max(0, std::min(length, static_cast<int>(kDataSize)));
     if (length > 0) std::memcpy(m_Data, bytes, static_cast<size_t>(length));

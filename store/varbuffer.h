@@ -54,7 +54,9 @@ public:
         kBlockData = 248,
         kMaxBlocks = 242,  // ceil(60000 / 248)
     };
-    enum : BYTE { kCutMark = 0x01 };
+    enum : BYTE {
+        kCutMark = 0x01
+    };
 
     // writing: TRUE to turn a record into bytes, FALSE to read one.
     explicit CVarBuffer(BOOL writing);

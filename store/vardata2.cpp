@@ -5,27 +5,31 @@
 
 // CVarExchange
 
-CVarExchange CVarExchange::ForBuffer(CVarBuffer& buffer) {
+CVarExchange CVarExchange::ForBuffer(CVarBuffer& buffer)
+{
     CVarExchange ex;
     ex.m_pBuffer = &buffer;
     ex.m_nMode = buffer.IsLoading() ? 1 : 0;
     return ex;
 }
 
-CVarExchange CVarExchange::ForRow(CSqlItem& row, BOOL load) {
+CVarExchange CVarExchange::ForRow(CSqlItem& row, BOOL load)
+{
     CVarExchange ex;
     ex.m_pRow = &row;
     ex.m_nMode = load ? 1 : 0;
     return ex;
 }
 
-CVarExchange CVarExchange::ForSchema(CSqlTable& table) {
+CVarExchange CVarExchange::ForSchema(CSqlTable& table)
+{
     CVarExchange ex;
     ex.m_pSchema = &table;
     return ex;
 }
 
-void CVarExchange::ExchangeString(const char* name, CString& text, int width) {
+void CVarExchange::ExchangeString(const char* name, CString& text, int width)
+{
     if (m_pSchema) {
         m_pSchema->AddColumn(name, 1, width > 2 ? width : 2, "");
     } else if (m_pBuffer) {
@@ -39,7 +43,8 @@ void CVarExchange::ExchangeString(const char* name, CString& text, int width) {
     }
 }
 
-void CVarExchange::ExchangeStringDistinct(const char* name, CString& text, int width) {
+void CVarExchange::ExchangeStringDistinct(const char* name, CString& text, int width)
+{
     ExchangeString(name, text, width);
     if (!m_pDistinct || m_pSchema || text.IsEmpty()) return;
     for (INT_PTR i = 0; i < m_pDistinct->GetSize(); ++i) {
@@ -48,7 +53,8 @@ void CVarExchange::ExchangeStringDistinct(const char* name, CString& text, int w
     m_pDistinct->Add(text);
 }
 
-void CVarExchange::ExchangeId(const char* name, DWORD& value) {
+void CVarExchange::ExchangeId(const char* name, DWORD& value)
+{
     if (m_pSchema) {
         m_pSchema->AddColumn(name, 0, 0, CString(name).CompareNoCase("id") == 0 ? "" : "0");
     } else if (m_pBuffer) {
@@ -62,7 +68,8 @@ void CVarExchange::ExchangeId(const char* name, DWORD& value) {
     }
 }
 
-void CVarExchange::ExchangeUInt(const char* name, DWORD& value) {
+void CVarExchange::ExchangeUInt(const char* name, DWORD& value)
+{
     if (m_pSchema) {
         m_pSchema->AddColumn(name, 0, 0, "0");
     } else if (m_pBuffer) {
@@ -76,7 +83,8 @@ void CVarExchange::ExchangeUInt(const char* name, DWORD& value) {
     }
 }
 
-void CVarExchange::ExchangeInt(const char* name, int& value) {
+void CVarExchange::ExchangeInt(const char* name, int& value)
+{
     if (m_pSchema) {
         m_pSchema->AddColumn(name, 0, 0, "0");
     } else if (m_pBuffer) {
@@ -90,7 +98,8 @@ void CVarExchange::ExchangeInt(const char* name, int& value) {
     }
 }
 
-void CVarExchange::ExchangeStamp(CTimeStamp& stamp) {
+void CVarExchange::ExchangeStamp(CTimeStamp& stamp)
+{
     if (m_pSchema) {
         m_pSchema->AddColumn("stamp", 4, 0, "0000-00-00 00:00:00");
     } else if (m_pBuffer) {
@@ -104,7 +113,8 @@ void CVarExchange::ExchangeStamp(CTimeStamp& stamp) {
     }
 }
 
-void CVarExchange::ExchangeDate(const char* name, CDate& date) {
+void CVarExchange::ExchangeDate(const char* name, CDate& date)
+{
     if (m_pSchema) {
         m_pSchema->AddColumn(name, 2, 0, "0000-00-00");
     } else if (m_pBuffer) {
@@ -118,7 +128,8 @@ void CVarExchange::ExchangeDate(const char* name, CDate& date) {
     }
 }
 
-void CVarExchange::ExchangeGroups(int* flags) {
+void CVarExchange::ExchangeGroups(int* flags)
+{
     if (m_pSchema) {
         m_pSchema->AddColumn("gruppen", 1, 26, "");
     } else if (m_pBuffer) {
@@ -132,7 +143,8 @@ void CVarExchange::ExchangeGroups(int* flags) {
     }
 }
 
-CString CVarExchange::FormatGroups(const int* flags) {
+CString CVarExchange::FormatGroups(const int* flags)
+{
     static const char kDigits[] = "0123456789ABCDEF";
     CString digits;
     for (int k = 0; k < 25; ++k) {
@@ -145,7 +157,8 @@ CString CVarExchange::FormatGroups(const int* flags) {
     return digits;
 }
 
-void CVarExchange::ParseGroups(const CString& digits, int* flags) {
+void CVarExchange::ParseGroups(const CString& digits, int* flags)
+{
     for (int k = 0; k < 25; ++k) {
         const char c = k < digits.GetLength() ? digits[k] : '0';
         int v = 0;
@@ -164,18 +177,21 @@ void CVarExchange::ParseGroups(const CString& digits, int* flags) {
 
 CVarData2::CVarData2(int type, const char* table) : CVarData(type), m_strTable(table) { CVarData2::Reset(); }
 
-void CVarData2::Reset() {
+void CVarData2::Reset()
+{
     CVarData::Reset();
     m_Stamp.Clear();
     m_bStoppedOnline = FALSE;
 }
 
-void CVarData2::Serialize(CVarBuffer& buffer) {
+void CVarData2::Serialize(CVarBuffer& buffer)
+{
     CVarExchange ex = CVarExchange::ForBuffer(buffer);
     Exchange(ex);
 }
 
-void CVarData2::Exchange(CVarExchange& ex) {
+void CVarData2::Exchange(CVarExchange& ex)
+{
     if (ex.m_pBuffer) {
         if (ex.IsLoading()) m_Stamp.Clear();
         return;
@@ -184,17 +200,20 @@ void CVarData2::Exchange(CVarExchange& ex) {
     ex.ExchangeStamp(m_Stamp);
 }
 
-void CVarData2::StoreToRow(CSqlItem& row) {
+void CVarData2::StoreToRow(CSqlItem& row)
+{
     CVarExchange ex = CVarExchange::ForRow(row, FALSE);
     Exchange(ex);
 }
 
-void CVarData2::LoadFromRow(CSqlItem& row) {
+void CVarData2::LoadFromRow(CSqlItem& row)
+{
     CVarExchange ex = CVarExchange::ForRow(row, TRUE);
     Exchange(ex);
 }
 
-BOOL CVarData2::CopyFrom(const CVarData2* other) {
+BOOL CVarData2::CopyFrom(const CVarData2* other)
+{
     if (!other || other->m_nType != m_nType) return FALSE;
     CSqlItem row;
     const_cast<CVarData2*>(other)->StoreToRow(row);
@@ -202,7 +221,8 @@ BOOL CVarData2::CopyFrom(const CVarData2* other) {
     return TRUE;
 }
 
-BOOL CVarData2::Assign(const CVarData2* other) {
+BOOL CVarData2::Assign(const CVarData2* other)
+{
     if (!other || other->m_nType != m_nType) return FALSE;
     std::unique_ptr<CVarBuffer> out(new (std::nothrow) CVarBuffer(TRUE));
     std::unique_ptr<CVarBuffer> in(new (std::nothrow) CVarBuffer(FALSE));
@@ -215,7 +235,8 @@ BOOL CVarData2::Assign(const CVarData2* other) {
     return TRUE;
 }
 
-BOOL CVarData2::DownloadAll() {
+BOOL CVarData2::DownloadAll()
+{
     std::unique_ptr<CSqlTable> table(new (std::nothrow) CSqlTable);
     if (!table) return FALSE;
     BuildSchema(*table);
@@ -240,14 +261,16 @@ void CVarData2::OnBatchDone(int, CMyDWordArray&) {}
 
 CSqlTable* CVarData2::GetSqlTable() { return GetSqlTableRegistry().Find(m_strTable); }
 
-void CVarData2::BuildSchema(CSqlTable& table) {
+void CVarData2::BuildSchema(CSqlTable& table)
+{
     table.ResetDefinition();
     table.SetName(m_strTable);
     CVarExchange ex = CVarExchange::ForSchema(table);
     Exchange(ex);
 }
 
-void CVarData2::RegisterTable() {
+void CVarData2::RegisterTable()
+{
     CSqlTable table;
     BuildSchema(table);
     table.m_bLocalOnly = FALSE;
@@ -255,7 +278,8 @@ void CVarData2::RegisterTable() {
     GetSqlTableRegistry().Add(table);
 }
 
-BOOL CVarData2::Insert() {
+BOOL CVarData2::Insert()
+{
     if (!IsOnline()) return GetStore().WriteNewRecord(*this, TRUE);
     CSqlItem row;
     StoreToRow(row);
@@ -265,12 +289,14 @@ BOOL CVarData2::Insert() {
     return TRUE;
 }
 
-BOOL CVarData2::InsertBatched(CVarData2Cache& cache) {
+BOOL CVarData2::InsertBatched(CVarData2Cache& cache)
+{
     if (IsOnline()) return cache.QueueInsert(*this);
     return GetStore().WriteNewRecord(*this, TRUE);
 }
 
-BOOL CVarData2::Read(UINT id) {
+BOOL CVarData2::Read(UINT id)
+{
     if (!IsOnline()) return GetStore().ReadRecordById(*this, id);
     CSqlItem row;
     if (!GetSqlTable()->GetById(id, row)) return FALSE;
@@ -278,7 +304,8 @@ BOOL CVarData2::Read(UINT id) {
     return TRUE;
 }
 
-BOOL CVarData2::Update() {
+BOOL CVarData2::Update()
+{
     if (!IsOnline()) return GetStore().WriteRecord(*this);
     CSqlItem row;
     StoreToRow(row);
@@ -287,12 +314,14 @@ BOOL CVarData2::Update() {
     return TRUE;
 }
 
-BOOL CVarData2::UpdateBatched(CVarData2Cache& cache) {
+BOOL CVarData2::UpdateBatched(CVarData2Cache& cache)
+{
     if (IsOnline()) return cache.QueueUpdate(*this);
     return GetStore().WriteRecord(*this);
 }
 
-BOOL CVarData2::ReadNext() {
+BOOL CVarData2::ReadNext()
+{
     if (!IsOnline()) return ReadNextLocal();
     if (m_bStoppedOnline) {
         // The call after StopReading ends this record's iteration.
@@ -305,7 +334,8 @@ BOOL CVarData2::ReadNext() {
     return TRUE;
 }
 
-void CVarData2::StopReading() {
+void CVarData2::StopReading()
+{
     if (!IsOnline()) {
         StopLocalIteration();
         return;
@@ -314,7 +344,8 @@ void CVarData2::StopReading() {
     m_bStoppedOnline = TRUE;
 }
 
-BOOL CVarData2::Delete() {
+BOOL CVarData2::Delete()
+{
     if (IsOnline()) return m_dwId == 0 ? TRUE : GetSqlTable()->Delete(m_dwId);
     if (m_dwId == 0) return FALSE;
     if (m_nFirstBlock == 0 && !GetStore().ReadRecordById(*this, m_dwId)) return FALSE;
@@ -322,17 +353,20 @@ BOOL CVarData2::Delete() {
     return GetStore().WriteRecord(*this);
 }
 
-BOOL CVarData2::DeleteBatched(CVarData2Cache& cache) {
+BOOL CVarData2::DeleteBatched(CVarData2Cache& cache)
+{
     if (!IsOnline()) return Delete();
     return m_dwId == 0 ? TRUE : cache.QueueDelete(*this);
 }
 
-BOOL CVarData2::DeleteAll() {
+BOOL CVarData2::DeleteAll()
+{
     if (IsOnline()) return GetSqlTableRegistry().DropAllOnServer();
     return GetStore().RemoveFile();
 }
 
-int CVarData2::GetCount() {
+int CVarData2::GetCount()
+{
     if (!IsOnline()) return static_cast<int>(GetStore().GetBlockCount());
     CSqlTable* table = GetSqlTable();
     if (table->m_strName.IsEmpty()) return 0;
@@ -342,7 +376,8 @@ int CVarData2::GetCount() {
     return count;
 }
 
-BOOL CVarData2::Refresh() {
+BOOL CVarData2::Refresh()
+{
     if (!IsOnline()) return TRUE;
     return GetSqlTable()->Refresh(TRUE, FALSE);
 }

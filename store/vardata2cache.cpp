@@ -1,13 +1,15 @@
 #include "store/vardata2cache.h"
 
-BOOL CVarData2Cache::Queue(const CSqlItem& row, CBatchRecord& record) {
+BOOL CVarData2Cache::Queue(const CSqlItem& row, CBatchRecord& record)
+{
     if (m_Rows.AddCopy(row) < 0) return FALSE;
     m_nTextSize += row.GetTextLength();
     if (m_nTextSize < 60000 && m_Rows.GetSize() < m_nCapacity) return TRUE;
     return Flush(record);
 }
 
-BOOL CVarData2Cache::QueueInsert(CBatchRecord& record) {
+BOOL CVarData2Cache::QueueInsert(CBatchRecord& record)
+{
     m_nKind = kInsert;
     m_bInsertFlag = FALSE;
     CSqlItem row;
@@ -15,27 +17,31 @@ BOOL CVarData2Cache::QueueInsert(CBatchRecord& record) {
     return Queue(row, record);
 }
 
-BOOL CVarData2Cache::QueueUpdate(CBatchRecord& record) {
+BOOL CVarData2Cache::QueueUpdate(CBatchRecord& record)
+{
     m_nKind = kUpdate;
     CSqlItem row;
     record.StoreToRow(row);
     return Queue(row, record);
 }
 
-BOOL CVarData2Cache::QueueDelete(CBatchRecord& record) {
+BOOL CVarData2Cache::QueueDelete(CBatchRecord& record)
+{
     m_nKind = kDelete;
     CSqlItem row;
     row.SetULong("id", record.GetRecordId());
     return Queue(row, record);
 }
 
-void CVarData2Cache::Clear() {
+void CVarData2Cache::Clear()
+{
     m_Rows.RemoveAll();
     m_nTextSize = 0;
     m_nKind = kInsert;
 }
 
-BOOL CVarData2Cache::Flush(CBatchRecord& record) {
+BOOL CVarData2Cache::Flush(CBatchRecord& record)
+{
     if (!GetSqlConnection().IsLoggedIn() || m_Rows.GetSize() == 0) {
         Clear();
         return !m_bFailed;

@@ -30,7 +30,12 @@ protected:
 
 class CVarData2Cache {
 public:
-    enum Kind { kInsert = 0, kUpdate = 1, kDelete = 2, kUpdateMerged = 3 };
+    enum Kind {
+        kInsert = 0,
+        kUpdate = 1,
+        kDelete = 2,
+        kUpdateMerged = 3
+    };
 
     CVarData2Cache() = default;
     virtual ~CVarData2Cache() = default;

@@ -7,33 +7,38 @@ namespace {
 
 const DWORD kMagic = 0x314E4A54;  // "TJN1"
 
-DWORD Le32(const BYTE* p) {
+DWORD Le32(const BYTE* p)
+{
     return static_cast<DWORD>(p[0]) | static_cast<DWORD>(p[1]) << 8 | static_cast<DWORD>(p[2]) << 16 |
            static_cast<DWORD>(p[3]) << 24;
 }
 
 ULONGLONG Le64(const BYTE* p) { return static_cast<ULONGLONG>(Le32(p)) | static_cast<ULONGLONG>(Le32(p + 4)) << 32; }
 
-void PutLe32(BYTE* p, DWORD v) {
+void PutLe32(BYTE* p, DWORD v)
+{
     p[0] = static_cast<BYTE>(v);
     p[1] = static_cast<BYTE>(v >> 8);
     p[2] = static_cast<BYTE>(v >> 16);
     p[3] = static_cast<BYTE>(v >> 24);
 }
 
-void PutLe64(BYTE* p, ULONGLONG v) {
+void PutLe64(BYTE* p, ULONGLONG v)
+{
     PutLe32(p, static_cast<DWORD>(v));
     PutLe32(p + 4, static_cast<DWORD>(v >> 32));
 }
 
-size_t RegionSize(const CVarJournal::Region& r) {
+size_t RegionSize(const CVarJournal::Region& r)
+{
     return CVarJournal::kRegionHeaderSize + (r.oldImage == CVarJournal::imageBytes ? r.length : 0) +
            (r.newImage == CVarJournal::imageBytes ? r.length : 0);
 }
 
 }  // namespace
 
-ULONGLONG CVarJournal::Checksum(const BYTE* data, size_t size) {
+ULONGLONG CVarJournal::Checksum(const BYTE* data, size_t size)
+{
     const ULONGLONG kMul = 0x9E3779B97F4A7C15ull;
     ULONGLONG h = 0x6A09E667F3BCC909ull ^ (size * kMul);
     size_t i = 0;
@@ -51,7 +56,8 @@ ULONGLONG CVarJournal::Checksum(const BYTE* data, size_t size) {
 }
 
 BOOL CVarJournal::Encode(ULONGLONG sequence, const ULONGLONG identity[2], ULONGLONG oldLength, const Region* regions,
-                         UINT count, std::vector<BYTE>& out) {
+                         UINT count, std::vector<BYTE>& out)
+{
     size_t size = kHeaderSize + kChecksumSize;
     for (UINT i = 0; i < count; ++i) size += RegionSize(regions[i]);
     if (size > kSlotSize) return FALSE;
@@ -87,7 +93,8 @@ BOOL CVarJournal::Encode(ULONGLONG sequence, const ULONGLONG identity[2], ULONGL
     return TRUE;
 }
 
-BOOL CVarJournal::Parse(const BYTE* data, UINT size, Entry* entry) {
+BOOL CVarJournal::Parse(const BYTE* data, UINT size, Entry* entry)
+{
     entry->regions.clear();
     if (size < kHeaderSize + kChecksumSize || Le32(data + 8) != kMagic) return FALSE;
     const UINT length = Le32(data + 12);
@@ -123,13 +130,15 @@ BOOL CVarJournal::Parse(const BYTE* data, UINT size, Entry* entry) {
     return p == end;
 }
 
-UINT CVarJournal::SlotCount() const {
+UINT CVarJournal::SlotCount() const
+{
     const ULONGLONG length = m_File.GetLength();
     const ULONGLONG slots = length <= kPageSize ? 0 : (length - kPageSize + kSlotSize - 1) / kSlotSize;
     return slots > kMaxSlots ? static_cast<UINT>(kMaxSlots) : static_cast<UINT>(slots);
 }
 
-bool CVarJournal::ReadWord(UINT slot, ULONGLONG* word) {
+bool CVarJournal::ReadWord(UINT slot, ULONGLONG* word)
+{
     if (m_pWords) {
         *word = __atomic_load_n(m_pWords + slot, __ATOMIC_ACQUIRE);
         return true;
@@ -141,7 +150,8 @@ bool CVarJournal::ReadWord(UINT slot, ULONGLONG* word) {
     return true;
 }
 
-bool CVarJournal::WriteWord(UINT slot, ULONGLONG word) {
+bool CVarJournal::WriteWord(UINT slot, ULONGLONG word)
+{
     if (m_pWords) {
         __atomic_store_n(m_pWords + slot, word, __ATOMIC_SEQ_CST);
         return true;
@@ -151,7 +161,8 @@ bool CVarJournal::WriteWord(UINT slot, ULONGLONG word) {
     return m_File.WriteAt(static_cast<ULONGLONG>(slot) * 8, bytes, 8) != FALSE;
 }
 
-bool CVarJournal::IsInChange(UINT slot) {
+bool CVarJournal::IsInChange(UINT slot)
+{
     BYTE head[12] = {};
     ULONGLONG word = 0;
     if (m_File.ReadAt(SlotOffset(slot), head, sizeof head) < sizeof head || Le32(head + 8) != kMagic) return false;
@@ -159,7 +170,8 @@ bool CVarJournal::IsInChange(UINT slot) {
     return !ReadWord(slot, &word) || word == 2 * Le64(head) + 1;
 }
 
-bool CVarJournal::SettleSlot(UINT slot, const Recover& recover) {
+bool CVarJournal::SettleSlot(UINT slot, const Recover& recover)
+{
     ULONGLONG word = 0;
     if (!ReadWord(slot, &word)) return false;
     BYTE head[kHeaderSize];
@@ -184,12 +196,14 @@ bool CVarJournal::SettleSlot(UINT slot, const Recover& recover) {
     return (word & 1) == 0 || WriteWord(slot, word + 1);
 }
 
-void CVarJournal::Unmap() {
+void CVarJournal::Unmap()
+{
     if (m_pWords) m_File.Unmap(m_pWords, kPageSize);
     m_pWords = nullptr;
 }
 
-BOOL CVarJournal::Open(const CString& path, const Recover& recover, bool share) {
+BOOL CVarJournal::Open(const CString& path, const Recover& recover, bool share)
+{
     // A journal removed by its last user between this open and the claim
     // of a slot is left for the one in its place.
     for (int attempt = 0; attempt < 3; ++attempt) {
@@ -200,7 +214,8 @@ BOOL CVarJournal::Open(const CString& path, const Recover& recover, bool share) 
     return FALSE;
 }
 
-bool CVarJournal::OpenOnce(const CString& path, const Recover& recover, bool share, bool* replaced) {
+bool CVarJournal::OpenOnce(const CString& path, const Recover& recover, bool share, bool* replaced)
+{
     Close();
     const UINT mode = CFile::modeReadWrite | CFile::shareDenyNone | CFile::modeCreate | CFile::modeNoTruncate |
                       CFile::modeNoInherit;
@@ -250,7 +265,8 @@ bool CVarJournal::OpenOnce(const CString& path, const Recover& recover, bool sha
     return true;
 }
 
-void CVarJournal::RecoverAbandoned(const Recover& recover) {
+void CVarJournal::RecoverAbandoned(const Recover& recover)
+{
     if (!IsOpen()) return;
     const UINT slots = SlotCount();
     for (UINT slot = 0; slot < slots; ++slot) {
@@ -260,7 +276,8 @@ void CVarJournal::RecoverAbandoned(const Recover& recover) {
     }
 }
 
-BOOL CVarJournal::IsQuiet(ULONGLONG words[kMaxSlots]) const {
+BOOL CVarJournal::IsQuiet(ULONGLONG words[kMaxSlots]) const
+{
     if (!m_pWords) return FALSE;
     for (UINT k = 0; k < kMaxSlots; ++k) {
         words[k] = __atomic_load_n(m_pWords + k, __ATOMIC_ACQUIRE);
@@ -269,7 +286,8 @@ BOOL CVarJournal::IsQuiet(ULONGLONG words[kMaxSlots]) const {
     return TRUE;
 }
 
-BOOL CVarJournal::IsUnchanged(const ULONGLONG words[kMaxSlots]) const {
+BOOL CVarJournal::IsUnchanged(const ULONGLONG words[kMaxSlots]) const
+{
     if (!m_pWords) return FALSE;
     // The reads before this stay before it.
     __atomic_thread_fence(__ATOMIC_SEQ_CST);
@@ -279,7 +297,8 @@ BOOL CVarJournal::IsUnchanged(const ULONGLONG words[kMaxSlots]) const {
     return TRUE;
 }
 
-void CVarJournal::Close(bool remove) {
+void CVarJournal::Close(bool remove)
+{
     if (!m_File.IsOpen()) return;
     bool unused = false;
     if (remove && !m_bPending) {
@@ -301,7 +320,8 @@ void CVarJournal::Close(bool remove) {
     m_bPending = FALSE;
 }
 
-BOOL CVarJournal::Begin(const ULONGLONG identity[2], ULONGLONG oldLength, const Region* regions, UINT count) {
+BOOL CVarJournal::Begin(const ULONGLONG identity[2], ULONGLONG oldLength, const Region* regions, UINT count)
+{
     if (!IsOpen()) return FALSE;
     try {
         if (!Encode(m_nSequence, identity, oldLength, regions, count, m_Buffer)) return FALSE;
@@ -320,7 +340,8 @@ BOOL CVarJournal::Begin(const ULONGLONG identity[2], ULONGLONG oldLength, const 
     return TRUE;
 }
 
-BOOL CVarJournal::End() {
+BOOL CVarJournal::End()
+{
     if (!IsOpen()) return FALSE;
     // The word of the entry Begin wrote last; a torn write of it changes its
     // lowest byte first, which ends the entry as well.

@@ -72,7 +72,11 @@ public:
         kRegionHeaderSize = 16,
         kChecksumSize = 8,
     };
-    enum Image : BYTE { imageZeros = 0, imageBytes = 1, imageNone = 2 };
+    enum Image : BYTE {
+        imageZeros = 0,
+        imageBytes = 1,
+        imageNone = 2
+    };
 
     struct Region {
         ULONGLONG offset = 0;

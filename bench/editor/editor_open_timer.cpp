@@ -31,7 +31,9 @@ void Fill(CAdress& a, int n)
     a.feld[0].Format("%d", 1000 + n);
     a.feld[1] = n % 3 ? "" : "M\xFCller & S\xF6hne GmbH";
     a.feld[3].Format("Erika Mustermann-%d", n);
-    a.feld[4].Format("Hauptstra\xDF" "e %d", n % 300);
+    a.feld[4].Format("Hauptstra\xDF"
+                     "e %d",
+                     n % 300);
     a.feld[5].Format("%05d Stadt %d", 10000 + n % 2000, n % 2000);
     a.feld[6] = n % 7 ? "Deutschland" : "\xD6sterreich";
     a.feld[7].Format("+49 69 %07d", n);

@@ -112,7 +112,7 @@ int main()
     }
     CUniApp app;
     CWnd parent;
-    RECT frame = { 0, 0, 1280, 900 };
+    RECT frame = {0, 0, 1280, 900};
     if (!parent.CreateEx(0, nullptr, "homepaint", WS_POPUP | WS_VISIBLE, frame, nullptr, 0))
         return 1;
     CHomeCtrl canvas;

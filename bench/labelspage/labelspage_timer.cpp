@@ -120,7 +120,9 @@ int main()
         contact.feld[0].Format("%d", 1000 + n);
         contact.feld[1] = n % 3 ? "" : "M\xFCller & S\xF6hne GmbH";
         contact.feld[3].Format("Erika Mustermann-%d", n);
-        contact.feld[4].Format("Hauptstra\xDF" "e %d", n % 300);
+        contact.feld[4].Format("Hauptstra\xDF"
+                               "e %d",
+                               n % 300);
         contact.feld[5].Format("%05d Stadt %d", 10000 + n % 2000, n % 2000);
         contact.feld[6] = n % 7 ? "Deutschland" : "\xD6sterreich";
         contact.gruppen[n % 2] = 1;

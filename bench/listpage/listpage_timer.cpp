@@ -114,7 +114,7 @@ double MeasureRawInsert(HWND parent, int rows, int columns)
 bool MeasureSteps(CWnd& main, const CListModel& model, int nameColumn, Figures& f)
 {
     CNewListCtrl3 list;
-    RECT r = { 0, 0, 1200, 800 };
+    RECT r = {0, 0, 1200, 800};
     if (!list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_OWNERDRAWFIXED | LVS_SHOWSELALWAYS, r, &main, 77))
         return false;
     list.SetCellMarkup(FALSE);
@@ -214,7 +214,7 @@ int main(int argc, char** argv)
     CStammDaten settings;
     int none[ADRESS_COLUMN_COUNT] = {};
     settings.SetGlobalFlags("ListField", none, ADRESS_COLUMN_COUNT);  // the eight default columns
-    settings.SetGlobalInt("ListSort", 4);                            // by Name
+    settings.SetGlobalInt("ListSort", 4);                             // by Name
 
     CWnd main;
     if (!pagetimer::CreateMainWindow(app, main, "list bench"))
@@ -223,7 +223,7 @@ int main(int argc, char** argv)
     ::GetTempPathA(MAX_PATH, folder);
     const CString path = CString(folder) + "listpage_bench.vdt";
     // Two sizes, 10,000 and 100,000 unless given.
-    int sizes[] = { 10000, 100000 };
+    int sizes[] = {10000, 100000};
     for (int i = 1; i < argc && i <= 2; ++i)
         sizes[i - 1] = std::max(1, std::atoi(argv[i]));
     double medians[2][3] = {};

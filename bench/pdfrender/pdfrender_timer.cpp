@@ -84,7 +84,7 @@ int main(int argc, char** argv)
     ::ReleaseDC(nullptr, screen);
     CDC dc;
     dc.Attach(memory);
-    const RECT all = { 0, 0, cx, cy };
+    const RECT all = {0, 0, cx, cy};
 
     if (once) {
         ::FillRect(memory, &all, (HBRUSH)::GetStockObject(WHITE_BRUSH));

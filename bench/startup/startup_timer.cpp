@@ -60,7 +60,7 @@ BOOL CALLBACK FindVisible(HWND wnd, LPARAM lp)
 
 HWND FindWindowOf(DWORD pid, const char* cls)
 {
-    FindCtx ctx = { pid, cls, nullptr };
+    FindCtx ctx = {pid, cls, nullptr};
     EnumWindows(FindVisible, (LPARAM)&ctx);
     return ctx.found;
 }
@@ -96,7 +96,9 @@ bool WriteContacts(const std::string& folder, int count)
         a.Reset();
         a.feld[1] = n % 4 ? "" : "M\xFCller & S\xF6hne GmbH";
         a.feld[3].Format("Erika Mustermann %d", n);
-        a.feld[4].Format("Hauptstra\xDF" "e %d", n % 300);
+        a.feld[4].Format("Hauptstra\xDF"
+                         "e %d",
+                         n % 300);
         a.feld[5].Format("%05d K\xF6ln", 50000 + n % 999);
         a.feld[7].Format("0221 %07d", n);
         a.feld[11].Format("kontakt%d@example.de", n);
@@ -146,7 +148,7 @@ double TimeProgram(e2e::Program& prog, bool contacts)
 // One start of the bare window program.
 double TimeBare(const std::string& exe)
 {
-    STARTUPINFOA si = { sizeof(si) };
+    STARTUPINFOA si = {sizeof(si)};
     PROCESS_INFORMATION pi = {};
     std::string cmd = "\"" + exe + "\"";
     std::vector<char> line(cmd.begin(), cmd.end());
@@ -172,7 +174,7 @@ double TimeBare(const std::string& exe)
     return shown;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -190,8 +192,8 @@ int main(int argc, char** argv)
         const char* operation;
         double target;
     } cases[] = {
-        { "bench_startup", 0, "start-up empty folder vs bare window", 1.2 },
-        { "bench_startup_10000", 10000, "start-up 10,000 contacts vs bare window", 1.3 },
+        {"bench_startup", 0, "start-up empty folder vs bare window", 1.2},
+        {"bench_startup_10000", 10000, "start-up 10,000 contacts vs bare window", 1.3},
     };
     for (const auto& c : cases) {
         e2e::Program prog;

@@ -20,7 +20,8 @@ CString FakeKix(const CString&, const CString& city)
 
 class ContactLabel : public ::testing::Test {
 protected:
-    ContactLabel() {
+    ContactLabel()
+    {
         m_contact.anrede = 1;
         m_contact.feld[3] = "Anna de Vries";
         m_contact.feld[4] = "Kerkstraat 7";
@@ -30,7 +31,8 @@ protected:
     }
     FakeContactServices m_services;
     // The texts of doc: "face size|text" per item.
-    static std::string Texts(const CPrintDocument& doc) {
+    static std::string Texts(const CPrintDocument& doc)
+    {
         std::string out;
         for (int i = 0; i < doc.GetItemCount(); ++i) {
             const CPrintItem& item = doc.GetItem(i);
@@ -44,20 +46,18 @@ protected:
     CAdress m_contact;
 };
 
-TEST_F(ContactLabel, EachMediumFillsItsDocument) {
+TEST_F(ContactLabel, EachMediumFillsItsDocument)
+{
     struct Case {
         int medium;
         CLabelPrintChoice choice;
         bool landscape;
         const char* texts;
     } cases[] = {
-        {CDruckMedium::kSheetLabels, {23, 2, true}, false,
-         "Arial 10|Anna de Vries\nKerkstraat 7\n2521 CA DEN HAAG\nNEDERLAND\n\nKIX Barcode 10|2521CA7\npage\n"
-         "Arial 10|Anna de Vries\nKerkstraat 7\n2521 CA DEN HAAG\nNEDERLAND\n\nKIX Barcode 10|2521CA7\n"},
-        {CDruckMedium::kEnvelope, {0, 1, false}, true,
-         "Arial 10|Anna de Vries\nKerkstraat 7\n2521 CA DEN HAAG\nNEDERLAND\n\nKIX Barcode 10|2521CA7\n"},
-        {CDruckMedium::kDymo, {0, 1, true}, true,
-         "Arial 10|Anna de Vries\nKerkstraat 7\n2521 CA DEN HAAG\nNEDERLAND\n\nKIX Barcode 10|2521CA7\n"},
+        {CDruckMedium::kSheetLabels, {23, 2, true}, false, "Arial 10|Anna de Vries\nKerkstraat 7\n2521 CA DEN HAAG\nNEDERLAND\n\nKIX Barcode 10|2521CA7\npage\n"
+                                                           "Arial 10|Anna de Vries\nKerkstraat 7\n2521 CA DEN HAAG\nNEDERLAND\n\nKIX Barcode 10|2521CA7\n"},
+        {CDruckMedium::kEnvelope, {0, 1, false}, true, "Arial 10|Anna de Vries\nKerkstraat 7\n2521 CA DEN HAAG\nNEDERLAND\n\nKIX Barcode 10|2521CA7\n"},
+        {CDruckMedium::kDymo, {0, 1, true}, true, "Arial 10|Anna de Vries\nKerkstraat 7\n2521 CA DEN HAAG\nNEDERLAND\n\nKIX Barcode 10|2521CA7\n"},
     };
     for (const Case& c : cases) {
         CDruckMedium medium;
@@ -79,7 +79,8 @@ TEST_F(ContactLabel, EachMediumFillsItsDocument) {
     EXPECT_EQ(360, g_PrintDocLandscape.m_rcPage.bottom);
 }
 
-TEST_F(ContactLabel, NoCountOrNoCellsDrawsNothing) {
+TEST_F(ContactLabel, NoCountOrNoCellsDrawsNothing)
+{
     CDruckMedium medium;
     CPrintDocument* doc = nullptr;
     bool landscape = false;
@@ -100,33 +101,38 @@ struct FakeLabelUi : ILabelPrintUi {
     int asked = 0;
     std::vector<std::pair<CPrintDocument*, bool>> printed;
     std::vector<std::pair<unsigned, int>> told;
-    bool AskSheetLabels(CDruckMedium&, CLabelPrintChoice& c, bool& changed) override {
+    bool AskSheetLabels(CDruckMedium&, CLabelPrintChoice& c, bool& changed) override
+    {
         ++asked;
         c.start = choice.start;
         c.count = choice.count;
         changed = changeSettings;
         return ok;
     }
-    bool AskEnvelopeFeed(CDruckMedium&, bool& normalFeed) override {
+    bool AskEnvelopeFeed(CDruckMedium&, bool& normalFeed) override
+    {
         ++asked;
         normalFeed = choice.normalFeed;
         return ok;
     }
-    bool Print(CPrintDocument& doc, bool landscape) override {
+    bool Print(CPrintDocument& doc, bool landscape) override
+    {
         printed.emplace_back(&doc, landscape);
         return true;
     }
     void Tell(unsigned id, int value) override { told.emplace_back(id, value); }
 };
 
-int CountTexts(const CPrintDocument& doc, const char* text) {
+int CountTexts(const CPrintDocument& doc, const char* text)
+{
     int n = 0;
     for (int i = 0; i < doc.GetItemCount(); ++i)
         n += doc.GetItem(i).m_nKind == kItemText && std::string(doc.GetItem(i).m_strText).find(text) == 0;
     return n;
 }
 
-TEST_F(ContactLabel, PrintingOneContactAsksPrintsOrPreviewsByMedium) {
+TEST_F(ContactLabel, PrintingOneContactAsksPrintsOrPreviewsByMedium)
+{
     struct Case {
         int medium;
         bool ok, previewOnly, normalFeed, changes;
@@ -169,7 +175,8 @@ TEST_F(ContactLabel, PrintingOneContactAsksPrintsOrPreviewsByMedium) {
     }
 }
 
-TEST_F(ContactLabel, ALabelCountPastTheLimitIsCutAndTold) {
+TEST_F(ContactLabel, ALabelCountPastTheLimitIsCutAndTold)
+{
     CDruckMedium medium;
     medium.m_nFields[4] = 1;
     FakeLabelUi ui;

@@ -21,9 +21,17 @@ TEST(StartPageChoice, MapsStartAtViewBothWays)
     struct Case {
         int startPage, choice;
     } cases[] = {
-        { -1, 0 }, { 6, 1 }, { 0, 2 }, { 3, 3 }, { 4, 4 },
+        {-1, 0},
+        {6, 1},
+        {0, 2},
+        {3, 3},
+        {4, 4},
         // Pages the list does not offer show no selection.
-        { 1, -1 }, { 2, -1 }, { 5, -1 }, { 7, -1 }, { -2, -1 },
+        {1, -1},
+        {2, -1},
+        {5, -1},
+        {7, -1},
+        {-2, -1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(FindStartPageChoice(c.startPage), c.choice) << c.startPage;
@@ -47,14 +55,14 @@ TEST(PasswordEditDecision, FollowsTheTwoFields)
         PasswordEdit expected;
         const char* what;
     } cases[] = {
-        { TRUE, placeholder, placeholder, PASSWORD_KEEP, "fields left as they were" },
-        { TRUE, "", "", PASSWORD_REMOVE, "both fields cleared" },
-        { FALSE, "", "", PASSWORD_KEEP, "no password before or after" },
-        { TRUE, "neu", "neu", PASSWORD_SET, "new password" },
-        { FALSE, "neu", "neu", PASSWORD_SET, "first password" },
-        { TRUE, "Neu", "neu", PASSWORD_MISMATCH, "letter case counts" },
-        { TRUE, "", placeholder, PASSWORD_MISMATCH, "only one field cleared" },
-        { TRUE, "neu", placeholder, PASSWORD_MISMATCH, "only one field typed" },
+        {TRUE, placeholder, placeholder, PASSWORD_KEEP, "fields left as they were"},
+        {TRUE, "", "", PASSWORD_REMOVE, "both fields cleared"},
+        {FALSE, "", "", PASSWORD_KEEP, "no password before or after"},
+        {TRUE, "neu", "neu", PASSWORD_SET, "new password"},
+        {FALSE, "neu", "neu", PASSWORD_SET, "first password"},
+        {TRUE, "Neu", "neu", PASSWORD_MISMATCH, "letter case counts"},
+        {TRUE, "", placeholder, PASSWORD_MISMATCH, "only one field cleared"},
+        {TRUE, "neu", placeholder, PASSWORD_MISMATCH, "only one field typed"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(DecidePasswordEdit(c.stored, c.password, c.repetition), c.expected) << c.what;
@@ -122,7 +130,7 @@ TEST_F(BasicSettingsStore, PasswordIsSetKeptAndRemovedButNeverStoredReadably)
     const std::string hash = StoredPassword();
     EXPECT_TRUE(IsPasswordHash(hash.c_str())) << hash;
     const std::string file = FileText();
-    for (const CString& readable : { password, CString("kennw\xF6rt"), ShiftScrambleString("kennw\xF6rt", 1) })
+    for (const CString& readable : {password, CString("kennw\xF6rt"), ShiftScrambleString("kennw\xF6rt", 1)})
         EXPECT_EQ(file.find(readable.GetString()), std::string::npos) << file;
 
     // Shown again: the placeholder in both fields; OK keeps the same hash.
@@ -167,4 +175,4 @@ TEST_F(BasicSettingsStore, CaptionsAndStartPageAreStored)
     EXPECT_EQ(m_settings.GetStartAtView(), 3);
 }
 
-} // namespace
+}  // namespace

@@ -86,7 +86,7 @@ protected:
             ASSERT_TRUE(contact.Insert());
             m_ids.push_back(contact.GetRecordId());
         }
-        RECT r = { 0, 0, 1000, 700 };
+        RECT r = {0, 0, 1000, 700};
         ASSERT_TRUE(m_main.CreateEx(0, nullptr, "labels", WS_POPUP | WS_VISIBLE, r, nullptr, 0));
         m_app.m_pMainWnd = &m_main;
         RememberedLabelChecks().clear();
@@ -147,7 +147,7 @@ TEST_F(LabelsPage, ShowsTheGroupsContactsAllCheckedAtFirst)
     struct Case {
         int filter;
         int rows;
-    } cases[] = { { -1, 12 }, { 0, 6 }, { 1, 6 }, { 5, 0 }, { 100, 0 } };
+    } cases[] = {{-1, 12}, {0, 6}, {1, 6}, {5, 0}, {100, 0}};
     for (const Case& c : cases) {
         SetGroupFilter(c.filter);
         CEtikettenDlg page;
@@ -164,7 +164,7 @@ TEST_F(LabelsPage, LeavingRemembersTheChecksUntilAllOrNoneAreChecked)
         CEtikettenDlg page;
         Open(page);
         ASSERT_EQ(12, Rows(page));
-        Select(page, { 0, 1, 2 });
+        Select(page, {0, 1, 2});
         Command(page, CMD_UNCHECK_SELECTED);
         EXPECT_EQ(9u, page.GetCheckedIds().size());
         page.DestroyWindow();
@@ -219,7 +219,7 @@ TEST_F(LabelsPage, SheetLabelsOfTheCheckedRowsGoToThePreview)
     CEtikettenDlg page;
     Open(page);
     Command(page, CMD_UNCHECK_ALL);
-    Select(page, { 1, 2, 3, 4 });
+    Select(page, {1, 2, 3, 4});
     Command(page, CMD_CHECK_SELECTED);
     ASSERT_EQ(4u, page.GetCheckedIds().size());
     g_labelDialog = nullptr;
@@ -241,7 +241,7 @@ TEST_F(LabelsPage, OneCheckedRowTakesTheSingleLabelPath)
     CEtikettenDlg page;
     Open(page);
     Command(page, CMD_UNCHECK_ALL);
-    Select(page, { 5 });
+    Select(page, {5});
     Command(page, CMD_CHECK_SELECTED);
     Select(page, {});
     g_labelDialog = nullptr;
@@ -252,7 +252,7 @@ TEST_F(LabelsPage, OneCheckedRowTakesTheSingleLabelPath)
     ::KillTimer(nullptr, timer);
     ASSERT_NE(nullptr, g_labelDialog);
     EXPECT_TRUE(g_countShown) << "the single label dialog asks the count";
-    EXPECT_EQ(std::vector<int>{ 5 }, page.GetSelectedRows()) << "the checked row is selected";
+    EXPECT_EQ(std::vector<int>{5}, page.GetSelectedRows()) << "the checked row is selected";
 }
 
 TEST_F(LabelsPage, DymoLabelsOnePageEachInTheLandscapeDocument)
@@ -262,7 +262,7 @@ TEST_F(LabelsPage, DymoLabelsOnePageEachInTheLandscapeDocument)
     Open(page);
     ASSERT_EQ(CDruckMedium::kDymo, page.m_Medium.m_nType);
     Command(page, CMD_UNCHECK_ALL);
-    Select(page, { 0, 3, 6 });
+    Select(page, {0, 3, 6});
     Command(page, CMD_CHECK_SELECTED);
     Command(page, ID_PRINT_NORMAL);
     EXPECT_EQ(3, CountTexts(g_PrintDocLandscape));
@@ -278,10 +278,10 @@ TEST_F(LabelsPage, CheckAllWithSeveralSelectedChecksOnlyTheSelection)
     CEtikettenDlg page;
     Open(page);
     Command(page, CMD_UNCHECK_ALL);
-    Select(page, { 2, 7 });
+    Select(page, {2, 7});
     Command(page, CMD_CHECK_ALL);
     EXPECT_EQ(2u, page.GetCheckedIds().size());
-    Select(page, { 7 });
+    Select(page, {7});
     Command(page, CMD_CHECK_ALL);
     EXPECT_EQ(12u, page.GetCheckedIds().size());
 }
@@ -294,20 +294,20 @@ TEST_F(LabelsPage, DeleteKeyRemovesTheSelectedContactsAndKeepsTheOtherChecks)
     struct Case {
         int answer;
         int rowsLeft;
-    } cases[] = { { IDCANCEL, 12 }, { IDOK, 10 } };
+    } cases[] = {{IDCANCEL, 12}, {IDOK, 10}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
         FakeContactOs os;
-        os.answers = { c.answer };
+        os.answers = {c.answer};
         CEtikettenDlg page;
         Open(page);
         ASSERT_EQ(12, Rows(page));
-        Select(page, { 3 });
+        Select(page, {3});
         Command(page, CMD_UNCHECK_SELECTED);
         const DWORD unchecked = page.GetRowId(3);
-        const std::vector<DWORD> doomed = { page.GetRowId(0), page.GetRowId(1) };
-        Select(page, { 0, 1 });
-        MSG key = { page.m_List.m_hWnd, WM_KEYDOWN, VK_DELETE, 0 };
+        const std::vector<DWORD> doomed = {page.GetRowId(0), page.GetRowId(1)};
+        Select(page, {0, 1});
+        MSG key = {page.m_List.m_hWnd, WM_KEYDOWN, VK_DELETE, 0};
         ASSERT_TRUE(page.m_List.PreTranslateMessage(&key));
         Pump();
         ASSERT_EQ(1u, os.messages.size()) << "one question for both rows";
@@ -346,7 +346,7 @@ TEST_F(LabelsPage, ContactDataLooksLikeMarkupAndIsShownAsTyped)
     struct Cell {
         int column;
         const char* shown;
-    } cells[] = { { 1, "<red>Rot & Co" }, { 2, "<b>x" } };
+    } cells[] = {{1, "<red>Rot & Co"}, {2, "<b>x"}};
     for (const Cell& c : cells) {
         EXPECT_STREQ(page.m_List.m_store.GetText(row, c.column), c.shown) << c.column;
         char text[64] = "";

@@ -23,7 +23,7 @@ TEST(LabelsGroupFilter, AllOneGroupOrNone)
     struct Case {
         int filter;
         bool shown;
-    } cases[] = { { -1, true }, { -5, true }, { 3, true }, { 4, false }, { 99, false }, { 100, false }, { 250, false } };
+    } cases[] = {{-1, true}, {-5, true}, {3, true}, {4, false}, {99, false}, {100, false}, {250, false}};
     for (const Case& c : cases)
         EXPECT_EQ(c.shown, IsInLabelsGroup(contact, c.filter)) << c.filter;
 }
@@ -35,11 +35,11 @@ TEST(LabelsLeavingChecks, KeptOnlyWhenSomeRowIsUnchecked)
         std::vector<CLabelRowCheck> rows;
         std::vector<DWORD> kept;
     } cases[] = {
-        { "all checked", { { 5, true }, { 9, true } }, {} },
-        { "none checked", { { 5, false }, { 9, false } }, {} },
-        { "no rows", {}, {} },
-        { "some", { { 9, true }, { 5, false }, { 2, true } }, { 9, 2 } },
-        { "twice and id 0", { { 7, true }, { 0, true }, { 7, true }, { 3, false } }, { 7 } },
+        {"all checked", {{5, true}, {9, true}}, {}},
+        {"none checked", {{5, false}, {9, false}}, {}},
+        {"no rows", {}, {}},
+        {"some", {{9, true}, {5, false}, {2, true}}, {9, 2}},
+        {"twice and id 0", {{7, true}, {0, true}, {7, true}, {3, false}}, {7}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.kept, RememberLabelChecks(c.rows)) << c.name;
@@ -111,12 +111,12 @@ protected:
 
 TEST_F(LabelsStore, AddressesFollowTheListOrderAndSkipUnknownIds)
 {
-    const std::vector<DWORD> ids = { m_ids[3], 999999, m_ids[0], 0, m_ids[4] };
-    EXPECT_EQ((std::vector<std::string>{ "Name 4\nStadt 4", "Name 1\nStadt 1", "Name 5\nStadt 5" }),
+    const std::vector<DWORD> ids = {m_ids[3], 999999, m_ids[0], 0, m_ids[4]};
+    EXPECT_EQ((std::vector<std::string>{"Name 4\nStadt 4", "Name 1\nStadt 1", "Name 5\nStadt 5"}),
               Lines(GatherLabelAddresses(ids, m_medium)));
     EXPECT_TRUE(GatherLabelAddresses({}, m_medium).empty());
     // The store is read through again on the next call.
-    EXPECT_EQ(1u, GatherLabelAddresses({ m_ids[2] }, m_medium).size());
+    EXPECT_EQ(1u, GatherLabelAddresses({m_ids[2]}, m_medium).size());
 }
 
 TEST_F(LabelsStore, SheetLabelsStartAtTheChosenCellAndBreakPages)
@@ -125,9 +125,9 @@ TEST_F(LabelsStore, SheetLabelsStartAtTheChosenCellAndBreakPages)
     // a new sheet for the other two.
     m_medium.m_nLayout[CDruckMedium::layoutColumns] = 2;
     m_medium.m_nLayout[CDruckMedium::layoutRows] = 2;
-    const std::vector<CLabelAddress> addresses = GatherLabelAddresses({ m_ids[0], m_ids[1], m_ids[2] }, m_medium);
+    const std::vector<CLabelAddress> addresses = GatherLabelAddresses({m_ids[0], m_ids[1], m_ids[2]}, m_medium);
     ASSERT_TRUE(FillSheetLabelPrintout(m_medium, 3, addresses));
-    EXPECT_EQ((std::vector<std::string>{ "Name 1\nStadt 1", "page", "Name 2\nStadt 2", "Name 3\nStadt 3" }),
+    EXPECT_EQ((std::vector<std::string>{"Name 1\nStadt 1", "page", "Name 2\nStadt 2", "Name 3\nStadt 3"}),
               Texts(g_PrintDocPortrait));
     EXPECT_EQ(2, g_PrintDocPortrait.GetPageCount());
     int firstText = -1;
@@ -154,15 +154,15 @@ TEST_F(LabelsStore, NoCheckedContactsGiveOneEmptySheetAndNoCellsNothing)
 
 TEST_F(LabelsStore, EnvelopesAndDymoLabelsOnePerPage)
 {
-    const std::vector<CLabelAddress> addresses = GatherLabelAddresses({ m_ids[1], m_ids[2] }, m_medium);
+    const std::vector<CLabelAddress> addresses = GatherLabelAddresses({m_ids[1], m_ids[2]}, m_medium);
     struct Case {
         int medium;
         bool normalFeed;
         bool landscape;
     } cases[] = {
-        { CDruckMedium::kEnvelope, true, false },
-        { CDruckMedium::kEnvelope, false, true },
-        { CDruckMedium::kDymo, true, true },
+        {CDruckMedium::kEnvelope, true, false},
+        {CDruckMedium::kEnvelope, false, true},
+        {CDruckMedium::kDymo, true, true},
     };
     for (const Case& c : cases) {
         CDruckMedium medium;
@@ -174,7 +174,7 @@ TEST_F(LabelsStore, EnvelopesAndDymoLabelsOnePerPage)
             FillDymoPrintout(medium, addresses);
         const CPrintDocument& doc = c.landscape ? g_PrintDocLandscape : g_PrintDocPortrait;
         const CPrintDocument& other = c.landscape ? g_PrintDocPortrait : g_PrintDocLandscape;
-        EXPECT_EQ((std::vector<std::string>{ "Name 2\nStadt 2", "page", "Name 3\nStadt 3" }), Texts(doc))
+        EXPECT_EQ((std::vector<std::string>{"Name 2\nStadt 2", "page", "Name 3\nStadt 3"}), Texts(doc))
             << c.medium << c.normalFeed;
         EXPECT_EQ(0, other.GetItemCount());
         EXPECT_EQ(c.landscape, g_LandscapeShown);

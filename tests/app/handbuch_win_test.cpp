@@ -39,7 +39,7 @@ struct ManualPage : ::testing::Test {
         ASSERT_TRUE(BuildManualPdf("Z:" TABULO_SOURCE_DIR "/res/manual/manual_de.txt", manual, &error))
             << error.GetString();
         ASSERT_TRUE(WriteFileBytes(updates, "Version\t3.0.2\r\n<h1>Neu\r\n"));
-        RECT r = { 0, 0, 1200, 800 };
+        RECT r = {0, 0, 1200, 800};
         ASSERT_TRUE(parent.CreateEx(0, nullptr, "pages", WS_POPUP | WS_VISIBLE, r, nullptr, 0));
         CHandbuchDlg::s_nView = 0;
         CHandbuchDlg::s_Position = CPdfPagePosition();
@@ -183,4 +183,4 @@ TEST_F(ManualPage, PageColumnShowsItsTitleAndAResizeKeepsThePage)
     again.DestroyWindow();
 }
 
-} // namespace
+}  // namespace

@@ -34,7 +34,7 @@ protected:
         GetVarBase().SetPath("daten.vdt");
         fw::SetCurrentDir(m_previous);
         ResetProgramFoldersForTest();
-        for (const char* folder : { "\\bilder", "\\daten", "" })
+        for (const char* folder : {"\\bilder", "\\daten", ""})
             RemoveAll(m_root + folder);
     }
 

@@ -40,7 +40,7 @@ struct HomeDialogs : ::testing::Test {
 
     void SetUp() override
     {
-        RECT r = { 0, 0, 1280, 900 };
+        RECT r = {0, 0, 1280, 900};
         ASSERT_TRUE(parent.CreateEx(0, nullptr, "home", WS_POPUP | WS_VISIBLE, r, nullptr, 0));
     }
     void TearDown() override { parent.DestroyWindow(); }
@@ -51,7 +51,7 @@ struct HomeDialogs : ::testing::Test {
         std::vector<std::pair<WPARAM, LPARAM>> got;
         MSG msg;
         while (::PeekMessageA(&msg, parent.m_hWnd, WM_HOME_NOTIFY, WM_HOME_NOTIFY, PM_REMOVE))
-            got.push_back({ msg.wParam, msg.lParam });
+            got.push_back({msg.wParam, msg.lParam});
         return got;
     }
 };
@@ -123,9 +123,9 @@ TEST(HomePictures, NoneIsBlankOrAnotherPicture)
         UINT symbols;
         int size;
     } cases[] = {
-        { IDB_HOME_PICTURES, HOME_PICTURE_COUNT, IDB_GROUP_SYMBOLS_48, 48 },
-        { IDB_HOME_PICTURES_WHITE, HOME_PICTURE_COUNT, IDB_HOME_SYMBOLS_WHITE, 48 },
-        { 258, 1, 138, 32 },  // the card's phone and mail block beside the 32-pixel symbols
+        {IDB_HOME_PICTURES, HOME_PICTURE_COUNT, IDB_GROUP_SYMBOLS_48, 48},
+        {IDB_HOME_PICTURES_WHITE, HOME_PICTURE_COUNT, IDB_HOME_SYMBOLS_WHITE, 48},
+        {258, 1, 138, 32},  // the card's phone and mail block beside the 32-pixel symbols
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pictures);
@@ -181,7 +181,7 @@ TEST(HomePictures, NoneIsBlankOrAnotherPicture)
 TEST_F(HomeDialogs, DragMovesATileToAFreeCellOnly)
 {
     CHomeCtrl canvas;
-    RECT r = { 0, 0, 1280, 900 };
+    RECT r = {0, 0, 1280, 900};
     ASSERT_TRUE(canvas.Create("", BS_OWNERDRAW | WS_VISIBLE, r, &parent, 1197));
     canvas.m_Tiles.Add(Tile(0, 0));
     canvas.m_Tiles.Add(Tile(2, 0));
@@ -223,12 +223,12 @@ TEST_F(HomeDialogs, DragStepPaintsEqualWholePaints)
     const int width = 700, height = 450;
     CHomeCtrl steps, whole;
     whole.m_bPaintDragSteps = false;
-    RECT r = { 0, 0, width, height };
+    RECT r = {0, 0, width, height};
     CDC* screen = CDC::FromHandle(::GetDC(nullptr));
     CBitmap bitmaps[2];
     void* bits[2] = {};
     CDC dcs[2];
-    CHomeCtrl* canvases[2] = { &steps, &whole };
+    CHomeCtrl* canvases[2] = {&steps, &whole};
     for (int k = 0; k < 2; ++k) {
         ASSERT_TRUE(canvases[k]->Create("", BS_OWNERDRAW | WS_VISIBLE, r, &parent, 1197 + k));
         canvases[k]->SetBackground(0, CString(), 0x8C5028);
@@ -257,12 +257,7 @@ TEST_F(HomeDialogs, DragStepPaintsEqualWholePaints)
     // frame; the jump back leaves that part to be restored. From one taken
     // cell to another the drop frame stays behind at the tile's own cell:
     // only the old place's own box restores the tile it covered.
-    const POINT path[] = { { from.left + 10, from.top + 10 }, { from.left + 40, from.top + 30 },
-                           { from.left + 95, from.top + 60 }, { from.left - 80, from.top + 110 },
-                           { taken.left + 30, taken.top + 40 },
-                           { corner.right - 3, corner.bottom - 3 }, { 5, 5 },
-                           { from.left + 300, from.top + 200 }, { width - 5, height - 5 },
-                           { from.left + 12, from.top + 11 } };
+    const POINT path[] = {{from.left + 10, from.top + 10}, {from.left + 40, from.top + 30}, {from.left + 95, from.top + 60}, {from.left - 80, from.top + 110}, {taken.left + 30, taken.top + 40}, {corner.right - 3, corner.bottom - 3}, {5, 5}, {from.left + 300, from.top + 200}, {width - 5, height - 5}, {from.left + 12, from.top + 11}};
     const int last = (int)(sizeof path / sizeof path[0]) - 1;
     auto paintBoth = [&](const char* what, int step) {
         for (int k = 0; k < 2; ++k)
@@ -331,7 +326,7 @@ TEST(HomeCanvasMenu, RightClickMenuShowsThePagesCommandStates)
 {
     CUniApp app;
     TileMenuOwner owner;
-    RECT r = { 0, 0, 800, 600 };
+    RECT r = {0, 0, 800, 600};
     ASSERT_TRUE(owner.CreateEx(0, nullptr, "home", WS_POPUP | WS_VISIBLE, r, nullptr, 0));
     CHomeCtrl canvas;
     ASSERT_TRUE(canvas.Create("", BS_OWNERDRAW | WS_VISIBLE, r, &owner, 1197));
@@ -360,19 +355,19 @@ TEST(HomeCanvasMenu, RightClickMenuShowsThePagesCommandStates)
 TEST_F(HomeDialogs, PlainBackgroundsDecideTextAndTileColours)
 {
     CHomeCtrl canvas;
-    RECT r = { 0, 0, 600, 400 };
+    RECT r = {0, 0, 600, 400};
     ASSERT_TRUE(canvas.Create("", BS_OWNERDRAW | WS_VISIBLE, r, &parent, 1197));
     canvas.m_Tiles.Add(Tile(0, 0));
     struct Case {
         COLORREF back;
         COLORREF text;
-    } cases[] = { { 0xFFFFFF, 0x141414 }, { 0x8C5028, 0xFFFFFF }, { 0x3C3C3C, 0xFFFFFF } };
+    } cases[] = {{0xFFFFFF, 0x141414}, {0x8C5028, 0xFFFFFF}, {0x3C3C3C, 0xFFFFFF}};
     for (const Case& c : cases) {
         canvas.SetBackground(0, CString(), c.back);
         EXPECT_EQ(canvas.m_Tiles[0].textColor, c.text) << std::hex << c.back;
         CDC* screen = CDC::FromHandle(::GetDC(nullptr));
         CBitmapDC dc(screen, 600, 400);
-        canvas.Paint(&dc, RECT{ 0, 0, 600, 400 });
+        canvas.Paint(&dc, RECT{0, 0, 600, 400});
         ::ReleaseDC(nullptr, screen->m_hDC);
         // A tile on white is blue-tinted (fill 0xB4643C at alpha 30), on a
         // colour it is lightened.
@@ -393,11 +388,11 @@ TEST_F(HomeDialogs, PlainBackgroundsDecideTextAndTileColours)
 TEST_F(HomeDialogs, AllContactsAndGroupTilesShowTheirOwnPictures)
 {
     CHomeCtrl canvas;
-    RECT r = { 0, 0, 600, 400 };
+    RECT r = {0, 0, 600, 400};
     ASSERT_TRUE(canvas.Create("", BS_OWNERDRAW | WS_VISIBLE, r, &parent, 1197));
     struct Kind {
         int isContact, groupOrSalutation, symbol;
-    } kinds[] = { { 0, -1, 7 }, { 1, 3, 7 }, { 0, 0, 6 }, { 1, 4, 6 }, { 0, 1, 2 } };
+    } kinds[] = {{0, -1, 7}, {1, 3, 7}, {0, 0, 6}, {1, 4, 6}, {0, 1, 2}};
     for (int i = 0; i < 5; ++i) {
         CTileItem t = Tile(i, 0);
         t.isContact = kinds[i].isContact;
@@ -405,13 +400,13 @@ TEST_F(HomeDialogs, AllContactsAndGroupTilesShowTheirOwnPictures)
         t.symbol = kinds[i].symbol;
         canvas.m_Tiles.Add(t);
     }
-    for (COLORREF back : { (COLORREF)0xFFFFFF, (COLORREF)0x3C3C3C }) {
+    for (COLORREF back : {(COLORREF)0xFFFFFF, (COLORREF)0x3C3C3C}) {
         SCOPED_TRACE(back);
         canvas.SetBackground(0, CString(), back);
         CDC* screen = CDC::FromHandle(::GetDC(nullptr));
         CBitmapDC dc(screen, 600, 400);
         ::ReleaseDC(nullptr, screen->m_hDC);
-        canvas.Paint(&dc, RECT{ 0, 0, 600, 400 });
+        canvas.Paint(&dc, RECT{0, 0, 600, 400});
         // Each tile's picture square, against the fill at the tile's corner.
         std::vector<std::vector<bool>> shown;
         for (int i = 0; i < 5; ++i) {
@@ -437,16 +432,16 @@ TEST_F(HomeDialogs, AllContactsAndGroupTilesShowTheirOwnPictures)
 TEST_F(HomeDialogs, GroupTilesShowTheirSymbolAsABadge)
 {
     CHomeCtrl canvas;
-    RECT r = { 0, 0, 600, 400 };
+    RECT r = {0, 0, 600, 400};
     ASSERT_TRUE(canvas.Create("", BS_OWNERDRAW | WS_VISIBLE, r, &parent, 1197));
     struct Kind {
         int group, symbol, badge;
     } kinds[] = {
-        { 1, 2, 2 },     // "Geschäftlich": the green square
-        { 0, 6, 6 },     // "Private Adressen": the red plus
-        { 4, -1, -1 },   // a group without a symbol
-        { -1, 7, -1 },   // all contacts
-        { 5, 41, 41 },   // the strip's last symbol
+        {1, 2, 2},    // "Geschäftlich": the green square
+        {0, 6, 6},    // "Private Adressen": the red plus
+        {4, -1, -1},  // a group without a symbol
+        {-1, 7, -1},  // all contacts
+        {5, 41, 41},  // the strip's last symbol
     };
     const int kindCount = (int)(sizeof kinds / sizeof kinds[0]);
     for (int i = 0; i < kindCount; ++i) {
@@ -476,7 +471,7 @@ TEST_F(HomeDialogs, GroupTilesShowTheirSymbolAsABadge)
     const struct Case {
         int dpi;
         COLORREF back;
-    } cases[] = { { 96, 0xFFFFFF }, { 96, 0x3C3C3C }, { 96, 0x8C8C8C }, { 144, 0xFFFFFF }, { 144, 0x3C3C3C } };
+    } cases[] = {{96, 0xFFFFFF}, {96, 0x3C3C3C}, {96, 0x8C8C8C}, {144, 0xFFFFFF}, {144, 0x3C3C3C}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.dpi << " dpi, background " << std::hex << c.back);
         kittest::ScopedTestDpi dpi(c.dpi);
@@ -485,7 +480,7 @@ TEST_F(HomeDialogs, GroupTilesShowTheirSymbolAsABadge)
         CDC* screen = CDC::FromHandle(::GetDC(nullptr));
         CBitmapDC dc(screen, 600, 400);
         ::ReleaseDC(nullptr, screen->m_hDC);
-        canvas.Paint(&dc, RECT{ 0, 0, 600, 400 });
+        canvas.Paint(&dc, RECT{0, 0, 600, 400});
         std::vector<std::vector<COLORREF>> badges;
         for (int i = 0; i < kindCount; ++i) {
             SCOPED_TRACE(testing::Message() << "group " << kinds[i].group << ", symbol " << kinds[i].symbol);
@@ -520,7 +515,7 @@ TEST_F(HomeDialogs, GroupTilesShowTheirSymbolAsABadge)
                 // The white disc shows beside the symbol's square.
                 const int cx = (b.left + b.right) / 2, cy = (b.top + b.bottom) / 2;
                 const int off = HOME_BADGE_SIZE / 2 + 1;
-                for (POINT p : { POINT{ cx - off, cy }, POINT{ cx, cy - off } })
+                for (POINT p : {POINT{cx - off, cy}, POINT{cx, cy - off}})
                     EXPECT_EQ(dc.GetPixel(p.x, p.y), RGB(255, 255, 255)) << p.x - cx << "," << p.y - cy;
             } else if (symbol >= 0) {
                 EXPECT_LT(shown, symbolPixels / 2) << "no badge";
@@ -636,7 +631,7 @@ TEST_F(HomeDialogs, OptionsDialogShowsTheWholeLinkAndDimsItsHeadersWhenOff)
     EXPECT_LE(width + 2 * link->m_nInnerMargin, client.right) << "\"Grafikdatei w\xE4hlen...\" is cut";
     EXPECT_EQ(height, oneLine) << "the link wraps onto a line the control does not show";
 
-    for (int id : { 1002, 1026 }) {
+    for (int id : {1002, 1026}) {
         auto* head = dynamic_cast<CHtmlTextCtrl*>(CWnd::FromHandlePermanent(::GetDlgItem(dialog.m_hWnd, id)));
         ASSERT_NE(head, nullptr) << id;
         const COLORREF on = head->m_clrBlue, off = head->m_clrBlueDisabled;
@@ -684,7 +679,7 @@ TEST_F(HomeDialogs, OffersLinkToTheMakerAndDownloadTheirProduct)
         UINT templateId;
         int product;
         const char* page;
-    } cases[] = { { IDD_OFFER_CALENDAR, 5, "vestrum.php" }, { IDD_OFFER_WORD_PROCESSOR, 25, "scrivano.php" } };
+    } cases[] = {{IDD_OFFER_CALENDAR, 5, "vestrum.php"}, {IDD_OFFER_WORD_PROCESSOR, 25, "scrivano.php"}};
     for (const Case& c : cases) {
         std::unique_ptr<COfferDlg> dialog;
         if (c.templateId == IDD_OFFER_CALENDAR)
@@ -701,7 +696,7 @@ TEST_F(HomeDialogs, OffersLinkToTheMakerAndDownloadTheirProduct)
                   address.substr(0, address.find_last_not_of('/') + 1) + "/" + c.page);
         dialog->DestroyWindow();
     }
-    EXPECT_EQ(g_downloads, (std::vector<int>{ 5, 25 }));
+    EXPECT_EQ(g_downloads, (std::vector<int>{5, 25}));
     SetProductDownloadHandler(nullptr);
 }
 

@@ -30,7 +30,7 @@
 namespace {
 
 const int kRows = 150;
-const char* const kTitles[] = { "Name", "Stadt", "Geburtstag" };
+const char* const kTitles[] = {"Name", "Stadt", "Geburtstag"};
 
 std::string RowName(int n)
 {
@@ -88,10 +88,10 @@ protected:
         ApplyApplicationTheme(0);
         SetContactServices(&m_services);
         ResetPrintDocuments();
-        RECT r = { 0, 0, 900, 600 };
+        RECT r = {0, 0, 900, 600};
         ASSERT_TRUE(m_main.CreateEx(0, nullptr, "hauptfenster", WS_POPUP, r, nullptr, 0));
         m_app.m_pMainWnd = &m_main;
-        RECT listRect = { 0, 0, 880, 560 };
+        RECT listRect = {0, 0, 880, 560};
         ASSERT_TRUE(m_list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_OWNERDRAWFIXED, listRect, &m_main, 1007));
         m_list.SetCellMarkup(FALSE);
         m_list.SetColumnCount(3);
@@ -157,7 +157,7 @@ TEST_F(ListPrintTest, BothDocumentsHoldTheColumnsAndRowsInListOrderOnPages)
         const CPrintDocument* doc;
         bool landscape;
     };
-    const Case cases[] = { { "portrait", &g_PrintDocPortrait, false }, { "landscape", &g_PrintDocLandscape, true } };
+    const Case cases[] = {{"portrait", &g_PrintDocPortrait, false}, {"landscape", &g_PrintDocLandscape, true}};
     int pageCounts[2] = {};
     for (int c = 0; c < 2; ++c) {
         SCOPED_TRACE(cases[c].name);
@@ -173,7 +173,7 @@ TEST_F(ListPrintTest, BothDocumentsHoldTheColumnsAndRowsInListOrderOnPages)
         EXPECT_TRUE(heads) << "each page starts with the title and the column titles";
         for (size_t p = 0; p + 1 < pages.size(); ++p) {
             bool unused = false;
-            EXPECT_FALSE(RowsOf({ pages[p] }, "Alle Kontakte", unused).empty()) << "no page without rows";
+            EXPECT_FALSE(RowsOf({pages[p]}, "Alle Kontakte", unused).empty()) << "no page without rows";
         }
     }
     EXPECT_GT(pageCounts[1], pageCounts[0]) << "across, fewer rows fit a page";

@@ -15,10 +15,16 @@ TEST(MakerWebAddress, EndsInTheLanguageCode)
         int language;
         const char* expected;
     } cases[] = {
-        { 0, "https://www.brevanto.de" }, { 1, "https://www.brevanto.nl" }, { 2, "https://www.brevanto.com" },
-        { 3, "https://www.brevanto.fr" }, { 4, "https://www.brevanto.es" }, { 5, "https://www.brevanto.it" },
-        { 6, "https://www.brevanto.pl" }, { 7, "https://www.brevanto.de" }, { -1, "https://www.brevanto.de" },
-        { 1000, "https://www.brevanto.de" },
+        {0, "https://www.brevanto.de"},
+        {1, "https://www.brevanto.nl"},
+        {2, "https://www.brevanto.com"},
+        {3, "https://www.brevanto.fr"},
+        {4, "https://www.brevanto.es"},
+        {5, "https://www.brevanto.it"},
+        {6, "https://www.brevanto.pl"},
+        {7, "https://www.brevanto.de"},
+        {-1, "https://www.brevanto.de"},
+        {1000, "https://www.brevanto.de"},
     };
     for (const Case& c : cases)
         EXPECT_STREQ(FormMakerWebAddress(kDefaultMakerWebPrefix, c.language), c.expected) << c.language;
@@ -52,18 +58,18 @@ TEST(MakerWebAddress, OnlyPlainWebAddressesAreOpened)
         const char* address;
         bool openable;
     } cases[] = {
-        { "https://www.brevanto.de", true },
-        { "http://www.brevanto.com", true },
-        { "HTTPS://WWW.BREVANTO.DE/info", true },
-        { "file:///c:/windows/system32/calc.exe", false },
-        { "c:\\windows\\system32\\cmd.exe", false },
-        { "javascript:alert(1)", false },
-        { "www.brevanto.de", false },
-        { "https://", false },
-        { "https:///etc", false },
-        { "https://www.brevanto.de \"/c calc\"", false },
-        { "https://www.brevanto.de\r\nHost: x", false },
-        { "", false },
+        {"https://www.brevanto.de", true},
+        {"http://www.brevanto.com", true},
+        {"HTTPS://WWW.BREVANTO.DE/info", true},
+        {"file:///c:/windows/system32/calc.exe", false},
+        {"c:\\windows\\system32\\cmd.exe", false},
+        {"javascript:alert(1)", false},
+        {"www.brevanto.de", false},
+        {"https://", false},
+        {"https:///etc", false},
+        {"https://www.brevanto.de \"/c calc\"", false},
+        {"https://www.brevanto.de\r\nHost: x", false},
+        {"", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsOpenableWebAddress(c.address), c.openable) << c.address;
@@ -71,7 +77,7 @@ TEST(MakerWebAddress, OnlyPlainWebAddressesAreOpened)
 
 TEST(Branding, TextsStayAsTheyAre)
 {
-    for (const char* text : { "", "Tabulon3", "Brevanto Nimbora", "<h1>Brevanto</h1> Version 3.14" })
+    for (const char* text : {"", "Tabulon3", "Brevanto Nimbora", "<h1>Brevanto</h1> Version 3.14"})
         EXPECT_STREQ(BrandText(text), text);
 }
 
@@ -84,4 +90,4 @@ TEST(VersionText, ShowsTheLastTwoDigitsAfterThePoint)
     EXPECT_STREQ(FormatVersionText(""), "");
 }
 
-} // namespace
+}  // namespace

@@ -17,7 +17,7 @@
 
 namespace {
 
-const char* const kCodes[] = { "de", "com" };
+const char* const kCodes[] = {"de", "com"};
 
 std::string SourceFile(const std::string& name)
 {

@@ -13,16 +13,16 @@ struct FirstPageCase {
 TEST(FirstPage, FollowsStartAtViewThenLastChild)
 {
     const FirstPageCase cases[] = {
-        { -1, 6, 1, VIEW_KONTAKTE, "first start: home while home is disabled" },
-        { -1, 6, 0, VIEW_HOME, "home enabled, nothing stored" },
-        { 3, 1, 1, VIEW_LISTE, "StartAtView wins over LastChild" },
-        { -1, 9, 0, VIEW_KONTAKTE, "LastChild above 7" },
-        { -1, -5, 0, VIEW_KONTAKTE, "negative LastChild" },
-        { 8, 1, 0, VIEW_KONTAKTE, "StartAtView above 7 is not replaced by LastChild" },
-        { -1, 4, 1, VIEW_ETIKETTEN, "LastChild used when StartAtView is negative" },
-        { 6, 1, 1, VIEW_KONTAKTE, "StartAtView home while disabled" },
-        { 0, 6, 0, VIEW_KONTAKTE, "StartAtView 0" },
-        { 7, 6, 0, VIEW_CLOUD, "highest kind" },
+        {-1, 6, 1, VIEW_KONTAKTE, "first start: home while home is disabled"},
+        {-1, 6, 0, VIEW_HOME, "home enabled, nothing stored"},
+        {3, 1, 1, VIEW_LISTE, "StartAtView wins over LastChild"},
+        {-1, 9, 0, VIEW_KONTAKTE, "LastChild above 7"},
+        {-1, -5, 0, VIEW_KONTAKTE, "negative LastChild"},
+        {8, 1, 0, VIEW_KONTAKTE, "StartAtView above 7 is not replaced by LastChild"},
+        {-1, 4, 1, VIEW_ETIKETTEN, "LastChild used when StartAtView is negative"},
+        {6, 1, 1, VIEW_KONTAKTE, "StartAtView home while disabled"},
+        {0, 6, 0, VIEW_KONTAKTE, "StartAtView 0"},
+        {7, 6, 0, VIEW_CLOUD, "highest kind"},
     };
     for (const FirstPageCase& c : cases)
         EXPECT_EQ(ChooseFirstPage(c.startAtView, c.lastChild, c.homeDisabled), c.expected) << c.what;
@@ -32,7 +32,7 @@ TEST(PageHistory, BackReturnsThroughTheSwitchesAndEmpties)
 {
     CPageHistory h;
     int current = VIEW_KONTAKTE;
-    for (int next : { VIEW_LISTE, VIEW_ETIKETTEN }) {
+    for (int next : {VIEW_LISTE, VIEW_ETIKETTEN}) {
         h.RecordSwitch(current, next, false);
         current = next;
     }
@@ -79,10 +79,10 @@ TEST(BackupDate, AdvancesPastTodayByTheInterval)
     };
     const CDate today = D(15, 3, 2026);
     const Case cases[] = {
-        { D(4, 1, 2026), 1, D(22, 3, 2026), "ten weekly intervals overdue: first weekly date after today" },
-        { D(15, 3, 2026), 0, D(16, 3, 2026), "due today, daily" },
-        { D(10, 3, 2026), 2, D(10, 4, 2026), "monthly" },
-        { CDate(), 1, D(22, 3, 2026), "empty date counts as today" },
+        {D(4, 1, 2026), 1, D(22, 3, 2026), "ten weekly intervals overdue: first weekly date after today"},
+        {D(15, 3, 2026), 0, D(16, 3, 2026), "due today, daily"},
+        {D(10, 3, 2026), 2, D(10, 4, 2026), "monthly"},
+        {CDate(), 1, D(22, 3, 2026), "empty date counts as today"},
     };
     for (const Case& c : cases) {
         CDate got = AdvanceBackupDate(c.next, today, c.interval);
@@ -93,4 +93,4 @@ TEST(BackupDate, AdvancesPastTodayByTheInterval)
     EXPECT_EQ(endOfJanuary.GetDay(), 28) << "31 January plus a month reads as the end of February";
 }
 
-} // namespace
+}  // namespace

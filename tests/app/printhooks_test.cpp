@@ -11,12 +11,12 @@ namespace {
 TEST(PrintHooks, MemoItemsBecomeTextsOnA4PagesSplitByBreaks)
 {
     std::vector<ContactPrintItem> items(3);
-    items[0].rect = RECT{ 100, 100, 2000, 160 };
+    items[0].rect = RECT{100, 100, 2000, 160};
     items[0].text = "Erste (Zeile) \\ mit \xFC";
     items[0].bold = TRUE;
     items[0].format = 0x800;
     items[1].kind = ContactPrintItem::kPageBreak;
-    items[2].rect = RECT{ 100, 100, 2000, 160 };
+    items[2].rect = RECT{100, 100, 2000, 160};
     items[2].text = "Zweite";
     items[2].size = 9;
     CPrintDocument doc;
@@ -38,7 +38,7 @@ TEST(PrintHooks, MemoItemsBecomeTextsOnA4PagesSplitByBreaks)
 TEST(PrintHooks, CardPrintoutKeepsKindsColoursAndLayout)
 {
     CCardPrintout out;
-    out.pageLayout = RECT{ 0, 0, 2970, 2100 };
+    out.pageLayout = RECT{0, 0, 2970, 2100};
     auto add = [&](int kind, RECT r, const char* text, COLORREF colour) {
         CCardPrintItem item;
         item.kind = kind;
@@ -50,20 +50,20 @@ TEST(PrintHooks, CardPrintoutKeepsKindsColoursAndLayout)
         item.penWidth = kind == CARD_PRINT_FRAME ? 3 : 0;
         out.items.push_back(item);
     };
-    add(CARD_PRINT_TEXT, RECT{ 10, 20, 500, 80 }, "M\xFCller", RGB(200, 0, 0));
-    add(CARD_PRINT_LINE, RECT{ 10, 90, 500, 90 }, "", RGB(0, 0, 200));
-    add(CARD_PRINT_FRAME, RECT{ 5, 5, 505, 400 }, "", RGB(0, 120, 0));
-    add(CARD_PRINT_IMAGE, RECT{ 300, 100, 480, 300 }, "/nowhere/foto.jpg", 0);
+    add(CARD_PRINT_TEXT, RECT{10, 20, 500, 80}, "M\xFCller", RGB(200, 0, 0));
+    add(CARD_PRINT_LINE, RECT{10, 90, 500, 90}, "", RGB(0, 0, 200));
+    add(CARD_PRINT_FRAME, RECT{5, 5, 505, 400}, "", RGB(0, 120, 0));
+    add(CARD_PRINT_IMAGE, RECT{300, 100, 480, 300}, "/nowhere/foto.jpg", 0);
     add(CARD_PRINT_PAGE_BREAK, RECT{}, "", 0);
-    add(CARD_PRINT_TEXT, RECT{ 10, 20, 500, 80 }, "Zweite Seite", 0);
+    add(CARD_PRINT_TEXT, RECT{10, 20, 500, 80}, "Zweite Seite", 0);
     CPrintDocument doc;
     FillCardPrintout(out, doc);
     EXPECT_EQ(doc.m_rcPage.right, 2970);
     ASSERT_EQ(doc.GetItemCount(), 5) << "the unreadable photo is left out";
     EXPECT_EQ(doc.GetImageCount(), 0);
     EXPECT_EQ(doc.GetPageCount(), 2);
-    const int kinds[] = { kItemText, kItemLine, kItemFrame, kItemPageBreak, kItemText };
-    const COLORREF colours[] = { RGB(200, 0, 0), RGB(0, 0, 200), RGB(0, 120, 0) };
+    const int kinds[] = {kItemText, kItemLine, kItemFrame, kItemPageBreak, kItemText};
+    const COLORREF colours[] = {RGB(200, 0, 0), RGB(0, 0, 200), RGB(0, 120, 0)};
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(doc.GetItem(i).m_nKind, kinds[i]) << i;
     for (int i = 0; i < 3; ++i)

@@ -78,7 +78,7 @@ protected:
         SetContactServices(&m_services);
         SetOptionTileHandler(ID_PRINT_OPTIONS, &RunPrintOptionsTile);
         ResetPrintDocuments();
-        RECT r = { 0, 0, 400, 300 };
+        RECT r = {0, 0, 400, 300};
         ASSERT_TRUE(m_main.CreateEx(0, nullptr, "hauptfenster", WS_POPUP, r, nullptr, 0));
         m_app.m_pMainWnd = &m_main;
     }
@@ -161,14 +161,14 @@ TEST_F(PrintHooksTest, GalleryPrintoutsFillBothOrientationsAndTheTitle)
     int w = 0, h = 0;
     EXPECT_FALSE(service->measure.image("gibtsnicht.jpg", path, w, h));
     CCardPrintout portrait;
-    portrait.pageLayout = RECT{ 0, 0, 2100, 2970 };
+    portrait.pageLayout = RECT{0, 0, 2100, 2970};
     CCardPrintItem text;
-    text.rect = RECT{ 100, 100, 900, 160 };
+    text.rect = RECT{100, 100, 900, 160};
     text.text = "Hochformat";
     text.points = 10;
     portrait.items.push_back(text);
     CCardPrintout landscape = portrait;
-    landscape.pageLayout = RECT{ 0, 0, 2970, 2100 };
+    landscape.pageLayout = RECT{0, 0, 2970, 2100};
     landscape.items[0].text = "Querformat";
     ASSERT_TRUE(service->show(CARD_PRINTOUT_GALLERY, portrait, landscape, "Gruppe Freunde"));
     EXPECT_TRUE(PreviewAsked());
@@ -296,7 +296,8 @@ TEST_F(PrintHooksTest, TheCardsLabelCommandIsOnAndPrintsTheLabelsAtOnce)
             return;
         ::PostMessageA(shown, WM_COMMAND, MAKEWPARAM(IDC_CARD_EDIT, BN_CLICKED),
                        (LPARAM)::GetDlgItem(shown, IDC_CARD_EDIT));
-        HWND menu = WaitForThreadWindow(uiThread, [](HWND wnd) { return IsClass(wnd, "#32768"); }, 60000);
+        HWND menu = WaitForThreadWindow(
+            uiThread, [](HWND wnd) { return IsClass(wnd, "#32768"); }, 60000);
         menuShown = menu != nullptr;
         if (menu) {
             HMENU items = (HMENU)::SendMessageA(menu, MN_GETHMENU, 0, 0);

@@ -95,7 +95,7 @@ struct ReportView : ::testing::Test {
         if (!fw::DirExists(folder))
             fw::CreateDir(folder);
         updates = folder + "\\update_de.txt";
-        RECT r = { 0, 0, 1000, 700 };
+        RECT r = {0, 0, 1000, 700};
         ASSERT_TRUE(parent.CreateEx(0, nullptr, "pages", WS_POPUP | WS_VISIBLE, r, nullptr, 0));
         CHandbuchDlg::s_nView = 1;
         CHandbuchDlg::s_Position = CPdfPagePosition();
@@ -171,17 +171,17 @@ TEST_F(ReportView, ScrollsByLinePageThumbAndWheel)
         WPARAM wparam;
         int expected;
     } steps[] = {
-        { "line down", WM_VSCROLL, SB_LINEDOWN, 1 },
-        { "page down", WM_VSCROLL, SB_PAGEDOWN, 4 },
-        { "line up", WM_VSCROLL, SB_LINEUP, 3 },
-        { "thumb", WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 7), 7 },
-        { "wheel down", WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)(short)-240), 9 },
-        { "wheel up", WM_MOUSEWHEEL, MAKEWPARAM(0, 120), 8 },
-        { "thumb past the end", WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 999), max - 1 },
-        { "line down at the end", WM_VSCROLL, SB_LINEDOWN, max - 1 },
-        { "page up", WM_VSCROLL, SB_PAGEUP, max - 4 },
-        { "thumb to the top", WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 0), 0 },
-        { "line up at the top", WM_VSCROLL, SB_LINEUP, 0 },
+        {"line down", WM_VSCROLL, SB_LINEDOWN, 1},
+        {"page down", WM_VSCROLL, SB_PAGEDOWN, 4},
+        {"line up", WM_VSCROLL, SB_LINEUP, 3},
+        {"thumb", WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 7), 7},
+        {"wheel down", WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)(short)-240), 9},
+        {"wheel up", WM_MOUSEWHEEL, MAKEWPARAM(0, 120), 8},
+        {"thumb past the end", WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 999), max - 1},
+        {"line down at the end", WM_VSCROLL, SB_LINEDOWN, max - 1},
+        {"page up", WM_VSCROLL, SB_PAGEUP, max - 4},
+        {"thumb to the top", WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 0), 0},
+        {"line up at the top", WM_VSCROLL, SB_LINEUP, 0},
     };
     for (const Step& s : steps) {
         view.SendMessage(s.message, s.wparam, 0);
@@ -219,7 +219,7 @@ TEST_F(ReportView, ColumnFittingNeverGivesANegativeWidth)
     CHandbuchDlg page;
     Open(page, notes, 600, 300);
     CReportCtrl& view = page.m_Report;
-    for (int width : { 600, 200, 60, 45, 30, 10, 1, 0, 800 }) {
+    for (int width : {600, 200, 60, 45, 30, 10, 1, 0, 800}) {
         view.SetWindowPos(nullptr, 0, 0, width, 300, SWP_NOZORDER | SWP_NOMOVE);
         Pump();
         const Picture p = Draw(view);
@@ -248,8 +248,8 @@ TEST_F(ReportView, PrintCommandFillsBothPreviewDocumentsWithTheNotes)
         CPrintDocument& doc;
         LONG pageWidth;
     } cases[] = {
-        { "portrait", g_PrintDocPortrait, 2100 },
-        { "landscape", g_PrintDocLandscape, 2970 },
+        {"portrait", g_PrintDocPortrait, 2100},
+        {"landscape", g_PrintDocLandscape, 2970},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.doc.m_rcPage.right, c.pageWidth) << c.what;

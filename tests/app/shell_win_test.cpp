@@ -45,7 +45,11 @@ class RecordingUI : public CCmdUI {
 public:
     explicit RecordingUI(UINT id) { m_nID = id; }
     int enabled = -1, checked = -1;
-    void Enable(BOOL on) override { enabled = on ? 1 : 0; m_bEnableChanged = TRUE; }
+    void Enable(BOOL on) override
+    {
+        enabled = on ? 1 : 0;
+        m_bEnableChanged = TRUE;
+    }
     void SetCheck(int check) override { checked = check; }
     void SetText(LPCSTR) override {}
 };
@@ -53,12 +57,12 @@ public:
 struct PageFixture : ::testing::Test {
     CUniApp app;
     CWnd parent;
-    CMainChildDlg page{ 0 };
-    DialogTemplateBuilder tmpl{ "", WS_CHILD | DS_CONTROL, 470, 290 };
+    CMainChildDlg page{0};
+    DialogTemplateBuilder tmpl{"", WS_CHILD | DS_CONTROL, 470, 290};
 
     void SetUp() override
     {
-        RECT r = { 0, 0, 1400, 800 };
+        RECT r = {0, 0, 1400, 800};
         ASSERT_TRUE(parent.CreateEx(0, nullptr, "pages", WS_POPUP | WS_VISIBLE, r, nullptr, 0));
         tmpl.Add("EDIT", "", 1001, WS_BORDER, 10, 20, 100, 12)
             .Add("COMBOBOX", "", 1002, CBS_DROPDOWNLIST, 10, 40, 100, 60)
@@ -128,24 +132,21 @@ TEST(PageCommandLists, SettingsAndOnlineStorePagesCarryTheirOwnSeparators)
     auto listOf = [](const CMainChildDlg& page) {
         Triples got;
         for (INT_PTR i = 0; i < page.m_Commands.GetSize(); ++i)
-            got.push_back({ page.m_Commands[i], page.m_Styles[i], page.m_Labels[i] });
+            got.push_back({page.m_Commands[i], page.m_Styles[i], page.m_Labels[i]});
         return got;
     };
     const int saved = g_nHomeDisabled;
-    for (int homeOff : { 0, 1 }) {
+    for (int homeOff : {0, 1}) {
         g_nHomeDisabled = homeOff;
-        Triples head = { { 53262, 0, 1 }, { 0, 0, 0 } };
+        Triples head = {{53262, 0, 1}, {0, 0, 0}};
         if (!homeOff) {
-            head.push_back({ 32893, 2048, 0 });
-            head.push_back({ 0, 0, 0 });
+            head.push_back({32893, 2048, 0});
+            head.push_back({0, 0, 0});
         }
         Triples settings = head, online = head;
-        for (const Triples& tail : { Triples{ { 32772, 2048, 0 }, { 0, 0, 0 }, { 32812, 2048, 0 }, { 0, 0, 0 },
-                                              { 32830, 2048, 0 }, { 0, 0, 0 }, { 0, 2, 0 }, { 32888, 2, 1 },
-                                              { 57664, 2, 1 } } })
+        for (const Triples& tail : {Triples{{32772, 2048, 0}, {0, 0, 0}, {32812, 2048, 0}, {0, 0, 0}, {32830, 2048, 0}, {0, 0, 0}, {0, 2, 0}, {32888, 2, 1}, {57664, 2, 1}}})
             settings.insert(settings.end(), tail.begin(), tail.end());
-        for (const Triples& tail : { Triples{ { 32772, 2048, 0 }, { 32812, 2048, 0 }, { 32830, 2048, 0 },
-                                              { 32888, 2, 1 }, { 57664, 2, 1 } } })
+        for (const Triples& tail : {Triples{{32772, 2048, 0}, {32812, 2048, 0}, {32830, 2048, 0}, {32888, 2, 1}, {57664, 2, 1}}})
             online.insert(online.end(), tail.begin(), tail.end());
         COptionDlg settingsPage;
         COptionCloudDlg onlinePage;
@@ -278,8 +279,8 @@ TEST_F(FrameFixture, TheSettingsPageLanguageTileAsksForTheLanguageChoice)
             language = i;
     }
     ASSERT_GE(language, 0) << "the settings page offers the language choice";
-    const std::vector<UINT> order = { 32848, 32846, 32782, 32801, 32895, 32911,
-                                      32859, 32851, 32869, 32913, 32877, 32924 };
+    const std::vector<UINT> order = {32848, 32846, 32782, 32801, 32895, 32911,
+                                     32859, 32851, 32869, 32913, 32877, 32924};
     EXPECT_EQ(commands, order) << "the twelve tiles in their order";
     EXPECT_STREQ(page->m_Tiles.m_items[language].strLink.GetString(), "Sprache w\xE4hlen");
     EXPECT_EQ(page->m_Tiles.m_imageList.GetImageCount(), 18) << "the tile pictures (bitmap 142) are there";
@@ -340,7 +341,7 @@ TEST(StartupFrame, OwnsTheClipboardAndCarriesTheProgramIcon)
         int which;
         int metric;
     };
-    for (Size s : { Size{ GCLP_HICON, SM_CXICON }, Size{ GCLP_HICONSM, SM_CXSMICON } }) {
+    for (Size s : {Size{GCLP_HICON, SM_CXICON}, Size{GCLP_HICONSM, SM_CXSMICON}}) {
         HICON icon = (HICON)::GetClassLongPtrA(main, s.which);
         ASSERT_NE(icon, nullptr) << s.which;
         ICONINFO info = {};
@@ -456,7 +457,11 @@ public:
     CMainChildDlg* CreatePage(int kind) override { return new CountingPage(kind); }
 };
 
-enum class PageLoop { Dialog, MessageBox, FilePicker };
+enum class PageLoop {
+    Dialog,
+    MessageBox,
+    FilePicker
+};
 
 struct InsideLoop {
     CMainFrame* frame = nullptr;
@@ -534,7 +539,7 @@ TEST_P(PageSwitchInModalLoop, WaitsUntilTheLoopHasEndedAndTheHandlerReturned)
 {
     const int kind = GetParam();
     const int next = (kind + 1) % VIEW_COUNT;
-    for (PageLoop loop : { PageLoop::Dialog, PageLoop::MessageBox, PageLoop::FilePicker }) {
+    for (PageLoop loop : {PageLoop::Dialog, PageLoop::MessageBox, PageLoop::FilePicker}) {
         ASSERT_TRUE(frame->ShowPage(kind, FALSE));
         CMainChildDlg* page = frame->m_pHost->m_pPage;
         g_inside = InsideLoop();
@@ -573,7 +578,8 @@ TEST_F(FrameFixture, AnEmptyCommandListHidesTheBarAndTheNextPageShowsItAgain)
     EXPECT_EQ(RectIn(frame->m_hWnd, Host()).top, withBar.top) << "the bar is back at the same place";
     EXPECT_EQ(bar.m_mainBar.FindItem(ID_BACK), 0);
     EXPECT_EQ(bar.m_mainBar.GetItem(bar.m_mainBar.FindItem(ID_OPTIONS_MENU)).menuId,
-              (UINT)IDM_PAGE_EMPTY_OPTIONS) << "the page's drop-down reaches its button";
+              (UINT)IDM_PAGE_EMPTY_OPTIONS)
+        << "the page's drop-down reaches its button";
 }
 
 TEST_F(FrameFixture, BackIsEnabledWhileTheHistoryHasEntries)
@@ -612,7 +618,7 @@ TEST_F(FrameFixture, OwnerDrawnMenusCarryKindImageAndLevelAndTranslateTexts)
     SetLanguageIndex(0);
     EXPECT_EQ(frame->m_pHost->MakeOwnerDrawMenu(&menu, TRUE), 1);
     auto data = [](HMENU m, int pos) {
-        MENUITEMINFOA info = { sizeof(info) };
+        MENUITEMINFOA info = {sizeof(info)};
         info.fMask = MIIM_DATA | MIIM_FTYPE;
         ::GetMenuItemInfoA(m, pos, TRUE, &info);
         EXPECT_TRUE(info.fType & MFT_OWNERDRAW);
@@ -663,8 +669,13 @@ TEST(VersionSwitch, AnywhereInTheCommandLineIgnoringCase)
         bool expected;
     };
     const Case cases[] = {
-        { "/version", true }, { "/VERSION", true }, { "start /Version now", true },
-        { "/versio", false }, { "", false }, { nullptr, false }, { "-version", false },
+        {"/version", true},
+        {"/VERSION", true},
+        {"start /Version now", true},
+        {"/versio", false},
+        {"", false},
+        {nullptr, false},
+        {"-version", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(HasVersionSwitch(c.line), c.expected) << (c.line ? c.line : "(null)");
@@ -692,4 +703,4 @@ TEST(VersionSwitch, FileHoldsTheVersionTextAndIsReplaced)
     EXPECT_FALSE(WriteVersionFile("Z:\\nowhere\\missing\\", "314"));
 }
 
-} // namespace
+}  // namespace

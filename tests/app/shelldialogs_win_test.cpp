@@ -29,7 +29,7 @@ struct DialogFixture : ::testing::Test {
 
     void SetUp() override
     {
-        RECT r = { 0, 0, 800, 600 };
+        RECT r = {0, 0, 800, 600};
         ASSERT_TRUE(parent.CreateEx(0, nullptr, "dialogs", WS_POPUP | WS_VISIBLE, r, nullptr, 0));
     }
     void TearDown() override { parent.DestroyWindow(); }
@@ -42,12 +42,12 @@ TEST_F(DialogFixture, StartPageListSelectsTheStoredPage)
         const char* shown;  // null: no selection
         int confirmed;
     } cases[] = {
-        { -1, "Letzte Ansicht wiederherstellen", -1 },
-        { 6, "Home", 6 },
-        { 0, "Kontakte", 0 },
-        { 3, "Liste", 3 },
-        { 4, "Etiketten", 4 },
-        { 1, nullptr, -1 },  // the settings page is not offered
+        {-1, "Letzte Ansicht wiederherstellen", -1},
+        {6, "Home", 6},
+        {0, "Kontakte", 0},
+        {3, "Liste", 3},
+        {4, "Etiketten", 4},
+        {1, nullptr, -1},  // the settings page is not offered
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.startPage);
@@ -82,7 +82,7 @@ TEST_F(DialogFixture, PasswordFieldsHideTheirText)
     dialog.m_strPassword = kPasswordPlaceholder;
     dialog.m_strRepetition = kPasswordPlaceholder;
     ASSERT_TRUE(dialog.Create(IDD_STAMM_OPTIONS, &parent));
-    for (int id : { IDC_PASSWORD, IDC_PASSWORD_REPEAT }) {
+    for (int id : {IDC_PASSWORD, IDC_PASSWORD_REPEAT}) {
         HWND field = ::GetDlgItem(dialog.m_hWnd, id);
         ASSERT_NE(field, nullptr);
         EXPECT_TRUE(::GetWindowLongA(field, GWL_STYLE) & ES_PASSWORD) << id;
@@ -112,4 +112,4 @@ TEST_F(DialogFixture, AboutBoxShowsTitleVersionAddressAndPicture)
     GetUniAppConfig() = saved;
 }
 
-} // namespace
+}  // namespace

@@ -473,8 +473,8 @@ TEST_F(BackupFolders, StagingNamesAvoidWhatTheFoldersHold)
 {
     struct Case {
         const char* what;
-        const char* folder;   // "daten" or "bilder"
-        const char* kept;     // a file beside the target
+        const char* folder;  // "daten" or "bilder"
+        const char* kept;    // a file beside the target
         const char* entry;
         bool keptIsFolder;
     };
@@ -507,7 +507,8 @@ TEST_F(BackupFolders, StagingNamesAvoidWhatTheFoldersHold)
             EXPECT_EQ(ReadFileBytes(kept), "bleibt") << c.what;
         }
         const auto files = Snapshot();
-        EXPECT_EQ(files.size(), c.keptIsFolder ? 1u : std::string(c.what) == "the numbered name too" ? 3u : 2u)
+        EXPECT_EQ(files.size(), c.keptIsFolder ? 1u : std::string(c.what) == "the numbered name too" ? 3u
+                                                                                                     : 2u)
             << c.what << ": no staging file stays";
     }
 }

@@ -56,11 +56,7 @@ TEST(OldAddressFile, DeliversEveryFieldOfAUsedRecord)
 {
     ScratchDir dir;
     OldRecord r = OldRecord::Used(17, "M\xfcller, Hans");
-    r.Int(5, 4, 4).Int(49, 2, 2).Int(51, 2, 12)
-        .Int(57, 1, 1).Int(58, 4, 24 | 12 << 8 | 1961 << 16).Int(53, 4, 1 | 2 << 8 | 1998 << 16)
-        .Text(74, "Hauptstr. 1").Text(114, std::string(40, 'C'))
-        .Text(154, "hans.bmp").Text(194, "0221 1").Text(214, "0221 2").Text(234, "0221 3")
-        .Text(254, "0171 4").Text(274, "hans@example.com").Int(364, 1, 0x21).Int(376, 1, 0x08);
+    r.Int(5, 4, 4).Int(49, 2, 2).Int(51, 2, 12).Int(57, 1, 1).Int(58, 4, 24 | 12 << 8 | 1961 << 16).Int(53, 4, 1 | 2 << 8 | 1998 << 16).Text(74, "Hauptstr. 1").Text(114, std::string(40, 'C')).Text(154, "hans.bmp").Text(194, "0221 1").Text(214, "0221 2").Text(234, "0221 3").Text(254, "0171 4").Text(274, "hans@example.com").Int(364, 1, 0x21).Int(376, 1, 0x08);
     const CString path = dir.Path("adressen.dat");
     ASSERT_TRUE(WriteFileBytes(path, r.bytes));
 
@@ -96,8 +92,12 @@ TEST(OldAddressFile, RepairsDamagedRecordsInMemoryOnlyAndSkipsFreeSlots)
 {
     ScratchDir dir;
     std::vector<OldRecord> records = {
-        OldRecord::Used(1, "Symbol"), OldRecord(), OldRecord::Used(-5, "Nummer"),
-        OldRecord::Used(3, std::string(40, 'N')), OldRecord::Used(4, "Typ"), OldRecord::Used(5, "Belegt"),
+        OldRecord::Used(1, "Symbol"),
+        OldRecord(),
+        OldRecord::Used(-5, "Nummer"),
+        OldRecord::Used(3, std::string(40, 'N')),
+        OldRecord::Used(4, "Typ"),
+        OldRecord::Used(5, "Belegt"),
     };
     records[0].Int(51, 2, 1234);
     records[1].Int(51, 2, 5000).Text(9, "frei");  // free and damaged: skipped, not repaired

@@ -75,8 +75,7 @@ TEST(TakeOverNames, DefaultVersion2FolderFollowsTheLanguage)
     const struct {
         const char* code;
         const char* name;
-    } cases[] = {{"de", "tabulon2"}, {"com", "tabulin2"}, {"fr", "tabulen2"}, {"es", "tabulos2"},
-                 {"pl", "Tabuly2"},  {"nl", "tabulon2"},  {"it", "tabulon2"}};
+    } cases[] = {{"de", "tabulon2"}, {"com", "tabulin2"}, {"fr", "tabulen2"}, {"es", "tabulos2"}, {"pl", "Tabuly2"}, {"nl", "tabulon2"}, {"it", "tabulon2"}};
     for (const auto& c : cases)
         EXPECT_EQ(GetVersion2DefaultName(c.code), c.name) << c.code;
 }

@@ -9,25 +9,31 @@
 
 namespace {
 
-CMyDWordArray Dwords(std::initializer_list<DWORD> values) {
+CMyDWordArray Dwords(std::initializer_list<DWORD> values)
+{
     CMyDWordArray a;
     for (DWORD v : values) a.Add(v);
     return a;
 }
 
-std::vector<DWORD> Items(const CDWordArray& a) {
+std::vector<DWORD> Items(const CDWordArray& a)
+{
     std::vector<DWORD> v;
     for (INT_PTR i = 0; i < a.GetSize(); ++i) v.push_back(a[i]);
     return v;
 }
 
-TEST(DWordArrayTest, ParseList) {
+TEST(DWordArrayTest, ParseList)
+{
     struct Case {
         const char* text;
         std::vector<DWORD> expected;
     } cases[] = {
-        {"1,,2", {1, 0, 2}},     {"1,2,", {1, 2, 0}},           {"", {}},
-        {" 7 ,x,-1", {7, 0, 0xFFFFFFFF}}, {"4294967295,4294967296", {0xFFFFFFFF, 0}},
+        {"1,,2", {1, 0, 2}},
+        {"1,2,", {1, 2, 0}},
+        {"", {}},
+        {" 7 ,x,-1", {7, 0, 0xFFFFFFFF}},
+        {"4294967295,4294967296", {0xFFFFFFFF, 0}},
     };
     for (const Case& c : cases) {
         CMyDWordArray a = Dwords({9, 9});
@@ -36,7 +42,8 @@ TEST(DWordArrayTest, ParseList) {
     }
 }
 
-TEST(DWordArrayTest, SearchSortSumRemove) {
+TEST(DWordArrayTest, SearchSortSumRemove)
+{
     CMyDWordArray a = Dwords({1, 3, 5, 7, 9});
     EXPECT_EQ(3, a.BinarySearch(7));
     EXPECT_EQ(-1, a.BinarySearch(4));
@@ -63,7 +70,8 @@ TEST(DWordArrayTest, SearchSortSumRemove) {
     EXPECT_EQ(0, s.GetSize());
 }
 
-TEST(StringArrayTest, SplitJoinFind) {
+TEST(StringArrayTest, SplitJoinFind)
+{
     CMyStringArray a;
     EXPECT_EQ(3, a.Split("a,,b", ","));
     EXPECT_EQ("a;;b", std::string(a.Join(";", TRUE)));
@@ -90,7 +98,8 @@ TEST(StringArrayTest, SplitJoinFind) {
     EXPECT_EQ("M\xE4rz", std::string(a.GetItem(4)));
 }
 
-TEST(StringArrayTest, LoadLines) {
+TEST(StringArrayTest, LoadLines)
+{
     CString dir = fw::GetCurrentDir() + "\\base_loadlines";
     fw::CreateDir(dir);
     CString path = dir + "\\lines.txt";
@@ -116,7 +125,8 @@ TEST(StringArrayTest, LoadLines) {
     fw::RemoveDir(dir);
 }
 
-TEST(StringDWordArrayTest, SortByFoldedText) {
+TEST(StringDWordArrayTest, SortByFoldedText)
+{
     CStringDWordArray a;
     a.Add("Zebra", 1);
     a.Add("\xC4pfel", 2);
@@ -135,7 +145,8 @@ TEST(StringDWordArrayTest, SortByFoldedText) {
     EXPECT_EQ(0u, a.GetValue(5));
 }
 
-TEST(RectArrayTest, HitTestAndAppend) {
+TEST(RectArrayTest, HitTestAndAppend)
+{
     CRectArray a;
     EXPECT_EQ(0, a.Add(RECT{0, 0, 10, 10}));
     EXPECT_EQ(1, a.Add(RECT{5, 5, 20, 20}));
@@ -150,7 +161,8 @@ TEST(RectArrayTest, HitTestAndAppend) {
     EXPECT_EQ(20, a.GetAt(3).bottom);
 }
 
-TEST(StringPtrArrayTest, OwnedCopiesWithDefault) {
+TEST(StringPtrArrayTest, OwnedCopiesWithDefault)
+{
     CStringPtrArray a;
     a.m_strDefault = "?";
     CString text = "eins";
@@ -162,7 +174,8 @@ TEST(StringPtrArrayTest, OwnedCopiesWithDefault) {
     EXPECT_EQ(0, a.GetSize());
 }
 
-TEST(KeyCommandMapTest, LookupSetAndAdd) {
+TEST(KeyCommandMapTest, LookupSetAndAdd)
+{
     CKeyCommandMap map;
     EXPECT_EQ(-1, map.Lookup(45));
     map.SetAt(45, 32786);
@@ -182,7 +195,8 @@ TEST(KeyCommandMapTest, LookupSetAndAdd) {
     EXPECT_EQ(-1, map.Lookup(45));
 }
 
-TEST(PtrArrayItemsTest, PlainItemsAreReleased) {
+TEST(PtrArrayItemsTest, PlainItemsAreReleased)
+{
     CPtrArray a;
     EXPECT_EQ(0, AddUInt64Item(a, 0x1122334455667788ULL));
     EXPECT_EQ(1, AddRectItem(a, RECT{1, 2, 3, 4}));
@@ -193,7 +207,8 @@ TEST(PtrArrayItemsTest, PlainItemsAreReleased) {
     EXPECT_EQ(0, a.GetSize());
 }
 
-TEST(UniArrayTest, DefaultsOutOfRange) {
+TEST(UniArrayTest, DefaultsOutOfRange)
+{
     Uni::ArrayT<int> ints;
     ints.Add(5);
     EXPECT_EQ(5, ints.GetAt(0));
@@ -206,7 +221,8 @@ TEST(UniArrayTest, DefaultsOutOfRange) {
     EXPECT_EQ(-1, stamps.Add(nullptr));
 }
 
-TEST(UniArrayTest, StringSortIndexIsStableByBytes) {
+TEST(UniArrayTest, StringSortIndexIsStableByBytes)
+{
     Uni::StringArray texts;
     for (const char* t : {"b", "B", "a", "b", "A", "", "\xE4"}) texts.Add(t);
     std::vector<int> order;
@@ -217,7 +233,8 @@ TEST(UniArrayTest, StringSortIndexIsStableByBytes) {
     EXPECT_TRUE(order.empty());
 }
 
-TEST(TimeStampArrayTest, AddString) {
+TEST(TimeStampArrayTest, AddString)
+{
     TimeStampArray a;
     EXPECT_EQ(0, a.AddString("2024-12-24 18:30:05"));
     EXPECT_EQ(1, a.AddString("2024-12-24 18:30:0"));
@@ -227,7 +244,8 @@ TEST(TimeStampArrayTest, AddString) {
     EXPECT_TRUE(a.GetAt(2)->IsEmpty());
 }
 
-TEST(DateArrayTest, DatesOfElements) {
+TEST(DateArrayTest, DatesOfElements)
+{
     CDateArray a;
     a.Add(20241224);
     CDate d = a.GetDateAt(0);

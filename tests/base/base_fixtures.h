@@ -10,7 +10,8 @@
 // Today is Monday 14 December 2026, 09:41:07, under date format 0, German.
 class RegionalTest : public ::testing::Test {
 protected:
-    static LocalDateTime Today() {
+    static LocalDateTime Today()
+    {
         LocalDateTime now;
         now.year = 2026;
         now.month = 12;
@@ -21,12 +22,14 @@ protected:
         return now;
     }
 
-    RegionalTest() : m_clock(Today()), m_scoped(m_clock) {
+    RegionalTest() : m_clock(Today()), m_scoped(m_clock)
+    {
         SetDateFormatCode(0);
         SetLanguageIndex(0);
         SetBaseTextHook(nullptr);
     }
-    ~RegionalTest() override {
+    ~RegionalTest() override
+    {
         SetDateFormatCode(0);
         SetLanguageIndex(0);
         SetBaseTextHook(nullptr);

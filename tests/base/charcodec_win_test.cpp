@@ -70,9 +70,9 @@ TEST(Cp1252AgainstPlatform, EveryMappedCharacterMapsBack)
 TEST(Cp1252AgainstPlatform, UnmappableUnitsBecomeQuestionMarks)
 {
     const std::vector<WideBuffer> cases = {
-        { 0x20AD },
-        { 'a', 0xD83D, 0xDE00, 'b' },
-        { 0xDC00 },
+        {0x20AD},
+        {'a', 0xD83D, 0xDE00, 'b'},
+        {0xDC00},
     };
     for (const WideBuffer& wide : cases)
         EXPECT_EQ(Bytes(PlatformFromWide(1252, wide)), Bytes(WideToCp1252(wide.data(), wide.size())));
@@ -93,7 +93,8 @@ TEST(Utf8AgainstPlatform, DecodesLikeThePlatform)
         "\xF5\x80",
         "\xFF\xFE",
         "x\xC3",
-        "\xE2\x82" "A",
+        "\xE2\x82"
+        "A",
         "\xF0\x9F\x98",
         "\xC3\xC3\xA4",
     };
@@ -107,12 +108,12 @@ TEST(Utf8AgainstPlatform, DecodesLikeThePlatform)
 TEST(Utf8AgainstPlatform, EncodesLikeThePlatform)
 {
     const std::vector<WideBuffer> cases = {
-        { 'A', 0xE4, 0x20AC },
-        { 0x7FF, 0x800, 0xFFFF },
-        { 0xD83D, 0xDE00 },
-        { 'a', 0xD800 },
-        { 0xD800, 'b' },
-        { 0xDC00, 'c' },
+        {'A', 0xE4, 0x20AC},
+        {0x7FF, 0x800, 0xFFFF},
+        {0xD83D, 0xDE00},
+        {'a', 0xD800},
+        {0xD800, 'b'},
+        {0xDC00, 'c'},
     };
     for (const WideBuffer& wide : cases)
         EXPECT_EQ(Bytes(PlatformFromWide(CP_UTF8, wide)), Bytes(Wide16ToUtf8(wide.data(), wide.size())))

@@ -25,12 +25,15 @@ CStringW Wide(std::initializer_list<unsigned> units)
 
 TEST(CodePageConversion, AnsiAndUtf8)
 {
-    struct Case { const char* ansi; const char* utf8; } cases[] = {
-        { "K\xF6ln", "K\xC3\xB6ln" },
-        { "\xE4", "\xC3\xA4" },
-        { "\x80 \x85 \x99", "\xE2\x82\xAC \xE2\x80\xA6 \xE2\x84\xA2" },
-        { "\xFF", "\xC3\xBF" },
-        { "plain", "plain" },
+    struct Case {
+        const char* ansi;
+        const char* utf8;
+    } cases[] = {
+        {"K\xF6ln", "K\xC3\xB6ln"},
+        {"\xE4", "\xC3\xA4"},
+        {"\x80 \x85 \x99", "\xE2\x82\xAC \xE2\x80\xA6 \xE2\x84\xA2"},
+        {"\xFF", "\xC3\xBF"},
+        {"plain", "plain"},
     };
     for (const auto& c : cases) {
         EXPECT_STREQ(c.utf8, AnsiToUtf8(c.ansi).GetString()) << c.ansi;
@@ -44,14 +47,14 @@ TEST(CodePageConversion, AnsiAndUtf8)
 TEST(CodePageConversion, AnsiAndWide)
 {
     CStringW wide = AnsiToWide("a\x80\xE4\x9F");
-    EXPECT_EQ((std::vector<unsigned>{ 'a', 0x20AC, 0xE4, 0x178 }), Units(wide));
+    EXPECT_EQ((std::vector<unsigned>{'a', 0x20AC, 0xE4, 0x178}), Units(wide));
     EXPECT_STREQ("a\x80\xE4\x9F", WideToAnsi(wide).GetString());
 }
 
 TEST(CodePageConversion, Utf8AndWideBeyondTheBasicPlane)
 {
     CStringW wide = Utf8ToWide("x\xF0\x9F\x98\x80");
-    EXPECT_EQ((std::vector<unsigned>{ 'x', 0xD83D, 0xDE00 }), Units(wide));
+    EXPECT_EQ((std::vector<unsigned>{'x', 0xD83D, 0xDE00}), Units(wide));
     EXPECT_STREQ("x\xF0\x9F\x98\x80", WideToUtf8(wide).GetString());
 }
 
@@ -81,12 +84,12 @@ TEST(CodePageConversion, ResultEndsAtFirstNul)
     EXPECT_EQ(1, AnsiToWide(ansi).GetLength());
     EXPECT_EQ(1, Utf8ToWide(ansi).GetLength());
     EXPECT_STREQ("a", AnsiToUtf8(ansi).GetString());
-    EXPECT_EQ(1, WideToAnsi(Wide({ 'a', 0, 'b' })).GetLength());
+    EXPECT_EQ(1, WideToAnsi(Wide({'a', 0, 'b'})).GetLength());
 }
 
 TEST(CodePageConversion, InvalidUtf8BecomesReplacementCharacter)
 {
-    EXPECT_EQ((std::vector<unsigned>{ 'a', 0xFFFD, 'z' }), Units(Utf8ToWide("a\xFFz")));
+    EXPECT_EQ((std::vector<unsigned>{'a', 0xFFFD, 'z'}), Units(Utf8ToWide("a\xFFz")));
 }
 
 }  // namespace

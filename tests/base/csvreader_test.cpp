@@ -12,7 +12,8 @@ namespace {
 
 typedef std::vector<std::vector<std::string>> Records;
 
-Records ReadAll(CCsvReader& r) {
+Records ReadAll(CCsvReader& r)
+{
     Records out;
     CStringArray fields;
     while (r.ReadRecord(fields)) {
@@ -23,26 +24,26 @@ Records ReadAll(CCsvReader& r) {
     return out;
 }
 
-Records Parse(const std::string& bytes, char* sep = nullptr) {
+Records Parse(const std::string& bytes, char* sep = nullptr)
+{
     CCsvReader r;
     r.SetBytes(bytes);
     if (sep) *sep = r.GetSeparator();
     return ReadAll(r);
 }
 
-TEST(CsvReaderTest, FieldRules) {
+TEST(CsvReaderTest, FieldRules)
+{
     const struct {
         const char* name;
         std::string text;
         Records want;
     } cases[] = {
         {"plain", "a,b,c\r\n1,2,3\r\n", {{"a", "b", "c"}, {"1", "2", "3"}}},
-        {"quoted separator and doubled quotes", "a,b\n\"x,y\",\"Caf\xE9 \"\"Zur Post\"\"\"\n",
-         {{"a", "b"}, {"x,y", "Caf\xE9 \"Zur Post\""}}},
+        {"quoted separator and doubled quotes", "a,b\n\"x,y\",\"Caf\xE9 \"\"Zur Post\"\"\"\n", {{"a", "b"}, {"x,y", "Caf\xE9 \"Zur Post\""}}},
         {"quote inside a field is a character", "a,b\nab\"c,d\"\n", {{"a", "b"}, {"ab\"c", "d\""}}},
         {"apostrophes untouched", "a,b\n'x','O''Neil'\n", {{"a", "b"}, {"'x'", "'O''Neil'"}}},
-        {"line breaks in quotes continue the record", "a,b\n\"l1\r\nl2\nl3\",z\nn,m\n",
-         {{"a", "b"}, {"l1\r\nl2\nl3", "z"}, {"n", "m"}}},
+        {"line breaks in quotes continue the record", "a,b\n\"l1\r\nl2\nl3\",z\nn,m\n", {{"a", "b"}, {"l1\r\nl2\nl3", "z"}, {"n", "m"}}},
         {"unbalanced quote ends at its line", "a,b\n\"open,x\nc,d\n", {{"a", "b"}, {"open", "x"}, {"c", "d"}}},
         {"text after a closing quote kept", "a,b\n\"x\"y,z\n", {{"a", "b"}, {"xy", "z"}}},
         {"empty fields and trailing empty rows", "a;b;c\r\n;;\r\n1;;3\r\n\r\n\r\n", {{"a", "b", "c"}, {"", "", ""}, {"1", "", "3"}}},
@@ -56,13 +57,14 @@ TEST(CsvReaderTest, FieldRules) {
     }
 }
 
-TEST(CsvReaderTest, SeparatorFromTheFirstLine) {
+TEST(CsvReaderTest, SeparatorFromTheFirstLine)
+{
     const struct {
         const char* line;
         char sep;
     } cases[] = {
-        {"a;b,c", ','},          // a tie gives ','
-        {"a;b;\"c,d\"", ';'},    // a comma in quotes does not count
+        {"a;b,c", ','},        // a tie gives ','
+        {"a;b;\"c,d\"", ';'},  // a comma in quotes does not count
         {"a\tb\tc,d", '\t'},
         {"a;b;c;d\te", ';'},
         {"a;b;c\td\te", ','},  // a tie of ; and TAB too
@@ -79,9 +81,12 @@ TEST(CsvReaderTest, SeparatorFromTheFirstLine) {
 
 // The same table in every encoding a program writes reads as the same
 // Windows-1252 fields.
-TEST(CsvReaderTest, EncodingsGiveTheSameFields) {
-    const std::string cp1252 = "Name;Stra\xDF" "e\r\nJ\xFCrgen M\xFCller;Caf\xE9 \x80\r\n";
-    const std::string utf8 = "Name;Stra\xC3\x9F" "e\r\nJ\xC3\xBCrgen M\xC3\xBCller;Caf\xC3\xA9 \xE2\x82\xAC\r\n";
+TEST(CsvReaderTest, EncodingsGiveTheSameFields)
+{
+    const std::string cp1252 = "Name;Stra\xDF"
+                               "e\r\nJ\xFCrgen M\xFCller;Caf\xE9 \x80\r\n";
+    const std::string utf8 = "Name;Stra\xC3\x9F"
+                             "e\r\nJ\xC3\xBCrgen M\xC3\xBCller;Caf\xC3\xA9 \xE2\x82\xAC\r\n";
     auto utf16 = [](const std::string& u8, bool le, bool bom) {
         // Only the characters above; U+20AC for the euro sign.
         std::u16string w;
@@ -107,7 +112,9 @@ TEST(CsvReaderTest, EncodingsGiveTheSameFields) {
     };
     std::string tabbed = utf8;
     for (char& c : tabbed) c = c == ';' ? '\t' : c;
-    const Records want = {{"Name", "Stra\xDF" "e"}, {"J\xFCrgen M\xFCller", "Caf\xE9 \x80"}};
+    const Records want = {{"Name", "Stra\xDF"
+                                   "e"},
+                          {"J\xFCrgen M\xFCller", "Caf\xE9 \x80"}};
     const struct {
         const char* name;
         std::string bytes;
@@ -130,7 +137,8 @@ TEST(CsvReaderTest, EncodingsGiveTheSameFields) {
     }
 }
 
-TEST(CsvReaderTest, HostileInputGivesFieldsAndCounts) {
+TEST(CsvReaderTest, HostileInputGivesFieldsAndCounts)
+{
     {
         SCOPED_TRACE("NULs dropped");
         CCsvReader r;
@@ -141,7 +149,8 @@ TEST(CsvReaderTest, HostileInputGivesFieldsAndCounts) {
     {
         SCOPED_TRACE("broken UTF-8 after a BOM: replaced, counted");
         CCsvReader r;
-        r.SetBytes("\xEF\xBB\xBF" "a,b\n\xC3(,\xF0\x9F\x98\x80\n");
+        r.SetBytes("\xEF\xBB\xBF"
+                   "a,b\n\xC3(,\xF0\x9F\x98\x80\n");
         EXPECT_EQ(ReadAll(r), (Records{{"a", "b"}, {"?(", "?"}}));
         EXPECT_EQ(r.GetLossyChars(), 2);
     }
@@ -163,7 +172,8 @@ TEST(CsvReaderTest, HostileInputGivesFieldsAndCounts) {
     {
         SCOPED_TRACE("a huge field and many unbalanced quotes");
         std::string text = "a,b\n\"" + std::string(3000000, 'x') + "\n";
-        for (int i = 0; i < 20000; ++i) text += "\"\"\"\"" "q,\"\"r\n";
+        for (int i = 0; i < 20000; ++i) text += "\"\"\"\""
+                                                "q,\"\"r\n";
         CCsvReader r;
         r.SetBytes(text);
         const Records got = ReadAll(r);
@@ -174,13 +184,16 @@ TEST(CsvReaderTest, HostileInputGivesFieldsAndCounts) {
     {
         SCOPED_TRACE("odd UTF-16 length");
         CCsvReader r;
-        r.SetBytes(std::string("\xFF\xFE" "a\0,\0b\0\n\0x", 11));
+        r.SetBytes(std::string("\xFF\xFE"
+                               "a\0,\0b\0\n\0x",
+                               11));
         EXPECT_EQ(ReadAll(r), (Records{{"a", "b"}}));
         EXPECT_EQ(r.GetLossyChars(), 1);
     }
 }
 
-TEST(CsvReaderTest, LinesAndRewind) {
+TEST(CsvReaderTest, LinesAndRewind)
+{
     CCsvReader r;
     r.SetBytes("sep=,\na,b\n\n\"x\ny\",1\nlast,2\n");
     CStringArray f;
@@ -201,7 +214,8 @@ TEST(CsvReaderTest, LinesAndRewind) {
 // A file is read in pieces: records, characters and NULs that straddle the
 // pieces come out as from the same bytes in memory; a second file replaces
 // the first; a file that cannot be opened leaves the one read before.
-TEST(CsvReaderTest, FileGivesWhatItsBytesGive) {
+TEST(CsvReaderTest, FileGivesWhatItsBytesGive)
+{
     ScratchDir scratch;
     const size_t kPast = (1 << 20) + 4096;  // past the first piece read
     auto big = [](const std::string& row, size_t bytes) {

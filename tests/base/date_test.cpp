@@ -7,7 +7,8 @@ namespace {
 
 class DateTest : public RegionalTest {};
 
-CDate MakeDate(int day, int month, int year) {
+CDate MakeDate(int day, int month, int year)
+{
     CDate date;
     date.m_nDay = day;
     date.m_nMonth = month;
@@ -16,13 +17,15 @@ CDate MakeDate(int day, int month, int year) {
 }
 
 // "" when the parse failed, else the date as dd.mm.yyyy.
-std::string ParseResult(const char* text) {
+std::string ParseResult(const char* text)
+{
     CDate date;
     if (!date.Parse(text)) return "fail";
     return date.FormatDMY().GetString();
 }
 
-TEST_F(DateTest, LeapYearsFollowTheGregorianRule) {
+TEST_F(DateTest, LeapYearsFollowTheGregorianRule)
+{
     EXPECT_TRUE(CDate::IsLeapYear(2024));
     EXPECT_TRUE(CDate::IsLeapYear(2000));
     EXPECT_FALSE(CDate::IsLeapYear(1900));
@@ -37,16 +40,27 @@ TEST_F(DateTest, LeapYearsFollowTheGregorianRule) {
     EXPECT_EQ("28.02.1900", ParseResult("30.2.1900"));
 }
 
-TEST_F(DateTest, SetReducesWidensAndRejects) {
+TEST_F(DateTest, SetReducesWidensAndRejects)
+{
     struct Case {
         int day, month, year;
         const char* expected;  // nullptr: rejected
     } cases[] = {
-        {31, 4, 2024, "30.04.2024"}, {30, 2, 2023, "28.02.2023"}, {29, 2, 2024, "29.02.2024"},
-        {45, 4, 2024, "30.04.2024"}, {5, 6, 0, "05.06.2000"},     {5, 6, 50, "05.06.2050"},
-        {5, 6, 51, "05.06.1951"},    {5, 6, 99, "05.06.1999"},    {5, 6, 100, "05.06.0100"},
-        {0, 6, 2024, nullptr},       {5, 0, 2024, nullptr},       {5, 13, 2024, nullptr},
-        {5, 6, -1, nullptr},         {5, 6, 2101, nullptr},       {40, 13, 2024, nullptr},
+        {31, 4, 2024, "30.04.2024"},
+        {30, 2, 2023, "28.02.2023"},
+        {29, 2, 2024, "29.02.2024"},
+        {45, 4, 2024, "30.04.2024"},
+        {5, 6, 0, "05.06.2000"},
+        {5, 6, 50, "05.06.2050"},
+        {5, 6, 51, "05.06.1951"},
+        {5, 6, 99, "05.06.1999"},
+        {5, 6, 100, "05.06.0100"},
+        {0, 6, 2024, nullptr},
+        {5, 0, 2024, nullptr},
+        {5, 13, 2024, nullptr},
+        {5, 6, -1, nullptr},
+        {5, 6, 2101, nullptr},
+        {40, 13, 2024, nullptr},
     };
     for (const Case& c : cases) {
         CDate date = MakeDate(7, 7, 2007);
@@ -57,7 +71,8 @@ TEST_F(DateTest, SetReducesWidensAndRejects) {
     }
 }
 
-TEST_F(DateTest, StoredDayIsReducedOnReadAndOnCopy) {
+TEST_F(DateTest, StoredDayIsReducedOnReadAndOnCopy)
+{
     CDate date = MakeDate(31, 1, 2025);
     date.AddMonth();
     EXPECT_EQ(31, date.m_nDay);
@@ -71,7 +86,8 @@ TEST_F(DateTest, StoredDayIsReducedOnReadAndOnCopy) {
     EXPECT_EQ("15.01.2025", std::string(december.FormatDMY()));
 }
 
-TEST_F(DateTest, FreeFormEntries) {
+TEST_F(DateTest, FreeFormEntries)
+{
     struct Case {
         const char* text;
         const char* expected;
@@ -105,14 +121,16 @@ TEST_F(DateTest, FreeFormEntries) {
     for (const Case& c : cases) EXPECT_EQ(c.expected, ParseResult(c.text)) << c.text;
 }
 
-TEST_F(DateTest, FailedParseLeavesTheDateUnchanged) {
+TEST_F(DateTest, FailedParseLeavesTheDateUnchanged)
+{
     CDate date = MakeDate(3, 4, 2005);
     EXPECT_FALSE(date.Parse("99.99.9999"));
     EXPECT_FALSE(date.ParseDotted("x"));
     EXPECT_EQ("03.04.2005", std::string(date.FormatDMY()));
 }
 
-TEST_F(DateTest, RejectedYearMonthDayEntryIsAFailure) {
+TEST_F(DateTest, RejectedYearMonthDayEntryIsAFailure)
+{
     for (int code : {0, 3}) {
         SetDateFormatCode(code);
         for (const char* text : {"2024-13-01", "5000-12-24", "0000-12-24", "2024-00-05"}) {
@@ -123,7 +141,8 @@ TEST_F(DateTest, RejectedYearMonthDayEntryIsAFailure) {
     }
 }
 
-TEST_F(DateTest, LongTextsAreCutAndNeverOverRead) {
+TEST_F(DateTest, LongTextsAreCutAndNeverOverRead)
+{
     std::string text = "5.6.2024" + std::string(200, ' ');
     EXPECT_EQ("05.06.2024", ParseResult(text.c_str()));
     std::string digits(300, '9');
@@ -131,7 +150,8 @@ TEST_F(DateTest, LongTextsAreCutAndNeverOverRead) {
     EXPECT_EQ("fail", ParseResult("1.99999999999999999999.2024"));
 }
 
-TEST_F(DateTest, EntriesInTheFieldOrderOfTheDateFormat) {
+TEST_F(DateTest, EntriesInTheFieldOrderOfTheDateFormat)
+{
     struct Case {
         int code;
         const char* text;
@@ -159,7 +179,8 @@ TEST_F(DateTest, EntriesInTheFieldOrderOfTheDateFormat) {
     }
 }
 
-TEST_F(DateTest, DottedSettingsForm) {
+TEST_F(DateTest, DottedSettingsForm)
+{
     CDate date;
     EXPECT_TRUE(date.ParseDotted("24.12.2024"));
     EXPECT_EQ("24.12.2024", std::string(date.FormatDMY()));
@@ -176,17 +197,27 @@ TEST_F(DateTest, DottedSettingsForm) {
     EXPECT_EQ(written, read);
 }
 
-TEST_F(DateTest, IsoAndSqlForms) {
+TEST_F(DateTest, IsoAndSqlForms)
+{
     struct Case {
         bool sql;
         const char* text;
         const char* expected;  // "" = cleared
     } cases[] = {
-        {false, "20240431", "30.04.2024"}, {false, "19001231", ""},         {false, "20241324", ""},
-        {false, "2024-12-24", "24.12.2024"}, {false, "2024-2-30", "29.02.2024"}, {false, "0-1-1", ""},
-        {false, "2024-12", ""},            {false, "", ""},                 {true, "20241224", "24.12.2024"},
-        {true, "2024-12-24", "24.12.2024"}, {true, "2024-12-24 18:30:05", "24.12.2024"},
-        {true, "2024-12-00", ""},          {true, "2024-12-2", ""},         {true, "3000-01-01", ""},
+        {false, "20240431", "30.04.2024"},
+        {false, "19001231", ""},
+        {false, "20241324", ""},
+        {false, "2024-12-24", "24.12.2024"},
+        {false, "2024-2-30", "29.02.2024"},
+        {false, "0-1-1", ""},
+        {false, "2024-12", ""},
+        {false, "", ""},
+        {true, "20241224", "24.12.2024"},
+        {true, "2024-12-24", "24.12.2024"},
+        {true, "2024-12-24 18:30:05", "24.12.2024"},
+        {true, "2024-12-00", ""},
+        {true, "2024-12-2", ""},
+        {true, "3000-01-01", ""},
         {true, "2024-04-31", "30.04.2024"},
     };
     for (const Case& c : cases) {
@@ -204,7 +235,8 @@ TEST_F(DateTest, IsoAndSqlForms) {
     EXPECT_EQ("09.09.2009", std::string(kept.FormatDMY()));
 }
 
-TEST_F(DateTest, FormatsByDateFormatCode) {
+TEST_F(DateTest, FormatsByDateFormatCode)
+{
     const char* expected[] = {"05.03.2024", "05-03-2024", "05/03/2024", "03/05/2024", "03-05-2024", "2024-03-05",
                               "05.03.2024"};
     CDate date = MakeDate(5, 3, 2024);
@@ -216,7 +248,8 @@ TEST_F(DateTest, FormatsByDateFormatCode) {
     }
 }
 
-TEST_F(DateTest, LongFormWithNamesThroughTheTextHook) {
+TEST_F(DateTest, LongFormWithNamesThroughTheTextHook)
+{
     CDate date = MakeDate(24, 12, 2024);
     EXPECT_EQ("Dienstag, 24. Dezember 2024", std::string(date.FormatLong()));
     SetDateFormatCode(3);
@@ -231,7 +264,8 @@ TEST_F(DateTest, LongFormWithNamesThroughTheTextHook) {
     EXPECT_EQ("", std::string(CDate().FormatLong()));
 }
 
-TEST_F(DateTest, NamesOutOfRangeCountAsTheFirst) {
+TEST_F(DateTest, NamesOutOfRangeCountAsTheFirst)
+{
     EXPECT_EQ("Januar", std::string(GetMonthName(12)));
     EXPECT_EQ("Januar", std::string(GetMonthName(-1)));
     EXPECT_EQ("M\xE4rz", std::string(GetMonthName(2)));
@@ -239,12 +273,21 @@ TEST_F(DateTest, NamesOutOfRangeCountAsTheFirst) {
     EXPECT_EQ("Montag", std::string(GetWeekdayName(7)));
 }
 
-TEST_F(DateTest, DayOfWeek) {
+TEST_F(DateTest, DayOfWeek)
+{
     struct Case {
         int day, month, year, weekday;
     } cases[] = {
-        {1, 1, 2024, 0},  {14, 12, 2026, 0}, {24, 12, 2024, 1}, {29, 2, 2024, 3},  {1, 3, 1900, 3},
-        {28, 2, 1900, 2}, {1, 3, 2100, 0},   {1, 1, 2000, 5},   {31, 12, 1899, 6}, {1, 1, 1, 0},
+        {1, 1, 2024, 0},
+        {14, 12, 2026, 0},
+        {24, 12, 2024, 1},
+        {29, 2, 2024, 3},
+        {1, 3, 1900, 3},
+        {28, 2, 1900, 2},
+        {1, 3, 2100, 0},
+        {1, 1, 2000, 5},
+        {31, 12, 1899, 6},
+        {1, 1, 1, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.weekday, MakeDate(c.day, c.month, c.year).GetDayOfWeek()) << c.day << "." << c.month << "." << c.year;
@@ -252,7 +295,8 @@ TEST_F(DateTest, DayOfWeek) {
     EXPECT_EQ(-1, CDate().GetDayOfWeek());
 }
 
-TEST_F(DateTest, KeysAndPackedForm) {
+TEST_F(DateTest, KeysAndPackedForm)
+{
     CDate date = MakeDate(24, 12, 2024);
     EXPECT_EQ(1036696u, date.GetKey());
     EXPECT_EQ(20241224, date.GetYmd());
@@ -266,8 +310,11 @@ TEST_F(DateTest, KeysAndPackedForm) {
         DWORD value;
         bool cleared;
     } cases[] = {
-        {0, true}, {32 + 12 * 256 + 2024 * 65536u, true}, {24 + 13 * 256 + 2024 * 65536u, true},
-        {24 + 12 * 256 + 2101 * 65536u, true}, {0 + 12 * 256 + 2101 * 65536u, false},
+        {0, true},
+        {32 + 12 * 256 + 2024 * 65536u, true},
+        {24 + 13 * 256 + 2024 * 65536u, true},
+        {24 + 12 * 256 + 2101 * 65536u, true},
+        {0 + 12 * 256 + 2101 * 65536u, false},
     };
     for (const Case& c : cases) {
         CDate d = MakeDate(1, 1, 2001);
@@ -277,7 +324,8 @@ TEST_F(DateTest, KeysAndPackedForm) {
     }
 }
 
-TEST_F(DateTest, SetOrClearAndValidity) {
+TEST_F(DateTest, SetOrClearAndValidity)
+{
     CDate date;
     date.SetOrClear(31, 4, 2024);
     EXPECT_EQ(31, date.m_nDay);
@@ -291,7 +339,8 @@ TEST_F(DateTest, SetOrClearAndValidity) {
     EXPECT_FALSE(MakeDate(1, 13, 2000).IsValid());
 }
 
-TEST_F(DateTest, Comparisons) {
+TEST_F(DateTest, Comparisons)
+{
     CDate a = MakeDate(5, 3, 2024), b = MakeDate(6, 3, 2024), empty;
     EXPECT_TRUE(a < b);
     EXPECT_TRUE(b > a);
@@ -307,16 +356,21 @@ TEST_F(DateTest, Comparisons) {
     EXPECT_NE(a, b);
 }
 
-TEST_F(DateTest, AddDays) {
+TEST_F(DateTest, AddDays)
+{
     struct Case {
         CDate from;
         int n;
         const char* expected;
     } cases[] = {
-        {MakeDate(31, 12, 2024), 1, "01.01.2025"},  {MakeDate(1, 3, 2024), -1, "29.02.2024"},
-        {MakeDate(1, 3, 2100), -1, "28.02.2100"},   {MakeDate(28, 2, 2024), 366, "28.02.2025"},
-        {MakeDate(1, 1, 2024), -366, "31.12.2022"}, {MakeDate(1, 1, 2000), 146097, "01.01.2400"},
-        {MakeDate(15, 6, 2024), 0, "15.06.2024"},   {MakeDate(31, 4, 2024), -1, "29.04.2024"},
+        {MakeDate(31, 12, 2024), 1, "01.01.2025"},
+        {MakeDate(1, 3, 2024), -1, "29.02.2024"},
+        {MakeDate(1, 3, 2100), -1, "28.02.2100"},
+        {MakeDate(28, 2, 2024), 366, "28.02.2025"},
+        {MakeDate(1, 1, 2024), -366, "31.12.2022"},
+        {MakeDate(1, 1, 2000), 146097, "01.01.2400"},
+        {MakeDate(15, 6, 2024), 0, "15.06.2024"},
+        {MakeDate(31, 4, 2024), -1, "29.04.2024"},
     };
     for (const Case& c : cases) {
         CDate date = c.from;
@@ -331,7 +385,8 @@ TEST_F(DateTest, AddDays) {
     EXPECT_EQ("01.01.2000", std::string(back.FormatDMY()));
 }
 
-TEST_F(DateTest, AddDaysAgreesWithDaysSince) {
+TEST_F(DateTest, AddDaysAgreesWithDaysSince)
+{
     CDate start = MakeDate(17, 11, 1987);
     for (int n : {0, 1, 13, 45, 365, 1000, 40000}) {
         CDate later = start;
@@ -342,15 +397,19 @@ TEST_F(DateTest, AddDaysAgreesWithDaysSince) {
     EXPECT_EQ(365, MakeDate(1, 1, 2101).DaysSince(MakeDate(1, 1, 2100)));
 }
 
-TEST_F(DateTest, Subtract) {
+TEST_F(DateTest, Subtract)
+{
     struct Case {
         CDate from;
         int days, months, years;
         const char* expected;
     } cases[] = {
-        {MakeDate(15, 3, 2024), 0, 3, 0, "15.12.2023"},  {MakeDate(15, 3, 2024), 0, 15, 0, "15.12.2022"},
-        {MakeDate(15, 3, 2024), 0, 14, 0, "15.01.2023"}, {MakeDate(1, 3, 2024), 1, 0, 0, "29.02.2024"},
-        {MakeDate(31, 3, 2024), 1, 1, 0, "29.02.2024"},  {MakeDate(10, 1, 2024), 10, 0, 1, "31.12.2022"},
+        {MakeDate(15, 3, 2024), 0, 3, 0, "15.12.2023"},
+        {MakeDate(15, 3, 2024), 0, 15, 0, "15.12.2022"},
+        {MakeDate(15, 3, 2024), 0, 14, 0, "15.01.2023"},
+        {MakeDate(1, 3, 2024), 1, 0, 0, "29.02.2024"},
+        {MakeDate(31, 3, 2024), 1, 1, 0, "29.02.2024"},
+        {MakeDate(10, 1, 2024), 10, 0, 1, "31.12.2022"},
         {MakeDate(31, 5, 2024), 0, 1, 0, "30.04.2024"},
     };
     for (const Case& c : cases) {
@@ -360,14 +419,18 @@ TEST_F(DateTest, Subtract) {
     }
 }
 
-TEST_F(DateTest, MonthsBetween) {
+TEST_F(DateTest, MonthsBetween)
+{
     struct Case {
         CDate a, b;
         int months;
     } cases[] = {
-        {MakeDate(31, 1, 2024), MakeDate(29, 2, 2024), 1}, {MakeDate(30, 1, 2023), MakeDate(28, 2, 2023), 0},
-        {MakeDate(5, 3, 2024), MakeDate(5, 3, 2024), 0},   {MakeDate(5, 3, 2024), MakeDate(4, 3, 2025), 11},
-        {MakeDate(5, 3, 2024), MakeDate(5, 3, 2025), 12},  {MakeDate(15, 6, 2024), MakeDate(1, 1, 2024), 5},
+        {MakeDate(31, 1, 2024), MakeDate(29, 2, 2024), 1},
+        {MakeDate(30, 1, 2023), MakeDate(28, 2, 2023), 0},
+        {MakeDate(5, 3, 2024), MakeDate(5, 3, 2024), 0},
+        {MakeDate(5, 3, 2024), MakeDate(4, 3, 2025), 11},
+        {MakeDate(5, 3, 2024), MakeDate(5, 3, 2025), 12},
+        {MakeDate(15, 6, 2024), MakeDate(1, 1, 2024), 5},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.months, c.a.MonthsBetween(c.b));
@@ -375,7 +438,8 @@ TEST_F(DateTest, MonthsBetween) {
     }
 }
 
-TEST_F(DateTest, TodayFromTheClock) {
+TEST_F(DateTest, TodayFromTheClock)
+{
     CDate date;
     EXPECT_EQ(2026, date.SetToday());
     EXPECT_EQ("14.12.2026", std::string(date.FormatDMY()));

@@ -103,8 +103,14 @@ TEST(FileErrorBox, OutsideTextCannotFormTags)
     CString text = FormatFileErrorText("<b>Zugriff</b>", "c:\\<br><button>x");
     EXPECT_EQ(text.Find("<b>"), -1);
     EXPECT_EQ(text.Find("<button>"), -1);
-    EXPECT_NE(text.Find("\x8B" "button\x9B" "x"), -1);
-    EXPECT_NE(text.Find("\x8B" "b\x9B" "Zugriff"), -1);
+    EXPECT_NE(text.Find("\x8B"
+                        "button\x9B"
+                        "x"),
+              -1);
+    EXPECT_NE(text.Find("\x8B"
+                        "b\x9B"
+                        "Zugriff"),
+              -1);
 }
 
 class FileErrorText : public LanguageState {};

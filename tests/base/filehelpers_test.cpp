@@ -12,11 +12,13 @@ namespace {
 // A folder below the working directory, removed with its files.
 class FileHelpersTest : public ::testing::Test {
 protected:
-    FileHelpersTest() {
+    FileHelpersTest()
+    {
         m_dir = fw::GetCurrentDir() + "\\base_files_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fw::CreateDir(m_dir);
     }
-    ~FileHelpersTest() override {
+    ~FileHelpersTest() override
+    {
         std::vector<DirEntry> entries;
         ListDirectory(m_dir + "\\*.*", entries);
         for (const DirEntry& e : entries) {
@@ -28,7 +30,8 @@ protected:
         }
         fw::RemoveDir(m_dir);
     }
-    CString Touch(const char* name, const char* content = "x") {
+    CString Touch(const char* name, const char* content = "x")
+    {
         CString path = m_dir + "\\" + name;
         CFile f;
         EXPECT_TRUE(f.Open(path, CFile::modeCreate | CFile::modeWrite));
@@ -39,20 +42,28 @@ protected:
     CString m_dir;
 };
 
-TEST(WildcardTest, WindowsRules) {
+TEST(WildcardTest, WindowsRules)
+{
     struct Case {
         const char* pattern;
         const char* name;
         bool match;
     } cases[] = {
-        {"*.*", "README", true}, {"*.jpg", "Bild.JPG", true}, {"*.jpg", "Bild.jpeg", false},
-        {"b?ld*", "Bild2.jpg", true}, {"*a*b", "xaxxb", true}, {"*a*b", "xaxxbc", false},
-        {"*", "", true}, {"?", "", false}, {"\xC4*", "\xE4rger", true},
+        {"*.*", "README", true},
+        {"*.jpg", "Bild.JPG", true},
+        {"*.jpg", "Bild.jpeg", false},
+        {"b?ld*", "Bild2.jpg", true},
+        {"*a*b", "xaxxb", true},
+        {"*a*b", "xaxxbc", false},
+        {"*", "", true},
+        {"?", "", false},
+        {"\xC4*", "\xE4rger", true},
     };
     for (const Case& c : cases) EXPECT_EQ(c.match, MatchWildcard(c.pattern, c.name)) << c.pattern << " " << c.name;
 }
 
-TEST_F(FileHelpersTest, ExistsAndDeleteQuietly) {
+TEST_F(FileHelpersTest, ExistsAndDeleteQuietly)
+{
     CString path = Touch("a.txt");
     EXPECT_TRUE(FileExists(path));
     EXPECT_TRUE(FileExists(m_dir));
@@ -61,7 +72,8 @@ TEST_F(FileHelpersTest, ExistsAndDeleteQuietly) {
     EXPECT_FALSE(DeleteFileQuiet(path));
 }
 
-TEST_F(FileHelpersTest, ListsFilesNotFolders) {
+TEST_F(FileHelpersTest, ListsFilesNotFolders)
+{
     Touch("a.txt", "12345");
     Touch("b.TXT");
     Touch("c.dat");
@@ -88,7 +100,8 @@ TEST_F(FileHelpersTest, ListsFilesNotFolders) {
     EXPECT_EQ(0, names.GetSize());
 }
 
-TEST_F(FileHelpersTest, UniqueNames) {
+TEST_F(FileHelpersTest, UniqueNames)
+{
     Touch("Bild.jpg");
     Touch("BILD2.JPG");
     EXPECT_EQ("Bild3.jpg", std::string(MakeUniqueFileName(m_dir, "Bild.jpg")));
@@ -105,7 +118,8 @@ TEST_F(FileHelpersTest, UniqueNames) {
     EXPECT_EQ(std::string(m_dir + "\\"), std::string(MakeUniquePath(m_dir + "\\")));
 }
 
-TEST(PickFreeFileNameTest, NoFreeNameIsAFailure) {
+TEST(PickFreeFileNameTest, NoFreeNameIsAFailure)
+{
     int asked = 0;
     CString last;
     CString picked = PickFreeFileName("x.t", [&](const CString& candidate) {

@@ -45,18 +45,21 @@ protected:
 TEST_F(ProgramFolders, PathsBelowTheStartFolder)
 {
     std::string base = EnterDir("prog") + "\\";
-    struct Case { CString path; std::string expected; } cases[] = {
-        { GetBaseFolder(), base },
-        { GetProgramFolder(), base },
-        { GetBasePath("Kixbrg__.ttf"), base + "Kixbrg__.ttf" },
-        { GetProgramPath("lang_tabulo3_de.ini"), base + "lang_tabulo3_de.ini" },
-        { GetDataPath("kontakte3.vdt"), base + "daten\\kontakte3.vdt" },
-        { GetDataPath(""), base + "daten\\" },
-        { GetPicturePath("foto.jpg"), base + "bilder\\foto.jpg" },
-        { GetTmpPath("out.pdf"), base + "tmp\\out.pdf" },
-        { GetTmpPath(""), base + "tmp" },
-        { GetBackupPath("autobackup.bk4"), base + "backup\\autobackup.bk4" },
-        { GetBackupPath(""), base + "backup\\" },
+    struct Case {
+        CString path;
+        std::string expected;
+    } cases[] = {
+        {GetBaseFolder(), base},
+        {GetProgramFolder(), base},
+        {GetBasePath("Kixbrg__.ttf"), base + "Kixbrg__.ttf"},
+        {GetProgramPath("lang_tabulo3_de.ini"), base + "lang_tabulo3_de.ini"},
+        {GetDataPath("kontakte3.vdt"), base + "daten\\kontakte3.vdt"},
+        {GetDataPath(""), base + "daten\\"},
+        {GetPicturePath("foto.jpg"), base + "bilder\\foto.jpg"},
+        {GetTmpPath("out.pdf"), base + "tmp\\out.pdf"},
+        {GetTmpPath(""), base + "tmp"},
+        {GetBackupPath("autobackup.bk4"), base + "backup\\autobackup.bk4"},
+        {GetBackupPath(""), base + "backup\\"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.expected, c.path.GetString());
@@ -93,20 +96,24 @@ TEST_F(ProgramFolders, ResetReadsTheCurrentDirectoryAgain)
 
 TEST(PathSplit, SplitAtTheLastSeparator)
 {
-    struct Case { const char* path; const char* directory; const char* name; } cases[] = {
-        { "C:\\a\\b.txt", "C:\\a\\", "b.txt" },
-        { "C:b.txt", "C:", "b.txt" },
-        { "a/b\\c", "a/b\\", "c" },
-        { "a\\b/c", "a\\b/", "c" },
+    struct Case {
+        const char* path;
+        const char* directory;
+        const char* name;
+    } cases[] = {
+        {"C:\\a\\b.txt", "C:\\a\\", "b.txt"},
+        {"C:b.txt", "C:", "b.txt"},
+        {"a/b\\c", "a/b\\", "c"},
+        {"a\\b/c", "a\\b/", "c"},
         // A colon counts only when there is no slash of either kind.
-        { "C:\\x\\a:b", "C:\\x\\", "a:b" },
-        { "/tmp/x\\daten\\k.vdt", "/tmp/x\\daten\\", "k.vdt" },
-        { "\\\\server\\share\\f", "\\\\server\\share\\", "f" },
+        {"C:\\x\\a:b", "C:\\x\\", "a:b"},
+        {"/tmp/x\\daten\\k.vdt", "/tmp/x\\daten\\", "k.vdt"},
+        {"\\\\server\\share\\f", "\\\\server\\share\\", "f"},
         // No separator, or one at the end: the whole path for both.
-        { "C:\\a\\", "C:\\a\\", "C:\\a\\" },
-        { "C:", "C:", "C:" },
-        { "b.txt", "b.txt", "b.txt" },
-        { "", "", "" },
+        {"C:\\a\\", "C:\\a\\", "C:\\a\\"},
+        {"C:", "C:", "C:"},
+        {"b.txt", "b.txt", "b.txt"},
+        {"", "", ""},
     };
     for (const auto& c : cases) {
         EXPECT_STREQ(c.directory, GetDirectoryFromPath(c.path).GetString()) << c.path;
@@ -116,12 +123,15 @@ TEST(PathSplit, SplitAtTheLastSeparator)
 
 TEST(PathSplit, AddTrailingBackslash)
 {
-    struct Case { const char* path; const char* expected; } cases[] = {
-        { "", "" },
-        { "C:/x/", "C:/x/" },
-        { "C:\\x\\", "C:\\x\\" },
-        { "C:\\x", "C:\\x\\" },
-        { "/tmp/x", "/tmp/x\\" },
+    struct Case {
+        const char* path;
+        const char* expected;
+    } cases[] = {
+        {"", ""},
+        {"C:/x/", "C:/x/"},
+        {"C:\\x\\", "C:\\x\\"},
+        {"C:\\x", "C:\\x\\"},
+        {"/tmp/x", "/tmp/x\\"},
     };
     for (const auto& c : cases)
         EXPECT_STREQ(c.expected, AddTrailingBackslash(c.path).GetString()) << c.path;
@@ -129,17 +139,17 @@ TEST(PathSplit, AddTrailingBackslash)
 
 TEST(PlainFileName, AcceptsNamesThatStayInTheirFolder)
 {
-    for (const char* name : { "kontakte3.vdt", "Foto M\xFCller.jpg", "a..b", ".hidden", "x.",
-                              "console.txt", "COM0", "LPT10", "nul_", "a b" })
+    for (const char* name : {"kontakte3.vdt", "Foto M\xFCller.jpg", "a..b", ".hidden", "x.",
+                             "console.txt", "COM0", "LPT10", "nul_", "a b"})
         EXPECT_TRUE(IsPlainFileName(name)) << name;
 }
 
 TEST(PlainFileName, RefusesPathsReservedCharactersAndDevices)
 {
-    for (const char* name : { "", ".", "..", "...", " ", ". .",
-                              "a\\b", "a/b", "C:x", "..\\x", "../x", "x\\..",
-                              "a<b", "a>b", "a\"b", "a|b", "a?b", "a*b", "a\tb", "\x1F", "x\x01",
-                              "CON", "con", "nul.txt", "Lpt1", "COM9.log", "AUX .txt", "prn.tar.gz" })
+    for (const char* name : {"", ".", "..", "...", " ", ". .",
+                             "a\\b", "a/b", "C:x", "..\\x", "../x", "x\\..",
+                             "a<b", "a>b", "a\"b", "a|b", "a?b", "a*b", "a\tb", "\x1F", "x\x01",
+                             "CON", "con", "nul.txt", "Lpt1", "COM9.log", "AUX .txt", "prn.tar.gz"})
         EXPECT_FALSE(IsPlainFileName(name)) << name;
     EXPECT_FALSE(IsPlainFileName(CString("a\0b", 3)));
 }

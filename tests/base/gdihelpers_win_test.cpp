@@ -8,7 +8,8 @@ namespace {
 // A 32-bit top-down DIB selected into a memory DC; pixels read directly.
 class DibCanvas {
 public:
-    DibCanvas(int width, int height) : m_width(width) {
+    DibCanvas(int width, int height) : m_width(width)
+    {
         BITMAPINFO info = {};
         info.bmiHeader.biSize = sizeof info.bmiHeader;
         info.bmiHeader.biWidth = width;
@@ -21,7 +22,8 @@ public:
         m_old = SelectObject(m_dc, m_bitmap);
         for (int i = 0; i < width * height; ++i) m_bits[i] = 0x00123456;
     }
-    ~DibCanvas() {
+    ~DibCanvas()
+    {
         SelectObject(m_dc, m_old);
         DeleteObject(m_bitmap);
         DeleteDC(m_dc);
@@ -32,7 +34,8 @@ public:
     void Unselect() { SelectObject(m_dc, m_old); }
     HBITMAP Bitmap() const { return m_bitmap; }
     // As COLORREF (DIB pixels are 0x00RRGGBB).
-    COLORREF Pixel(int x, int y) const {
+    COLORREF Pixel(int x, int y) const
+    {
         GdiFlush();
         DWORD p = m_bits[y * m_width + x];
         return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
@@ -46,7 +49,8 @@ private:
     DWORD* m_bits = nullptr;
 };
 
-TEST(GradientTest, LinesRunFromTopToBottomColour) {
+TEST(GradientTest, LinesRunFromTopToBottomColour)
+{
     DibCanvas canvas(8, 8);
     const COLORREF top = RGB(0, 100, 200), bottom = RGB(100, 0, 200);
     FillGradientRect(canvas.Dc(), top, bottom, 2, 1, 6, 5);
@@ -61,7 +65,8 @@ TEST(GradientTest, LinesRunFromTopToBottomColour) {
     EXPECT_EQ(RGB(0x12, 0x34, 0x56), canvas.Pixel(2, 5));
 }
 
-TEST(GradientTest, OneLineShowsTheBottomColourAndEmptyNothing) {
+TEST(GradientTest, OneLineShowsTheBottomColourAndEmptyNothing)
+{
     DibCanvas canvas(4, 4);
     FillGradientRect(canvas.Dc(), RGB(255, 0, 0), RGB(0, 0, 255), 0, 0, 4, 1);
     EXPECT_EQ(RGB(0, 0, 255), canvas.Pixel(0, 0));
@@ -71,7 +76,8 @@ TEST(GradientTest, OneLineShowsTheBottomColourAndEmptyNothing) {
     EXPECT_EQ(RGB(0x12, 0x34, 0x56), canvas.Pixel(2, 3));
 }
 
-TEST(CopyBitmapTest, CopiesSizeAndPixels) {
+TEST(CopyBitmapTest, CopiesSizeAndPixels)
+{
     DibCanvas source(5, 3);
     FillGradientRect(source.Dc(), RGB(10, 20, 30), RGB(200, 100, 50), 0, 0, 5, 3);
     const COLORREF first = source.Pixel(0, 0), last = source.Pixel(4, 2);

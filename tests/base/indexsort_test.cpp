@@ -10,23 +10,27 @@
 
 namespace {
 
-std::vector<int> ToVector(const SortIndex& order, int n) {
+std::vector<int> ToVector(const SortIndex& order, int n)
+{
     return order ? std::vector<int>(order.get(), order.get() + n) : std::vector<int>();
 }
 
-std::vector<int> Descending(int n) {
+std::vector<int> Descending(int n)
+{
     std::vector<int> v;
     for (int i = n - 1; i >= 0; --i) v.push_back(i);
     return v;
 }
 
-CStringArray Texts(std::initializer_list<const char*> items) {
+CStringArray Texts(std::initializer_list<const char*> items)
+{
     CStringArray a;
     for (const char* t : items) a.Add(t);
     return a;
 }
 
-bool IsPermutation(const SortIndex& order, int n) {
+bool IsPermutation(const SortIndex& order, int n)
+{
     std::vector<int> v = ToVector(order, n);
     std::sort(v.begin(), v.end());
     for (int i = 0; i < n; ++i) {
@@ -35,7 +39,8 @@ bool IsPermutation(const SortIndex& order, int n) {
     return true;
 }
 
-TEST(IndexSortTest, NoOrderBelowTwoKeys) {
+TEST(IndexSortTest, NoOrderBelowTwoKeys)
+{
     int one = 5;
     DWORD uone = 5;
     EXPECT_FALSE(GetIntSortIndex(&one, 1));
@@ -45,7 +50,8 @@ TEST(IndexSortTest, NoOrderBelowTwoKeys) {
     EXPECT_FALSE(GetNumberTextSortIndex(CStringArray()));
 }
 
-TEST(IndexSortTest, EqualKeysComeOutReversed) {
+TEST(IndexSortTest, EqualKeysComeOutReversed)
+{
     for (int n : {2, 99, 100, 150}) {
         std::vector<int> keys(static_cast<size_t>(n), 7);
         std::vector<DWORD> ukeys(static_cast<size_t>(n), 7);
@@ -57,19 +63,22 @@ TEST(IndexSortTest, EqualKeysComeOutReversed) {
     }
 }
 
-TEST(IndexSortTest, LaterEqualKeysGoInFront) {
+TEST(IndexSortTest, LaterEqualKeysGoInFront)
+{
     int keys[] = {3, 1, 3, 1};
     EXPECT_EQ((std::vector<int>{3, 1, 2, 0}), ToVector(GetIntSortIndex(keys, 4), 4));
 }
 
-TEST(IndexSortTest, SignedAndUnsignedReadTheSameBits) {
+TEST(IndexSortTest, SignedAndUnsignedReadTheSameBits)
+{
     int keys[] = {-5, 3, 0};
     DWORD ukeys[] = {static_cast<DWORD>(-5), 3, 0};
     EXPECT_EQ((std::vector<int>{0, 2, 1}), ToVector(GetIntSortIndex(keys, 3), 3));
     EXPECT_EQ((std::vector<int>{2, 1, 0}), ToVector(GetUIntSortIndex(ukeys, 3), 3));
 }
 
-TEST(IndexSortTest, TextsByBytesUpperCaseFirst) {
+TEST(IndexSortTest, TextsByBytesUpperCaseFirst)
+{
     for (int copies : {1, 40}) {
         CStringArray texts;
         for (int c = 0; c < copies; ++c) {
@@ -79,13 +88,16 @@ TEST(IndexSortTest, TextsByBytesUpperCaseFirst) {
         SortIndex order = GetStringSortIndex(texts);
         ASSERT_TRUE(order);
         for (int i = 0; i < n; ++i) {
-            const char* expected = i < copies ? "A" : i < 2 * copies ? "B" : i < 3 * copies ? "a" : "b";
+            const char* expected = i < copies ? "A" : i < 2 * copies ? "B"
+                                                  : i < 3 * copies   ? "a"
+                                                                     : "b";
             ASSERT_EQ(expected, std::string(texts[order[i]])) << n << " " << i;
         }
     }
 }
 
-TEST(IndexSortTest, TrailingNumberThenText) {
+TEST(IndexSortTest, TrailingNumberThenText)
+{
     CStringArray texts = Texts({"Haus 10", "Haus 9", "B 5", "A 5", "ohne"});
     EXPECT_EQ((std::vector<int>{4, 3, 2, 1, 0}), ToVector(GetNumberTextSortIndex(texts), 5));
 }
@@ -93,7 +105,8 @@ TEST(IndexSortTest, TrailingNumberThenText) {
 // Sorted output never decreases and is a permutation, for random keys of
 // every spread (few distinct values, skewed, full range) and lengths on
 // both sides of the partition threshold.
-TEST(IndexSortPropertyTest, OutputNeverDecreases) {
+TEST(IndexSortPropertyTest, OutputNeverDecreases)
+{
     std::mt19937 rng(20261215);
     const int lengths[] = {2, 3, 50, 99, 100, 101, 257, 1000, 5000};
     for (int round = 0; round < 12; ++round) {
@@ -102,7 +115,8 @@ TEST(IndexSortPropertyTest, OutputNeverDecreases) {
             std::vector<DWORD> ukeys(static_cast<size_t>(n));
             CStringArray texts;
             CDateArray dates;
-            int spread = round % 4 == 0 ? 3 : round % 4 == 1 ? 1000 : 0;
+            int spread = round % 4 == 0 ? 3 : round % 4 == 1 ? 1000
+                                                             : 0;
             for (int i = 0; i < n; ++i) {
                 int v = spread ? static_cast<int>(rng() % spread) - spread / 2 : static_cast<int>(rng());
                 if (round % 4 == 3) v = (rng() % 10 == 0) ? static_cast<int>(rng()) : 17;  // skewed
@@ -143,7 +157,8 @@ TEST(IndexSortPropertyTest, OutputNeverDecreases) {
 // Texts that share their first bytes and differ around the eighth, with
 // bytes above 0x7F: ordered by every byte, equal texts (below the
 // partition threshold) in reverse order of their positions.
-TEST(IndexSortPropertyTest, LongTextsOrderedPastTheirFirstBytes) {
+TEST(IndexSortPropertyTest, LongTextsOrderedPastTheirFirstBytes)
+{
     std::mt19937 rng(19);
     const char* const stems[] = {"", "Muelle", "Mueller", "Mueller ", "Mueller \xE4"};
     for (int n : {50, 99, 100, 1000}) {
@@ -167,7 +182,8 @@ TEST(IndexSortPropertyTest, LongTextsOrderedPastTheirFirstBytes) {
     EXPECT_EQ(-1, CompareTextBytes("Mueller a", "Mueller \xE4"));
 }
 
-TEST(IndexSortTest, TextPivotsFollowTheMajority) {
+TEST(IndexSortTest, TextPivotsFollowTheMajority)
+{
     // 80 of 150 texts begin with a digit: digit pivots cut them into ranges;
     // either way the order is right.
     CStringArray texts;

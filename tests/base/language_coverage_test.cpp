@@ -514,8 +514,12 @@ TEST(RcTextReader, IncludesAndAccelerators)
         const char* text;
         const char* keys;
     } cases[] = {
-        {"&Datei", "D"}, {"Sichern && Wiederherstellen", ""}, {"Text kopieren", ""},
-        {"&a und &b", "AB"}, {"Ende&", ""}, {"&&&x", "X"},
+        {"&Datei", "D"},
+        {"Sichern && Wiederherstellen", ""},
+        {"Text kopieren", ""},
+        {"&a und &b", "AB"},
+        {"Ende&", ""},
+        {"&&&x", "X"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(AcceleratorKeys(c.text), c.keys) << c.text;

@@ -10,8 +10,10 @@
 namespace {
 
 // Windows-1252 and UTF-8 forms of the texts used below.
-const char kGruesse1252[] = "Gr\xFC\xDF" "e";
-const char kGruesseUtf8[] = "Gr\xC3\xBC\xC3\x9F" "e";
+const char kGruesse1252[] = "Gr\xFC\xDF"
+                            "e";
+const char kGruesseUtf8[] = "Gr\xC3\xBC\xC3\x9F"
+                            "e";
 const char kFileErrorGerman[] =
     "<h1>Dateifehler</h1><br><br>Beim Dateizugriff ist ein Fehler aufgetreten:<br>%s<br><br>%s";
 
@@ -21,7 +23,12 @@ TEST(LanguageCode, ByIndex)
         int current, index;
         const char* code;
     } cases[] = {
-        {3, -1, "fr"}, {0, 7, "de"}, {0, 2, "com"}, {0, 6, "pl"}, {6, -1, "pl"}, {0, 100, "de"},
+        {3, -1, "fr"},
+        {0, 7, "de"},
+        {0, 2, "com"},
+        {0, 6, "pl"},
+        {6, -1, "pl"},
+        {0, 100, "de"},
     };
     for (const Case& c : cases) {
         SetLanguageIndex(c.current);
@@ -36,9 +43,15 @@ TEST(LanguageCode, FromFileName)
         const char* name;
         int index;
     } cases[] = {
-        {"lang_mylib.ini", -1},       {"lang_tabulo3_com.ini", 2}, {"lang_tabulo3_de.ini", 0},
-        {"LANG_TABULO3_NL.INI", 1},   {"lang_tabulo3_d.ini", -1},  {"lang_de", -1},
-        {"c:\\x_fr\\lang.ini", -1},   {"a_pl.b_c", -1},            {"x_it.ini", 5},
+        {"lang_mylib.ini", -1},
+        {"lang_tabulo3_com.ini", 2},
+        {"lang_tabulo3_de.ini", 0},
+        {"LANG_TABULO3_NL.INI", 1},
+        {"lang_tabulo3_d.ini", -1},
+        {"lang_de", -1},
+        {"c:\\x_fr\\lang.ini", -1},
+        {"a_pl.b_c", -1},
+        {"x_it.ini", 5},
     };
     for (const Case& c : cases)
         EXPECT_EQ(GetLanguageFromFileName(c.name), c.index) << c.name;
@@ -54,11 +67,12 @@ TEST_F(LanguageFile, PerLanguageFileReadsTheCurrentLanguagesFile)
                        "item =Falsch\tfout\n"
                        "ITEM=Gross\tgroot\n"
                        "item=Zeile\\nzwei\tregel\\neen\\ttab\n"
-                       "item=Gruss\t" + kGruesseUtf8 + " &#233;\n"
-                       "item=Doppelt\t\n"
-                       "item=doppelt\ttweede\n"
-                       "item=\tohne Schluessel\n"
-                       "item=\n";
+                       "item=Gruss\t" +
+                       kGruesseUtf8 + " &#233;\n"
+                                      "item=Doppelt\t\n"
+                                      "item=doppelt\ttweede\n"
+                                      "item=\tohne Schluessel\n"
+                                      "item=\n";
     CString nl = WriteFile("lang_t3_nl.ini", text);
     WriteFile("lang_t3_fr.ini", "item=Datei\tfichier\n");
     SetLanguageIndex(1);
@@ -103,10 +117,11 @@ TEST_F(LanguageFile, MultiLanguageFileSwitchesToUtf8)
                        "utf8=0\n"
                        "item=Drei#drie\n"
                        "utf8=1\n"
-                       "item=Vier\tvier\tfour\tquatre\t" + kGruesseUtf8 + "\n"
-                       "item=F#nf\tvijf\n"
-                       "utf8=0\n"
-                       "item=Sechs\tzes\n";
+                       "item=Vier\tvier\tfour\tquatre\t" +
+                       kGruesseUtf8 + "\n"
+                                      "item=F#nf\tvijf\n"
+                                      "utf8=0\n"
+                                      "item=Sechs\tzes\n";
     CString path = WriteFile("lang_multi.ini", text);
     CLanguageTable& table = CLanguageTable::GetInstance();
     ASSERT_TRUE(table.Load(path));
@@ -238,10 +253,18 @@ TEST(FormatSpecifiers, CompareWhatTheArgumentsAreReadAs)
         const char* b;
         bool match;
     } cases[] = {
-        {"%d von %d", "%i of %5d", true},  {"%d", "%u", false},        {"%d", "%ld", false},
-        {"%x", "%u", true},                {"100%%", "100 %%", true},  {"%s", "%%s", false},
-        {"%.*f", "%.*f", true},            {"%.*f", "%.2f", false},    {"%c", "%c", true},
-        {"", "", true},                    {"%I64d", "%I64d", true},   {"%s", "%S", false},
+        {"%d von %d", "%i of %5d", true},
+        {"%d", "%u", false},
+        {"%d", "%ld", false},
+        {"%x", "%u", true},
+        {"100%%", "100 %%", true},
+        {"%s", "%%s", false},
+        {"%.*f", "%.*f", true},
+        {"%.*f", "%.2f", false},
+        {"%c", "%c", true},
+        {"", "", true},
+        {"%I64d", "%I64d", true},
+        {"%s", "%S", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FormatSpecifiersMatch(c.a, c.b), c.match) << c.a << " | " << c.b;
@@ -278,8 +301,16 @@ TEST_F(Detection, ShortDatePatterns)
         const char* pattern;
         int code;
     } cases[] = {
-        {"M/d/yyyy", 3},   {"yyyy-MM-dd", 5}, {"dd.MM.yyyy", 0}, {"d/M/yy", 2},     {"MM.dd.yyyy", 0},
-        {"d-M-yyyy", 1},   {"MM-dd-yy", 4},   {"Y/M/d", 5},      {"d.MM.yyyy", 0},  {"dd MMM yyyy", 0},
+        {"M/d/yyyy", 3},
+        {"yyyy-MM-dd", 5},
+        {"dd.MM.yyyy", 0},
+        {"d/M/yy", 2},
+        {"MM.dd.yyyy", 0},
+        {"d-M-yyyy", 1},
+        {"MM-dd-yy", 4},
+        {"Y/M/d", 5},
+        {"d.MM.yyyy", 0},
+        {"dd MMM yyyy", 0},
     };
     for (const Case& c : cases) {
         SetLocale(c.pattern, "de");

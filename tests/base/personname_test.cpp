@@ -96,9 +96,19 @@ TEST_F(FirstNames, GenderFromTheLists)
         const char* name;
         int gender;
     } cases[] = {
-        {"Anna", 2},        {"ANNA", 2},     {"anna", 2},      {"Peter", 1},   {"J\xFCrgen", 1},
-        {"j\xFCrgina", 2},  {"Kim", 0},      {"Nobody", 0},    {"", 0},        {"Marie-Luise", 2},
-        {"Anne Marie", 2},  {"Anne", 0},     {"Pete", 0},
+        {"Anna", 2},
+        {"ANNA", 2},
+        {"anna", 2},
+        {"Peter", 1},
+        {"J\xFCrgen", 1},
+        {"j\xFCrgina", 2},
+        {"Kim", 0},
+        {"Nobody", 0},
+        {"", 0},
+        {"Marie-Luise", 2},
+        {"Anne Marie", 2},
+        {"Anne", 0},
+        {"Pete", 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(GetGenderFromFirstName(c.name), c.gender) << c.name;

@@ -7,16 +7,17 @@
 
 namespace {
 
-TEST(PlatformHelpersTest, WindowsVersionCodes) {
+TEST(PlatformHelpersTest, WindowsVersionCodes)
+{
     struct Case {
         DWORD major, minor;
         int code;
-    } cases[] = {{4, 0, 4}, {5, 0, 4}, {5, 1, 5}, {5, 2, 5}, {6, 0, 6}, {6, 1, 7},
-                 {6, 2, 8}, {6, 3, 8}, {6, 9, 8}, {7, 0, 10}, {10, 0, 10}};
+    } cases[] = {{4, 0, 4}, {5, 0, 4}, {5, 1, 5}, {5, 2, 5}, {6, 0, 6}, {6, 1, 7}, {6, 2, 8}, {6, 3, 8}, {6, 9, 8}, {7, 0, 10}, {10, 0, 10}};
     for (const Case& c : cases) EXPECT_EQ(c.code, WindowsVersionCode(c.major, c.minor)) << c.major << "." << c.minor;
 }
 
-TEST(PlatformHelpersTest, RegistryKeyPaths) {
+TEST(PlatformHelpersTest, RegistryKeyPaths)
+{
     RegistryKeyPath path;
     ASSERT_TRUE(ParseRegistryKeyPath("hkey_current_user/Software//Tabulo/", &path));
     EXPECT_TRUE(path.currentUser);
@@ -29,7 +30,8 @@ TEST(PlatformHelpersTest, RegistryKeyPaths) {
     EXPECT_FALSE(ParseRegistryKeyPath("", &path));
 }
 
-TEST(PlatformHelpersTest, ShellOpensWebAddressesAndOwnFilesOnly) {
+TEST(PlatformHelpersTest, ShellOpensWebAddressesAndOwnFilesOnly)
+{
     ClearShellOpenPathsForTest();
     const CString tmp = GetTmpPath("");
     const CString data = GetDataPath("brief.pdf");
@@ -68,7 +70,8 @@ TEST(PlatformHelpersTest, ShellOpensWebAddressesAndOwnFilesOnly) {
     EXPECT_FALSE(IsShellOpenAllowed(other));
 }
 
-TEST(PlatformHelpersTest, DialogFilters) {
+TEST(PlatformHelpersTest, DialogFilters)
+{
     std::string filter = MakeDialogFilter("Texte|*.txt|Alle|*.*||");
     EXPECT_EQ(std::string("Texte\0*.txt\0Alle\0*.*\0\0\0\0", 24), filter);
     EXPECT_EQ(std::string("\0\0", 2), MakeDialogFilter(""));
@@ -76,7 +79,8 @@ TEST(PlatformHelpersTest, DialogFilters) {
     EXPECT_EQ("tarz", std::string(StripDots("tar.z")));
 }
 
-TEST(PlatformHelpersTest, ComputerNameIsCachedAndShort) {
+TEST(PlatformHelpersTest, ComputerNameIsCachedAndShort)
+{
     CString name = GetLocalComputerName();
     EXPECT_LE(name.GetLength(), 15);
     EXPECT_EQ(std::string(name), std::string(GetLocalComputerName()));

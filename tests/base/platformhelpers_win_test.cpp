@@ -16,7 +16,8 @@ const char kTestKey[] = "Software\\TabuloBaseTest";
 
 class RegistryTest : public ::testing::Test {
 protected:
-    RegistryTest() {
+    RegistryTest()
+    {
         HKEY key = nullptr;
         EXPECT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\TabuloBaseTest\\Inner", 0, nullptr, 0,
                                                  KEY_ALL_ACCESS, nullptr, &key, nullptr));
@@ -27,13 +28,15 @@ protected:
                        static_cast<DWORD>(big.size() + 1));
         RegCloseKey(key);
     }
-    ~RegistryTest() override {
+    ~RegistryTest() override
+    {
         RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\TabuloBaseTest\\Inner");
         RegDeleteKeyA(HKEY_CURRENT_USER, kTestKey);
     }
 };
 
-TEST_F(RegistryTest, ReadsValuesBelowAKeyPath) {
+TEST_F(RegistryTest, ReadsValuesBelowAKeyPath)
+{
     EXPECT_EQ("Wert \xE4", std::string(ReadRegistryString("HKEY_CURRENT_USER/Software/TabuloBaseTest/Inner", "Name")));
     // Empty parts are skipped, the root name ignores case.
     EXPECT_EQ("Wert \xE4", std::string(ReadRegistryString("hkey_current_user/Software//TabuloBaseTest/Inner/", "Name")));
@@ -46,7 +49,8 @@ TEST_F(RegistryTest, ReadsValuesBelowAKeyPath) {
     EXPECT_EQ("", std::string(ReadRegistryString("HKEY_CURRENT_USER/Software/TabuloBaseTest/Inner", "Big")));
 }
 
-TEST(PlatformWinTest, VersionAndComputerName) {
+TEST(PlatformWinTest, VersionAndComputerName)
+{
     int code = GetWindowsVersion();
     EXPECT_TRUE(code == 4 || code == 5 || code == 6 || code == 7 || code == 8 || code == 10) << code;
     CString name = GetLocalComputerName();
@@ -54,7 +58,8 @@ TEST(PlatformWinTest, VersionAndComputerName) {
     EXPECT_LE(name.GetLength(), 15);
 }
 
-TEST(PlatformWinTest, ClipboardTakesTheText) {
+TEST(PlatformWinTest, ClipboardTakesTheText)
+{
     ASSERT_TRUE(CopyTextToClipboard("Kopie \xFC"));
     ASSERT_TRUE(OpenClipboard(nullptr));
     HANDLE data = GetClipboardData(CF_TEXT);
@@ -65,7 +70,8 @@ TEST(PlatformWinTest, ClipboardTakesTheText) {
     EXPECT_EQ("Kopie \xFC", text);
 }
 
-TEST(PlatformWinTest, ShellRefusesForeignTargets) {
+TEST(PlatformWinTest, ShellRefusesForeignTargets)
+{
     EXPECT_FALSE(ShellOpen("C:\\windows\\system32\\notepad.exe"));
     EXPECT_FALSE(ShellOpen("file:///C:/windows/system32/notepad.exe"));
     EXPECT_FALSE(ShellOpen(GetTmpPath("") + "\\..\\evil.bat"));
@@ -84,7 +90,8 @@ struct DialogCall {
 };
 DialogCall g_call;
 
-BOOL WINAPI FakeDialog(LPOPENFILENAMEA ofn) {
+BOOL WINAPI FakeDialog(LPOPENFILENAMEA ofn)
+{
     g_call.filter.assign(ofn->lpstrFilter, 26);
     g_call.initial = ofn->lpstrFile;
     g_call.defExt = ofn->lpstrDefExt ? ofn->lpstrDefExt : "<none>";
@@ -101,14 +108,16 @@ BOOL WINAPI FakeDialog(LPOPENFILENAMEA ofn) {
 class FileDialogTest : public ::testing::Test {
 protected:
     FileDialogTest() : m_cwd(fw::GetCurrentDir()) { SetFileDialogFunctionsForTest(FakeDialog, FakeDialog); }
-    ~FileDialogTest() override {
+    ~FileDialogTest() override
+    {
         SetFileDialogFunctionsForTest(nullptr, nullptr);
         fw::SetCurrentDir(m_cwd);
     }
     CString m_cwd;
 };
 
-TEST_F(FileDialogTest, OpenPassesFilterAndRestoresTheFolder) {
+TEST_F(FileDialogTest, OpenPassesFilterAndRestoresTheFolder)
+{
     g_call = DialogCall();
     CString name = "vorschlag.csv", path = "unchanged";
     EXPECT_TRUE(BrowseForOpenFile("CSV-Dateien|*.csv|Alle|*.*||", name, path));
@@ -121,7 +130,8 @@ TEST_F(FileDialogTest, OpenPassesFilterAndRestoresTheFolder) {
     EXPECT_EQ(std::string(m_cwd), std::string(fw::GetCurrentDir()));
 }
 
-TEST_F(FileDialogTest, SaveStripsDotsAndCancelKeepsArguments) {
+TEST_F(FileDialogTest, SaveStripsDotsAndCancelKeepsArguments)
+{
     g_call = DialogCall();
     CString name = "liste", path = "unchanged";
     EXPECT_TRUE(BrowseForSaveFile("CSV-Dateien|*.csv|Alle|*.*||", ".csv", name, path));
@@ -144,12 +154,14 @@ class PickerAskingDlg : public CDialog {
 public:
     bool save = false;
     HWND asking = nullptr;
-    BOOL OnInitDialog() override {
+    BOOL OnInitDialog() override
+    {
         CDialog::OnInitDialog();
         PostMessage(WM_APP);
         return TRUE;
     }
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
         if (message != WM_APP) return CDialog::WindowProc(message, wParam, lParam);
         CString name, path;
         asking = m_hWnd;
@@ -162,7 +174,8 @@ public:
     }
 };
 
-TEST_F(FileDialogTest, APickerBelongsToTheDialogThatOpenedItAndIsModalToIt) {
+TEST_F(FileDialogTest, APickerBelongsToTheDialogThatOpenedItAndIsModalToIt)
+{
     CWinApp app("basepickertest");
     RECT r = {0, 0, 300, 200};
     CWnd main;

@@ -8,7 +8,11 @@
 namespace {
 
 struct Token {
-    enum Kind { word, string, punct } kind;
+    enum Kind {
+        word,
+        string,
+        punct
+    } kind;
     std::string text;  // a string's Windows-1252 bytes, escapes resolved
     int line;
 };
@@ -157,8 +161,20 @@ bool IsClose(const Token& t)
 bool HasText(const Token& t)
 {
     static const char* const kKeywords[] = {
-        "CONTROL", "LTEXT", "RTEXT", "CTEXT", "PUSHBUTTON", "DEFPUSHBUTTON", "PUSHBOX", "GROUPBOX",
-        "CHECKBOX", "AUTOCHECKBOX", "STATE3", "AUTO3STATE", "RADIOBUTTON", "AUTORADIOBUTTON",
+        "CONTROL",
+        "LTEXT",
+        "RTEXT",
+        "CTEXT",
+        "PUSHBUTTON",
+        "DEFPUSHBUTTON",
+        "PUSHBOX",
+        "GROUPBOX",
+        "CHECKBOX",
+        "AUTOCHECKBOX",
+        "STATE3",
+        "AUTO3STATE",
+        "RADIOBUTTON",
+        "AUTORADIOBUTTON",
     };
     if (t.kind != Token::word)
         return false;

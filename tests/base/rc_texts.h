@@ -13,10 +13,15 @@
 #include <string>
 #include <vector>
 
-enum RcTextKind { rcCaption, rcControl, rcMenu, rcString };
+enum RcTextKind {
+    rcCaption,
+    rcControl,
+    rcMenu,
+    rcString
+};
 
 struct RcText {
-    std::string text;      // Windows-1252, escapes resolved
+    std::string text;  // Windows-1252, escapes resolved
     RcTextKind kind;
     std::string resource;  // the resource's name or number as written
     std::string group;     // texts sharing keyboard accelerators: one dialog or one popup level

@@ -9,7 +9,8 @@
 namespace {
 
 // Stored texts depend on these forms: they must never change.
-TEST(ScrambleTest, GoldenForms) {
+TEST(ScrambleTest, GoldenForms)
+{
     EXPECT_STREQ("K7qX2mRz9BvT4nLc8WpF3hJd6YsG5tNkQ1aE", GetScrambleAlphabet());
     struct Case {
         const char* text;
@@ -28,7 +29,8 @@ TEST(ScrambleTest, GoldenForms) {
     }
 }
 
-TEST(ScrambleTest, AlphabetIsUsableInSettingsFiles) {
+TEST(ScrambleTest, AlphabetIsUsableInSettingsFiles)
+{
     std::string alphabet = GetScrambleAlphabet();
     ASSERT_EQ(36u, alphabet.size());
     EXPECT_EQ(36u, std::set<char>(alphabet.begin(), alphabet.end()).size());
@@ -37,7 +39,8 @@ TEST(ScrambleTest, AlphabetIsUsableInSettingsFiles) {
     }
 }
 
-TEST(ScrambleTest, EveryByteSurvivesEverySeed) {
+TEST(ScrambleTest, EveryByteSurvivesEverySeed)
+{
     std::string all;
     for (int b = 1; b <= 255; ++b) all.push_back(static_cast<char>(b));
     // Long texts push the offset far beyond 255; runs of A and E keep it low.
@@ -55,7 +58,8 @@ TEST(ScrambleTest, EveryByteSurvivesEverySeed) {
     }
 }
 
-TEST(ScrambleTest, RandomSeedsDifferButRoundTrip) {
+TEST(ScrambleTest, RandomSeedsDifferButRoundTrip)
+{
     std::set<std::string> forms;
     for (int i = 0; i < 20; ++i) {
         CString s = ScrambleString("Passwort!", 0);
@@ -72,7 +76,8 @@ TEST(ScrambleTest, RandomSeedsDifferButRoundTrip) {
     }
 }
 
-TEST(ScrambleTest, ForeignTextsGiveBytesNotFailures) {
+TEST(ScrambleTest, ForeignTextsGiveBytesNotFailures)
+{
     for (const char* text : {"", "x", "=;[]", "zzzzzzz", "-9", "K", "K7q"}) {
         CString plain = UnscrambleString(text);
         EXPECT_LE(plain.GetLength(), 4) << text;

@@ -17,10 +17,12 @@ TEST(StringTable, GermanTexts)
         {IDS_PROGRAM_NUMBER, "03"},
         {29022, "<h1>Dateifehler</h1><br><br>Beim Dateizugriff ist ein Fehler aufgetreten:<br>%s<br><br>%s"},
         {29003, "M\xE4rz"},
-        {29855, "Fran\xE7" "ais"},
+        {29855, "Fran\xE7"
+                "ais"},
         {142, "Telefon:\t%s"},
         {53327, "Minimieren\nMinimieren"},
-        {29974, "Keine Verbindung zum Internetserver. Bitte pr\xFC" "fen Sie, ob ggf. Ihre Firewall oder ein "
+        {29974, "Keine Verbindung zum Internetserver. Bitte pr\xFC"
+                "fen Sie, ob ggf. Ihre Firewall oder ein "
                 "Antivirusprogramm den Zugriff auf das Internet verhindert. "},
     };
     for (const Case& c : cases) {

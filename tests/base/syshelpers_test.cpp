@@ -7,7 +7,8 @@
 
 namespace {
 
-TEST(SysHelpersTest, SmallTexts) {
+TEST(SysHelpersTest, SmallTexts)
+{
     EXPECT_EQ("-42", std::string(IntToString(-42)));
     EXPECT_EQ("a-7", std::string(FormatText("%s-%d", "a", 7)));
     EXPECT_EQ(3, CountNewlines("a\nb\n\nc\r"));
@@ -16,19 +17,33 @@ TEST(SysHelpersTest, SmallTexts) {
     EXPECT_EQ(",", std::string(GetDecimalSeparator()));
 }
 
-TEST(SysHelpersTest, TrailingNumber) {
+TEST(SysHelpersTest, TrailingNumber)
+{
     struct Case {
         const char* text;
         int number;
     } cases[] = {
-        {"Haus 12a", 12}, {"A10", 10},     {"Nr 12 34", 12}, {"ohne", 0},        {"", 0},
-        {"12345", 12345}, {"  7", 7},      {"x-5", 5},       {"a12345678901", 2147483647}, {"17 12345678", 7}, {"7 12345678", 7},
-        {"99999999999", 2147483647},       {"Stra\xDF" "e 9", 9},
+        {"Haus 12a", 12},
+        {"A10", 10},
+        {"Nr 12 34", 12},
+        {"ohne", 0},
+        {"", 0},
+        {"12345", 12345},
+        {"  7", 7},
+        {"x-5", 5},
+        {"a12345678901", 2147483647},
+        {"17 12345678", 7},
+        {"7 12345678", 7},
+        {"99999999999", 2147483647},
+        {"Stra\xDF"
+         "e 9",
+         9},
     };
     for (const Case& c : cases) EXPECT_EQ(c.number, GetTrailingNumber(c.text)) << c.text;
 }
 
-TEST(SysHelpersTest, CentsAndMegabytes) {
+TEST(SysHelpersTest, CentsAndMegabytes)
+{
     struct Cents {
         int n;
         const char* text;
@@ -39,21 +54,28 @@ TEST(SysHelpersTest, CentsAndMegabytes) {
         ULONGLONG bytes;
         const char* text;
     } megas[] = {
-        {1048576, "1 MB"}, {1600000, "1,52 MB"}, {1572864, "1,5 MB"}, {2097152, "2 MB"},
-        {0, "0 MB"},       {10485760, "10 MB"},  {12582912, "12 MB"},
+        {1048576, "1 MB"},
+        {1600000, "1,52 MB"},
+        {1572864, "1,5 MB"},
+        {2097152, "2 MB"},
+        {0, "0 MB"},
+        {10485760, "10 MB"},
+        {12582912, "12 MB"},
         // 5 TiB: beyond 32 bits of kilobytes.
         {5497558138880ULL, "5242880 MB"},
     };
     for (const Mega& m : megas) EXPECT_EQ(m.text, std::string(FormatMegabytes(m.bytes))) << m.bytes;
 }
 
-TEST(SysHelpersTest, MakeIdentifier) {
+TEST(SysHelpersTest, MakeIdentifier)
+{
     EXPECT_EQ("BuroMuller-PC_2 ", std::string(MakeIdentifier("B\xFCro.M\xFCller-PC_2 !")));
     EXPECT_EQ("AOUaousee", std::string(MakeIdentifier("\xC4\xD6\xDC\xE4\xF6\xFC\xDF\xE9\xE8")));
     EXPECT_EQ("", std::string(MakeIdentifier("\xE0\xA7{}")));
 }
 
-TEST(SysHelpersTest, EscapeGivesPrintableAsciiAndRoundTrips) {
+TEST(SysHelpersTest, EscapeGivesPrintableAsciiAndRoundTrips)
+{
     CString all;
     for (int b = 1; b <= 255; ++b) all.AppendChar(static_cast<char>(b));
     CString escaped = EscapeString(all);
@@ -65,18 +87,19 @@ TEST(SysHelpersTest, EscapeGivesPrintableAsciiAndRoundTrips) {
     EXPECT_EQ("a\\tb\\\"c\\\\\\xe4\\x7f\\'\\n\\r\\x01", std::string(EscapeString("a\tb\"c\\\xE4\x7F'\n\r\x01")));
 }
 
-TEST(SysHelpersTest, UnescapeOfForeignTexts) {
+TEST(SysHelpersTest, UnescapeOfForeignTexts)
+{
     struct Case {
         const char* text;
         const char* plain;
     } cases[] = {
-        {"\\q", ""},          // unknown escape dropped
-        {"a\\", "a\\"},       // trailing backslash kept
-        {"\\x4", "4"},        // too short for \x: backslash and x dropped
+        {"\\q", ""},     // unknown escape dropped
+        {"a\\", "a\\"},  // trailing backslash kept
+        {"\\x4", "4"},   // too short for \x: backslash and x dropped
         {"\\x41B", "AB"},
-        {"\\101", "A"},       // octal
-        {"\\1", ""},          // too short for octal: dropped
-        {"\\x00z", "z"},      // no NUL byte in a text
+        {"\\101", "A"},   // octal
+        {"\\1", ""},      // too short for octal: dropped
+        {"\\x00z", "z"},  // no NUL byte in a text
         {"\\000", ""},
         {"\\xzz", ""},
         {"\\777", "\xFF"},
@@ -86,7 +109,8 @@ TEST(SysHelpersTest, UnescapeOfForeignTexts) {
     for (const Case& c : cases) EXPECT_EQ(c.plain, std::string(UnescapeString(c.text))) << c.text;
 }
 
-TEST(SysHelpersTest, Colours) {
+TEST(SysHelpersTest, Colours)
+{
     EXPECT_EQ(RGB(255, 20, 30), ShiftColor(RGB(250, 0, 10), 20));
     EXPECT_EQ(RGB(0, 0, 0), ShiftColor(RGB(10, 5, 0), -20));
     EXPECT_EQ(RGB(235, 235, 235), ShadeColor(RGB(255, 255, 255), 20));
@@ -102,7 +126,8 @@ TEST(SysHelpersTest, Colours) {
     EXPECT_EQ(RGB(0x14, 0x14, 0x14), GetContrastTextColor(RGB(152, 152, 152)));
 }
 
-TEST(SysHelpersTest, GradientLines) {
+TEST(SysHelpersTest, GradientLines)
+{
     const COLORREF top = RGB(0, 100, 200), bottom = RGB(100, 0, 200);
     EXPECT_EQ(top, GetGradientLineColor(top, bottom, 0, 2));
     EXPECT_EQ(bottom, GetGradientLineColor(top, bottom, 1, 2));

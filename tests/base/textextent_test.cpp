@@ -15,15 +15,15 @@ TEST(TextExtent, FallbackWidthTable)
         LONG cx, cy;
     } cases[] = {
         {10, "Aa", TRUE, 45, 42},
-        {10, "Aa", FALSE, 43, 42},     // 667 + 556
+        {10, "Aa", FALSE, 43, 42},  // 667 + 556
         {10, "", TRUE, 0, 42},
-        {12, "", FALSE, 0, 49},        // (12 + 2) * 3.54 = 49.56
-        {10, " ", TRUE, 9, 42},        // 278
-        {10, "z", TRUE, 17, 42},       // 500
-        {10, "{\xE4", TRUE, 33, 42},   // WinAnsi beyond 122: 389 + 556
-        {10, "\x80", FALSE, 19, 42},   // the euro sign, 556
-        {10, "\t", TRUE, 17, 42},      // control bytes count 500
-        {100, "W", TRUE, 334, 424},    // 944
+        {12, "", FALSE, 0, 49},          // (12 + 2) * 3.54 = 49.56
+        {10, " ", TRUE, 9, 42},          // 278
+        {10, "z", TRUE, 17, 42},         // 500
+        {10, "{\xE4", TRUE, 33, 42},     // WinAnsi beyond 122: 389 + 556
+        {10, "\x80", FALSE, 19, 42},     // the euro sign, 556
+        {10, "\t", TRUE, 17, 42},        // control bytes count 500
+        {100, "W", TRUE, 334, 424},      // 944
         {10, "123456", FALSE, 118, 42},  // digits are as wide in both faces
         {10, "123456", TRUE, 118, 42},
         {10, "Nummer", FALSE, 135, 42},  // 722 + 556 + 833 + 833 + 556 + 333
@@ -42,9 +42,9 @@ TEST(TextExtent, FallbackWidthTable)
 TEST(TextExtent, WidthCacheMeasuresAsTheExtent)
 {
     CTextWidthCache cache;
-    const char* texts[] = { "Aa", "", "Geburtstag", "01.01.1990", "M\xFCller & S\xF6hne", "123456", "W\x80\xFF" };
-    for (int points : { 6, 9, 12 })
-        for (BOOL bold : { FALSE, TRUE })
+    const char* texts[] = {"Aa", "", "Geburtstag", "01.01.1990", "M\xFCller & S\xF6hne", "123456", "W\x80\xFF"};
+    for (int points : {6, 9, 12})
+        for (BOOL bold : {FALSE, TRUE})
             for (const char* text : texts) {
                 SIZE s;
                 GetTextSizeMM10(&s, "Arial", points, bold, text);

@@ -7,7 +7,8 @@ namespace {
 
 class TimeTest : public RegionalTest {};
 
-CTimeStamp Stamp(int year, int month, int day, int hour, int minute, int second) {
+CTimeStamp Stamp(int year, int month, int day, int hour, int minute, int second)
+{
     CTimeStamp s;
     s.m_nYear = year;
     s.m_nMonth = month;
@@ -18,14 +19,27 @@ CTimeStamp Stamp(int year, int month, int day, int hour, int minute, int second)
     return s;
 }
 
-TEST_F(TimeTest, TimeOfDayEntries) {
+TEST_F(TimeTest, TimeOfDayEntries)
+{
     struct Case {
         const char* text;
         const char* expected;  // "fail", "" for no time, else hh:mm
     } cases[] = {
-        {"9", "09:00"},   {"930", "09:30"}, {"0930", "09:30"}, {"12.45", "12:45"}, {"24:00", "fail"},
-        {"", ""},         {"12345", "fail"}, {"-1:00", ""},    {"-1:05", "fail"},  {"9:", "09:00"},
-        {"23:59", "23:59"}, {"9:60", "fail"}, {"960", "fail"},  {"7:5:33", "07:05"}, {"x", "00:00"},
+        {"9", "09:00"},
+        {"930", "09:30"},
+        {"0930", "09:30"},
+        {"12.45", "12:45"},
+        {"24:00", "fail"},
+        {"", ""},
+        {"12345", "fail"},
+        {"-1:00", ""},
+        {"-1:05", "fail"},
+        {"9:", "09:00"},
+        {"23:59", "23:59"},
+        {"9:60", "fail"},
+        {"960", "fail"},
+        {"7:5:33", "07:05"},
+        {"x", "00:00"},
     };
     for (const Case& c : cases) {
         CTimeOfDay time;
@@ -39,7 +53,8 @@ TEST_F(TimeTest, TimeOfDayEntries) {
     }
 }
 
-TEST_F(TimeTest, TimeOfDayFormatsAndOrder) {
+TEST_F(TimeTest, TimeOfDayFormatsAndOrder)
+{
     CTimeOfDay time;
     EXPECT_EQ("", std::string(time.Format()));
     EXPECT_EQ("", std::string(time.FormatClock()));
@@ -60,7 +75,8 @@ TEST_F(TimeTest, TimeOfDayFormatsAndOrder) {
     EXPECT_FALSE(early < early);
 }
 
-TEST_F(TimeTest, ClockPatternFromTheTextHookIsChecked) {
+TEST_F(TimeTest, ClockPatternFromTheTextHookIsChecked)
+{
     CTimeOfDay time;
     time.Set(18, 30);
     SetBaseTextHook([](UINT id) -> CString { return id == IDS_TIME_CLOCK ? "%d.%02d h" : ""; });
@@ -72,7 +88,8 @@ TEST_F(TimeTest, ClockPatternFromTheTextHookIsChecked) {
     EXPECT_EQ("18:30 Uhr", std::string(time.FormatClock()));
 }
 
-TEST_F(TimeTest, NowFromTheClock) {
+TEST_F(TimeTest, NowFromTheClock)
+{
     CTimeOfDay time;
     time.SetNow();
     EXPECT_EQ("09:41", std::string(time.Format()));
@@ -83,7 +100,8 @@ TEST_F(TimeTest, NowFromTheClock) {
     EXPECT_EQ(-1, time.m_nMinute);
 }
 
-TEST_F(TimeTest, StampSqlForms) {
+TEST_F(TimeTest, StampSqlForms)
+{
     struct Case {
         const char* text;
         const char* expected;  // nullptr: unchanged
@@ -108,7 +126,8 @@ TEST_F(TimeTest, StampSqlForms) {
     }
 }
 
-TEST_F(TimeTest, StampFreeForm) {
+TEST_F(TimeTest, StampFreeForm)
+{
     struct Case {
         const char* text;
         const char* expected;
@@ -128,7 +147,8 @@ TEST_F(TimeTest, StampFreeForm) {
     }
 }
 
-TEST_F(TimeTest, AssignmentClearsInvalidStamps) {
+TEST_F(TimeTest, AssignmentClearsInvalidStamps)
+{
     CTimeStamp s;
     s = Stamp(1599, 1, 1, 0, 0, 0);
     EXPECT_TRUE(s.IsEmpty());
@@ -139,7 +159,8 @@ TEST_F(TimeTest, AssignmentClearsInvalidStamps) {
     EXPECT_TRUE(s.IsEmpty());
 }
 
-TEST_F(TimeTest, SubtractSecond) {
+TEST_F(TimeTest, SubtractSecond)
+{
     struct Case {
         CTimeStamp from;
         const char* expected;
@@ -159,7 +180,8 @@ TEST_F(TimeTest, SubtractSecond) {
     }
 }
 
-TEST_F(TimeTest, KeysOrderLikeTheStamps) {
+TEST_F(TimeTest, KeysOrderLikeTheStamps)
+{
     EXPECT_EQ(1257318277u, Stamp(2024, 12, 24, 18, 30, 5).GetKey());
     EXPECT_EQ(2u, Stamp(1999, 3, 1, 0, 0, 0).GetKey() >> 22);
     CTimeStamp earlier = Stamp(2030, 6, 30, 23, 59, 59), later = Stamp(2030, 7, 1, 0, 0, 0);
@@ -170,7 +192,8 @@ TEST_F(TimeTest, KeysOrderLikeTheStamps) {
     EXPECT_TRUE(CTimeStamp() < earlier);
 }
 
-TEST_F(TimeTest, PackedWordsAndPlatformTime) {
+TEST_F(TimeTest, PackedWordsAndPlatformTime)
+{
     CTimeStamp s;
     s.SetDWords(24 | 12 << 8 | 2024 << 16, 18 | 30 << 8 | 5 << 16);
     EXPECT_EQ("2024-12-24 18:30:05", std::string(s.Format()));

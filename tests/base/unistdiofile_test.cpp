@@ -55,12 +55,14 @@ TEST_F(UniStdioFileTest, ByteOrderMarkDecidesTheEncoding)
         int encoding;
         Lines lines;
     } cases[] = {
-        {"utf-8", "\xEF\xBB\xBFGr\xC3\xBC\xC3\x9F" "e\r\nzwei", CUniStdioFile::encodingUtf8,
-         {"Gr\xFC\xDF" "e", "zwei"}},
-        {"utf-16", "\xFF\xFE" + Utf16(u"\u00C4pfel\r\nx\n\r\n"), CUniStdioFile::encodingUtf16,
-         {"\xC4pfel", "x", ""}},
-        {"ef bb and another byte", "\xEF\xBB\x41\nb", CUniStdioFile::encodingAnsi,
-         {"\xEF\xBB\x41", "b"}},
+        {"utf-8", "\xEF\xBB\xBFGr\xC3\xBC\xC3\x9F"
+                  "e\r\nzwei",
+         CUniStdioFile::encodingUtf8,
+         {"Gr\xFC\xDF"
+          "e",
+          "zwei"}},
+        {"utf-16", "\xFF\xFE" + Utf16(u"\u00C4pfel\r\nx\n\r\n"), CUniStdioFile::encodingUtf16, {"\xC4pfel", "x", ""}},
+        {"ef bb and another byte", "\xEF\xBB\x41\nb", CUniStdioFile::encodingAnsi, {"\xEF\xBB\x41", "b"}},
         {"ansi", "\xE4\r\n\nend", CUniStdioFile::encodingAnsi, {"\xE4", "", "end"}},
         {"one byte", "\xFF", CUniStdioFile::encodingAnsi, {"\xFF"}},
         {"mark only", "\xEF\xBB\xBF", CUniStdioFile::encodingUtf8, {}},
@@ -114,8 +116,12 @@ TEST_F(UniStdioFileTest, LongLinesArriveWhole)
 
 TEST_F(UniStdioFileTest, TextModeRulesForAnsi)
 {
-    EXPECT_EQ(ReadAll("a\r\nb\x1A" "after\nmore"), (Lines{"a", "b"}));
-    EXPECT_EQ(ReadAll("a\r\n\x1A" "b"), (Lines{"a"}));
+    EXPECT_EQ(ReadAll("a\r\nb\x1A"
+                      "after\nmore"),
+              (Lines{"a", "b"}));
+    EXPECT_EQ(ReadAll("a\r\n\x1A"
+                      "b"),
+              (Lines{"a"}));
     EXPECT_EQ(ReadAll("a\r\nb\x1A", nullptr, CFile::modeRead | CFile::typeBinary), (Lines{"a\r", "b\x1A"}));
 }
 
@@ -152,7 +158,8 @@ TEST_F(UniStdioFileTest, WrittenFilesReadBack)
         CUniStdioFile w;
         ASSERT_TRUE(w.Open(path, kWrite));
         w.m_nWriteEncoding = encoding;
-        w.WriteString("Gr\xFC\xDF" "e\n\nEnde\n");
+        w.WriteString("Gr\xFC\xDF"
+                      "e\n\nEnde\n");
         ASSERT_TRUE(w.Close());
         CUniStdioFile r;
         ASSERT_TRUE(r.Open(path, kRead));
@@ -162,9 +169,14 @@ TEST_F(UniStdioFileTest, WrittenFilesReadBack)
             lines.push_back(line.GetString());
         // A UTF-8 file without a mark reads as ANSI, so its bytes stay UTF-8.
         if (encoding == CUniStdioFile::encodingUtf8)
-            EXPECT_EQ(lines, (Lines{"Gr\xC3\xBC\xC3\x9F" "e", "", "Ende"}));
+            EXPECT_EQ(lines, (Lines{"Gr\xC3\xBC\xC3\x9F"
+                                    "e",
+                                    "", "Ende"}));
         else
-            EXPECT_EQ(lines, (Lines{"Gr\xFC\xDF" "e", "", "Ende"})) << encoding;
+            EXPECT_EQ(lines, (Lines{"Gr\xFC\xDF"
+                                    "e",
+                                    "", "Ende"}))
+                << encoding;
     }
 }
 

@@ -33,13 +33,18 @@ private:
 TEST(BenchCompare, WarmsUpThenAlternatesPairsEachRunAfterItsPrepare)
 {
     RunLog log;
-    const benchcompare::Side ours{ log.Append("o"), log.Append("O") };
-    const benchcompare::Side peer{ log.Append("p"), log.Append("P") };
+    const benchcompare::Side ours{log.Append("o"), log.Append("O")};
+    const benchcompare::Side peer{log.Append("p"), log.Append("P")};
     const benchcompare::Result r = benchcompare::Compare(ours, peer, 6);
     ASSERT_TRUE(r.ok) << r.error;
     // Warm-up, then ours first in even pairs, the peer first in odd ones.
     EXPECT_EQ(log.Text(), "OoPp"
-                          "OoPp" "PpOo" "OoPp" "PpOo" "OoPp" "PpOo");
+                          "OoPp"
+                          "PpOo"
+                          "OoPp"
+                          "PpOo"
+                          "OoPp"
+                          "PpOo");
     EXPECT_EQ(r.ours.size(), 6u);
     EXPECT_EQ(r.peer.size(), 6u);
     EXPECT_EQ(r.oursMs, benchcompare::Median(r.ours));
@@ -50,10 +55,15 @@ TEST(BenchCompare, WarmsUpThenAlternatesPairsEachRunAfterItsPrepare)
 TEST(BenchCompare, NeverFewerThanFivePairs)
 {
     RunLog log;
-    const benchcompare::Result r = benchcompare::Compare({ log.Append("o"), "" }, { log.Append("p"), "" }, 1);
+    const benchcompare::Result r = benchcompare::Compare({log.Append("o"), ""}, {log.Append("p"), ""}, 1);
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.ours.size(), 5u);
-    EXPECT_EQ(log.Text(), "op" "op" "po" "op" "po" "op");
+    EXPECT_EQ(log.Text(), "op"
+                          "op"
+                          "po"
+                          "op"
+                          "po"
+                          "op");
 }
 
 TEST(BenchCompare, AFailingCommandEndsTheComparisonAndIsNamed)
@@ -63,9 +73,9 @@ TEST(BenchCompare, AFailingCommandEndsTheComparisonAndIsNamed)
         benchcompare::Side ours, peer;
         std::string failed;
     } cases[] = {
-        { { "true", "" }, { "exit 3", "" }, "exit 3" },
-        { { "true", "false" }, { "true", "" }, "false" },
-        { { log.Append("o"), "" }, { "test -s " + std::string("no-such-file"), "" }, "test -s no-such-file" },
+        {{"true", ""}, {"exit 3", ""}, "exit 3"},
+        {{"true", "false"}, {"true", ""}, "false"},
+        {{log.Append("o"), ""}, {"test -s " + std::string("no-such-file"), ""}, "test -s no-such-file"},
     };
     for (const auto& c : cases) {
         const benchcompare::Result r = benchcompare::Compare(c.ours, c.peer);
@@ -82,14 +92,21 @@ TEST(BenchCompare, InProcessAlternatesAndStopsAtAFailure)
     benchcompare::Result r = benchcompare::CompareInProcess([&] { order += 'o'; return true; },
                                                             [&] { order += 'p'; return true; });
     ASSERT_TRUE(r.ok);
-    EXPECT_EQ(order, "op" "op" "po" "op" "po" "op");
+    EXPECT_EQ(order, "op"
+                     "op"
+                     "po"
+                     "op"
+                     "po"
+                     "op");
     EXPECT_EQ(r.peer.size(), 5u);
     order.clear();
     r = benchcompare::CompareInProcess([&] { order += 'o'; return order.size() < 4; },
                                        [&] { order += 'p'; return true; });
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.error, "ours");
-    EXPECT_EQ(order, "op" "op" "po");
+    EXPECT_EQ(order, "op"
+                     "op"
+                     "po");
 }
 
 TEST(BenchCompare, RunTimedDiscardsOutputAndReportsTheExitCode)
@@ -101,8 +118,8 @@ TEST(BenchCompare, RunTimedDiscardsOutputAndReportsTheExitCode)
 
 TEST(BenchCompare, MedianOfOddAndEvenCounts)
 {
-    EXPECT_EQ(benchcompare::Median({ 5, 1, 9 }), 5);
-    EXPECT_EQ(benchcompare::Median({ 4, 1, 9, 2 }), 3);
+    EXPECT_EQ(benchcompare::Median({5, 1, 9}), 5);
+    EXPECT_EQ(benchcompare::Median({4, 1, 9, 2}), 3);
     EXPECT_EQ(benchcompare::Median({}), 0);
 }
 

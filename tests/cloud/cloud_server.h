@@ -16,7 +16,8 @@
 class CloudTestServer {
 public:
     // FALSE (with the reason) when the fixture did not start the server.
-    bool Load(std::string& why) {
+    bool Load(std::string& why)
+    {
         const char* state = std::getenv("TABULO_CLOUD_STATE");
         if (!state || !*state) {
             why = "TABULO_CLOUD_STATE is not set (run through ctest: the fixture starts the server)";
@@ -34,15 +35,18 @@ public:
         }
         return Port("port") != 0 && Port("control_port") != 0;
     }
-    int Port(const char* name) const {
+    int Port(const char* name) const
+    {
         auto it = m_values.find(name);
         return it == m_values.end() ? 0 : std::atoi(it->second.c_str());
     }
-    std::string Value(const char* name) const {
+    std::string Value(const char* name) const
+    {
         auto it = m_values.find(name);
         return it == m_values.end() ? std::string() : it->second;
     }
-    CString Url(const char* portName, const char* path) const {
+    CString Url(const char* portName, const char* path) const
+    {
         CString url;
         url.Format("https://127.0.0.1:%d%s", Port(portName), path);
         return url;
@@ -51,7 +55,8 @@ public:
 
     // One control request; the reply's key==value pairs in order.
     std::vector<std::pair<std::string, std::string>> Control(
-        const char* verb, const std::vector<std::pair<std::string, std::string>>& values) {
+        const char* verb, const std::vector<std::pair<std::string, std::string>>& values)
+    {
         MyHttp http;
         CString body;
         for (const auto& v : values) body += CString((v.first + "==").c_str()) + EscapeString(v.second.c_str()) + "\n";
@@ -77,7 +82,8 @@ public:
     }
     // Asserts success; returns the first value of key.
     std::string Must(const char* verb, const std::vector<std::pair<std::string, std::string>>& values,
-                     const char* key = "ok") {
+                     const char* key = "ok")
+    {
         auto out = Control(verb, values);
         std::string error;
         bool ok = false;
@@ -91,7 +97,8 @@ public:
         return found;
     }
     static std::vector<std::string> All(const std::vector<std::pair<std::string, std::string>>& out,
-                                        const char* key) {
+                                        const char* key)
+    {
         std::vector<std::string> values;
         for (const auto& kv : out) {
             if (kv.first == key) values.push_back(kv.second);

@@ -109,7 +109,7 @@ TEST_F(AccountTest, EachFailureShowsItsTextAndFocus)
         CString hash;
         int use;
         bool ok;
-        int text;   // 0: none
+        int text;  // 0: none
         int focus;
     } cases[] = {
         {"", CString(), 0, true, 0, CLOUD_FOCUS_NONE},

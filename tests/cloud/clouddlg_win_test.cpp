@@ -87,7 +87,7 @@ struct ShownBox {
 std::vector<ShownBox> g_boxes;
 int RecordBox(const CString& text, UINT)
 {
-    g_boxes.push_back({ ::GetCurrentThreadId(), std::string(text) });
+    g_boxes.push_back({::GetCurrentThreadId(), std::string(text)});
     return IDOK;
 }
 
@@ -113,16 +113,18 @@ TEST(CloudTransferDlg, CancelStopsTheWorkerAndShowsItsProgress)
     CCloudDialogsUi ui;
     std::string description;
     int position = -1;
-    ModalDriver driver(kCaption, [&](HWND dialog) {
-        for (const DWORD start = ::GetTickCount(); ::GetTickCount() - start < ModalDriver::kPatienceMs;) {
-            description = ItemText(dialog, IDC_CLOUD_TRANSFER_TEXT);
-            position = static_cast<int>(
-                ::SendMessageA(::GetDlgItem(dialog, IDC_CLOUD_TRANSFER_PROGRESS), PBM_GETPOS, 0, 0));
-            if (description.find("wartet") != std::string::npos && position == 4) break;
-            ::Sleep(50);
-        }
-        ::PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
-    }, 2 * ModalDriver::kPatienceMs);
+    ModalDriver driver(
+        kCaption, [&](HWND dialog) {
+            for (const DWORD start = ::GetTickCount(); ::GetTickCount() - start < ModalDriver::kPatienceMs;) {
+                description = ItemText(dialog, IDC_CLOUD_TRANSFER_TEXT);
+                position = static_cast<int>(
+                    ::SendMessageA(::GetDlgItem(dialog, IDC_CLOUD_TRANSFER_PROGRESS), PBM_GETPOS, 0, 0));
+                if (description.find("wartet") != std::string::npos && position == 4) break;
+                ::Sleep(50);
+            }
+            ::PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+        },
+        2 * ModalDriver::kPatienceMs);
     EXPECT_FALSE(ui.RunWorker(nullptr, WaitingWorker));
     driver.Join();
     EXPECT_TRUE(driver.Found());
@@ -140,7 +142,7 @@ TEST(CloudAccountDlg, PasswordPlaceholderAndDisabledFields)
     CCloudDialogsUi ui;
     const CString stored = GetMD5Hex("geheim");
     const struct {
-        const char* typed;   // nullptr: the field is left alone
+        const char* typed;  // nullptr: the field is left alone
         CString expect;
     } cases[] = {{nullptr, stored}, {"neu", GetMD5Hex("neu")}};
     for (const auto& c : cases) {
@@ -177,9 +179,11 @@ TEST(CloudTransferDlg, AWorkersMessageBoxIsShownByTheUiThread)
 {
     CCloudDialogsUi ui;
     g_boxAnswer = 0;
-    ModalDriver driver("Hinweis", [](HWND box) {
-        ::PostMessageA(box, WM_COMMAND, 49160, 0);  // the second button, "Abbrechen"
-    }, 20000);
+    ModalDriver driver(
+        "Hinweis", [](HWND box) {
+            ::PostMessageA(box, WM_COMMAND, 49160, 0);  // the second button, "Abbrechen"
+        },
+        20000);
     EXPECT_TRUE(ui.RunWorker(nullptr, AskingWorker));
     driver.Join();
     EXPECT_TRUE(driver.Found()) << "no box on the UI thread";

@@ -109,12 +109,28 @@ TEST(CloudFileName, PlainNamesOnly)
         const char* name;
         bool plain;
     } cases[] = {
-        {"anna.jpg", true},    {"Müller 2.png", true}, {"gruppen.txt", true}, {"", false},
-        {"..", false},         {".", false},           {"a\\b.jpg", false},   {"../b.jpg", false},
-        {"c:b.jpg", false},    {"a*.jpg", false},      {"a?.jpg", false},     {"a\".jpg", false},
-        {"a<b>.jpg", false},   {"a|b.jpg", false},     {"a\tb.jpg", false},   {"foto.", false},
-        {"foto.jpg ", false},  {"CON", false},         {"nul.jpg", false},    {"com1.txt", false},
-        {"lpt9", false},       {"console.jpg", true},
+        {"anna.jpg", true},
+        {"Müller 2.png", true},
+        {"gruppen.txt", true},
+        {"", false},
+        {"..", false},
+        {".", false},
+        {"a\\b.jpg", false},
+        {"../b.jpg", false},
+        {"c:b.jpg", false},
+        {"a*.jpg", false},
+        {"a?.jpg", false},
+        {"a\".jpg", false},
+        {"a<b>.jpg", false},
+        {"a|b.jpg", false},
+        {"a\tb.jpg", false},
+        {"foto.", false},
+        {"foto.jpg ", false},
+        {"CON", false},
+        {"nul.jpg", false},
+        {"com1.txt", false},
+        {"lpt9", false},
+        {"console.jpg", true},
     };
     for (const auto& c : cases) EXPECT_EQ(c.plain, IsPlainCloudFileName(c.name) != FALSE) << c.name;
 }
@@ -312,8 +328,7 @@ TEST_F(OnlineFolderTest, ListDownloadSkipsUndeliveredAndStopsOnOtherFailures)
     // A failed query ends the list; what arrived before stays.
     DeleteFileQuiet(GetFilesPath("a.jpg"));
     DeleteFileQuiet(GetFilesPath("b.jpg"));
-    s_server.Must("fault", {{"account", account_}, {"kind", "result"}, {"value", "4"}, {"cmd", "download"}, {"after", "1"},
-                            {"count", "50"}});
+    s_server.Must("fault", {{"account", account_}, {"kind", "result"}, {"value", "4"}, {"cmd", "download"}, {"after", "1"}, {"count", "50"}});
     EXPECT_FALSE(DownloadCloudFileList({GetFilesPath("a.jpg"), GetFilesPath("b.jpg")}, nullptr));
     EXPECT_EQ("a.jpg", ReadBytes(GetFilesPath("a.jpg")));
     EXPECT_FALSE(FileExists(GetFilesPath("b.jpg")));
@@ -373,8 +388,7 @@ TEST_F(OnlineFolderTest, SecondProgramFolderGetsEveryFileAfterARepeatedUpload)
     const char* const names[] = {"anna.jpg", "bert.png", "gruppen.txt"};
     for (const char* name : names) WriteBytes(GetCloudFilePath(name), std::string("bytes of ") + name);
     CCloudFolderSync sync;
-    s_server.Must("fault", {{"account", account_}, {"kind", "result"}, {"value", "4"}, {"cmd", "upload"},
-                            {"after", "1"}, {"count", "2"}});
+    s_server.Must("fault", {{"account", account_}, {"kind", "result"}, {"value", "4"}, {"cmd", "upload"}, {"after", "1"}, {"count", "2"}});
     int failed = 0;
     for (const char* name : names) failed += sync.Upload(name) ? 0 : 1;
     EXPECT_EQ(1, failed);

@@ -104,11 +104,11 @@ TEST_F(NoticeTest, RemindersByTimeLeftAndLastReminder)
     const CDate today = Day(10, 3, 2026);
     const struct {
         CDate end;
-        const char* last;   // stored reminder, "" for none
+        const char* last;  // stored reminder, "" for none
         int result;
-        int text;           // 0: no notice
+        int text;  // 0: no notice
         UINT style;
-        int number;         // months or days in the text
+        int number;  // months or days in the text
     } cases[] = {
         {Day(20, 6, 2026), "18.02.2026", 0, 29183, 0x44, 3},   // 3 months 10 days, reminded 20 days ago
         {Day(20, 6, 2026), "01.03.2026", 0, 0, 0, 0},          // reminded 9 days ago
@@ -117,12 +117,12 @@ TEST_F(NoticeTest, RemindersByTimeLeftAndLastReminder)
         {Day(9, 4, 2026), "05.03.2026", 0, 0, 0, 0},           // within 7 days
         {Day(25, 3, 2026), "07.03.2026", 0, 29184, 0x34, 15},  // every 3 days, exclamation
         {Day(25, 3, 2026), "08.03.2026", 0, 0, 0, 0},
-        {Day(15, 3, 2026), "09.03.2026", 0, 29184, 0x34, 5},   // daily
+        {Day(15, 3, 2026), "09.03.2026", 0, 29184, 0x34, 5},  // daily
         {Day(10, 3, 2026), "10.03.2026", 0, 0, 0, 0},
-        {Day(10, 3, 2026), "", 0, 29184, 0x34, 0},             // ends today: 0 days
-        {Day(15, 3, 2026), "20.03.2026", 0, 29184, 0x34, 5},   // reminder after today (clock set back)
-        {Day(9, 3, 2026), "10.03.2026", 1, 29144, 0x44, 0},    // ended yesterday
-        {CDate(), "", 1, 29144, 0x44, 0},                      // no end date
+        {Day(10, 3, 2026), "", 0, 29184, 0x34, 0},            // ends today: 0 days
+        {Day(15, 3, 2026), "20.03.2026", 0, 29184, 0x34, 5},  // reminder after today (clock set back)
+        {Day(9, 3, 2026), "10.03.2026", 1, 29144, 0x44, 0},   // ended yesterday
+        {CDate(), "", 1, 29144, 0x44, 0},                     // no end date
     };
     for (const auto& c : cases) {
         const std::string label = c.end.FormatDMY().GetString() + std::string(" last ") + c.last;
@@ -177,8 +177,7 @@ TEST_F(NoticeTest, StorageWarningOncePerTenPercent)
         ULONGLONG used;
         bool warned;
         const char* threshold;
-    } steps[] = {{49, false, ""}, {50, true, "60"}, {55, false, "60"}, {60, true, "70"}, {100, true, "110"},
-                 {100, false, "110"}};
+    } steps[] = {{49, false, ""}, {50, true, "60"}, {55, false, "60"}, {60, true, "70"}, {100, true, "110"}, {100, false, "110"}};
     for (const auto& s : steps) {
         ui_.messages.clear();
         status.m_nTotalDbSize = s.used;

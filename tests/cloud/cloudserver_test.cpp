@@ -17,7 +17,8 @@ namespace {
 
 class FileHooks : public CSqlClientHooks {
 public:
-    int MessageBox(const CString& text, const CString&, UINT, int) override {
+    int MessageBox(const CString& text, const CString&, UINT, int) override
+    {
         boxes.push_back(text.GetString());
         return 2;
     }
@@ -35,7 +36,8 @@ const char* kCreateTable =
 
 class CloudServerTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
+    static void SetUpTestSuite()
+    {
         std::string why;
         s_ready = s_server.Load(why);
         s_why = why;
@@ -44,7 +46,8 @@ protected:
         s_server.Must("reset", {});
     }
 
-    void SetUp() override {
+    void SetUp() override
+    {
         ASSERT_TRUE(s_ready) << s_why;
         ResetSqlSenderState();
         hooks.lastReply = dir.Path("lastreply.txt");
@@ -55,34 +58,40 @@ protected:
         const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
         user = std::string("u_") + info->name();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         s_server.Control("clock", {});
         ResetSqlSenderState();
     }
 
-    std::string Create(std::vector<std::pair<std::string, std::string>> values = {}) {
+    std::string Create(std::vector<std::pair<std::string, std::string>> values = {})
+    {
         values.push_back({"name", user});
         values.push_back({"password", "geheim"});
         return s_server.Must("create", values, "id");
     }
-    void LogIn() {
+    void LogIn()
+    {
         account = Create();
         ASSERT_TRUE(sql.Login(user.c_str(), GetMD5Hex("geheim")))
-        << sql.GetResultCode() << " system error " << sql.GetHttp().GetSystemError() << " stage "
-        << sql.GetHttp().GetErrorStage();
+            << sql.GetResultCode() << " system error " << sql.GetHttp().GetSystemError() << " stage "
+            << sql.GetHttp().GetErrorStage();
         ASSERT_TRUE(sql.Execute("query", kCreateTable, reply)) << sql.GetServerError();
     }
-    void Fault(const char* kind, const char* cmd, const char* value = "", int count = 1) {
-        s_server.Must("fault", {{"account", account}, {"kind", kind}, {"cmd", cmd}, {"value", value},
-                                {"count", std::to_string(count)}});
+    void Fault(const char* kind, const char* cmd, const char* value = "", int count = 1)
+    {
+        s_server.Must("fault", {{"account", account}, {"kind", kind}, {"cmd", cmd}, {"value", value}, {"count", std::to_string(count)}});
     }
-    std::vector<std::string> RowsOnServer(const char* query) {
+    std::vector<std::string> RowsOnServer(const char* query)
+    {
         return CloudTestServer::All(s_server.Control("sql", {{"account", account}, {"sql", query}}), "row");
     }
-    static CString Insert(const CString& name) {
+    static CString Insert(const CString& name)
+    {
         return "INSERT INTO t3_test (name,stamp) VALUES ('" + CSqlBase::EscapeEquals(name) + "',now())";
     }
-    static bool IsTlsRejection(DWORD error) {
+    static bool IsTlsRejection(DWORD error)
+    {
         return error == HTTP_ERROR_SECURE_CHANNEL || error == HTTP_ERROR_SECURE_FAILURE;
     }
 
@@ -102,9 +111,9 @@ CloudTestServer CloudServerTest::s_server;
 bool CloudServerTest::s_ready = false;
 std::string CloudServerTest::s_why;
 
-TEST_F(CloudServerTest, LoginFillsTheAccountValues) {
-    account = Create({{"paket", "L"}, {"ende", "2030-06-30"}, {"maxdb", "2048"}, {"maxfiles", "4096"},
-                      {"maxcount", "77"}, {"drivegroup", "g1"}});
+TEST_F(CloudServerTest, LoginFillsTheAccountValues)
+{
+    account = Create({{"paket", "L"}, {"ende", "2030-06-30"}, {"maxdb", "2048"}, {"maxfiles", "4096"}, {"maxcount", "77"}, {"drivegroup", "g1"}});
     ASSERT_TRUE(sql.Login(user.c_str(), GetMD5Hex("geheim")))
         << sql.GetResultCode() << " system error " << sql.GetHttp().GetSystemError() << " stage "
         << sql.GetHttp().GetErrorStage();
@@ -126,7 +135,8 @@ TEST_F(CloudServerTest, LoginFillsTheAccountValues) {
     EXPECT_STREQ(account.c_str(), sql.GetAccountId());
 }
 
-TEST_F(CloudServerTest, WrongPasswordAndUnknownUserFailWithTheirCodes) {
+TEST_F(CloudServerTest, WrongPasswordAndUnknownUserFailWithTheirCodes)
+{
     account = Create();
     ASSERT_TRUE(sql.Login(user.c_str(), GetMD5Hex("geheim")));  // leaves a stored login reply
     sql.Reset();
@@ -142,7 +152,8 @@ TEST_F(CloudServerTest, WrongPasswordAndUnknownUserFailWithTheirCodes) {
     EXPECT_EQ(0, row.GetFieldCount());
 }
 
-TEST_F(CloudServerTest, BlockedAccountAndOldProgramVersionAreReported) {
+TEST_F(CloudServerTest, BlockedAccountAndOldProgramVersionAreReported)
+{
     account = Create({{"sperren", "1"}, {"minversion", "5"}});
     ASSERT_TRUE(sql.Login(user.c_str(), GetMD5Hex("geheim")));
     EXPECT_TRUE(GetCloudStatus().m_bLocked);
@@ -151,7 +162,8 @@ TEST_F(CloudServerTest, BlockedAccountAndOldProgramVersionAreReported) {
     EXPECT_EQ(SQL_DB_CONNECT_FAILED, sql.GetResultCode());
 }
 
-TEST_F(CloudServerTest, ServerLogsTheRequestBytesAsFramed) {
+TEST_F(CloudServerTest, ServerLogsTheRequestBytesAsFramed)
+{
     LogIn();
     s_server.Must("clearlog", {});
     ASSERT_TRUE(sql.Execute("query", "SELECT id FROM t3_test WHERE name='x'", reply));
@@ -164,7 +176,8 @@ TEST_F(CloudServerTest, ServerLogsTheRequestBytesAsFramed) {
 
 // The request line and headers of a store request as the server reads them:
 // what the platform's client sends must not change under the program.
-TEST_F(CloudServerTest, ServerSeesTheRequestHeadAsSent) {
+TEST_F(CloudServerTest, ServerSeesTheRequestHeadAsSent)
+{
     LogIn();
     s_server.Must("clearlog", {});
     ASSERT_TRUE(sql.Execute("query", "SELECT 1", reply));
@@ -184,15 +197,16 @@ TEST_F(CloudServerTest, ServerSeesTheRequestHeadAsSent) {
 #else
     const std::string want = "POST " + path + " HTTP/1.1\nHost: " + host +
                              "\nUser-Agent: KorHttp/100\nAccept: */*\nContent-type: text/html charset=utf-8"
-                             "\nContent-Length: " + length;
+                             "\nContent-Length: " +
+                             length;
 #endif
     EXPECT_EQ(want, heads[0]);
 }
 
-TEST_F(CloudServerTest, EveryServerNumberGivesItsCodeAndText) {
+TEST_F(CloudServerTest, EveryServerNumberGivesItsCodeAndText)
+{
     LogIn();
-    const int numbers[][2] = {{501, 4}, {502, 5},  {503, 6},  {504, 7},  {505, 14}, {506, 0},
-                              {507, 8}, {508, 10}, {509, 11}, {510, 12}, {511, 13}, {777, 0}};
+    const int numbers[][2] = {{501, 4}, {502, 5}, {503, 6}, {504, 7}, {505, 14}, {506, 0}, {507, 8}, {508, 10}, {509, 11}, {510, 12}, {511, 13}, {777, 0}};
     for (const auto& n : numbers) {
         Fault("result", "query", std::to_string(n[0]).c_str(), 2);  // 0 and 10 are asked twice
         EXPECT_FALSE(sql.Execute("query", "SELECT 1", reply)) << n[0];
@@ -211,9 +225,11 @@ TEST_F(CloudServerTest, EveryServerNumberGivesItsCodeAndText) {
     EXPECT_EQ(SQL_OK, sql.GetResultCode());
 }
 
-TEST_F(CloudServerTest, QuotesBackslashesAndUmlautsRoundTrip) {
+TEST_F(CloudServerTest, QuotesBackslashesAndUmlautsRoundTrip)
+{
     LogIn();
-    const CString name = "O'Neil \"Q\" a\\b M\xfcller Stra\xdf" "e x=y\ttab\r\nzeile &#61;";
+    const CString name = "O'Neil \"Q\" a\\b M\xfcller Stra\xdf"
+                         "e x=y\ttab\r\nzeile &#61;";
     ASSERT_TRUE(sql.Execute("insert", Insert(name), reply)) << sql.GetServerError();
     ASSERT_EQ(1, reply.GetSize());
     CString id = reply.GetAt(0)->GetText("id");
@@ -221,7 +237,9 @@ TEST_F(CloudServerTest, QuotesBackslashesAndUmlautsRoundTrip) {
     ASSERT_TRUE(sql.Execute("query", "SELECT * FROM t3_test WHERE id='" + id + "' LIMIT 1", reply));
     ASSERT_EQ(1, reply.GetSize());
     // "&#61;" is the protocol's "=": it comes back as "=".
-    EXPECT_STREQ("O'Neil \"Q\" a\\b M\xfcller Stra\xdf" "e x=y\ttab\r\nzeile =", reply.GetAt(0)->GetText("name"));
+    EXPECT_STREQ("O'Neil \"Q\" a\\b M\xfcller Stra\xdf"
+                 "e x=y\ttab\r\nzeile =",
+                 reply.GetAt(0)->GetText("name"));
     // Stored as text, not as the client's escapes.
     std::vector<std::string> hex = RowsOnServer("SELECT HEX(name) FROM t3_test");
     ASSERT_EQ(1u, hex.size());
@@ -234,7 +252,8 @@ TEST_F(CloudServerTest, QuotesBackslashesAndUmlautsRoundTrip) {
 // The rows of one insert request: a run into the same columns goes in at
 // once, and a row that cannot be stored (a taken id, a refused statement)
 // gets id 0 while its neighbours keep theirs, in the request's order.
-TEST_F(CloudServerTest, InsertRequestStoresEachRowItCan) {
+TEST_F(CloudServerTest, InsertRequestStoresEachRowItCan)
+{
     LogIn();
     const struct {
         const char* sql;
@@ -273,7 +292,8 @@ TEST_F(CloudServerTest, InsertRequestStoresEachRowItCan) {
     EXPECT_EQ(want.size(), RowsOnServer("SELECT id FROM t3_test").size());
 }
 
-TEST_F(CloudServerTest, UnsafeSqlModeIsRefused) {
+TEST_F(CloudServerTest, UnsafeSqlModeIsRefused)
+{
     LogIn();
     EXPECT_FALSE(sql.Execute("query", "SET SESSION sql_mode='NO_BACKSLASH_ESCAPES'", reply));
     EXPECT_EQ(SQL_QUERY_FAILED, sql.GetResultCode());
@@ -285,7 +305,8 @@ TEST_F(CloudServerTest, UnsafeSqlModeIsRefused) {
 
 // Like the real server, one statement per "sql" line: a second statement
 // after a ";" is refused whole and changes nothing.
-TEST_F(CloudServerTest, OneStatementPerSqlLine) {
+TEST_F(CloudServerTest, OneStatementPerSqlLine)
+{
     LogIn();
     ASSERT_TRUE(sql.Execute("insert", Insert("bleibt"), reply)) << sql.GetServerError();
     const struct {
@@ -308,7 +329,8 @@ TEST_F(CloudServerTest, OneStatementPerSqlLine) {
     EXPECT_EQ(1, reply.GetSize());
 }
 
-TEST_F(CloudServerTest, InsertWhoseReplyIsLostAfterCommitLeavesOneRow) {
+TEST_F(CloudServerTest, InsertWhoseReplyIsLostAfterCommitLeavesOneRow)
+{
     LogIn();
     Fault("drop_after", "insert");
     EXPECT_FALSE(sql.Execute("insert", Insert("once"), reply));
@@ -319,21 +341,24 @@ TEST_F(CloudServerTest, InsertWhoseReplyIsLostAfterCommitLeavesOneRow) {
     EXPECT_EQ(std::vector<std::string>{"2"}, RowsOnServer("SELECT COUNT(*) FROM t3_test"));
 }
 
-TEST_F(CloudServerTest, CutReplyToAnInsertIsNotSentAgain) {
+TEST_F(CloudServerTest, CutReplyToAnInsertIsNotSentAgain)
+{
     LogIn();
     Fault("cut", "insert");
     EXPECT_FALSE(sql.Execute("insert", Insert("cut"), reply));
     EXPECT_EQ(std::vector<std::string>{"1"}, RowsOnServer("SELECT COUNT(*) FROM t3_test"));
 }
 
-TEST_F(CloudServerTest, InsertDroppedBeforeCommitFailsWithoutRow) {
+TEST_F(CloudServerTest, InsertDroppedBeforeCommitFailsWithoutRow)
+{
     LogIn();
     Fault("drop_before", "insert");
     EXPECT_FALSE(sql.Execute("insert", Insert("never"), reply));
     EXPECT_EQ(std::vector<std::string>{"0"}, RowsOnServer("SELECT COUNT(*) FROM t3_test"));
 }
 
-TEST_F(CloudServerTest, QueriesAreTriedASecondTimeAfterATransportFailure) {
+TEST_F(CloudServerTest, QueriesAreTriedASecondTimeAfterATransportFailure)
+{
     LogIn();
     ASSERT_TRUE(sql.Execute("insert", Insert("r"), reply));
     const char* kinds[] = {"drop_before", "drop_after", "cut", "http", "delay"};
@@ -351,7 +376,8 @@ TEST_F(CloudServerTest, QueriesAreTriedASecondTimeAfterATransportFailure) {
     EXPECT_TRUE(hooks.boxes.empty());
 }
 
-TEST_F(CloudServerTest, ConnectionBoxAfterTwoFailuresWhenNotQuiet) {
+TEST_F(CloudServerTest, ConnectionBoxAfterTwoFailuresWhenNotQuiet)
+{
     LogIn();
     sql.SetQuiet(FALSE);
     Fault("http", "query", "503", 2);
@@ -361,7 +387,8 @@ TEST_F(CloudServerTest, ConnectionBoxAfterTwoFailuresWhenNotQuiet) {
     EXPECT_EQ(SQL_NO_CONNECTION, sql.GetResultCode());
 }
 
-TEST_F(CloudServerTest, CertificateOfAnotherHostOrAnUntrustedCaIsRefused) {
+TEST_F(CloudServerTest, CertificateOfAnotherHostOrAnUntrustedCaIsRefused)
+{
     account = Create();
     const char* ports[] = {"wronghost_port", "untrusted_port"};
     for (const char* port : ports) {
@@ -379,7 +406,8 @@ TEST_F(CloudServerTest, CertificateOfAnotherHostOrAnUntrustedCaIsRefused) {
     EXPECT_NE(0u, sql.GetHttp().GetSystemError());
 }
 
-TEST_F(CloudServerTest, OfflineLoginFromTheStoredReplyWhenTheServerIsUnreachable) {
+TEST_F(CloudServerTest, OfflineLoginFromTheStoredReplyWhenTheServerIsUnreachable)
+{
     account = Create();
     ASSERT_TRUE(sql.Login(user.c_str(), GetMD5Hex("geheim")));
     sql.Reset();
@@ -390,7 +418,8 @@ TEST_F(CloudServerTest, OfflineLoginFromTheStoredReplyWhenTheServerIsUnreachable
     EXPECT_STREQ(account.c_str(), sql.GetAccountId());
 }
 
-TEST_F(CloudServerTest, RowsFromAnotherComputerPinnedClockAndStatus) {
+TEST_F(CloudServerTest, RowsFromAnotherComputerPinnedClockAndStatus)
+{
     LogIn();
     s_server.Must("clock", {{"time", "2021-02-03 04:05:06"}});
     s_server.Must("sql", {{"account", account}, {"sql", "INSERT INTO t3_test (name,stamp) VALUES ('fremd',now())"}});

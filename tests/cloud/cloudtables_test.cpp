@@ -23,7 +23,8 @@ namespace {
 
 class TableHooks : public CSqlClientHooks {
 public:
-    int MessageBox(const CString& text, const CString&, UINT, int) override {
+    int MessageBox(const CString& text, const CString&, UINT, int) override
+    {
         boxes.push_back(text.GetString());
         return 2;
     }
@@ -37,12 +38,14 @@ public:
 class Person : public CVarData2 {
 public:
     Person() : CVarData2(11, "t3_leute") {}
-    void Reset() override {
+    void Reset() override
+    {
         CVarData2::Reset();
         m_strName.Empty();
         m_nAlter = 0;
     }
-    void Exchange(CVarExchange& ex) override {
+    void Exchange(CVarExchange& ex) override
+    {
         CVarData2::Exchange(ex);
         ex.ExchangeString("name", m_strName, 40);
         ex.ExchangeInt("jahre", m_nAlter);
@@ -51,7 +54,8 @@ public:
     int m_nAlter = 0;
 };
 
-std::string ReadAll(const CString& path) {
+std::string ReadAll(const CString& path)
+{
     CFile file;
     if (!file.Open(path, CFile::modeRead)) return std::string("<none>");
     std::string bytes(static_cast<size_t>(file.GetLength()), '\0');
@@ -59,7 +63,8 @@ std::string ReadAll(const CString& path) {
     return bytes;
 }
 
-void WriteAll(const CString& path, const std::string& bytes) {
+void WriteAll(const CString& path, const std::string& bytes)
+{
     CFile file;
     ASSERT_TRUE(file.Open(path, CFile::modeCreate | CFile::modeWrite));
     if (!bytes.empty()) {
@@ -68,7 +73,8 @@ void WriteAll(const CString& path, const std::string& bytes) {
     file.Close();
 }
 
-std::string Pattern(size_t size) {
+std::string Pattern(size_t size)
+{
     std::string bytes(size, '\0');
     DWORD x = 12345;
     for (char& c : bytes) {
@@ -80,14 +86,16 @@ std::string Pattern(size_t size) {
 
 class CloudTablesTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
+    static void SetUpTestSuite()
+    {
         std::string why;
         s_ready = s_server.Load(why);
         s_why = why;
         if (s_ready) SetHttpTrustedCaFile(s_server.Value("ca").c_str());
     }
 
-    void SetUp() override {
+    void SetUp() override
+    {
         ASSERT_TRUE(s_ready) << s_why;
         const CString data = GetBaseFolder() + "daten";
         if (!fw::DirExists(data)) fw::CreateDir(data);
@@ -103,7 +111,8 @@ protected:
         const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
         user = std::string("t_") + info->name();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         s_server.Control("clock", {});
         for (CSqlTable* t : {&table[0], &table[1]}) DeleteFileQuiet(t->GetCachePath());
         DeleteFileQuiet(GetSqlTableRegistry().Find("t3_leute")->GetCachePath());
@@ -113,7 +122,8 @@ protected:
         ResetSqlSenderState();
     }
 
-    void Start(std::vector<std::pair<std::string, std::string>> values = {}) {
+    void Start(std::vector<std::pair<std::string, std::string>> values = {})
+    {
         values.push_back({"name", user});
         values.push_back({"password", "geheim"});
         account = s_server.Must("create", values, "id");
@@ -129,19 +139,22 @@ protected:
     }
     // Which program instance talks now.
     void Use(int i) { SetSqlConnection(&sql[i]); }
-    std::vector<std::string> Names(const CSqlTable& t) {
+    std::vector<std::string> Names(const CSqlTable& t)
+    {
         std::vector<std::string> names;
         for (int i = 0; i < t.GetRowCount(); ++i) names.push_back(t.GetRows().GetAt(i)->GetText("name").GetString());
         return names;
     }
-    CSqlItem Row(const char* name) {
+    CSqlItem Row(const char* name)
+    {
         CSqlItem row;
         row.SetText("name", name);
         row.SetText("stamp", "0000-00-00 00:00:00");  // the server sets now()
         return row;
     }
     void ServerSql(const char* statement) { s_server.Must("sql", {{"account", account}, {"sql", statement}}); }
-    int Requests(const char* text) {
+    int Requests(const char* text)
+    {
         int n = 0;
         for (const std::string& body : CloudTestServer::All(s_server.Control("log", {{"account", account}}), "body")) {
             if (body.find(text) != std::string::npos) ++n;
@@ -165,7 +178,8 @@ CloudTestServer CloudTablesTest::s_server;
 bool CloudTablesTest::s_ready = false;
 std::string CloudTablesTest::s_why;
 
-TEST_F(CloudTablesTest, TwoInstancesSeeEachOthersChangesAfterARefresh) {
+TEST_F(CloudTablesTest, TwoInstancesSeeEachOthersChangesAfterARefresh)
+{
     Start();
     for (int i = 0; i < 2; ++i) {
         Use(i);
@@ -194,7 +208,8 @@ TEST_F(CloudTablesTest, TwoInstancesSeeEachOthersChangesAfterARefresh) {
     EXPECT_EQ(table[1].GetRowCount(), 0);
 }
 
-TEST_F(CloudTablesTest, SecondStartWithCurrentCachesMakesNoTableQuery) {
+TEST_F(CloudTablesTest, SecondStartWithCurrentCachesMakesNoTableQuery)
+{
     Start();
     s_server.Must("clock", {{"time", "2024-05-01 10:00:00"}});
     for (const char* n : {"a", "b", "c"}) {
@@ -219,7 +234,8 @@ TEST_F(CloudTablesTest, SecondStartWithCurrentCachesMakesNoTableQuery) {
     EXPECT_TRUE(table[1].NeedsRefresh());
 }
 
-TEST_F(CloudTablesTest, RefreshWithoutChangesIsOneRequest) {
+TEST_F(CloudTablesTest, RefreshWithoutChangesIsOneRequest)
+{
     Start();
     s_server.Must("clock", {{"time", "2024-05-01 10:00:00"}});
     for (const char* n : {"a", "b"}) {
@@ -237,7 +253,8 @@ TEST_F(CloudTablesTest, RefreshWithoutChangesIsOneRequest) {
     EXPECT_EQ(Names(table[0]), (std::vector<std::string>{"a", "b"}));
 }
 
-TEST_F(CloudTablesTest, ChangeFromAnotherComputerDuringPagingIsNotLost) {
+TEST_F(CloudTablesTest, ChangeFromAnotherComputerDuringPagingIsNotLost)
+{
     Start();
     s_server.Must("clock", {{"time", "2024-05-01 10:00:00"}});
     for (const char* n : {"a", "b", "c", "d", "e"}) {
@@ -250,9 +267,8 @@ TEST_F(CloudTablesTest, ChangeFromAnotherComputerDuringPagingIsNotLost) {
     GetCloudStatus().m_Tables[static_cast<size_t>(at)].m_nPageSize = 2;
     // After the first page: row "a" changes at 10:00:05 on another
     // computer, the later pages are served at 10:00:10.
-    s_server.Must("fault", {{"account", account}, {"kind", "change"}, {"cmd", "query"}, {"after", "1"},
-                            {"value", "2024-05-01 10:00:05;UPDATE t3_test SET name='a2',stamp=now() WHERE name='a';"
-                                      "2024-05-01 10:00:10"}});
+    s_server.Must("fault", {{"account", account}, {"kind", "change"}, {"cmd", "query"}, {"after", "1"}, {"value", "2024-05-01 10:00:05;UPDATE t3_test SET name='a2',stamp=now() WHERE name='a';"
+                                                                                                                  "2024-05-01 10:00:10"}});
     ASSERT_TRUE(table[0].LoadAll());
     EXPECT_EQ(table[0].GetRowCount(), 5);
     EXPECT_EQ(table[0].m_NewestStamp.Format(), "2024-05-01 09:59:59");
@@ -260,7 +276,8 @@ TEST_F(CloudTablesTest, ChangeFromAnotherComputerDuringPagingIsNotLost) {
     EXPECT_EQ(table[0].GetRows().GetAt(0)->GetText("name"), "a2");
 }
 
-TEST_F(CloudTablesTest, RecordsAndBatchesGoOnline) {
+TEST_F(CloudTablesTest, RecordsAndBatchesGoOnline)
+{
     Start();
     Person schema;
     schema.RegisterTable();
@@ -303,7 +320,8 @@ TEST_F(CloudTablesTest, RecordsAndBatchesGoOnline) {
     EXPECT_EQ(many.GetCount(), 600);
 }
 
-TEST_F(CloudTablesTest, CacheCutAtAnyByteReloadsFromTheServer) {
+TEST_F(CloudTablesTest, CacheCutAtAnyByteReloadsFromTheServer)
+{
     Start();
     for (const char* n : {"x", "y"}) {
         CSqlItem row = Row(n);
@@ -321,7 +339,8 @@ TEST_F(CloudTablesTest, CacheCutAtAnyByteReloadsFromTheServer) {
     }
 }
 
-TEST_F(CloudTablesTest, SchemaAlignmentKeepsColumnsThatHoldData) {
+TEST_F(CloudTablesTest, SchemaAlignmentKeepsColumnsThatHoldData)
+{
     Start();
     ServerSql("ALTER TABLE t3_test ADD COLUMN alt VARCHAR(30) NOT NULL DEFAULT '', "
               "ADD COLUMN leer VARCHAR(30) NOT NULL DEFAULT ''");
@@ -347,7 +366,8 @@ TEST_F(CloudTablesTest, SchemaAlignmentKeepsColumnsThatHoldData) {
     EXPECT_EQ(server.m_Columns[static_cast<size_t>(server.FindColumn("name"))].m_nWidth, 20);
 }
 
-TEST_F(CloudTablesTest, FilesUpDownAtTheSizeLimitAndOneOver) {
+TEST_F(CloudTablesTest, FilesUpDownAtTheSizeLimitAndOneOver)
+{
     Start({{"maxfiles", "100000"}});
     const std::string photo = Pattern(5 * 1024 * 1024);
     const CString path = dir.Path("foto.jpg");
@@ -381,7 +401,8 @@ TEST_F(CloudTablesTest, FilesUpDownAtTheSizeLimitAndOneOver) {
     EXPECT_EQ(sql[0].GetResultCode(), SQL_DOWNLOAD_FAILED);
 }
 
-TEST_F(CloudTablesTest, QuotaRepliesGiveTheirCodes) {
+TEST_F(CloudTablesTest, QuotaRepliesGiveTheirCodes)
+{
     Start({{"maxfiles", "1"}, {"maxcount", "1"}});
     const CString small = dir.Path("klein.txt");
     WriteAll(small, std::string(500, 'k'));
@@ -402,7 +423,8 @@ TEST_F(CloudTablesTest, QuotaRepliesGiveTheirCodes) {
     EXPECT_EQ(table[0].GetRowCount(), 0);
 }
 
-TEST_F(CloudTablesTest, HostileDownloadSizeFailsAndKeepsTheLocalFile) {
+TEST_F(CloudTablesTest, HostileDownloadSizeFailsAndKeepsTheLocalFile)
+{
     Start();
     const CString path = dir.Path("bild.png");
     WriteAll(path, Pattern(3000));

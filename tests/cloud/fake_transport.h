@@ -27,13 +27,15 @@ struct FakeLog {
     bool refuseSession = false;
     bool refuseConnect = false;
 
-    void Reply(const std::string& text, DWORD status = 200) {
+    void Reply(const std::string& text, DWORD status = 200)
+    {
         FakeStep step;
         step.status = status;
         step.reply = text;
         script.push_back(step);
     }
-    void Fail(int stage, DWORD status = 0) {
+    void Fail(int stage, DWORD status = 0)
+    {
         FakeStep step;
         step.failStage = stage;
         step.status = status;
@@ -44,13 +46,15 @@ struct FakeLog {
 class FakeTransport : public HttpTransport {
 public:
     explicit FakeTransport(FakeLog* log) : m_log(log) {}
-    bool OpenSession(const HttpSessionOptions&, DWORD& error) override {
+    bool OpenSession(const HttpSessionOptions&, DWORD& error) override
+    {
         ++m_log->sessions;
         if (m_log->refuseSession) error = HTTP_ERROR_CONNECTION;
         return !m_log->refuseSession;
     }
     void CloseSession() override {}
-    bool Connect(const CString& host, WORD port, DWORD& error) override {
+    bool Connect(const CString& host, WORD port, DWORD& error) override
+    {
         ++m_log->connects;
         m_log->hosts.push_back(host.GetString());
         m_log->ports.push_back(port);
@@ -58,7 +62,8 @@ public:
         return !m_log->refuseConnect;
     }
     void Disconnect() override {}
-    bool Request(const HttpRequest& request, HttpSink& sink, DWORD& status, int& stage, DWORD& error) override {
+    bool Request(const HttpRequest& request, HttpSink& sink, DWORD& status, int& stage, DWORD& error) override
+    {
         m_log->bodies.push_back(request.body ? request.body->GetString() : "");
         m_log->paths.push_back(request.path.GetString());
         m_log->fresh.push_back(request.fresh);

@@ -19,28 +19,33 @@ const char kPublisher[] = "Tabulon3 Test Publisher";
 
 class InstallerCheckTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
+    static void SetUpTestSuite()
+    {
         std::string why;
         s_ready = s_server.Load(why);
         s_why = why;
     }
-    void SetUp() override {
+    void SetUp() override
+    {
         ASSERT_TRUE(s_ready) << s_why;
         s_server.Must("updateinfo", {});
         ASSERT_TRUE(CreatePrivateDownloadFolder(folder));
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         DeleteFileA(file + ".started");
         RemoveDownload(file, folder);
     }
     // Downloads one of the signed copies into the private folder.
-    void Fetch(const char* name) {
+    void Fetch(const char* name)
+    {
         file = JoinDownloadPath(folder, name);
         CString base;
         base.Format("https://127.0.0.1:%d/", s_server.Port("port"));
         ASSERT_TRUE(HttpDownloadFile(base, CString("download/") + name, file, nullptr, 0, nullptr)) << name;
     }
-    static bool WaitForFile(const CString& path) {
+    static bool WaitForFile(const CString& path)
+    {
         const DWORD start = GetTickCount();
         while (GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES) {
             if (GetTickCount() - start > 60000) return false;
@@ -49,7 +54,8 @@ protected:
         return true;
     }
     // Whether a process of that file name runs now.
-    static bool Running(const char* exeName) {
+    static bool Running(const char* exeName)
+    {
         HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
         if (snapshot == INVALID_HANDLE_VALUE) return false;
         PROCESSENTRY32 entry = {};
@@ -72,7 +78,8 @@ CloudTestServer InstallerCheckTest::s_server;
 bool InstallerCheckTest::s_ready = false;
 std::string InstallerCheckTest::s_why;
 
-TEST_F(InstallerCheckTest, RefusedInstallersAreNeverStarted) {
+TEST_F(InstallerCheckTest, RefusedInstallersAreNeverStarted)
+{
     struct Case {
         const char* name;
         const char* publisher;
@@ -98,12 +105,14 @@ TEST_F(InstallerCheckTest, RefusedInstallersAreNeverStarted) {
     }
 }
 
-TEST_F(InstallerCheckTest, MissingFileIsRefused) {
+TEST_F(InstallerCheckTest, MissingFileIsRefused)
+{
     CCheckedInstaller installer;
     EXPECT_EQ(INSTALLER_MISSING, installer.Check(JoinDownloadPath(folder, "none.exe"), kPublisher));
 }
 
-TEST_F(InstallerCheckTest, TrustedInstallerIsHeldAgainstWritesAndStarted) {
+TEST_F(InstallerCheckTest, TrustedInstallerIsHeldAgainstWritesAndStarted)
+{
     Fetch("signed.exe");
     CCheckedInstaller installer;
     ASSERT_EQ(INSTALLER_TRUSTED, installer.Check(file, kPublisher));

@@ -7,7 +7,8 @@ namespace {
 
 std::unique_ptr<HttpTransport> Fake(FakeLog* log) { return std::unique_ptr<HttpTransport>(new FakeTransport(log)); }
 
-TEST(MyHttpConnect, SplitsHostPortAndPathWhateverTheScheme) {
+TEST(MyHttpConnect, SplitsHostPortAndPathWhateverTheScheme)
+{
     struct Case {
         BOOL secure;
         const char* url;
@@ -32,7 +33,8 @@ TEST(MyHttpConnect, SplitsHostPortAndPathWhateverTheScheme) {
     }
 }
 
-TEST(MyHttpConnect, KeepFlagReusesSessionAndConnectionOfTheSameHost) {
+TEST(MyHttpConnect, KeepFlagReusesSessionAndConnectionOfTheSameHost)
+{
     FakeLog log;
     MyHttp http(Fake(&log));
     http.m_bKeep = TRUE;
@@ -50,7 +52,8 @@ TEST(MyHttpConnect, KeepFlagReusesSessionAndConnectionOfTheSameHost) {
     EXPECT_FALSE(http.IsConnected());
 }
 
-TEST(MyHttpRequest, StatusErrorsAndStages) {
+TEST(MyHttpRequest, StatusErrorsAndStages)
+{
     FakeLog log;
     MyHttp http(Fake(&log));
     CString reply;
@@ -76,7 +79,8 @@ TEST(MyHttpRequest, StatusErrorsAndStages) {
     EXPECT_EQ(0, http.GetErrorStage());
 }
 
-TEST(UrlEncode, KeepsPlainBytesAndEncodesTheRest) {
+TEST(UrlEncode, KeepsPlainBytesAndEncodesTheRest)
+{
     EXPECT_STREQ("abcXYZ019./:_", UrlEncode("abcXYZ019./:_"));
     EXPECT_STREQ("%25%2d%20%e4%3d%26", UrlEncode("%- \xe4=&"));
 }

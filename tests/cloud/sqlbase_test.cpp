@@ -24,14 +24,16 @@ struct Box {
 class TestHooks : public CSqlClientHooks {
 public:
     DWORD GetTickCount() override { return now; }
-    int MessageBox(const CString& text, const CString& captions, UINT style, int seconds) override {
+    int MessageBox(const CString& text, const CString& captions, UINT style, int seconds) override
+    {
         boxes.push_back({text.GetString(), captions.GetString(), style, seconds});
         if (answers.empty()) return 2;
         int a = answers.front();
         answers.erase(answers.begin());
         return a;
     }
-    BOOL SaveCaches() override {
+    BOOL SaveCaches() override
+    {
         ++saves;
         return TRUE;
     }
@@ -52,7 +54,8 @@ const char* kLoginOk =
 
 class SqlBaseTest : public ::testing::Test {
 protected:
-    SqlBaseTest() : sql(std::unique_ptr<HttpTransport>(new FakeTransport(&log))) {
+    SqlBaseTest() : sql(std::unique_ptr<HttpTransport>(new FakeTransport(&log)))
+    {
         ResetSqlSenderState();
         hooks.lastReply = dir.Path("lastreply.txt");
         hooks.connectionFile = dir.Path("cloudconnection.txt");
@@ -61,7 +64,8 @@ protected:
     }
     ~SqlBaseTest() override { ResetSqlSenderState(); }
 
-    void LogIn() {
+    void LogIn()
+    {
         log.Reply(kLoginOk);
         ASSERT_TRUE(sql.Login("anna", GetMD5Hex("geheim")));
         log.bodies.clear();
@@ -75,7 +79,8 @@ protected:
     CSqlItemList reply;
 };
 
-TEST_F(SqlBaseTest, FramesBodyWithItsTotalLength) {
+TEST_F(SqlBaseTest, FramesBodyWithItsTotalLength)
+{
     CString body('a', 100);
     CString framed = CSqlBase::FrameBody(body);
     EXPECT_EQ(118, framed.GetLength());
@@ -83,7 +88,8 @@ TEST_F(SqlBaseTest, FramesBodyWithItsTotalLength) {
     EXPECT_STREQ("a&#61;b\\\\\\'\\xe4", CSqlBase::EscapeEquals("a=b\\'\xe4"));
 }
 
-TEST_F(SqlBaseTest, DataRequestBeforeLoginSendsNothing) {
+TEST_F(SqlBaseTest, DataRequestBeforeLoginSendsNothing)
+{
     EXPECT_FALSE(sql.Execute("query", "SELECT 1", reply));
     EXPECT_EQ(SQL_NOT_LOGGED_IN, sql.GetResultCode());
     EXPECT_FALSE(sql.GetStatus(reply));
@@ -91,7 +97,8 @@ TEST_F(SqlBaseTest, DataRequestBeforeLoginSendsNothing) {
     EXPECT_TRUE(log.bodies.empty());
 }
 
-TEST_F(SqlBaseTest, LoginSendsEscapedFieldsAndFillsAccountValues) {
+TEST_F(SqlBaseTest, LoginSendsEscapedFieldsAndFillsAccountValues)
+{
     log.Reply(kLoginOk);
     ASSERT_TRUE(sql.Login("a=nna", GetMD5Hex("geheim")));
     ASSERT_EQ(1u, log.bodies.size());
@@ -124,7 +131,8 @@ TEST_F(SqlBaseTest, LoginSendsEscapedFieldsAndFillsAccountValues) {
     }
 }
 
-TEST_F(SqlBaseTest, ParsesReplies) {
+TEST_F(SqlBaseTest, ParsesReplies)
+{
     struct Case {
         const char* text;
         int code;
@@ -162,9 +170,9 @@ TEST_F(SqlBaseTest, ParsesReplies) {
     EXPECT_EQ(9, reply.GetServerTime().m_nSecond);
 }
 
-TEST_F(SqlBaseTest, EveryServerNumberHasItsCodeAndText) {
-    const int numbers[][2] = {{1, 1},   {501, 4},  {502, 5},  {503, 6},  {504, 7},   {505, 14}, {506, 0},
-                              {507, 8}, {508, 10}, {509, 11}, {510, 12}, {511, 13}, {0, 0},    {999, 0}};
+TEST_F(SqlBaseTest, EveryServerNumberHasItsCodeAndText)
+{
+    const int numbers[][2] = {{1, 1}, {501, 4}, {502, 5}, {503, 6}, {504, 7}, {505, 14}, {506, 0}, {507, 8}, {508, 10}, {509, 11}, {510, 12}, {511, 13}, {0, 0}, {999, 0}};
     for (const auto& n : numbers) EXPECT_EQ(n[1], CSqlBase::MapServerNumber(n[0])) << n[0];
     for (int code = 0; code <= 14; ++code) {
         sql.SetResultCode(code);
@@ -184,7 +192,8 @@ TEST_F(SqlBaseTest, EveryServerNumberHasItsCodeAndText) {
     EXPECT_NE(-1, text.Find("<br><br>"));
 }
 
-TEST_F(SqlBaseTest, InsertPingsFirstAndIsNotSentWhenThePingFailsTwice) {
+TEST_F(SqlBaseTest, InsertPingsFirstAndIsNotSentWhenThePingFailsTwice)
+{
     LogIn();
     sql.SetQuiet(FALSE);
     sql.SetEstablished(TRUE);
@@ -211,7 +220,8 @@ TEST_F(SqlBaseTest, InsertPingsFirstAndIsNotSentWhenThePingFailsTwice) {
     EXPECT_EQ(1u, hooks.boxes.size());
 }
 
-TEST_F(SqlBaseTest, BoxAnswersItselfAfter60ThenAfter180SecondsThenWaits) {
+TEST_F(SqlBaseTest, BoxAnswersItselfAfter60ThenAfter180SecondsThenWaits)
+{
     LogIn();
     sql.SetQuiet(FALSE);
     for (int i = 0; i < 4; ++i) log.Fail(6);
@@ -226,7 +236,8 @@ TEST_F(SqlBaseTest, BoxAnswersItselfAfter60ThenAfter180SecondsThenWaits) {
     EXPECT_EQ(1, reply.GetSize());
 }
 
-TEST_F(SqlBaseTest, QuietFailureClosesAfterTwoAttemptsWithoutBox) {
+TEST_F(SqlBaseTest, QuietFailureClosesAfterTwoAttemptsWithoutBox)
+{
     LogIn();
     log.Reply("<html>Fehler</html>", 500);
     log.Reply("<html>Fehler 2</html>", 502);
@@ -237,7 +248,8 @@ TEST_F(SqlBaseTest, QuietFailureClosesAfterTwoAttemptsWithoutBox) {
     EXPECT_EQ("<html>Fehler 2</html>\r\n", ReadFileBytes(hooks.lastReply));
 }
 
-TEST_F(SqlBaseTest, ReplyWithoutResultIsSentOnceMoreThenFailsWithoutBox) {
+TEST_F(SqlBaseTest, ReplyWithoutResultIsSentOnceMoreThenFailsWithoutBox)
+{
     LogIn();
     sql.SetQuiet(FALSE);
     log.Reply("nothing");
@@ -248,7 +260,8 @@ TEST_F(SqlBaseTest, ReplyWithoutResultIsSentOnceMoreThenFailsWithoutBox) {
     EXPECT_TRUE(hooks.boxes.empty());
 }
 
-TEST_F(SqlBaseTest, SameErrorShowsOneBoxUntil15SecondsPassed) {
+TEST_F(SqlBaseTest, SameErrorShowsOneBoxUntil15SecondsPassed)
+{
     LogIn();
     sql.SetQuiet(FALSE);
     for (int i = 0; i < 3; ++i) log.Reply("result==501\nerrormsg==x");
@@ -263,7 +276,8 @@ TEST_F(SqlBaseTest, SameErrorShowsOneBoxUntil15SecondsPassed) {
     EXPECT_EQ(SQL_QUERY_FAILED, sql.GetResultCode());
 }
 
-TEST_F(SqlBaseTest, InsertWhoseBodyWentOutIsNeverSentAgain) {
+TEST_F(SqlBaseTest, InsertWhoseBodyWentOutIsNeverSentAgain)
+{
     LogIn();
     struct Case {
         const char* what;
@@ -290,7 +304,8 @@ TEST_F(SqlBaseTest, InsertWhoseBodyWentOutIsNeverSentAgain) {
     }
 }
 
-TEST_F(SqlBaseTest, InsertMayRepeatOnTransferErrorAndOnALostPing) {
+TEST_F(SqlBaseTest, InsertMayRepeatOnTransferErrorAndOnALostPing)
+{
     LogIn();
     log.Fail(8);  // ping lost: the insert was never sent
     log.Reply("result==1");
@@ -304,7 +319,8 @@ TEST_F(SqlBaseTest, InsertMayRepeatOnTransferErrorAndOnALostPing) {
     EXPECT_STREQ("10", reply.GetAt(0)->GetText("id"));
 }
 
-TEST_F(SqlBaseTest, OfflineLoginUsesTheStoredReplyOnlyWhenItIsIntact) {
+TEST_F(SqlBaseTest, OfflineLoginUsesTheStoredReplyOnlyWhenItIsIntact)
+{
     LogIn();
     const CString hash = GetMD5Hex("geheim");
     sql.Reset();
@@ -333,7 +349,8 @@ TEST_F(SqlBaseTest, OfflineLoginUsesTheStoredReplyOnlyWhenItIsIntact) {
     EXPECT_FALSE(sql.IsLoggedIn());
 }
 
-TEST_F(SqlBaseTest, WrongPasswordNeverFallsBackToTheStoredReply) {
+TEST_F(SqlBaseTest, WrongPasswordNeverFallsBackToTheStoredReply)
+{
     LogIn();
     sql.Reset();
     log.Reply("result==503");
@@ -345,7 +362,8 @@ TEST_F(SqlBaseTest, WrongPasswordNeverFallsBackToTheStoredReply) {
 // The account id goes into every later request body unescaped: a reply
 // whose id is not 1-20 digits is refused, so no line of it ever reaches a
 // request (an escaped line feed would add its own "sql==" line).
-TEST_F(SqlBaseTest, LoginRefusesAnAccountIdThatIsNotDigits) {
+TEST_F(SqlBaseTest, LoginRefusesAnAccountIdThatIsNotDigits)
+{
     const struct {
         const char* id;
         bool accepted;
@@ -372,12 +390,13 @@ TEST_F(SqlBaseTest, LoginRefusesAnAccountIdThatIsNotDigits) {
         EXPECT_STREQ("", sql.GetAccountId()) << c.id;
         EXPECT_FALSE(sql.Execute("query", "SELECT 1", reply)) << c.id;
         EXPECT_EQ(SQL_NOT_LOGGED_IN, sql.GetResultCode()) << c.id;
-        EXPECT_EQ(1u, log.bodies.size()) << c.id;  // the login alone
+        EXPECT_EQ(1u, log.bodies.size()) << c.id;                // the login alone
         EXPECT_FALSE(FileExists(hooks.connectionFile)) << c.id;  // nothing stored for an offline login
     }
 }
 
-TEST_F(SqlBaseTest, NamesForSqlFollowAStrictPattern) {
+TEST_F(SqlBaseTest, NamesForSqlFollowAStrictPattern)
+{
     for (const char* good : {"t3_adressen", "_x", "A1", "id"}) EXPECT_TRUE(CSqlBase::IsValidName(good)) << good;
     for (const char* bad : {"", "1a", "a b", "a;DROP", "a`", "t.x", "\xe4", "a-b"}) {
         EXPECT_FALSE(CSqlBase::IsValidName(bad)) << bad;
@@ -390,7 +409,8 @@ TEST_F(SqlBaseTest, NamesForSqlFollowAStrictPattern) {
 
 namespace {
 
-TEST(SqlProtocolFile, AppendsOneLinePerCall) {
+TEST(SqlProtocolFile, AppendsOneLinePerCall)
+{
     CFile::Remove("sqlprot.txt");
     CSqlBase::WriteProtocol("t3_adressen: 2 rows missing");
     CSqlBase::WriteProtocol("second");

@@ -9,7 +9,8 @@
 
 namespace {
 
-TEST(SqlRequest, EveryRequestWithItsLinesInOrder) {
+TEST(SqlRequest, EveryRequestWithItsLinesInOrder)
+{
     const BYTE data[] = {'a', 'b', 'c', 0, 0xff};
     const struct Case {
         const char* what;
@@ -21,7 +22,7 @@ TEST(SqlRequest, EveryRequestWithItsLinesInOrder) {
         {"login: name and hash escaped", SqlRequestKind::Login,
          [](CSqlRequest& r) { r.Set("user", "a=b\n'c").Set("pw", "h=\\"); },
          "user==a&#61;b\\n\\'c\npw==h&#61;\\\\\nver==2\nminversion==0\ncmd==login"},
-        {"test login", SqlRequestKind::TestLogin, [](CSqlRequest& r) { r.Set("user", "anna").Set("pw", "x") ; },
+        {"test login", SqlRequestKind::TestLogin, [](CSqlRequest& r) { r.Set("user", "anna").Set("pw", "x"); },
          "user==anna\npw==x\nver==2\ncmd==login"},
         {"query: the statement as is", SqlRequestKind::Query,
          [](CSqlRequest& r) { r.Set("user", "42").Set("pw", "ab").Set("sql", "SELECT * FROM t WHERE a='x=y'"); },
@@ -59,15 +60,19 @@ TEST(SqlRequest, EveryRequestWithItsLinesInOrder) {
     }
 }
 
-TEST(SqlRequest, StatementCommandsByName) {
+TEST(SqlRequest, StatementCommandsByName)
+{
     const struct {
         const char* name;
         BOOL known;
         SqlRequestKind kind;
     } cases[] = {
-        {"query", TRUE, SqlRequestKind::Query},   {"insert", TRUE, SqlRequestKind::Insert},
-        {"update", TRUE, SqlRequestKind::Update}, {"getids", TRUE, SqlRequestKind::GetIds},
-        {"login", FALSE},                         {"query\nsql==x", FALSE},
+        {"query", TRUE, SqlRequestKind::Query},
+        {"insert", TRUE, SqlRequestKind::Insert},
+        {"update", TRUE, SqlRequestKind::Update},
+        {"getids", TRUE, SqlRequestKind::GetIds},
+        {"login", FALSE},
+        {"query\nsql==x", FALSE},
         {"", FALSE},
     };
     for (const auto& c : cases) {
@@ -79,7 +84,8 @@ TEST(SqlRequest, StatementCommandsByName) {
     }
 }
 
-TEST(SqlRequest, EscapedValuesCannotOpenALine) {
+TEST(SqlRequest, EscapedValuesCannotOpenALine)
+{
     // Every byte value that could end a line or begin a key is escaped.
     CString all;
     for (int c = 1; c < 256; ++c) all += static_cast<char>(c);

@@ -9,7 +9,8 @@
 
 namespace {
 
-TEST(SqlStatementParts, InsertLeavesOutIdAndEmptyFieldsAndEscapesValues) {
+TEST(SqlStatementParts, InsertLeavesOutIdAndEmptyFieldsAndEscapesValues)
+{
     CSqlItem row;
     row.SetULong("id", 0);
     row.SetText("memo", "");
@@ -32,7 +33,8 @@ TEST(SqlStatementParts, InsertLeavesOutIdAndEmptyFieldsAndEscapesValues) {
     EXPECT_FALSE(CSqlBase::BuildUpdate(set, row));
 }
 
-TEST(SqlStatementParts, KeyQueryNeedsEveryKeyValue) {
+TEST(SqlStatementParts, KeyQueryNeedsEveryKeyValue)
+{
     CSqlTable def;
     def.SetName("t3_option");
     CSqlItem row;
@@ -46,7 +48,8 @@ TEST(SqlStatementParts, KeyQueryNeedsEveryKeyValue) {
     EXPECT_EQ(CSqlBase::BuildKeyQuery(def, row), "");
 }
 
-TEST(SqlStatementParts, BadNamesAndMissingIdsSendNothing) {
+TEST(SqlStatementParts, BadNamesAndMissingIdsSendNothing)
+{
     CSqlBase sql;  // not logged in: a request would give code 3
     CSqlItem row;
     row.SetText("name", "x");
@@ -63,7 +66,8 @@ TEST(SqlStatementParts, BadNamesAndMissingIdsSendNothing) {
     EXPECT_EQ(sql.GetResultCode(), SQL_QUERY_FAILED);
 }
 
-TEST(Base64Lines, MailLineFormAndRoundTrip) {
+TEST(Base64Lines, MailLineFormAndRoundTrip)
+{
     const struct {
         std::string in;
         const char* out;
@@ -86,7 +90,8 @@ TEST(Base64Lines, MailLineFormAndRoundTrip) {
     EXPECT_EQ(back, "foo");
 }
 
-TEST(CloudStatusFigures, PageSizeStorageUseAndQuotaRule) {
+TEST(CloudStatusFigures, PageSizeStorageUseAndQuotaRule)
+{
     EXPECT_EQ(CCloudStatus::PageSizeFor(0, 0), 5000000);
     EXPECT_EQ(CCloudStatus::PageSizeFor(10000000, 1000), 1000);
     EXPECT_EQ(CCloudStatus::PageSizeFor(1000000, 1000), 5000);
@@ -102,8 +107,7 @@ TEST(CloudStatusFigures, PageSizeStorageUseAndQuotaRule) {
         int use, threshold;
         bool warn;
         int after;
-    } cases[] = {{49, 0, false, 0}, {50, 0, true, 60}, {55, 60, false, 60}, {60, 60, true, 70}, {100, 70, true, 110},
-                 {100, 110, false, 110}};
+    } cases[] = {{49, 0, false, 0}, {50, 0, true, 60}, {55, 60, false, 60}, {60, 60, true, 70}, {100, 70, true, 110}, {100, 110, false, 110}};
     for (const auto& c : cases) {
         int threshold = c.threshold;
         EXPECT_EQ(CCloudStatus::TakeQuotaWarning(c.use, threshold) != FALSE, c.warn) << c.use;
@@ -111,7 +115,8 @@ TEST(CloudStatusFigures, PageSizeStorageUseAndQuotaRule) {
     }
 }
 
-TEST(CloudStatusFigures, StatusRowsGiveFiguresAndServerDefinitions) {
+TEST(CloudStatusFigures, StatusRowsGiveFiguresAndServerDefinitions)
+{
     CSqlItemList reply;
     CSqlItem row;
     row.SetText("name", "t3_adressen");
@@ -140,7 +145,8 @@ TEST(CloudStatusFigures, StatusRowsGiveFiguresAndServerDefinitions) {
     EXPECT_EQ(status.FindDefinition("files"), nullptr);
 }
 
-TEST(SqlItemStamp, StampsPast2042AndBefore2000ReadBackWhole) {
+TEST(SqlItemStamp, StampsPast2042AndBefore2000ReadBackWhole)
+{
     for (const char* text : {"2042-08-31 23:59:59", "2042-09-01 00:00:00", "2099-12-31 23:59:59",
                              "1999-12-31 23:59:59", "2015-03-07 14:05:09"}) {
         CSqlItem row;

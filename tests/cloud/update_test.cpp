@@ -15,7 +15,8 @@
 
 namespace {
 
-TEST(UpdateAddress, BaseAddressGivesSchemeHostPortAndPrefix) {
+TEST(UpdateAddress, BaseAddressGivesSchemeHostPortAndPrefix)
+{
     struct Case {
         const char* base;
         BOOL ok;
@@ -47,7 +48,8 @@ TEST(UpdateAddress, BaseAddressGivesSchemeHostPortAndPrefix) {
     }
 }
 
-TEST(UpdateReply, LinesAreReadInsideTheBody) {
+TEST(UpdateReply, LinesAreReadInsideTheBody)
+{
     struct Case {
         const char* reply;
         int version;
@@ -70,7 +72,8 @@ TEST(UpdateReply, LinesAreReadInsideTheBody) {
     }
 }
 
-TEST(UpdateReply, DownloadDescriptionTakesItsKeys) {
+TEST(UpdateReply, DownloadDescriptionTakesItsKeys)
+{
     CDownloadInfo info;
     ReadDownloadInfo("<body>\nname=Scrivano\nurl=https://x/\nfile=scrivano.exe\nsize=900\nversion=120\nother=1\n</body>",
                      info);
@@ -81,32 +84,49 @@ TEST(UpdateReply, DownloadDescriptionTakesItsKeys) {
     EXPECT_EQ(120, info.m_nVersion);
 }
 
-TEST(UpdateRules, NewerVersionsOfTheSameGenerationOnly) {
+TEST(UpdateRules, NewerVersionsOfTheSameGenerationOnly)
+{
     struct Case {
         int installed, newest;
         UpdateVerdict verdict;
     } cases[] = {
-        {314, 314, UPDATE_CURRENT}, {314, 200, UPDATE_CURRENT}, {314, -1, UPDATE_CURRENT},
-        {314, 315, UPDATE_AVAILABLE}, {314, 399, UPDATE_AVAILABLE}, {314, 400, UPDATE_NEW_GENERATION},
+        {314, 314, UPDATE_CURRENT},
+        {314, 200, UPDATE_CURRENT},
+        {314, -1, UPDATE_CURRENT},
+        {314, 315, UPDATE_AVAILABLE},
+        {314, 399, UPDATE_AVAILABLE},
+        {314, 400, UPDATE_NEW_GENERATION},
         {314, 512, UPDATE_NEW_GENERATION},
     };
     for (const Case& c : cases) EXPECT_EQ(c.verdict, JudgeUpdate(c.installed, c.newest)) << c.newest;
 }
 
-TEST(UpdateRules, OnlyPlainExeNamesAreDownloaded) {
+TEST(UpdateRules, OnlyPlainExeNamesAreDownloaded)
+{
     struct Case {
         const char* name;
         BOOL ok;
     } cases[] = {
-        {"tabuloe3.exe", TRUE}, {"Setup_V3-1.EXE", TRUE}, {"a.b.exe", TRUE},
-        {".exe", FALSE}, {".hidden.exe", FALSE}, {"setup.msi", FALSE}, {"setup.exe.txt", FALSE},
-        {"..\\tabulo3.exe", FALSE}, {"../tabulo3.exe", FALSE}, {"C:setup.exe", FALSE},
-        {"set up.exe", FALSE}, {"setup\xe4.exe", FALSE}, {"con.exe", FALSE}, {"", FALSE},
+        {"tabuloe3.exe", TRUE},
+        {"Setup_V3-1.EXE", TRUE},
+        {"a.b.exe", TRUE},
+        {".exe", FALSE},
+        {".hidden.exe", FALSE},
+        {"setup.msi", FALSE},
+        {"setup.exe.txt", FALSE},
+        {"..\\tabulo3.exe", FALSE},
+        {"../tabulo3.exe", FALSE},
+        {"C:setup.exe", FALSE},
+        {"set up.exe", FALSE},
+        {"setup\xe4.exe", FALSE},
+        {"con.exe", FALSE},
+        {"", FALSE},
     };
     for (const Case& c : cases) EXPECT_EQ(c.ok, IsPlainExeName(c.name)) << c.name;
 }
 
-bool Exists(const CString& path) {
+bool Exists(const CString& path)
+{
     struct stat st;
 #ifdef _WIN32
     return stat(path.GetString(), &st) == 0;
@@ -115,7 +135,8 @@ bool Exists(const CString& path) {
 #endif
 }
 
-long long SizeOf(const CString& path) {
+long long SizeOf(const CString& path)
+{
     struct stat st;
     return stat(path.GetString(), &st) == 0 ? static_cast<long long>(st.st_size) : -1;
 }
@@ -123,7 +144,8 @@ long long SizeOf(const CString& path) {
 class Progress : public DownloadProgress {
 public:
     void SetRange(int kb) override { range = kb; }
-    void SetPos(int kb) override {
+    void SetPos(int kb) override
+    {
         last = kb;
         ++steps;
         if (cancelAt >= 0 && kb >= cancelAt && cancel) cancel->store(1);
@@ -134,22 +156,26 @@ public:
 
 class UpdateServerTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
+    static void SetUpTestSuite()
+    {
         std::string why;
         s_ready = s_server.Load(why);
         s_why = why;
         if (s_ready) SetHttpTrustedCaFile(s_server.Value("ca").c_str());
     }
-    void SetUp() override {
+    void SetUp() override
+    {
         ASSERT_TRUE(s_ready) << s_why;
         s_server.Must("updateinfo", {});
         ASSERT_TRUE(CreatePrivateDownloadFolder(folder));
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         RemoveDownload(file, folder);
         s_server.Must("updateinfo", {});
     }
-    static CString Base(const char* portName, bool https = true) {
+    static CString Base(const char* portName, bool https = true)
+    {
         CString base;
         base.Format("%s://127.0.0.1:%d/", https ? "https" : "http", s_server.Port(portName));
         return base;
@@ -166,7 +192,8 @@ CloudTestServer UpdateServerTest::s_server;
 bool UpdateServerTest::s_ready = false;
 std::string UpdateServerTest::s_why;
 
-TEST_F(UpdateServerTest, UpdateRequestOverHttpsAndPlainHttp) {
+TEST_F(UpdateServerTest, UpdateRequestOverHttpsAndPlainHttp)
+{
     s_server.Must("updateinfo", {{"version", "316"}, {"size", "345"}});
     s_server.Must("cleargetlog", {});
     int newest = 0, size = 0;
@@ -181,7 +208,8 @@ TEST_F(UpdateServerTest, UpdateRequestOverHttpsAndPlainHttp) {
 }
 
 // The request line and headers of a GET as the server reads them.
-TEST_F(UpdateServerTest, ServerSeesTheGetHeadAsSent) {
+TEST_F(UpdateServerTest, ServerSeesTheGetHeadAsSent)
+{
     s_server.Must("updateinfo", {{"version", "316"}, {"size", "345"}});
     s_server.Must("cleargetlog", {});
     int newest = 0, size = 0;
@@ -199,7 +227,8 @@ TEST_F(UpdateServerTest, ServerSeesTheGetHeadAsSent) {
     EXPECT_EQ(want, heads[0]);
 }
 
-TEST_F(UpdateServerTest, FailedRequestsGiveNoVersion) {
+TEST_F(UpdateServerTest, FailedRequestsGiveNoVersion)
+{
     int newest = 0, size = 0;
     for (const char* status : {"404", "500"}) {
         s_server.Must("updateinfo", {{"status", status}});
@@ -213,9 +242,9 @@ TEST_F(UpdateServerTest, FailedRequestsGiveNoVersion) {
     EXPECT_FALSE(RequestUpdateInfo(Base("update_port"), 3, 314, newest, size));
 }
 
-TEST_F(UpdateServerTest, DownloadDescriptionOfKnownAndUnknownProducts) {
-    s_server.Must("product", {{"id", "25"}, {"name", "Scrivano"}, {"file", "scrivano.exe"}, {"size", "50"},
-                              {"version", "210"}, {"url", "https://example/"}});
+TEST_F(UpdateServerTest, DownloadDescriptionOfKnownAndUnknownProducts)
+{
+    s_server.Must("product", {{"id", "25"}, {"name", "Scrivano"}, {"file", "scrivano.exe"}, {"size", "50"}, {"version", "210"}, {"url", "https://example/"}});
     CDownloadInfo info;
     ASSERT_TRUE(GetDownloadInfo(Base("port"), 25, info));
     EXPECT_EQ(25, info.m_nProduct);
@@ -228,7 +257,8 @@ TEST_F(UpdateServerTest, DownloadDescriptionOfKnownAndUnknownProducts) {
     EXPECT_FALSE(GetDownloadInfo(Base("port"), 25, info));
 }
 
-TEST_F(UpdateServerTest, DownloadWritesTheWholeFileWithProgress) {
+TEST_F(UpdateServerTest, DownloadWritesTheWholeFileWithProgress)
+{
     file = JoinDownloadPath(folder, "gen-40.exe");
     Progress progress;
     ASSERT_TRUE(HttpDownloadFile(Base("port"), "download/gen-40.exe", file, &progress, 40, nullptr));
@@ -238,7 +268,8 @@ TEST_F(UpdateServerTest, DownloadWritesTheWholeFileWithProgress) {
     EXPECT_GE(progress.steps, 2);
 }
 
-TEST_F(UpdateServerTest, FailedOrCancelledDownloadLeavesNoFile) {
+TEST_F(UpdateServerTest, FailedOrCancelledDownloadLeavesNoFile)
+{
     file = JoinDownloadPath(folder, "gen-400.exe");
     EXPECT_FALSE(HttpDownloadFile(Base("port"), "download/missing.exe", file, nullptr, 1, nullptr));
     EXPECT_FALSE(Exists(file));
@@ -256,7 +287,8 @@ TEST_F(UpdateServerTest, FailedOrCancelledDownloadLeavesNoFile) {
     EXPECT_FALSE(Exists(file));
 }
 
-TEST_F(UpdateServerTest, DownloadNeverOverwritesAFile) {
+TEST_F(UpdateServerTest, DownloadNeverOverwritesAFile)
+{
     file = JoinDownloadPath(folder, "gen-4.exe");
     FILE* f = std::fopen(file.GetString(), "wb");
     ASSERT_TRUE(f);
@@ -266,7 +298,8 @@ TEST_F(UpdateServerTest, DownloadNeverOverwritesAFile) {
     EXPECT_EQ(7, SizeOf(file));
 }
 
-TEST_F(UpdateServerTest, PrivateFoldersAreFreshEachTime) {
+TEST_F(UpdateServerTest, PrivateFoldersAreFreshEachTime)
+{
     CString other;
     ASSERT_TRUE(CreatePrivateDownloadFolder(other));
     EXPECT_STRNE(folder, other);

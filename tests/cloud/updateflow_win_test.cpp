@@ -98,12 +98,14 @@ ModalDriver::Step WatchProgress(ProgressSeen& seen, bool cancelWhenStarted)
 
 class UpdateFlowTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
+    static void SetUpTestSuite()
+    {
         std::string why;
         s_ready = s_server.Load(why);
         s_why = why;
     }
-    void SetUp() override {
+    void SetUp() override
+    {
         ASSERT_TRUE(s_ready) << s_why;
         g_base.Format("https://127.0.0.1:%d/", s_server.Port("port"));
         UpdateService service;
@@ -116,7 +118,8 @@ protected:
         s_server.Must("cleargetlog", {});
         before = DownloadFolders();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         for (const std::string& folder : DownloadFolders()) {
             if (before.count(folder)) continue;
             WIN32_FIND_DATAA data;
@@ -131,13 +134,15 @@ protected:
         }
         SetUpdateService(UpdateService());
     }
-    std::set<std::string> NewFolders() {
+    std::set<std::string> NewFolders()
+    {
         std::set<std::string> out;
         for (const std::string& f : DownloadFolders())
             if (!before.count(f)) out.insert(f);
         return out;
     }
-    bool Downloaded() {
+    bool Downloaded()
+    {
         for (const std::string& get : CloudTestServer::All(s_server.Control("getlog", {}), "get"))
             if (get.rfind("/download/", 0) == 0) return true;
         return false;
@@ -153,7 +158,8 @@ CloudTestServer UpdateFlowTest::s_server;
 bool UpdateFlowTest::s_ready = false;
 std::string UpdateFlowTest::s_why;
 
-TEST_F(UpdateFlowTest, OfferedUpdateIsDownloadedWithProgressAndStarted) {
+TEST_F(UpdateFlowTest, OfferedUpdateIsDownloadedWithProgressAndStarted)
+{
     s_server.Must("updateinfo", {{"version", "315"}, {"size", "120"}, {"chunk_kb", "8"}, {"delay_ms", "60"}});
     std::string question;
     ModalDriver ask(kBox, [&](HWND box) {
@@ -186,7 +192,8 @@ TEST_F(UpdateFlowTest, OfferedUpdateIsDownloadedWithProgressAndStarted) {
 
 // An online-store account that needs a newer program runs the update
 // without its question; without an update file name nothing is asked for.
-TEST_F(UpdateFlowTest, AccountDemandRunsTheUpdateWithoutAsking) {
+TEST_F(UpdateFlowTest, AccountDemandRunsTheUpdateWithoutAsking)
+{
     s_server.Must("updateinfo", {{"version", "315"}, {"size", "120"}, {"chunk_kb", "8"}, {"delay_ms", "20"}});
     CString& updateFile = GetUniAppConfig().m_strUpdateFile;
     const CString kept = updateFile;
@@ -196,7 +203,8 @@ TEST_F(UpdateFlowTest, AccountDemandRunsTheUpdateWithoutAsking) {
     EXPECT_TRUE(CloudTestServer::All(s_server.Control("getlog", {}), "get").empty());
 
     updateFile = "tabuloe3.exe";
-    ModalDriver box(kBox, [](HWND wnd) { ModalDriver::PressKey(wnd, VK_RETURN); }, 4000);
+    ModalDriver box(
+        kBox, [](HWND wnd) { ModalDriver::PressKey(wnd, VK_RETURN); }, 4000);
     ModalDriver download(kDownload, [](HWND) {});
     EXPECT_TRUE(ui.RunAutoUpdate(nullptr));
     updateFile = kept;
@@ -210,7 +218,8 @@ TEST_F(UpdateFlowTest, AccountDemandRunsTheUpdateWithoutAsking) {
     EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(marker.c_str())) << "the installer was not started";
 }
 
-TEST_F(UpdateFlowTest, CancelMidDownloadLeavesNoFile) {
+TEST_F(UpdateFlowTest, CancelMidDownloadLeavesNoFile)
+{
     s_server.Must("updateinfo", {{"version", "315"}, {"size", "400"}, {"chunk_kb", "8"}, {"delay_ms", "80"}});
     ModalDriver ask(kBox, [&](HWND box) { ModalDriver::PressKey(box, VK_RETURN); });
     ProgressSeen seen;
@@ -223,7 +232,8 @@ TEST_F(UpdateFlowTest, CancelMidDownloadLeavesNoFile) {
     EXPECT_TRUE(NewFolders().empty());
 }
 
-TEST_F(UpdateFlowTest, CheckTellsWhyNothingIsOffered) {
+TEST_F(UpdateFlowTest, CheckTellsWhyNothingIsOffered)
+{
     struct Case {
         const char* version;
         const char* status;
@@ -249,17 +259,20 @@ TEST_F(UpdateFlowTest, CheckTellsWhyNothingIsOffered) {
     EXPECT_FALSE(Downloaded());
 }
 
-TEST_F(UpdateFlowTest, RefusedInstallersAreDeletedWithAMessage) {
+TEST_F(UpdateFlowTest, RefusedInstallersAreDeletedWithAMessage)
+{
     for (const char* file : {"unsigned.exe", "tampered.exe", "rogue.exe", "otherpub.exe"}) {
         s_server.Must("product", {{"id", "25"}, {"name", "Scrivano"}, {"file", file}, {"size", "100"}});
         CDownloadInfo info;
         ASSERT_TRUE(GetDownloadInfo(g_base, 25, info));
         // The download dialog closes by itself, too quickly to be watched.
         std::string text;
-        ModalDriver box(kBox, [&](HWND wnd) {
-            text = ModalDriver::Text(::GetDlgItem(wnd, 49158));
-            ModalDriver::PressKey(wnd, VK_RETURN);
-        }, 30000);
+        ModalDriver box(
+            kBox, [&](HWND wnd) {
+                text = ModalDriver::Text(::GetDlgItem(wnd, 49158));
+                ModalDriver::PressKey(wnd, VK_RETURN);
+            },
+            30000);
         EXPECT_FALSE(info.DownloadAndRun(nullptr)) << file;
         box.Join();
         EXPECT_NE(std::string::npos, text.find("Installation nicht gestartet")) << file << ": " << text;
@@ -267,7 +280,8 @@ TEST_F(UpdateFlowTest, RefusedInstallersAreDeletedWithAMessage) {
     }
 }
 
-TEST_F(UpdateFlowTest, ServerFileNameMustBeAPlainExeName) {
+TEST_F(UpdateFlowTest, ServerFileNameMustBeAPlainExeName)
+{
     for (const char* file : {"..\\tabulo3.exe", "setup.bat", "C:\\x.exe"}) {
         s_server.Must("product", {{"id", "5"}, {"name", "Vestrum"}, {"file", file}, {"size", "1"}});
         CDownloadInfo info;
@@ -285,7 +299,8 @@ TEST_F(UpdateFlowTest, ServerFileNameMustBeAPlainExeName) {
     EXPECT_TRUE(NewFolders().empty());
 }
 
-TEST_F(UpdateFlowTest, SettingsDialogStoresTheSwitchAndChecksAtOnce) {
+TEST_F(UpdateFlowTest, SettingsDialogStoresTheSwitchAndChecksAtOnce)
+{
     ScratchDir dir;
     CStammDaten settings;
     settings.m_strPath = dir.Path("data.ini");

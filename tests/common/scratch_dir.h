@@ -16,14 +16,16 @@
 
 class ScratchDir {
 public:
-    ScratchDir() {
+    ScratchDir()
+    {
         const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
         CString name = CString("t_") + info->test_suite_name() + "_" + info->name();
         name.Replace('/', '_');  // parameterised test names
         m_dir = fw::GetCurrentDir() + "\\" + name;
         if (!fw::DirExists(m_dir)) fw::CreateDir(m_dir);
     }
-    ~ScratchDir() {
+    ~ScratchDir()
+    {
         for (auto it = m_paths.rbegin(); it != m_paths.rend(); ++it) {
             if (fw::DirExists(*it)) {
                 fw::RemoveDir(*it);
@@ -38,7 +40,8 @@ public:
 
     const CString& Dir() const { return m_dir; }
 
-    CString Path(const char* name) {
+    CString Path(const char* name)
+    {
         CString path = m_dir + "\\" + name;
         if (fw::FileExists(path)) CFile::Remove(path);
         m_paths.push_back(path);
@@ -50,13 +53,15 @@ private:
     std::vector<CString> m_paths;
 };
 
-inline bool WriteFileBytes(const char* path, const std::string& bytes) {
+inline bool WriteFileBytes(const char* path, const std::string& bytes)
+{
     CFile f;
     if (!f.Open(path, CFile::modeCreate | CFile::modeWrite)) return false;
     return f.Write(bytes.data(), static_cast<UINT>(bytes.size())) && f.Close();
 }
 
-inline std::string ReadFileBytes(const char* path) {
+inline std::string ReadFileBytes(const char* path)
+{
     CFile f;
     if (!f.Open(path, CFile::modeRead | CFile::shareDenyNone)) return "<cannot open>";
     std::string bytes(static_cast<size_t>(f.GetLength()), '\0');

@@ -2,17 +2,20 @@
 
 CMemorySqlServer::CMemorySqlServer() { SetSqlConnection(this); }
 
-CMemorySqlServer::~CMemorySqlServer() {
+CMemorySqlServer::~CMemorySqlServer()
+{
     if (&GetSqlConnection() == this) SetSqlConnection(nullptr);
 }
 
-CSqlItemList& CMemorySqlServer::Rows(const CString& table) {
+CSqlItemList& CMemorySqlServer::Rows(const CString& table)
+{
     std::unique_ptr<CSqlItemList>& rows = m_Tables[table.GetString()];
     if (!rows) rows.reset(new CSqlItemList);
     return *rows;
 }
 
-int CMemorySqlServer::FindRow(const CString& table, DWORD id) {
+int CMemorySqlServer::FindRow(const CString& table, DWORD id)
+{
     CSqlItemList& rows = Rows(table);
     for (int i = 0; i < rows.GetSize(); ++i) {
         if (static_cast<DWORD>(rows.GetAt(i)->GetLong("id")) == id) return i;
@@ -20,12 +23,14 @@ int CMemorySqlServer::FindRow(const CString& table, DWORD id) {
     return -1;
 }
 
-CTimeStamp CMemorySqlServer::NewStamp() {
+CTimeStamp CMemorySqlServer::NewStamp()
+{
     ++m_nSecond;
     return Now();
 }
 
-CTimeStamp CMemorySqlServer::Now() const {
+CTimeStamp CMemorySqlServer::Now() const
+{
     CTimeStamp stamp;
     stamp.m_nYear = 2026;
     stamp.m_nMonth = 12;
@@ -36,7 +41,8 @@ CTimeStamp CMemorySqlServer::Now() const {
     return stamp;
 }
 
-void CMemorySqlServer::Put(const CString& table, CSqlItem row) {
+void CMemorySqlServer::Put(const CString& table, CSqlItem row)
+{
     if (row.GetLong("id") == 0) row.SetULong("id", NewId());
     row.SetDateTime(NewStamp());
     const int at = FindRow(table, static_cast<DWORD>(row.GetLong("id")));
@@ -47,12 +53,14 @@ void CMemorySqlServer::Put(const CString& table, CSqlItem row) {
     }
 }
 
-void CMemorySqlServer::Remove(const CString& table, DWORD id) {
+void CMemorySqlServer::Remove(const CString& table, DWORD id)
+{
     const int at = FindRow(table, id);
     if (at >= 0) Rows(table).RemoveAt(at);
 }
 
-void CMemorySqlServer::Clear() {
+void CMemorySqlServer::Clear()
+{
     m_Tables.clear();
     m_Status.clear();
     m_dwNextId = 1;
@@ -63,19 +71,22 @@ void CMemorySqlServer::Clear() {
     m_nResult = 1;
 }
 
-BOOL CMemorySqlServer::Request(int batchSize) {
+BOOL CMemorySqlServer::Request(int batchSize)
+{
     ++m_nRequests;
     m_nLastBatchSize = batchSize;
     m_nResult = m_bFail ? 4 : 1;
     return !m_bFail;
 }
 
-const CSqlTable* CMemorySqlServer::GetServerDefinition(const CString& table) {
+const CSqlTable* CMemorySqlServer::GetServerDefinition(const CString& table)
+{
     auto it = m_Status.find(table.GetString());
     return it == m_Status.end() ? nullptr : it->second.get();
 }
 
-BOOL CMemorySqlServer::Select(const CString& table, const CString& condition, CSqlItemList& reply) {
+BOOL CMemorySqlServer::Select(const CString& table, const CString& condition, CSqlItemList& reply)
+{
     reply.Clear();
     m_Conditions.push_back(condition.GetString());
     if (!Request(0)) return FALSE;
@@ -91,7 +102,8 @@ BOOL CMemorySqlServer::Select(const CString& table, const CString& condition, CS
     return TRUE;
 }
 
-BOOL CMemorySqlServer::SelectById(const CString& table, DWORD id, CSqlItem& row) {
+BOOL CMemorySqlServer::SelectById(const CString& table, DWORD id, CSqlItem& row)
+{
     if (!Request(1)) return FALSE;
     const int i = FindRow(table, id);
     if (i < 0) return FALSE;
@@ -99,7 +111,8 @@ BOOL CMemorySqlServer::SelectById(const CString& table, DWORD id, CSqlItem& row)
     return TRUE;
 }
 
-BOOL CMemorySqlServer::GetIds(const CString& table, CMyDWordArray& ids) {
+BOOL CMemorySqlServer::GetIds(const CString& table, CMyDWordArray& ids)
+{
     ids.RemoveAll();
     if (!Request(0)) return FALSE;
     CSqlItemList& rows = Rows(table);
@@ -107,7 +120,8 @@ BOOL CMemorySqlServer::GetIds(const CString& table, CMyDWordArray& ids) {
     return TRUE;
 }
 
-BOOL CMemorySqlServer::CountIds(const CString& table, LONG& count, ULONGLONG& sum) {
+BOOL CMemorySqlServer::CountIds(const CString& table, LONG& count, ULONGLONG& sum)
+{
     count = 0;
     sum = 0;
     if (!Request(0)) return FALSE;
@@ -117,14 +131,16 @@ BOOL CMemorySqlServer::CountIds(const CString& table, LONG& count, ULONGLONG& su
     return TRUE;
 }
 
-BOOL CMemorySqlServer::Insert(const CString& table, CSqlItem& row) {
+BOOL CMemorySqlServer::Insert(const CString& table, CSqlItem& row)
+{
     if (!Request(1)) return FALSE;
     row.SetULong("id", NewId());
     row.SetDateTime(NewStamp());
     return Rows(table).AddCopy(row) >= 0;
 }
 
-BOOL CMemorySqlServer::InsertMany(const CString& table, CSqlItemList& rows, BOOL skipId) {
+BOOL CMemorySqlServer::InsertMany(const CString& table, CSqlItemList& rows, BOOL skipId)
+{
     if (!Request(rows.GetSize())) return FALSE;
     for (int i = 0; i < rows.GetSize(); ++i) {
         CSqlItem* row = rows.GetAt(i);
@@ -135,7 +151,8 @@ BOOL CMemorySqlServer::InsertMany(const CString& table, CSqlItemList& rows, BOOL
     return TRUE;
 }
 
-BOOL CMemorySqlServer::Update(const CString& table, CSqlItem& row) {
+BOOL CMemorySqlServer::Update(const CString& table, CSqlItem& row)
+{
     if (row.GetLong("id") == 0) return FALSE;
     if (!Request(1)) return FALSE;
     const int i = FindRow(table, static_cast<DWORD>(row.GetLong("id")));
@@ -148,7 +165,8 @@ BOOL CMemorySqlServer::Update(const CString& table, CSqlItem& row) {
     return TRUE;
 }
 
-BOOL CMemorySqlServer::UpdateMany(const CString& table, CSqlItemList& rows) {
+BOOL CMemorySqlServer::UpdateMany(const CString& table, CSqlItemList& rows)
+{
     for (int i = 0; i < rows.GetSize(); ++i) {
         if (rows.GetAt(i)->GetLong("id") == 0) return FALSE;
     }
@@ -162,20 +180,23 @@ BOOL CMemorySqlServer::UpdateMany(const CString& table, CSqlItemList& rows) {
     return TRUE;
 }
 
-BOOL CMemorySqlServer::Delete(const CString& table, DWORD id) {
+BOOL CMemorySqlServer::Delete(const CString& table, DWORD id)
+{
     if (id == 0) return FALSE;
     if (!Request(1)) return FALSE;
     Remove(table, id);
     return TRUE;
 }
 
-BOOL CMemorySqlServer::DeleteMany(const CString& table, const CMyDWordArray& ids) {
+BOOL CMemorySqlServer::DeleteMany(const CString& table, const CMyDWordArray& ids)
+{
     if (!Request(ids.GetSize())) return FALSE;
     for (int i = 0; i < ids.GetSize(); ++i) Remove(table, ids[i]);
     return TRUE;
 }
 
-BOOL CMemorySqlServer::DropTable(const CString& table) {
+BOOL CMemorySqlServer::DropTable(const CString& table)
+{
     if (!Request(0)) return FALSE;
     m_Tables.erase(table.GetString());
     return TRUE;

@@ -283,11 +283,25 @@ TEST(AdressTexts, ColumnTextsOfEveryColumn)
     FillContact(a);
     a.feld[3] = "J\xFCrgen B\xE4r";
     const char* expected[ADRESS_COLUMN_COUNT] = {
-        "T1 \xE4\xF6\xFC",  "T2 \xE4\xF6\xFC",  "T3 \xE4\xF6\xFC",  "Frau",
-        "B\xE4r, J\xFCrgen", "T5 \xE4\xF6\xFC",  "T6 \xE4\xF6\xFC",  "T7 \xE4\xF6\xFC",
-        nullptr,            "T8 \xE4\xF6\xFC",  "T9 \xE4\xF6\xFC",  "T10 \xE4\xF6\xFC",
-        "T11 \xE4\xF6\xFC", "T12 \xE4\xF6\xFC", "T13 \xE4\xF6\xFC", "T15 \xE4\xF6\xFC",
-        "T16 \xE4\xF6\xFC", "T17 \xE4\xF6\xFC", "",
+        "T1 \xE4\xF6\xFC",
+        "T2 \xE4\xF6\xFC",
+        "T3 \xE4\xF6\xFC",
+        "Frau",
+        "B\xE4r, J\xFCrgen",
+        "T5 \xE4\xF6\xFC",
+        "T6 \xE4\xF6\xFC",
+        "T7 \xE4\xF6\xFC",
+        nullptr,
+        "T8 \xE4\xF6\xFC",
+        "T9 \xE4\xF6\xFC",
+        "T10 \xE4\xF6\xFC",
+        "T11 \xE4\xF6\xFC",
+        "T12 \xE4\xF6\xFC",
+        "T13 \xE4\xF6\xFC",
+        "T15 \xE4\xF6\xFC",
+        "T16 \xE4\xF6\xFC",
+        "T17 \xE4\xF6\xFC",
+        "",
     };
     for (int c = 0; c < ADRESS_COLUMN_COUNT; ++c) {
         if (expected[c]) {
@@ -310,9 +324,14 @@ TEST(AdressTexts, SalutationWordsAreClampedAndIndexTwoIsNeverShown)
         const char* word;
         const char* letter;
     } cases[] = {
-        {0, "Herr", "Herrn"},      {1, "Frau", "Frau"},         {2, "", ""},
-        {3, "Familie", "Familie"}, {4, "Herr & Frau", "Herrn und Frau"}, {5, "Fr\xE4ulein", "Fr\xE4ulein"},
-        {7, "Fr\xE4ulein", "Fr\xE4ulein"}, {-3, "Herr", "Herrn"},
+        {0, "Herr", "Herrn"},
+        {1, "Frau", "Frau"},
+        {2, "", ""},
+        {3, "Familie", "Familie"},
+        {4, "Herr & Frau", "Herrn und Frau"},
+        {5, "Fr\xE4ulein", "Fr\xE4ulein"},
+        {7, "Fr\xE4ulein", "Fr\xE4ulein"},
+        {-3, "Herr", "Herrn"},
     };
     for (const auto& c : cases) {
         CAdress a;
@@ -330,14 +349,16 @@ CString FakeKix(const CString& street, const CString& city)
 TEST(AdressTexts, PrintTextsUpperCaseCityAndCountryAndWrapTheKixCode)
 {
     CAdress a;
-        SetPerson(a, 0, "Hans M\xFCller");
-    a.feld[4] = "Stra\xDF" "e 1";
+    SetPerson(a, 0, "Hans M\xFCller");
+    a.feld[4] = "Stra\xDF"
+                "e 1";
     a.feld[5] = "50667 K\xF6ln";
     a.feld[6] = "\xD6sterreich";
     EXPECT_EQ(a.GetPrintText(6, TRUE), "50667 K\xD6LN");
     EXPECT_EQ(a.GetPrintText(7, TRUE), "\xD6STERREICH");
     EXPECT_EQ(a.GetPrintText(6, FALSE), "50667 K\xF6ln");
-    EXPECT_EQ(a.GetPrintText(5, TRUE), "Stra\xDF" "e 1");
+    EXPECT_EQ(a.GetPrintText(5, TRUE), "Stra\xDF"
+                                       "e 1");
     EXPECT_EQ(a.GetPrintText(4, TRUE), "Hans M\xFCller");
 
     // Without the barcode's service there is no code.
@@ -358,7 +379,16 @@ TEST(AdressTexts, ListSymbolFromTheSymbolOrTheSalutation)
         int anrede;
         int shown;
     } cases[] = {
-        {-1, 0, 0}, {-1, 1, 1}, {-1, 2, 6}, {-1, 3, 7}, {-1, 4, 6}, {-1, 5, 1}, {-1, 9, 1}, {-1, -2, 0}, {0, 3, 0}, {12, 1, 12},
+        {-1, 0, 0},
+        {-1, 1, 1},
+        {-1, 2, 6},
+        {-1, 3, 7},
+        {-1, 4, 6},
+        {-1, 5, 1},
+        {-1, 9, 1},
+        {-1, -2, 0},
+        {0, 3, 0},
+        {12, 1, 12},
     };
     for (const auto& c : cases) {
         CAdress a;
@@ -372,7 +402,8 @@ TEST(AdressTexts, SearchFindsLowerCasedTextInAnyField)
 {
     CAdress a;
     a.feld[5] = "80331 M\xDCNCHEN";
-    a.feld[17] = "Notiz: Gr\xFC\xDF" "e";
+    a.feld[17] = "Notiz: Gr\xFC\xDF"
+                 "e";
     EXPECT_TRUE(a.ContainsText("m\xFCnchen"));
     EXPECT_TRUE(a.ContainsText("gr\xFC\xDF"));
     EXPECT_FALSE(a.ContainsText("berlin"));

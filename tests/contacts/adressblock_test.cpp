@@ -15,7 +15,8 @@ CString FakeKix(const CString& street, const CString& city)
 // Flags of the columns listed, all others off.
 struct Flags {
     int f[ADRESS_COLUMN_COUNT] = {0};
-    Flags(std::initializer_list<int> on) {
+    Flags(std::initializer_list<int> on)
+    {
         for (int c : on) f[c] = 1;
     }
 };
@@ -25,25 +26,31 @@ void Contact(CAdress& a, int anrede)
     a.anrede = anrede;
     a.feld[1] = "Musterfirma";
     a.feld[3] = "Anna M\xFCller";
-    a.feld[4] = "Hauptstra\xDF" "e 5";
+    a.feld[4] = "Hauptstra\xDF"
+                "e 5";
     a.feld[5] = "80331 M\xFCnchen";
     a.feld[6] = "\xD6sterreich";
 }
 
-TEST(AddressBlock, LinesOfTheFlaggedColumns) {
+TEST(AddressBlock, LinesOfTheFlaggedColumns)
+{
     struct Case {
         int anrede;
         Flags flags;
         BOOL capitals;
         const char* block;
     } cases[] = {
-        {1, {1, 4, 5, 6, 7}, TRUE, "Musterfirma\nAnna M\xFCller\nHauptstra\xDF" "e 5\n80331 M\xDCNCHEN\n\xD6STERREICH"},
-        {1, {1, 4, 5, 6, 7}, FALSE, "Musterfirma\nAnna M\xFCller\nHauptstra\xDF" "e 5\n80331 M\xFCnchen\n\xD6sterreich"},
-        {1, {1, 3, 4, 5}, FALSE, "Musterfirma\nFrau Anna M\xFCller\nHauptstra\xDF" "e 5"},
-        {0, {1, 2, 3, 5}, FALSE, "Musterfirma\nHerrn\nHauptstra\xDF" "e 5"},  // salutation in the name's place
-        {2, {3, 4}, FALSE, "Anna M\xFCller"},                                  // no salutation
+        {1, {1, 4, 5, 6, 7}, TRUE, "Musterfirma\nAnna M\xFCller\nHauptstra\xDF"
+                                   "e 5\n80331 M\xDCNCHEN\n\xD6STERREICH"},
+        {1, {1, 4, 5, 6, 7}, FALSE, "Musterfirma\nAnna M\xFCller\nHauptstra\xDF"
+                                    "e 5\n80331 M\xFCnchen\n\xD6sterreich"},
+        {1, {1, 3, 4, 5}, FALSE, "Musterfirma\nFrau Anna M\xFCller\nHauptstra\xDF"
+                                 "e 5"},
+        {0, {1, 2, 3, 5}, FALSE, "Musterfirma\nHerrn\nHauptstra\xDF"
+                                 "e 5"},       // salutation in the name's place
+        {2, {3, 4}, FALSE, "Anna M\xFCller"},  // no salutation
         {2, {3}, FALSE, ""},
-        {1, {9, 12}, FALSE, "Telefon: \nFax: "},                               // captions of empty numbers
+        {1, {9, 12}, FALSE, "Telefon: \nFax: "},  // captions of empty numbers
     };
     for (const Case& c : cases) {
         CAdress a;
@@ -52,7 +59,8 @@ TEST(AddressBlock, LinesOfTheFlaggedColumns) {
     }
 }
 
-TEST(AddressBlock, KixCodeIsTheLastLineAndKeptApart) {
+TEST(AddressBlock, KixCodeIsTheLastLineAndKeptApart)
+{
     FakeContactServices services;
     services.kix = FakeKix;
     CAdress a;
@@ -73,7 +81,8 @@ TEST(AddressBlock, KixCodeIsTheLastLineAndKeptApart) {
               std::string(a.GetAddressBlock(flags.f, TRUE)));
 }
 
-TEST(AddressBlock, SampleContact) {
+TEST(AddressBlock, SampleContact)
+{
     CAdress a;
     a.feld[17] = "memo";
     a.SetSampleData();

@@ -56,13 +56,15 @@ TEST_F(AddressPaste, RecognisesGermanAddressBlocks)
          "e 5\r\n80331 M\xFCnchen\r\nTel.: 089 / 12 34 56\r\nTelefax: 089 / 12 34 57\r\n"
          "E-Mail: info@mueller-soehne.de\r\nwww.mueller-soehne.de\r\n",
          0, "M\xFCller & S\xF6hne GmbH", "", "J\xFCrgen Wei\xDF", "Hauptstra\xDF"
-         "e 5", "80331 M\xFCnchen", "", "089/123456", "", "089/123457", "info@mueller-soehne.de",
+                                                                  "e 5",
+         "80331 M\xFCnchen", "", "089/123456", "", "089/123457", "info@mueller-soehne.de",
          "www.mueller-soehne.de"},
         {"Herr und Frau",
          "Herr und Frau Dr. Sch\xE4"
          "fer\nGartenweg 12\n01067 Dresden\nDeutschland\nMobil: 0171 234 56 78\nE-Mail:schaefer@example.de",
          4, "", "", "Dr. Sch\xE4"
-         "fer", "Gartenweg 12", "01067 Dresden", "Deutschland", "", "01712345678", "", "schaefer@example.de", ""},
+                    "fer",
+         "Gartenweg 12", "01067 Dresden", "Deutschland", "", "01712345678", "", "schaefer@example.de", ""},
         {"Herrn und Frau", "Herrn und Frau Peter Klein\nRingstr. 1\n10115 Berlin", 4, "", "", "Peter Klein",
          "Ringstr. 1", "10115 Berlin", "", "", "", "", "", ""},
         {"signature, first name from the lists",

@@ -171,12 +171,12 @@ TEST_F(CardTest, CopyPutsTheAddressLinesOnTheClipboardAndCloses)
 TEST_F(CardTest, TabsChooseTheEditorPage)
 {
     const struct {
-        int tab;          // clicked tab, -1 none
-        UINT command;     // what ends the card
-        int control;      // double-clicked control, 0 none
-        int code;         // its double-click notice
+        int tab;       // clicked tab, -1 none
+        UINT command;  // what ends the card
+        int control;   // double-clicked control, 0 none
+        int code;      // its double-click notice
         int page;
-        const char* text; // the mark-up control's text afterwards, null: not read
+        const char* text;  // the mark-up control's text afterwards, null: not read
     } cases[] = {
         {-1, ID_CARD_EDIT, 0, 0, 0, nullptr},
         {1, ID_CARD_EDIT, 0, 0, 4, "Notiz b>fett/b>"},

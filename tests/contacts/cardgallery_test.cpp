@@ -58,12 +58,16 @@ std::vector<std::string> TextsOf(const CCardLines& lines)
 TEST(CardLineBlock, EachCopyGivesExactlyTheLinesCopied)
 {
     const std::vector<std::vector<const char*>> sets = {
-        { "M\xFC" "ller GmbH", "Hauptstra\xDF" "e 1", "Telefon:\t0221 1234567" },
-        { "A" },
+        {"M\xFC"
+         "ller GmbH",
+         "Hauptstra\xDF"
+         "e 1",
+         "Telefon:\t0221 1234567"},
+        {"A"},
         {},
-        { "", "zwischen leeren", "" },
-        { "Erste", "Zweite", "Dritte", "Vierte", "F\xFCnfte", "Sechste", "Siebte mit einem l\xE4ngeren Text" },
-        { "x" },
+        {"", "zwischen leeren", ""},
+        {"Erste", "Zweite", "Dritte", "Vierte", "F\xFCnfte", "Sechste", "Siebte mit einem l\xE4ngeren Text"},
+        {"x"},
     };
     CCardLines lines;
     for (const auto& set : sets) {
@@ -81,20 +85,20 @@ TEST(CardLineBlock, EachCopyGivesExactlyTheLinesCopied)
 TEST(CardLineBlock, CopiesAreIndependentAndAMoveEmptiesItsSource)
 {
     CCardLines a;
-    ASSERT_TRUE(a.Copy(Lines({ "eins", "zwei" })));
+    ASSERT_TRUE(a.Copy(Lines({"eins", "zwei"})));
     CCardLines b(a);
     CCardLines c;
-    ASSERT_TRUE(c.Copy(Lines({ "alt, l\xE4nger als die neuen Zeilen", "alt" })));
+    ASSERT_TRUE(c.Copy(Lines({"alt, l\xE4nger als die neuen Zeilen", "alt"})));
     c = a;
-    ASSERT_TRUE(a.Copy(Lines({ "neu" })));
-    EXPECT_EQ((std::vector<std::string>{ "eins", "zwei" }), TextsOf(b));
-    EXPECT_EQ((std::vector<std::string>{ "eins", "zwei" }), TextsOf(c));
+    ASSERT_TRUE(a.Copy(Lines({"neu"})));
+    EXPECT_EQ((std::vector<std::string>{"eins", "zwei"}), TextsOf(b));
+    EXPECT_EQ((std::vector<std::string>{"eins", "zwei"}), TextsOf(c));
     CCardLines d(std::move(b));
     EXPECT_EQ(0, b.GetSize());
-    EXPECT_EQ((std::vector<std::string>{ "eins", "zwei" }), TextsOf(d));
+    EXPECT_EQ((std::vector<std::string>{"eins", "zwei"}), TextsOf(d));
     c = CCardLines();
     EXPECT_EQ(0, c.GetSize());
-    EXPECT_EQ((std::vector<std::string>{ "neu" }), TextsOf(a));
+    EXPECT_EQ((std::vector<std::string>{"neu"}), TextsOf(a));
 }
 
 TEST(CardSortKey, LowerCasedWithUmlautsSpelledOutAndTrimmed)
@@ -103,13 +107,17 @@ TEST(CardSortKey, LowerCasedWithUmlautsSpelledOutAndTrimmed)
         const char* heading;
         const char* key;
     } cases[] = {
-        { "\xC4rztehaus am Markt", "aerztehaus am markt" },
-        { "\xD6zt\xFCrk Bau", "oeztuerk bau" },
-        { "  \xDC" "bersee  ", "uebersee" },
-        { "Stra\xDF" "e", "strasse" },
-        { "\xE4\xF6\xFC", "aeoeue" },
-        { "1. FC K\xF6ln e.V.", "1. fc koeln e.v." },
-        { "", "" },
+        {"\xC4rztehaus am Markt", "aerztehaus am markt"},
+        {"\xD6zt\xFCrk Bau", "oeztuerk bau"},
+        {"  \xDC"
+         "bersee  ",
+         "uebersee"},
+        {"Stra\xDF"
+         "e",
+         "strasse"},
+        {"\xE4\xF6\xFC", "aeoeue"},
+        {"1. FC K\xF6ln e.V.", "1. fc koeln e.v."},
+        {"", ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(std::string(c.key), std::string(MakeCardSortKey(c.heading))) << c.heading;
@@ -118,16 +126,16 @@ TEST(CardSortKey, LowerCasedWithUmlautsSpelledOutAndTrimmed)
 TEST(CardGallery, SortOrdersByKeyAndKeepsTheSelectedRecord)
 {
     Gallery g(100);
-    g.AddCard(Lines({ "Zander" }), 1, "", -1);
-    g.AddCard(Lines({ "\xC4rztehaus am Markt" }), 2, "", -1);
-    g.AddCard(Lines({ "Adler" }), 3, "", -1);
-    g.AddCard(Lines({ "1. FC K\xF6ln e.V." }), 4, "", -1);
+    g.AddCard(Lines({"Zander"}), 1, "", -1);
+    g.AddCard(Lines({"\xC4rztehaus am Markt"}), 2, "", -1);
+    g.AddCard(Lines({"Adler"}), 3, "", -1);
+    g.AddCard(Lines({"1. FC K\xF6ln e.V."}), 4, "", -1);
     g.m_nSelected = 0;  // Zander
     g.SortCards();
     std::vector<DWORD> ids;
     for (int i = 0; i < g.GetCount(); ++i)
         ids.push_back(g.GetCard(i)->m_dwId);
-    EXPECT_EQ((std::vector<DWORD>{ 4, 3, 2, 1 }), ids);
+    EXPECT_EQ((std::vector<DWORD>{4, 3, 2, 1}), ids);
     EXPECT_EQ(3, g.m_nSelected);
     EXPECT_EQ(0, g.m_bNeedSort);
     EXPECT_EQ(1, g.m_bNeedLayout);
@@ -149,18 +157,18 @@ TEST(CardGallery, DrawsSymbolsOnlyForACardWithASymbolOrAnIconTag)
         const char* line;
         bool draws;
     } cases[] = {
-        { -1, "Telefon", false },
-        { 0, "Telefon", true },
-        { -1, "<icon>3</icon>Telefon", true },
-        { -1, "<ICON>3</ICON>Telefon", true },
-        { -1, "Telefon <icon>3</icon>", false },  // a tag only counts at the start
-        { -1, "<icon", false },
+        {-1, "Telefon", false},
+        {0, "Telefon", true},
+        {-1, "<icon>3</icon>Telefon", true},
+        {-1, "<ICON>3</ICON>Telefon", true},
+        {-1, "Telefon <icon>3</icon>", false},  // a tag only counts at the start
+        {-1, "<icon", false},
     };
     for (const auto& c : cases) {
         Gallery g(100);
-        g.AddCard(Lines({ "Karte" }), 1, "", -1);
-        g.AddCard(Lines({ "Karte", c.line }), 2, "", c.symbol);
-        g.AddCard(Lines({ "Karte" }), 3, "", -1);
+        g.AddCard(Lines({"Karte"}), 1, "", -1);
+        g.AddCard(Lines({"Karte", c.line}), 2, "", c.symbol);
+        g.AddCard(Lines({"Karte"}), 3, "", -1);
         EXPECT_EQ(c.draws, g.DrawsSymbols(0, 3)) << c.line << " " << c.symbol;
         EXPECT_EQ(c.draws, g.DrawsSymbols(1, 2)) << c.line << " " << c.symbol;
         EXPECT_FALSE(g.DrawsSymbols(0, 1));
@@ -178,14 +186,14 @@ TEST(CardGallery, Heights)
         int symbol;
         int height;
     } cases[] = {
-        { 3, true, false, "", 4, 4 },        // 3 lines + 1 in the flat style
-        { 1, true, false, "", 4, 3 },        // raised to 3 by the symbol
-        { 1, true, false, "", -1, 2 },       // no symbol, no minimum
-        { 2, false, false, "", 0, 3 },
-        { 3, true, true, "a.jpg", -1, 5 },   // photo: 5 lines
-        { 3, true, false, "a.jpg", -1, 4 },  // photos not shown
-        { 6, true, true, "a.jpg", -1, 7 },
-        { 0, true, false, "", -1, 1 },
+        {3, true, false, "", 4, 4},   // 3 lines + 1 in the flat style
+        {1, true, false, "", 4, 3},   // raised to 3 by the symbol
+        {1, true, false, "", -1, 2},  // no symbol, no minimum
+        {2, false, false, "", 0, 3},
+        {3, true, true, "a.jpg", -1, 5},   // photo: 5 lines
+        {3, true, false, "a.jpg", -1, 4},  // photos not shown
+        {6, true, true, "a.jpg", -1, 7},
+        {0, true, false, "", -1, 1},
     };
     for (const auto& c : cases) {
         Gallery g(100);
@@ -207,12 +215,12 @@ TEST(CardGallery, LayoutFillsColumnsTopToBottom)
         std::vector<std::pair<int, int>> placed;  // column, row
         int columnsInUse;
     } cases[] = {
-        { 10, { 4, 4, 4 }, { { 0, 0 }, { 0, 5 }, { 1, 0 } }, 2 },
+        {10, {4, 4, 4}, {{0, 0}, {0, 5}, {1, 0}}, 2},
         // A card taller than a column opens one of its own, even after an
         // empty column.
-        { 10, { 12, 3 }, { { 1, 0 }, { 2, 0 } }, 3 },
-        { 10, { 10, 1 }, { { 0, 0 }, { 1, 0 } }, 2 },
-        { 10, {}, {}, 1 },
+        {10, {12, 3}, {{1, 0}, {2, 0}}, 3},
+        {10, {10, 1}, {{0, 0}, {1, 0}}, 2},
+        {10, {}, {}, 1},
     };
     for (const auto& c : cases) {
         Gallery g(c.linesPerColumn);
@@ -276,17 +284,17 @@ TEST(CardGallery, KeysMoveTheSelection)
         UINT key;
         int select;
     } cases[] = {
-        { -1, CARD_KEY_DOWN, 0 },
-        { -1, CARD_KEY_LEFT, 0 },
-        { 5, CARD_KEY_DOWN, 6 },
-        { 19, CARD_KEY_DOWN, CARD_NO_CHANGE },  // nothing after the last
-        { 0, CARD_KEY_UP, CARD_NO_CHANGE },
-        { 3, CARD_KEY_UP, 2 },
-        { 0, CARD_KEY_LEFT, CARD_NO_CHANGE },   // first column
-        { 1, CARD_KEY_RIGHT, 3 },               // same row in the next column
-        { 19, CARD_KEY_RIGHT, CARD_NO_CHANGE }, // last column
-        { 5, CARD_KEY_HOME, 0 },
-        { 5, CARD_KEY_END, 19 },
+        {-1, CARD_KEY_DOWN, 0},
+        {-1, CARD_KEY_LEFT, 0},
+        {5, CARD_KEY_DOWN, 6},
+        {19, CARD_KEY_DOWN, CARD_NO_CHANGE},  // nothing after the last
+        {0, CARD_KEY_UP, CARD_NO_CHANGE},
+        {3, CARD_KEY_UP, 2},
+        {0, CARD_KEY_LEFT, CARD_NO_CHANGE},    // first column
+        {1, CARD_KEY_RIGHT, 3},                // same row in the next column
+        {19, CARD_KEY_RIGHT, CARD_NO_CHANGE},  // last column
+        {5, CARD_KEY_HOME, 0},
+        {5, CARD_KEY_END, 19},
     };
     for (const auto& c : cases) {
         g.m_nSelected = c.selected;
@@ -301,7 +309,7 @@ TEST(CardGallery, NeighbourColumnTakesTheNearestRowFirstOnATie)
 {
     Gallery g(10);
     // Column 0: rows 0 and 5; column 1: rows 0, 2, 4 and 6.
-    const int heights[] = { 4, 4, 1, 1, 1, 1 };
+    const int heights[] = {4, 4, 1, 1, 1, 1};
     for (int i = 0; i < 6; ++i) {
         g.AddOfHeight(1, (DWORD)i + 1);
         g.GetCard(i)->m_nHeight = heights[i];
@@ -321,7 +329,7 @@ TEST(CardGallery, KeysPostTheirCommands)
 {
     Gallery g(10);
     FillTenColumns(g);
-    g.m_Commands = { 32790, 32788, 32786, 32794, 32792 };
+    g.m_Commands = {32790, 32788, 32786, 32794, 32792};
     const struct {
         UINT key;
         bool ctrl;
@@ -329,15 +337,15 @@ TEST(CardGallery, KeysPostTheirCommands)
         UINT command;
         bool handled;
     } cases[] = {
-        { CARD_KEY_ENTER, false, false, 32788, true },
-        { CARD_KEY_INSERT, false, false, 32786, true },
-        { CARD_KEY_INSERT, true, false, 32794, true },
-        { CARD_KEY_INSERT, false, true, 32792, true },
-        { CARD_KEY_DELETE, false, false, 32790, true },
-        { 'C', true, false, 32794, true },
-        { 'V', true, false, 32792, true },
-        { 'X', true, false, 0, true },  // swallowed
-        { 0x70, false, false, 0, false },  // F1 goes on
+        {CARD_KEY_ENTER, false, false, 32788, true},
+        {CARD_KEY_INSERT, false, false, 32786, true},
+        {CARD_KEY_INSERT, true, false, 32794, true},
+        {CARD_KEY_INSERT, false, true, 32792, true},
+        {CARD_KEY_DELETE, false, false, 32790, true},
+        {'C', true, false, 32794, true},
+        {'V', true, false, 32792, true},
+        {'X', true, false, 0, true},     // swallowed
+        {0x70, false, false, 0, false},  // F1 goes on
     };
     for (const auto& c : cases) {
         const CCardKeyAction a = g.KeyAction(c.key, c.ctrl, c.shift);
@@ -350,14 +358,14 @@ TEST(CardGallery, KeysPostTheirCommands)
 TEST(CardGallery, FindLetter)
 {
     Gallery g(100);
-    g.AddCard(Lines({ "Adler" }), 1, "", -1);
-    g.AddCard(Lines({ "Kuhn" }), 2, "", -1);
+    g.AddCard(Lines({"Adler"}), 1, "", -1);
+    g.AddCard(Lines({"Kuhn"}), 2, "", -1);
     EXPECT_EQ(1, g.FindLetter('m')) << "none at or after m: the last card";
-    g.AddCard(Lines({ "Zander" }), 3, "", -1);
+    g.AddCard(Lines({"Zander"}), 3, "", -1);
     const struct {
         char letter;
         int card;
-    } cases[] = { { 'm', 2 }, { 'M', 2 }, { 'a', 0 }, { 'k', 1 }, { 'b', 1 }, { '1', 0 } };
+    } cases[] = {{'m', 2}, {'M', 2}, {'a', 0}, {'k', 1}, {'b', 1}, {'1', 0}};
     for (const auto& c : cases)
         EXPECT_EQ(c.card, g.FindLetter(c.letter)) << c.letter;
     EXPECT_EQ(2, g.KeyAction('M', false, false).select);
@@ -369,10 +377,10 @@ TEST(CardGallery, FindLetter)
 TEST(CardGallery, UmlautHeadingsAreFiledUnderTheirSpelling)
 {
     Gallery g(100);
-    g.AddCard(Lines({ "\xD6zt\xFCrk Bau" }), 1, "", -1);
-    g.AddCard(Lines({ "Nagel" }), 2, "", -1);
-    g.AddCard(Lines({ "Otto" }), 3, "", -1);
-    g.AddCard(Lines({ "Pohl" }), 4, "", -1);
+    g.AddCard(Lines({"\xD6zt\xFCrk Bau"}), 1, "", -1);
+    g.AddCard(Lines({"Nagel"}), 2, "", -1);
+    g.AddCard(Lines({"Otto"}), 3, "", -1);
+    g.AddCard(Lines({"Pohl"}), 4, "", -1);
     g.SortCards();
     EXPECT_EQ(1u, g.GetCard(g.FindLetter('o'))->m_dwId) << "\xD6 sorts as oe, before Otto";
 }
@@ -387,12 +395,12 @@ TEST(CardGallery, HitTestFindsTheVisibleCardUnderThePoint)
         int y;
         int card;
     } cases[] = {
-        { 5 + 50, 15 + 5, 4 },        // column 2 row 0
-        { 5 + 50, 15 + 55, 5 },       // column 2 row 5
-        { 5 + 150, 15 + 5, 6 },
-        { 5 + 5, 15 + 5, -1 },        // inside the 10-pixel inset
-        { 5 + 50, 15 + 45, -1 },      // the empty line between cards
-        { 5 + 350, 15 + 5, -1 },      // past the visible columns
+        {5 + 50, 15 + 5, 4},   // column 2 row 0
+        {5 + 50, 15 + 55, 5},  // column 2 row 5
+        {5 + 150, 15 + 5, 6},
+        {5 + 5, 15 + 5, -1},    // inside the 10-pixel inset
+        {5 + 50, 15 + 45, -1},  // the empty line between cards
+        {5 + 350, 15 + 5, -1},  // past the visible columns
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.card, g.HitTest(c.x, c.y)) << c.x << "," << c.y;
@@ -414,7 +422,7 @@ TEST(CardGallery, IndexArgumentsOutsideTheCardsAreRefused)
 {
     Gallery g(10);
     g.AddOfHeight(2, 1);
-    EXPECT_FALSE(g.SetCardLines(1, Lines({ "x" })));
+    EXPECT_FALSE(g.SetCardLines(1, Lines({"x"})));
     EXPECT_FALSE(g.SetCardPhoto(-1, "a.jpg"));
     EXPECT_FALSE(g.RemoveCard(1));
     EXPECT_TRUE(g.RemoveCard(0));
@@ -424,12 +432,14 @@ TEST(CardGallery, IndexArgumentsOutsideTheCardsAreRefused)
 TEST(CardGallery, ChangedLinesMakeANewKeyAndHeight)
 {
     Gallery g(10);
-    g.AddCard(Lines({ "Beta", "x" }), 1, "", -1);
+    g.AddCard(Lines({"Beta", "x"}), 1, "", -1);
     g.m_bNeedLayout = 0;
-    EXPECT_TRUE(g.SetCardLines(0, Lines({ "  \xC4" "pfel", "x" })));
+    EXPECT_TRUE(g.SetCardLines(0, Lines({"  \xC4"
+                                         "pfel",
+                                         "x"})));
     EXPECT_EQ(std::string("aepfel"), std::string(g.GetCard(0)->m_strSortKey));
     EXPECT_EQ(0, g.m_bNeedLayout) << "same height";
-    EXPECT_TRUE(g.SetCardLines(0, Lines({ "a", "b", "c" })));
+    EXPECT_TRUE(g.SetCardLines(0, Lines({"a", "b", "c"})));
     EXPECT_EQ(4, g.GetCard(0)->m_nHeight);
     EXPECT_EQ(1, g.m_bNeedLayout);
 }
@@ -442,12 +452,12 @@ TEST(CardLine, TagsAndImageNumbersInRange)
         COLORREF colour;
         const char* text;
     } cases[] = {
-        { "<icon>1,2</icon>Text", { 1, 2 }, 1, "Text" },
-        { "<ICON>0,41,42,-1,x,99999999999</icon>T", { 0, 41 }, 1, "T" },
-        { "<red>Achtung<red>", {}, 0x000ACD, "Achtung" },
-        { "<green>gut", {}, 0x209000, "gut" },
-        { "Text <red>", {}, 1, "Text <red>" },
-        { "<icon>3", { 3 }, 1, "" },
+        {"<icon>1,2</icon>Text", {1, 2}, 1, "Text"},
+        {"<ICON>0,41,42,-1,x,99999999999</icon>T", {0, 41}, 1, "T"},
+        {"<red>Achtung<red>", {}, 0x000ACD, "Achtung"},
+        {"<green>gut", {}, 0x209000, "gut"},
+        {"Text <red>", {}, 1, "Text <red>"},
+        {"<icon>3", {3}, 1, ""},
     };
     for (const auto& c : cases) {
         const CCardLineParts parts = ParseCardLine(c.line, 42);

@@ -56,7 +56,7 @@ TEST(CardText, OnlyExistingNumbersBecomeButtonsInTheirOrder)
 {
     CAdress a;
     a.feld[3] = "Erika";
-    a.feld[9] = "0171 555";   // mobile only
+    a.feld[9] = "0171 555";  // mobile only
     a.feld[11] = "erika@example.org";
     CCardText card = Build(a);
     ASSERT_EQ(1, card.dialNumbers.GetSize());
@@ -143,9 +143,9 @@ TEST(DialEntries, PresetPrefersAnEqualNumberToAPartOfOne)
         int entry;
     } cases[] = {
         {"", 0},
-        {"123", 1},    // equal text wins over the substring of the others
-        {"0123", 2},   // phone and mobile the same: the later one
-        {"12", 2},     // no equal text: the last entry containing it
+        {"123", 1},   // equal text wins over the substring of the others
+        {"0123", 2},  // phone and mobile the same: the later one
+        {"12", 2},    // no equal text: the last entry containing it
         {"999", 0},
     };
     for (const auto& c : cases)

@@ -88,12 +88,18 @@ TEST(WineClipboard, CopiedContactIsCrLfLinesInWindows1252)
     CAdress a;
     a.feld[1] = "M\xFCller & S\xF6hne GmbH";
     a.anrede = 0;
-    a.feld[3] = "Hans Stra\xDF" "er";
-    a.feld[4] = "Gro\xDF" "e Stra\xDF" "e 5";
+    a.feld[3] = "Hans Stra\xDF"
+                "er";
+    a.feld[4] = "Gro\xDF"
+                "e Stra\xDF"
+                "e 5";
     a.feld[5] = "80331 M\xFCnchen";
     ASSERT_TRUE(a.CopyToClipboard());
     const std::string bytes = ClipboardBytes();
-    EXPECT_EQ(bytes, "M\xFCller & S\xF6hne GmbH\r\nHerrn Hans Stra\xDF" "er\r\nGro\xDF" "e Stra\xDF" "e 5\r\n80331 M\xFCnchen\r\n");
+    EXPECT_EQ(bytes, "M\xFCller & S\xF6hne GmbH\r\nHerrn Hans Stra\xDF"
+                     "er\r\nGro\xDF"
+                     "e Stra\xDF"
+                     "e 5\r\n80331 M\xFCnchen\r\n");
     const std::wstring unicode = ClipboardUnicode();
     EXPECT_NE(unicode.find(L"M\u00FCller & S\u00F6hne GmbH\r\n"), std::wstring::npos) << "what an editor pastes";
     EXPECT_NE(unicode.find(L"80331 M\u00FCnchen\r\n"), std::wstring::npos);
@@ -105,10 +111,12 @@ TEST(WineClipboard, UnicodeTextOfAnEditorPastesAsAContact)
                            L"50667 K\u00F6ln\r\nTel.: 0221 / 12 34 56\r\nE-Mail: info@baeckerei-schoen.de\r\n"));
     CAdress a;
     ASSERT_TRUE(a.PasteFromClipboard());
-    EXPECT_STREQ(a.feld[1], "B\xE4" "ckerei Sch\xF6n");
+    EXPECT_STREQ(a.feld[1], "B\xE4"
+                            "ckerei Sch\xF6n");
     EXPECT_EQ(a.anrede, 0);
     EXPECT_STREQ(a.feld[3], "Peter Wei\xDF");
-    EXPECT_STREQ(a.feld[4], "Hauptstra\xDF" "e 12");
+    EXPECT_STREQ(a.feld[4], "Hauptstra\xDF"
+                            "e 12");
     EXPECT_STREQ(a.feld[5], "50667 K\xF6ln");
     EXPECT_STREQ(a.feld[7], "0221/123456");
     EXPECT_STREQ(a.feld[11], "info@baeckerei-schoen.de");
@@ -125,7 +133,7 @@ TEST(WineClipboard, EmptyClipboardShowsOnlyTheHint)
     CAdress a;
     const BOOL pasted = a.PasteFromClipboard();
     EXPECT_FALSE(pasted);
-    EXPECT_EQ(g_hints, std::vector<int>{ 2 }) << "the notice with its two texts";
+    EXPECT_EQ(g_hints, std::vector<int>{2}) << "the notice with its two texts";
 }
 
 }  // namespace

@@ -66,10 +66,22 @@ TEST(CardLines, EveryFieldInOrderWithItsLabel)
     CStringArray lines;
     BuildCardLines(a, AllFields(), TestLabels(), lines);
     const std::vector<std::string> want = {
-        "M\xFCller & S\xF6hne", "Abteilung A", "Herr", "Mustermann, Erika", "Hauptstr. 1", "50667 K\xF6ln",
-        "Deutschland", "Nummer:\t4711", "Telefon:\t0221 1", "Handy:\t0171 2", "Fax:\t0221 3",
-        "E-Mail:\te@example.com", "Internet:\twww.example.com", std::string("Geb.Dat.:\t") + std::string(a.gebdat.Format()),
-        "Kundennu.:\tK-1", "Hobby:\tSegeln",
+        "M\xFCller & S\xF6hne",
+        "Abteilung A",
+        "Herr",
+        "Mustermann, Erika",
+        "Hauptstr. 1",
+        "50667 K\xF6ln",
+        "Deutschland",
+        "Nummer:\t4711",
+        "Telefon:\t0221 1",
+        "Handy:\t0171 2",
+        "Fax:\t0221 3",
+        "E-Mail:\te@example.com",
+        "Internet:\twww.example.com",
+        std::string("Geb.Dat.:\t") + std::string(a.gebdat.Format()),
+        "Kundennu.:\tK-1",
+        "Hobby:\tSegeln",
     };
     EXPECT_EQ(want, LinesOf(lines));
 }
@@ -86,7 +98,7 @@ TEST(CardLines, DefaultSettingsShowPhonesAndMailOnly)
     a.anrede = 1;
     CStringArray lines;
     BuildCardLines(a, CCtrlFields(), TestLabels(), lines);
-    EXPECT_EQ((std::vector<std::string>{ "Meier, Hans", "Telefon:\t01", "E-Mail:\th@example.com" }), LinesOf(lines));
+    EXPECT_EQ((std::vector<std::string>{"Meier, Hans", "Telefon:\t01", "E-Mail:\th@example.com"}), LinesOf(lines));
 }
 
 TEST(CardLines, ContactTextsCannotFormLineTags)
@@ -99,7 +111,9 @@ TEST(CardLines, ContactTextsCannotFormLineTags)
     ASSERT_EQ(2, lines.GetSize());
     const CCardLineParts heading = ParseCardLine(lines[0], 42);
     EXPECT_EQ(1u, heading.colour);
-    EXPECT_EQ(std::string("\x8Bred\x9B" "Firma"), std::string(heading.text));
+    EXPECT_EQ(std::string("\x8Bred\x9B"
+                          "Firma"),
+              std::string(heading.text));
     EXPECT_EQ(std::string::npos, std::string(lines[1]).find('<'));
 }
 
@@ -111,7 +125,8 @@ TEST(CardLines, OneArrayForManyContactsGivesEachTheLinesOfAFreshArray)
     std::vector<CAdress> records(5);
     records[0].feld[1] = "M\xFCller & S\xF6hne <GmbH>";
     records[0].feld[3] = "Erika Mustermann";
-    records[0].feld[4] = "Hauptstra\xDF" "e 100, Hinterhaus links";
+    records[0].feld[4] = "Hauptstra\xDF"
+                         "e 100, Hinterhaus links";
     records[0].feld[7] = "0221 1234567 <privat>";
     records[0].feld[11] = "erika.mustermann@example.com";
     records[0].feld[14] = "K<1>";
@@ -190,11 +205,11 @@ TEST_F(ContactsPageTest, FillSortsUnderTheGroupFilterAndSearch)
     Store("1. FC K\xF6ln e.V.", "");
     Store("\xC4rztehaus am Markt", "");
     EXPECT_EQ(4, Fill(-1, ""));
-    EXPECT_EQ((std::vector<std::string>{ "1. FC K\xF6ln e.V.", "Adler, Zoe", "\xC4rztehaus am Markt",
-                                         "\xD6zt\xFCrk Bau" }),
+    EXPECT_EQ((std::vector<std::string>{"1. FC K\xF6ln e.V.", "Adler, Zoe", "\xC4rztehaus am Markt",
+                                        "\xD6zt\xFCrk Bau"}),
               Headings());
     EXPECT_EQ(2, Fill(3, ""));
-    EXPECT_EQ((std::vector<std::string>{ "Adler, Zoe", "\xD6zt\xFCrk Bau" }), Headings());
+    EXPECT_EQ((std::vector<std::string>{"Adler, Zoe", "\xD6zt\xFCrk Bau"}), Headings());
     // The memo is searched too, ignoring case, umlauts included.
     EXPECT_EQ(2, Fill(-1, "\xE4RZTEHAUS"));
     EXPECT_EQ(1, Fill(3, "\xE4rztehaus"));
@@ -252,15 +267,15 @@ TEST_F(ContactsPageTest, RefillGivesTheCardsOfAFreshFill)
 TEST_F(ContactsPageTest, SalutationShownFilesPersonsUnderTheWord)
 {
     fields.m_bSalutation = 1;
-    for (const auto& c : { std::make_pair(1, "Anna Zorn"), std::make_pair(0, "Bernd Abel"),
-                           std::make_pair(1, "Clara Abel"), std::make_pair(2, "Dora Bach") }) {
+    for (const auto& c : {std::make_pair(1, "Anna Zorn"), std::make_pair(0, "Bernd Abel"),
+                          std::make_pair(1, "Clara Abel"), std::make_pair(2, "Dora Bach")}) {
         CAdress a;
         a.anrede = c.first;
         a.feld[3] = c.second;
         ASSERT_TRUE(a.Insert());
     }
     Fill(-1, "");
-    EXPECT_EQ((std::vector<std::string>{ "Dora Bach", "Frau", "Frau", "Herr" }), Headings());
+    EXPECT_EQ((std::vector<std::string>{"Dora Bach", "Frau", "Frau", "Herr"}), Headings());
 }
 
 // A sheet that sets the name; the editor stores through CAdress::Edit.
@@ -286,7 +301,7 @@ TEST_F(ContactsPageTest, NewContactUnderAFilterJoinsTheGroupAndIsSelected)
         r.feld[3] = "Neu Kontakt";
         return TRUE;
     });
-    CContactCards cards{ gallery, fields, labels };
+    CContactCards cards{gallery, fields, labels};
     gallery.LayoutColumns();
     CAdress fresh;
     const int index = cards.AddContact(fresh, 7);
@@ -310,7 +325,7 @@ TEST_F(ContactsPageTest, DeleteAsksWithCancelAsDefaultAndRemovesOnlyWhatWasDelet
     Store("Beta", "");
     Fill(-1, "");
     gallery.LayoutColumns();
-    CContactCards cards{ gallery, fields, labels };
+    CContactCards cards{gallery, fields, labels};
 
     gallery.m_nSelected = 0;
     os.answer = 2;
@@ -344,7 +359,7 @@ TEST_F(ContactsPageTest, AFailedUpdateLeavesTheCardAsStored)
     Fill(-1, "");
     gallery.LayoutColumns();
     gallery.m_nSelected = 0;
-    CContactCards cards{ gallery, fields, labels };
+    CContactCards cards{gallery, fields, labels};
     const CString good = path;
     const CString bad = dir.Path("missing/kontakte3.vdt");
     os.sheetRuns.push_back([&](CAdress& r, ContactSheetValues&) {
@@ -444,7 +459,7 @@ TEST(CardPrint, CardsFlowThroughColumnsAndPages)
 
 TEST(CardPrint, ACardTallerThanAColumnIsCutAtItsBottom)
 {
-    PrintGalleryFixture f({ "Lang" }, 60);
+    PrintGalleryFixture f({"Lang"}, 60);
     CCardPrintSettings s;
     CCardPrintout out;
     PrintGallery(f.gallery, s, FixedMeasure(100), out);
@@ -460,11 +475,11 @@ TEST(CardPrint, MarginsAreClampedToLeaveRoomForLines)
         int lineHeight;
         RECT want;
     } cases[] = {
-        { { 10, 10, 10, 10 }, 40, { 100, 100, 2000, 2870 } },
-        { { 0, 0, 0, 0 }, 40, { 0, 0, 2100, 2970 } },
-        { { 150, 10, 150, 10 }, 40, { 950, 100, 1150, 2870 } },     // 300 mm of 210: centred minimum
-        { { 10, 200, 10, 200 }, 40, { 100, 1285, 2000, 1685 } },    // (2 + 8) lines high
-        { { -5, -5, 10, 10 }, 40, { 0, 0, 2000, 2870 } },
+        {{10, 10, 10, 10}, 40, {100, 100, 2000, 2870}},
+        {{0, 0, 0, 0}, 40, {0, 0, 2100, 2970}},
+        {{150, 10, 150, 10}, 40, {950, 100, 1150, 2870}},   // 300 mm of 210: centred minimum
+        {{10, 200, 10, 200}, 40, {100, 1285, 2000, 1685}},  // (2 + 8) lines high
+        {{-5, -5, 10, 10}, 40, {0, 0, 2000, 2870}},
     };
     for (const auto& c : cases) {
         const RECT r = ComputeCardPrintArea(2100, 2970, c.margins, c.lineHeight, 0);
@@ -477,7 +492,7 @@ TEST(CardPrint, MarginsAreClampedToLeaveRoomForLines)
 
 TEST(CardPrint, IndexPrintoutOpensAPagePerInitial)
 {
-    PrintGalleryFixture f({ "1. FC K\xF6ln e.V.", "Adler", "Zander" });
+    PrintGalleryFixture f({"1. FC K\xF6ln e.V.", "Adler", "Zander"});
     CCardPrintSettings s;
     CCardPrintout out;
     PrintIndex(f.gallery, s, FixedMeasure(40), out);
@@ -496,8 +511,8 @@ TEST(CardPrint, IndexPrintoutOpensAPagePerInitial)
         if (item.kind == CARD_PRINT_LINE && item.rect.top == item.rect.bottom)
             headerWidths.insert(item.rect.right - item.rect.left);
     }
-    EXPECT_EQ((std::vector<std::string>{ "123", "A", "Z" }), marked);
-    EXPECT_EQ((std::vector<std::string>{ "Seite 1", "Seite 2", "Seite 3" }), pages);
+    EXPECT_EQ((std::vector<std::string>{"123", "A", "Z"}), marked);
+    EXPECT_EQ((std::vector<std::string>{"Seite 1", "Seite 2", "Seite 3"}), pages);
     EXPECT_EQ(1u, headerWidths.size());
     EXPECT_EQ(15, frames[0]->penWidth);
     // The tab strip lies right of the print area.
@@ -518,7 +533,7 @@ TEST(RegisterTabs, HitTestAndHeights)
     const struct {
         int x, y;
         int tab;
-    } cases[] = { { 5, 0, 0 }, { 5, 269, 26 }, { 5, 10, 1 }, { -1, 5, -1 }, { 5, 270, -1 }, { 20, 5, -1 } };
+    } cases[] = {{5, 0, 0}, {5, 269, 26}, {5, 10, 1}, {-1, 5, -1}, {5, 270, -1}, {20, 5, -1}};
     for (const auto& c : cases)
         EXPECT_EQ(c.tab, RegisterHitTest(c.x, c.y, 20, 270, 10, 27, nullptr)) << c.y;
     int flags[27] = {};
@@ -544,7 +559,7 @@ TEST(ContactsPageValues, DpiFactorAndGalleryFont)
     const struct {
         int dpi;
         int font;
-    } cases[] = { { 96, 100 }, { 144, 90 }, { 120, 90 }, { 72, 100 } };
+    } cases[] = {{96, 100}, {144, 90}, {120, 90}, {72, 100}};
     for (const auto& c : cases)
         EXPECT_EQ(c.font, GalleryFontSizeForFactor(ComputeDpiFactor(c.dpi))) << c.dpi;
     EXPECT_DOUBLE_EQ(1.5, ComputeDpiFactor(144));

@@ -23,7 +23,8 @@ struct Row {
     int anrede;
 };
 
-std::vector<Row> StoredRows() {
+std::vector<Row> StoredRows()
+{
     std::vector<Row> rows;
     CAdress a;
     while (a.ReadNext()) {
@@ -33,12 +34,14 @@ std::vector<Row> StoredRows() {
     return rows;
 }
 
-bool operator==(const Row& a, const Row& b) {
+bool operator==(const Row& a, const Row& b)
+{
     return a.company == b.company && a.name == b.name && a.street == b.street && a.city == b.city &&
            a.birthday == b.birthday && a.anrede == b.anrede;
 }
 
-std::ostream& operator<<(std::ostream& os, const Row& r) {
+std::ostream& operator<<(std::ostream& os, const Row& r)
+{
     return os << "{" << r.company << "|" << r.name << "|" << r.street << "|" << r.city << "|" << r.birthday << "|"
               << r.anrede << "}";
 }
@@ -46,19 +49,19 @@ std::ostream& operator<<(std::ostream& os, const Row& r) {
 class CsvImportTest : public ContactStoreTest {
 protected:
     // Reads the header, assigns by the German column names, imports.
-    CCsvImport::Outcome Import(const std::string& bytes, CCsvImport& imp) {
+    CCsvImport::Outcome Import(const std::string& bytes, CCsvImport& imp)
+    {
         EXPECT_EQ(imp.ReadHeaderFromBytes(bytes), CCsvImport::kHeaderOk);
         CStringArray lines;
         for (int t = 0; t < IMPORT_TARGET_COUNT; ++t) lines.Add(CString());
-        const char* names[][2] = {{"Firma", "2"},    {"Anrede", "3"},  {"Name", "4"},    {"Vorname", "5"},
-                                  {"Nachname", "6"}, {"Strasse", "7"}, {"Ort", "8"},     {"PLZ", "9"},
-                                  {"Stadt", "10"},   {"E-Mail", "16"}, {"Geburtstag", "18"}};
+        const char* names[][2] = {{"Firma", "2"}, {"Anrede", "3"}, {"Name", "4"}, {"Vorname", "5"}, {"Nachname", "6"}, {"Strasse", "7"}, {"Ort", "8"}, {"PLZ", "9"}, {"Stadt", "10"}, {"E-Mail", "16"}, {"Geburtstag", "18"}};
         for (auto& n : names) lines[std::atoi(n[1])] = n[0];
         imp.ApplyMapping(lines);
         std::atomic<bool> cancel(false);
         return imp.Run(cancel, nullptr);
     }
-    CCsvImport::Outcome Import(const std::string& bytes) {
+    CCsvImport::Outcome Import(const std::string& bytes)
+    {
         CCsvImport imp;
         const CCsvImport::Outcome o = Import(bytes, imp);
         m_Counts = imp.m_Counts;
@@ -67,7 +70,8 @@ protected:
     CImportCounts m_Counts;
 };
 
-std::string ToUtf8(const std::string& cp1252) {
+std::string ToUtf8(const std::string& cp1252)
+{
     std::string out;
     for (unsigned char c : cp1252) {
         if (c < 0x80) {
@@ -80,7 +84,8 @@ std::string ToUtf8(const std::string& cp1252) {
     return out;
 }
 
-std::string ToUtf16Le(const std::string& cp1252) {
+std::string ToUtf16Le(const std::string& cp1252)
+{
     std::string out = "\xFF\xFE";
     for (unsigned char c : cp1252) {
         out.push_back(static_cast<char>(c));
@@ -93,19 +98,26 @@ std::string ToUtf16Le(const std::string& cp1252) {
 // an empty cell, trailing empty rows.
 const std::string kSheet =
     "Anrede;Vorname;Nachname;Firma;Strasse;PLZ;Stadt;Geburtstag\r\n"
-    "Herr;J\xFCrgen;M\xFCller;;Hauptstra\xDF" "e 1;80331;M\xFCnchen;24.12.1970\r\n"
-    "Frau;Anna;Schmidt;B\xE4" "ckerei Schmidt;Ringweg 2;;K\xF6ln;\r\n"
+    "Herr;J\xFCrgen;M\xFCller;;Hauptstra\xDF"
+    "e 1;80331;M\xFCnchen;24.12.1970\r\n"
+    "Frau;Anna;Schmidt;B\xE4"
+    "ckerei Schmidt;Ringweg 2;;K\xF6ln;\r\n"
     "Herr & Frau; Eva ; Weiss ;;;10115;Berlin;1.2.85\r\n"
     ";;;;;;;\r\n"
     ";;;;;;;\r\n";
 
 const std::vector<Row> kSheetRows = {
-    {"", "J\xFCrgen M\xFCller", "Hauptstra\xDF" "e 1", "80331 M\xFCnchen", "24.12.1970", 0},
-    {"B\xE4" "ckerei Schmidt", "Anna Schmidt", "Ringweg 2", "K\xF6ln", "", 1},
+    {"", "J\xFCrgen M\xFCller", "Hauptstra\xDF"
+                                "e 1",
+     "80331 M\xFCnchen", "24.12.1970", 0},
+    {"B\xE4"
+     "ckerei Schmidt",
+     "Anna Schmidt", "Ringweg 2", "K\xF6ln", "", 1},
     {"", "Eva Weiss", "", "10115 Berlin", "01.02.1985", 4},
 };
 
-TEST_F(CsvImportTest, SpreadsheetExportInEveryEncodingGivesTheSameContacts) {
+TEST_F(CsvImportTest, SpreadsheetExportInEveryEncodingGivesTheSameContacts)
+{
     std::string tabbed = kSheet;
     for (char& c : tabbed) c = c == ';' ? '\t' : c;
     const struct {
@@ -130,7 +142,8 @@ TEST_F(CsvImportTest, SpreadsheetExportInEveryEncodingGivesTheSameContacts) {
     }
 }
 
-TEST_F(CsvImportTest, QuotedCommaFile) {
+TEST_F(CsvImportTest, QuotedCommaFile)
+{
     const std::string file =
         "Firma,Name,Strasse,Ort,Anrede\n"
         "\"Caf\xE9 \"\"Zur Post\"\"\",\"Meier, Hans\",\"Am Markt 3\nHinterhaus\",\"12345 Dorf, Ost\",\n"
@@ -143,7 +156,8 @@ TEST_F(CsvImportTest, QuotedCommaFile) {
     EXPECT_EQ(StoredRows(), want);
 }
 
-TEST_F(CsvImportTest, RowRules) {
+TEST_F(CsvImportTest, RowRules)
+{
     const struct {
         const char* name;
         std::string row;  // Anrede;Vorname;Nachname;Name;Firma;Stadt;Geburtstag;E-Mail
@@ -161,8 +175,7 @@ TEST_F(CsvImportTest, RowRules) {
         {"text as date", ";;;Otto;;;bald;", {"", "Otto", "", "", "", 2}, 1, 0},
         {"salutation word wins", "Fr\xE4ulein;;;Otto;;;;", {"", "Otto", "", "", "", 5}, 0, 0},
         {"company only", ";;;;ACME;;;", {"ACME", "", "", "", "", 2}, 0, 0},
-        {"long values cut", ";;;" + std::string(70, 'n') + ";;;;" + std::string(90, 'm'),
-         {"", std::string(60, 'n'), "", "", "", 2}, 0, 2},
+        {"long values cut", ";;;" + std::string(70, 'n') + ";;;;" + std::string(90, 'm'), {"", std::string(60, 'n'), "", "", "", 2}, 0, 2},
         {"control characters go", ";;;O\tt\x01to;;;;", {"", "Otto", "", "", "", 2}, 0, 0},
     };
     for (const auto& c : cases) {
@@ -179,7 +192,8 @@ TEST_F(CsvImportTest, RowRules) {
     }
 }
 
-TEST_F(CsvImportTest, SkippedRowsDuplicatesAndTheKeySeparator) {
+TEST_F(CsvImportTest, SkippedRowsDuplicatesAndTheKeySeparator)
+{
     CAdress stored;
     stored.Reset();
     stored.feld[3] = "Anna Schmidt";
@@ -187,11 +201,11 @@ TEST_F(CsvImportTest, SkippedRowsDuplicatesAndTheKeySeparator) {
     ASSERT_TRUE(stored.Insert());
     const std::string file =
         "Name;Firma;Strasse;Ort\r\n"
-        "ANNA  schmidt;;;k\xD6ln\r\n"     // stored already: case and blanks differ
-        ";;Weg 1;Bonn\r\n"                // neither name nor company
+        "ANNA  schmidt;;;k\xD6ln\r\n"  // stored already: case and blanks differ
+        ";;Weg 1;Bonn\r\n"             // neither name nor company
         "c;ab;;\r\n"
-        "bc;a;;\r\n"                      // another key, though the same letters
-        "c;ab;;\r\n"                      // twice in the file
+        "bc;a;;\r\n"  // another key, though the same letters
+        "c;ab;;\r\n"  // twice in the file
         "Neu;;;\r\n";
     ASSERT_EQ(Import(file), CCsvImport::kFinished);
     EXPECT_EQ(m_Counts.imported, 3);
@@ -206,7 +220,8 @@ TEST_F(CsvImportTest, SkippedRowsDuplicatesAndTheKeySeparator) {
 
 // The key set grows by rehashing: every key is found again after many
 // growths, prefixes and keys of equal length stay apart.
-TEST(CsvImportRules, KeySetFindsEveryKeyOnceAcrossGrowth) {
+TEST(CsvImportRules, KeySetFindsEveryKeyOnceAcrossGrowth)
+{
     CImportKeys keys;
     const int n = 20000;
     for (int round = 0; round < 2; ++round) {
@@ -225,7 +240,8 @@ TEST(CsvImportRules, KeySetFindsEveryKeyOnceAcrossGrowth) {
 }
 
 // Duplicates among thousands of rows, against the stored contacts too.
-TEST_F(CsvImportTest, DuplicatesAmongManyRows) {
+TEST_F(CsvImportTest, DuplicatesAmongManyRows)
+{
     CAdress stored;
     stored.Reset();
     stored.feld[3] = "Person 7";
@@ -240,7 +256,8 @@ TEST_F(CsvImportTest, DuplicatesAmongManyRows) {
     EXPECT_EQ(StoredRows().size(), 3000u);
 }
 
-TEST_F(CsvImportTest, GroupAndGuessedSalutation) {
+TEST_F(CsvImportTest, GroupAndGuessedSalutation)
+{
     CCsvImport imp;
     imp.m_nGroup = 7;
     ASSERT_EQ(Import("Name;Firma\r\nAnna Schmidt;\r\nOtto Meier;\r\n", imp), CCsvImport::kFinished);
@@ -251,14 +268,17 @@ TEST_F(CsvImportTest, GroupAndGuessedSalutation) {
         EXPECT_EQ(a.gruppen[7], 1);
         EXPECT_EQ(a.gruppen[6], 0);
         const int gender = CNameString(a.feld[3]).GetGender();
-        EXPECT_EQ(a.anrede, gender == 1 ? 0 : gender == 2 ? 1 : 2) << a.feld[3].GetString();
+        EXPECT_EQ(a.anrede, gender == 1 ? 0 : gender == 2 ? 1
+                                                          : 2)
+            << a.feld[3].GetString();
     }
     EXPECT_EQ(n, 2);
 }
 
 // The list's CSV export of contacts imports back to the same contacts: every
 // salutation, quotes and separators in texts, birthdays.
-TEST_F(CsvImportTest, OwnListExportImportsToTheSameContacts) {
+TEST_F(CsvImportTest, OwnListExportImportsToTheSameContacts)
+{
     const int columns[] = {1, 3, 4, 5, 6, 8, 13};
     const int targets[] = {2, 3, 4, 7, 8, 18, 16};
     const char* titles[] = {"Firma", "Anrede", "Name", "Strasse", "Stadt", "Geburtstag", "E-Mail"};
@@ -296,7 +316,8 @@ TEST_F(CsvImportTest, OwnListExportImportsToTheSameContacts) {
 
 // Hostile files: a clear outcome and counts, never a crash or a cut-off
 // record.
-TEST_F(CsvImportTest, HostileFilesGiveCountsNotCrashes) {
+TEST_F(CsvImportTest, HostileFilesGiveCountsNotCrashes)
+{
     const struct {
         const char* name;
         std::string bytes;
@@ -324,32 +345,59 @@ TEST_F(CsvImportTest, HostileFilesGiveCountsNotCrashes) {
     }
 }
 
-TEST(CsvImportRules, SalutationFromWholeWordsLongestFirst) {
+TEST(CsvImportRules, SalutationFromWholeWordsLongestFirst)
+{
     const struct {
         const char* text;
         int want;
     } cases[] = {
-        {"Herr", 0},        {"Herr Dr.", 0},       {"Frau und Herr", 0}, {"Herr & Frau", 4}, {"herr & frau", 4},
-        {"Fr\xE4ulein", 5}, {"Familie Meier", 3},  {"Hr.", 0},           {"Fr. Dr.", 1},     {"Firma", 2},
-        {"Herrmann", 2},    {"Frauke", 2},         {"", 2},              {"Frau", 1},
+        {"Herr", 0},
+        {"Herr Dr.", 0},
+        {"Frau und Herr", 0},
+        {"Herr & Frau", 4},
+        {"herr & frau", 4},
+        {"Fr\xE4ulein", 5},
+        {"Familie Meier", 3},
+        {"Hr.", 0},
+        {"Fr. Dr.", 1},
+        {"Firma", 2},
+        {"Herrmann", 2},
+        {"Frauke", 2},
+        {"", 2},
+        {"Frau", 1},
         // The letter forms, as the program's own copies write them.
-        {"Herrn", 0},       {"Herrn Dr.", 0},      {"Herrn Dr. Klaus Weber", 0},
-        {"Herrn und Frau", 4}, {"herrn und frau Klein", 4}, {"Herrnhut", 2},
+        {"Herrn", 0},
+        {"Herrn Dr.", 0},
+        {"Herrn Dr. Klaus Weber", 0},
+        {"Herrn und Frau", 4},
+        {"herrn und frau Klein", 4},
+        {"Herrnhut", 2},
     };
     for (const auto& c : cases) EXPECT_EQ(GuessSalutation(c.text), c.want) << c.text;
 }
 
-TEST(CsvImportRules, Dates) {
+TEST(CsvImportRules, Dates)
+{
     const struct {
         const char* text;
         bool ok;
         int d, m, y;
     } cases[] = {
-        {"24.12.1970", true, 24, 12, 1970}, {"1.2.85", true, 1, 2, 1985},     {"1.2.05", true, 1, 2, 2005},
-        {"31.02.1980", false, 0, 0, 0},     {"29.02.1900", false, 0, 0, 0},   {"29.02.2000", true, 29, 2, 2000},
-        {"31.04.2001", false, 0, 0, 0},     {"2001-04-30", true, 30, 4, 2001}, {"30/04/2001", true, 30, 4, 2001},
-        {"0.1.2000", false, 0, 0, 0},       {"1.13.2000", false, 0, 0, 0},    {"1.2", false, 0, 0, 0},
-        {"1.2.2000 10:00", true, 1, 2, 2000}, {"12345.1.2000", false, 0, 0, 0}, {"1.2-2000", false, 0, 0, 0},
+        {"24.12.1970", true, 24, 12, 1970},
+        {"1.2.85", true, 1, 2, 1985},
+        {"1.2.05", true, 1, 2, 2005},
+        {"31.02.1980", false, 0, 0, 0},
+        {"29.02.1900", false, 0, 0, 0},
+        {"29.02.2000", true, 29, 2, 2000},
+        {"31.04.2001", false, 0, 0, 0},
+        {"2001-04-30", true, 30, 4, 2001},
+        {"30/04/2001", true, 30, 4, 2001},
+        {"0.1.2000", false, 0, 0, 0},
+        {"1.13.2000", false, 0, 0, 0},
+        {"1.2", false, 0, 0, 0},
+        {"1.2.2000 10:00", true, 1, 2, 2000},
+        {"12345.1.2000", false, 0, 0, 0},
+        {"1.2-2000", false, 0, 0, 0},
     };
     for (const auto& c : cases) {
         int d = 0, m = 0, y = 0;
@@ -361,14 +409,16 @@ TEST(CsvImportRules, Dates) {
 }
 
 // The words fetched once for an import guess as a call of their own does.
-TEST(CsvImportRules, SalutationWordsFetchedOnceGuessTheSame) {
+TEST(CsvImportRules, SalutationWordsFetchedOnceGuessTheSame)
+{
     const CSalutationWords words;
     for (const char* text : {"Herr & Frau", "Fr. Dr.", "Frauke", "Familie Meier", "Fr\xE4ulein", "FRAU", ""}) {
         EXPECT_EQ(words.Guess(text), GuessSalutation(text)) << text;
     }
 }
 
-TEST(CsvImportRules, MappingLinesRoundTrip) {
+TEST(CsvImportRules, MappingLinesRoundTrip)
+{
     CCsvImport imp;
     ASSERT_EQ(imp.ReadHeaderFromBytes("Name;ORT;Mail;Name2;Frei\r\n"), CCsvImport::kHeaderOk);
     imp.m_Targets = {4, 8, 16, 4, 0};
@@ -396,7 +446,8 @@ TEST(CsvImportRules, MappingLinesRoundTrip) {
 
 // Cancelling stores the rows read so far, each whole; progress comes at the
 // throttle's pace with a 32-bit range.
-TEST_F(CsvImportTest, CancelKeepsWholeRecordsAndProgressIsThrottled) {
+TEST_F(CsvImportTest, CancelKeepsWholeRecordsAndProgressIsThrottled)
+{
     std::string file = "Name;Stadt\r\n";
     for (int i = 0; i < 2000; ++i) file += "Kontakt " + std::to_string(i) + ";Stadt " + std::to_string(i) + "\r\n";
     CCsvImport imp;
@@ -436,13 +487,15 @@ TEST_F(CsvImportTest, CancelKeepsWholeRecordsAndProgressIsThrottled) {
 class BudgetFs : public fw::OsFileSystem {
 public:
     explicit BudgetFs(DWORD budget) : m_budget(budget) {}
-    DWORD Write(fw::OsHandle h, const void* p, DWORD n, DWORD* done) override {
+    DWORD Write(fw::OsHandle h, const void* p, DWORD n, DWORD* done) override
+    {
         *done = 0;
         if (n > m_budget) return fw::kOsErrDiskFull;
         m_budget -= n;
         return fw::OsFileSystem::Write(h, p, n, done);
     }
-    DWORD WriteAt(fw::OsHandle h, ULONGLONG at, const void* p, DWORD n, DWORD* done) override {
+    DWORD WriteAt(fw::OsHandle h, ULONGLONG at, const void* p, DWORD n, DWORD* done) override
+    {
         *done = 0;
         if (n > m_budget) return fw::kOsErrDiskFull;
         m_budget -= n;
@@ -453,7 +506,8 @@ public:
 
 int NoBox(const CString&, UINT) { return 1; }
 
-TEST_F(CsvImportTest, StoreFailureCountsOnlyStoredRowsAndSaysSo) {
+TEST_F(CsvImportTest, StoreFailureCountsOnlyStoredRowsAndSaysSo)
+{
     std::string file = "Name;Stadt\r\n";
     const int kRows = IMPORT_BATCH_RECORDS * 3 + 10;
     for (int i = 0; i < kRows; ++i) file += "K" + std::to_string(i) + ";S\r\n";

@@ -105,21 +105,23 @@ TEST_F(CsvImportDialogTest, TenThousandRowsWithProgressAndCancel)
     }
     std::atomic<bool> read{false}, assigned{false}, progressed{false}, running{false}, boxShown{false};
     UINT range = 0;
-    ModalDriver driver("CSV-Import", [&](HWND dlg) {
-        if (!ReadAndAssignName(dlg, read, assigned))
-            return;
-        const DWORD thread = ::GetWindowThreadProcessId(dlg, nullptr);
-        Click(dlg, IDOK);
-        HWND bar = ::GetDlgItem(dlg, IDC_IMPORT_PROGRESS);
-        running = WaitFor([&] { return IsCsvImportRunning() != FALSE || ::IsWindowVisible(bar); });
-        progressed = WaitFor([&] { return ::SendMessageA(bar, PBM_GETPOS, 0, 0) > 0; });
-        range = (UINT)::SendMessageA(bar, PBM_GETRANGE, FALSE, 0);
-        Click(dlg, IDCANCEL);
-        HWND box = ModalDriver::WaitForWindow(thread, "Hinweis", 60000);
-        boxShown = box != nullptr;
-        if (box)
-            Click(box, 49159);
-    }, 180000);
+    ModalDriver driver(
+        "CSV-Import", [&](HWND dlg) {
+            if (!ReadAndAssignName(dlg, read, assigned))
+                return;
+            const DWORD thread = ::GetWindowThreadProcessId(dlg, nullptr);
+            Click(dlg, IDOK);
+            HWND bar = ::GetDlgItem(dlg, IDC_IMPORT_PROGRESS);
+            running = WaitFor([&] { return IsCsvImportRunning() != FALSE || ::IsWindowVisible(bar); });
+            progressed = WaitFor([&] { return ::SendMessageA(bar, PBM_GETPOS, 0, 0) > 0; });
+            range = (UINT)::SendMessageA(bar, PBM_GETRANGE, FALSE, 0);
+            Click(dlg, IDCANCEL);
+            HWND box = ModalDriver::WaitForWindow(thread, "Hinweis", 60000);
+            boxShown = box != nullptr;
+            if (box)
+                Click(box, 49159);
+        },
+        180000);
     CImportDlg dlg(nullptr);
     dlg.m_strPath = file;
     dlg.DoModal();
@@ -170,12 +172,14 @@ TEST_F(CsvImportDialogTest, AFileThatCannotBeReadIsToldOnTheDialogsThread)
     const MessageBoxHook previous = GetMessageBoxHook();
     SetMessageBoxHook(&RecordFileBox);
     std::atomic<bool> read{false}, assigned{false};
-    ModalDriver driver("CSV-Import", [&](HWND dlg) {
-        if (!ReadAndAssignName(dlg, read, assigned))
-            return;
-        ::DeleteFileA(file);
-        Click(dlg, IDOK);
-    }, 60000);
+    ModalDriver driver(
+        "CSV-Import", [&](HWND dlg) {
+            if (!ReadAndAssignName(dlg, read, assigned))
+                return;
+            ::DeleteFileA(file);
+            Click(dlg, IDOK);
+        },
+        60000);
     CImportDlg dlg(nullptr);
     dlg.m_strPath = file;
     const INT_PTR result = dlg.DoModal();

@@ -39,9 +39,15 @@ TEST(EditorNumbers, LeadingNumberSaturatesAndTheNextNumberNeverOverflows)
         const char* text;
         int value;
     } reads[] = {
-        {"12a", 12},          {"  7", 7},       {"x", 0},
-        {"-5", -5},           {"+9", 9},        {"2147483647", INT_MAX},
-        {"99999999999999", INT_MAX}, {"-99999999999999", INT_MIN}, {"", 0},
+        {"12a", 12},
+        {"  7", 7},
+        {"x", 0},
+        {"-5", -5},
+        {"+9", 9},
+        {"2147483647", INT_MAX},
+        {"99999999999999", INT_MAX},
+        {"-99999999999999", INT_MIN},
+        {"", 0},
     };
     for (const auto& r : reads)
         EXPECT_EQ(r.value, ReadLeadingNumber(r.text)) << r.text;
@@ -51,9 +57,15 @@ TEST(EditorNumbers, LeadingNumberSaturatesAndTheNextNumberNeverOverflows)
         const char* number;
         int after;
     } raises[] = {
-        {1, "7", 8},   {13, "12a", 13}, {1, "-3", 1},        {1, "x", 1},
-        {5, "5", 6},   {1, "2147483646", INT_MAX}, {1, "2147483647", INT_MAX},
-        {1, "99999999999999", INT_MAX}, {INT_MAX, "5", INT_MAX},
+        {1, "7", 8},
+        {13, "12a", 13},
+        {1, "-3", 1},
+        {1, "x", 1},
+        {5, "5", 6},
+        {1, "2147483646", INT_MAX},
+        {1, "2147483647", INT_MAX},
+        {1, "99999999999999", INT_MAX},
+        {INT_MAX, "5", INT_MAX},
     };
     for (const auto& r : raises) {
         int next = r.next;
@@ -84,11 +96,11 @@ TEST_F(EditorChecks, TheOpeningWalkProposesOneAboveTheLargestNumber)
 TEST(EditorLists, RepeatsAreDroppedIgnoringCaseKeepingTheFirstInOrder)
 {
     CMyStringArray texts;
-    for (const char* t : { "50667 K\xF6ln", "10115 Berlin", "50667 K\xD6LN", "", "10115 berlin", "80331 M\xFCnchen",
-                           "50667 K\xF6ln", "" })
+    for (const char* t : {"50667 K\xF6ln", "10115 Berlin", "50667 K\xD6LN", "", "10115 berlin", "80331 M\xFCnchen",
+                          "50667 K\xF6ln", ""})
         texts.Add(t);
     RemoveRepeatsNoCase(texts);
-    const char* const expected[] = { "50667 K\xF6ln", "10115 Berlin", "", "80331 M\xFCnchen" };
+    const char* const expected[] = {"50667 K\xF6ln", "10115 Berlin", "", "80331 M\xFCnchen"};
     ASSERT_EQ(4, texts.GetSize());
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(CString(expected[i]), texts[i]) << i;

@@ -134,7 +134,7 @@ TEST_F(EditorSheetTest, ANewContactGetsTheNextNumberTheCitiesAndAGuessedSalutati
         number = Text(page, IDC_NAME_NUMBER);
         // The page posts its focus move; the sheet may show before it ran.
         ModalDriver::Sync(sheet);
-        GUITHREADINFO gui = { sizeof(gui) };
+        GUITHREADINFO gui = {sizeof(gui)};
         ::GetGUIThreadInfo(::GetWindowThreadProcessId(sheet, nullptr), &gui);
         focusAtOpening = gui.hwndFocus ? ::GetDlgCtrlID(gui.hwndFocus) : 0;
         // The city box is as tall as an edit field of the page, not cut.

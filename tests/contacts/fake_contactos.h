@@ -32,7 +32,7 @@ public:
         return startWorks;
     }
     INT_PTR ShellExecuteFile(const CString& verb, const CString& file, const CString& parameters, const CString& folder,
-                         int show) override
+                             int show) override
     {
         shell.push_back({std::string(verb), std::string(file), std::string(parameters), std::string(folder),
                          std::to_string(show)});

@@ -46,13 +46,16 @@ TEST_F(GroupFileTest, WithoutAFileTheDefaultsStandAndTheFirstSaveWritesThem)
     ASSERT_TRUE(groups.Load());
     EXPECT_EQ(groups.GetName(0), "Private Adressen");
     EXPECT_EQ(groups.GetSymbol(0), 6);
-    EXPECT_EQ(groups.GetName(1), "Gesch\xE4" "ftlich");
+    EXPECT_EQ(groups.GetName(1), "Gesch\xE4"
+                                 "ftlich");
     EXPECT_EQ(groups.GetSymbol(1), 2);
     EXPECT_EQ(groups.GetName(2), "");
     EXPECT_EQ(groups.GetSymbol(2), -1);
     EXPECT_EQ(groups.m_strTitle, "Kontaktgruppen");
     ASSERT_TRUE(groups.Save());
-    EXPECT_EQ(FileText(), Lines({"Private Adressen;6", "Gesch\xE4" "ftlich;2"}, 100));
+    EXPECT_EQ(FileText(), Lines({"Private Adressen;6", "Gesch\xE4"
+                                                       "ftlich;2"},
+                                100));
     EXPECT_FALSE(fw::FileExists(file + ".new"));
     EXPECT_FALSE(fw::FileExists(file + ".old"));
 }
@@ -110,7 +113,10 @@ TEST_F(GroupFileTest, NamesLoseWhatTheFileCannotHold)
     groups.SetName(3, "Zwei\r\nZeilen");
     ASSERT_TRUE(groups.Save());
     EXPECT_EQ(groups.GetName(2), "X;Y");  // in memory until the next load
-    EXPECT_EQ(FileText(), Lines({"Private Adressen;6", "Gesch\xE4" "ftlich;2", "XY;-1", "ZweiZeilen;-1"}, 100));
+    EXPECT_EQ(FileText(), Lines({"Private Adressen;6", "Gesch\xE4"
+                                                       "ftlich;2",
+                                 "XY;-1", "ZweiZeilen;-1"},
+                                100));
     ASSERT_TRUE(groups.Load());
     EXPECT_EQ(groups.GetName(2), "XY");
     EXPECT_EQ(groups.GetName(3), "ZweiZeilen");

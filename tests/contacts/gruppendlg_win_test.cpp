@@ -118,37 +118,41 @@ TEST_F(GroupDialogTest, GroupsDialogListsSortedAndAddsEditsAndDeletes)
     groups.SetSymbol(3, 5);
     Rows opened, afterNew, afterDelete;
     bool answered = true;
-    ModalDriver driver(kGroupsCaption, [&](HWND dlg) {
-        const DWORD thread = ::GetWindowThreadProcessId(dlg, nullptr);
-        opened = ReadRows(dlg);
-        // New: the lowest free slot (2), appended at the end.
-        Click(dlg, IDC_GROUP_NEW);
-        answered = AnswerEditDialog(thread, "Neue Gruppe") && answered;
-        ModalDriver::Sync(dlg);
-        afterNew = ReadRows(dlg);
-        // Edit the first row ("Alt").
-        SelectRow(dlg, 0);
-        Click(dlg, IDC_GROUP_EDIT);
-        answered = AnswerEditDialog(thread, "Umbenannt") && answered;
-        ModalDriver::Sync(dlg);
-        // Delete the second row after OK in the question.
-        SelectRow(dlg, 1);
-        Click(dlg, IDC_GROUP_DELETE);
-        HWND box = ModalDriver::WaitForWindow(thread, "Hinweis");
-        answered = box != nullptr && answered;
-        if (box)
-            Click(box, 49159);
-        ModalDriver::Sync(dlg);
-        afterDelete = ReadRows(dlg);
-        Click(dlg, IDOK);
-    }, 30000);
+    ModalDriver driver(
+        kGroupsCaption, [&](HWND dlg) {
+            const DWORD thread = ::GetWindowThreadProcessId(dlg, nullptr);
+            opened = ReadRows(dlg);
+            // New: the lowest free slot (2), appended at the end.
+            Click(dlg, IDC_GROUP_NEW);
+            answered = AnswerEditDialog(thread, "Neue Gruppe") && answered;
+            ModalDriver::Sync(dlg);
+            afterNew = ReadRows(dlg);
+            // Edit the first row ("Alt").
+            SelectRow(dlg, 0);
+            Click(dlg, IDC_GROUP_EDIT);
+            answered = AnswerEditDialog(thread, "Umbenannt") && answered;
+            ModalDriver::Sync(dlg);
+            // Delete the second row after OK in the question.
+            SelectRow(dlg, 1);
+            Click(dlg, IDC_GROUP_DELETE);
+            HWND box = ModalDriver::WaitForWindow(thread, "Hinweis");
+            answered = box != nullptr && answered;
+            if (box)
+                Click(box, 49159);
+            ModalDriver::Sync(dlg);
+            afterDelete = ReadRows(dlg);
+            Click(dlg, IDOK);
+        },
+        30000);
     EXPECT_TRUE(groups.RunGroupsDlg(nullptr));
     driver.Join();
     ASSERT_TRUE(driver.Found());
     EXPECT_FALSE(driver.TimedOut());
     EXPECT_TRUE(answered);
 
-    EXPECT_EQ(opened.texts, (std::vector<std::string>{"Alt", "Gesch\xE4" "ftlich", "Private Adressen"}));
+    EXPECT_EQ(opened.texts, (std::vector<std::string>{"Alt", "Gesch\xE4"
+                                                             "ftlich",
+                                                      "Private Adressen"}));
     EXPECT_EQ(opened.slots, (std::vector<int>{3, 1, 0}));
     ASSERT_EQ(afterNew.texts.size(), 4u);
     EXPECT_EQ(afterNew.texts[3], "Neue Gruppe");
@@ -171,27 +175,29 @@ TEST_F(GroupDialogTest, GroupNamesStartAtOneEdgeWithAndWithoutASymbol)
     struct Step {
         const char* name;
         std::vector<int> starts;
-    } steps[] = { { "opened" }, { "a new group" }, { "edited" } };
+    } steps[] = {{"opened"}, {"a new group"}, {"edited"}};
     bool answered = true;
-    ModalDriver driver(kGroupsCaption, [&](HWND dlg) {
-        const DWORD thread = ::GetWindowThreadProcessId(dlg, nullptr);
-        HWND list = ::GetDlgItem(dlg, IDC_GROUP_LIST);
-        steps[0].starts = kittest::ListTextStarts(list);
-        Click(dlg, IDC_GROUP_NEW);
-        answered = AnswerEditDialog(thread, "Neu") && answered;
-        ModalDriver::Sync(dlg);
-        steps[1].starts = kittest::ListTextStarts(list);
-        SelectRow(dlg, 2);  // "Verein": Geschäftlich, Private Adressen, Verein, then the new one
-        Click(dlg, IDC_GROUP_EDIT);
-        answered = AnswerEditDialog(thread, "Vereinsheim") && answered;
-        ModalDriver::Sync(dlg);
-        // Unselected, so its text is drawn as the others'.
-        LVITEMA none = {};
-        none.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-        ::SendMessageA(list, LVM_SETITEMSTATE, (WPARAM)-1, (LPARAM)&none);
-        steps[2].starts = kittest::ListTextStarts(list);
-        Click(dlg, IDOK);
-    }, 30000);
+    ModalDriver driver(
+        kGroupsCaption, [&](HWND dlg) {
+            const DWORD thread = ::GetWindowThreadProcessId(dlg, nullptr);
+            HWND list = ::GetDlgItem(dlg, IDC_GROUP_LIST);
+            steps[0].starts = kittest::ListTextStarts(list);
+            Click(dlg, IDC_GROUP_NEW);
+            answered = AnswerEditDialog(thread, "Neu") && answered;
+            ModalDriver::Sync(dlg);
+            steps[1].starts = kittest::ListTextStarts(list);
+            SelectRow(dlg, 2);  // "Verein": Geschäftlich, Private Adressen, Verein, then the new one
+            Click(dlg, IDC_GROUP_EDIT);
+            answered = AnswerEditDialog(thread, "Vereinsheim") && answered;
+            ModalDriver::Sync(dlg);
+            // Unselected, so its text is drawn as the others'.
+            LVITEMA none = {};
+            none.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+            ::SendMessageA(list, LVM_SETITEMSTATE, (WPARAM)-1, (LPARAM)&none);
+            steps[2].starts = kittest::ListTextStarts(list);
+            Click(dlg, IDOK);
+        },
+        30000);
     groups.RunGroupsDlg(nullptr);
     driver.Join();
     ASSERT_TRUE(driver.Found());
@@ -214,24 +220,28 @@ TEST_F(GroupDialogTest, AGroupWithoutANameIsNeitherAddedNorKept)
 {
     groups.SetName(3, "Alt");
     Rows afterNew, afterEdit;
-    ModalDriver driver(kGroupsCaption, [&](HWND dlg) {
-        const DWORD thread = ::GetWindowThreadProcessId(dlg, nullptr);
-        Click(dlg, IDC_GROUP_NEW);
-        AnswerEditDialog(thread, "");
-        ModalDriver::Sync(dlg);
-        afterNew = ReadRows(dlg);
-        SelectRow(dlg, 0);  // "Alt"
-        Click(dlg, IDC_GROUP_EDIT);
-        AnswerEditDialog(thread, "");
-        ModalDriver::Sync(dlg);
-        afterEdit = ReadRows(dlg);
-        Click(dlg, IDOK);
-    }, 20000);
+    ModalDriver driver(
+        kGroupsCaption, [&](HWND dlg) {
+            const DWORD thread = ::GetWindowThreadProcessId(dlg, nullptr);
+            Click(dlg, IDC_GROUP_NEW);
+            AnswerEditDialog(thread, "");
+            ModalDriver::Sync(dlg);
+            afterNew = ReadRows(dlg);
+            SelectRow(dlg, 0);  // "Alt"
+            Click(dlg, IDC_GROUP_EDIT);
+            AnswerEditDialog(thread, "");
+            ModalDriver::Sync(dlg);
+            afterEdit = ReadRows(dlg);
+            Click(dlg, IDOK);
+        },
+        20000);
     EXPECT_TRUE(groups.RunGroupsDlg(nullptr));
     driver.Join();
     EXPECT_FALSE(driver.TimedOut());
     EXPECT_EQ(afterNew.texts.size(), 3u);
-    EXPECT_EQ(afterEdit.texts, (std::vector<std::string>{"Gesch\xE4" "ftlich", "Private Adressen"}));
+    EXPECT_EQ(afterEdit.texts, (std::vector<std::string>{"Gesch\xE4"
+                                                         "ftlich",
+                                                         "Private Adressen"}));
     EXPECT_EQ(groups.FindFreeEntry(), 2);
     EXPECT_EQ(groups.GetName(3), "");
     EXPECT_EQ(groups.GetSymbol(3), -1);
@@ -239,20 +249,23 @@ TEST_F(GroupDialogTest, AGroupWithoutANameIsNeitherAddedNorKept)
 
 TEST_F(GroupDialogTest, ClosingWithoutChangesReportsNoChange)
 {
-    ModalDriver driver(kGroupsCaption, [&](HWND dlg) {
-        SelectRow(dlg, 0);
-        Click(dlg, IDC_GROUP_DELETE);
-        HWND box = ModalDriver::WaitForWindow(::GetWindowThreadProcessId(dlg, nullptr), "Hinweis");
-        if (box)
-            ModalDriver::PressKey(box, VK_RETURN);  // Cancel is the default
-        ModalDriver::Sync(dlg);
-        Click(dlg, IDOK);
-    }, 20000);
+    ModalDriver driver(
+        kGroupsCaption, [&](HWND dlg) {
+            SelectRow(dlg, 0);
+            Click(dlg, IDC_GROUP_DELETE);
+            HWND box = ModalDriver::WaitForWindow(::GetWindowThreadProcessId(dlg, nullptr), "Hinweis");
+            if (box)
+                ModalDriver::PressKey(box, VK_RETURN);  // Cancel is the default
+            ModalDriver::Sync(dlg);
+            Click(dlg, IDOK);
+        },
+        20000);
     EXPECT_FALSE(groups.RunGroupsDlg(nullptr));
     driver.Join();
     EXPECT_FALSE(driver.TimedOut());
     EXPECT_EQ(groups.GetName(0), "Private Adressen");
-    EXPECT_EQ(groups.GetName(1), "Gesch\xE4" "ftlich");
+    EXPECT_EQ(groups.GetName(1), "Gesch\xE4"
+                                 "ftlich");
 }
 
 // The group menu, answered by keys posted before it opens.
@@ -287,9 +300,9 @@ TEST_F(GroupDialogTest, GroupMenuOffersAllContactsThenTheGroupsByName)
         bool chosen;
         int after;
     } cases[] = {
-        {{VK_DOWN, VK_RETURN}, 7, true, -1},                          // "Alle Kontakte"
-        {{VK_DOWN, VK_DOWN, VK_RETURN}, -1, true, 9},                 // "Arzt & Apotheke"
-        {{VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}, -1, true, 1},        // "Geschäftlich"
+        {{VK_DOWN, VK_RETURN}, 7, true, -1},                    // "Alle Kontakte"
+        {{VK_DOWN, VK_DOWN, VK_RETURN}, -1, true, 9},           // "Arzt & Apotheke"
+        {{VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}, -1, true, 1},  // "Geschäftlich"
         {{VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}, -1, true, 7},
         {{VK_ESCAPE}, 3, false, 3},
     };

@@ -170,7 +170,7 @@ TEST_F(Handover, MissingOrUnsafeProgramFoldersShowTheOffers)
     ASSERT_TRUE(SetPath(kWordSubkey, "C:\\Programme\" /evil \""));
     ResetWordProcessorPathForTest();
     EXPECT_FALSE(contact.OpenInWordProcessor()) << "a folder holding a quote is refused";
-    EXPECT_EQ(g_offers, (std::vector<int>{ OFFER_CALENDAR, OFFER_WORD_PROCESSOR, OFFER_WORD_PROCESSOR }));
+    EXPECT_EQ(g_offers, (std::vector<int>{OFFER_CALENDAR, OFFER_WORD_PROCESSOR, OFFER_WORD_PROCESSOR}));
 }
 
 }  // namespace

@@ -37,11 +37,11 @@ TEST(ListColumns, FallbackToTheDefaultsUnlessFirmaOrNameIsShown)
         std::vector<int> shown;
     } cases[] = {
         {{}, defaults},
-        {{6}, defaults},                 // only "Stadt"
+        {{6}, defaults},  // only "Stadt"
         {{0, 8, 13}, defaults},
         {{1}, {1}},
         {{4, 6}, {4, 6}},
-        {{18, 4, 15}, {4, 15, 18}},      // contact-column order
+        {{18, 4, 15}, {4, 15, 18}},  // contact-column order
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.shown, Columns(c.stored)) << "stored " << c.stored.size() << " flags";
@@ -238,7 +238,10 @@ TEST_F(ListDeleteTest, ManyContactsWithSharedPhotos)
     for (int i = 0; i < 250; ++i) {
         CString name;
         name.Format("Kontakt %03d", i);
-        const char* photo = i == 0 ? "paar.jpg" : i == 1 ? "PAAR.JPG" : i == 2 ? "bleibt.jpg" : i == 3 ? "allein.jpg" : "";
+        const char* photo = i == 0 ? "paar.jpg" : i == 1 ? "PAAR.JPG"
+                                              : i == 2   ? "bleibt.jpg"
+                                              : i == 3   ? "allein.jpg"
+                                                         : "";
         ids.push_back(Store(name, "Stadt", 0, 0, 0, -1, photo));
     }
     const DWORD stays = Store("Bleibt", "Stadt", 0, 0, 0, -1, "Bleibt.JPG");

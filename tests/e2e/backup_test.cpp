@@ -22,8 +22,8 @@
 namespace {
 
 const WORD kSettingsPage = 32775;
-const int kBoxText = 49158;     // the kit message box's text view
-const int kBoxButton = 49159;   // its first button (OK)
+const int kBoxText = 49158;       // the kit message box's text view
+const int kBoxButton = 49159;     // its first button (OK)
 const int kFileNameCombo = 1148;  // the file dialogs' name field
 const int kFileNameEdit = 1152;
 
@@ -88,7 +88,8 @@ bool ChooseFile(const e2e::Program& prog, const std::string& path)
             }
         }
         return !prog.IsRunning();
-    }, e2e::kPatienceMs);
+    },
+            e2e::kPatienceMs);
     if (!dialog || !name || !e2e::SetText(name, path))
         return false;
     e2e::ClickButton(GetDlgItem(dialog, IDOK));
@@ -144,7 +145,8 @@ void EndRestartedInstance(e2e::Program& prog)
         find.found = nullptr;
         EnumWindows(FindNewInstance, reinterpret_cast<LPARAM>(&find));
         return find.found != nullptr;
-    }, e2e::kPatienceMs);
+    },
+            e2e::kPatienceMs);
     ASSERT_NE(find.found, nullptr) << "no new instance after the restart";
     DWORD pid = 0;
     GetWindowThreadProcessId(find.found, &pid);
@@ -251,7 +253,9 @@ TEST(BackupE2e, CutBackupRestoresNothingAndSaysSo)
     e2e::PostCommand(main, ID_RESTORE);
     ASSERT_TRUE(ChooseFile(prog, cut));
     ConfirmBox(prog, "Daten wiederherstellen");
-    ConfirmBox(prog, "besch\xE4" "digt", "restore_cut.png");
+    ConfirmBox(prog, "besch\xE4"
+                     "digt",
+               "restore_cut.png");
     EXPECT_EQ(e2e::ReadBytes(prog.Folder() + "\\daten\\gruppen.txt"), "Eigene;1\r\n");
     ASSERT_TRUE(prog.CloseCleanly(main));
 }
@@ -279,7 +283,8 @@ TEST(BackupE2e, Version2InstallationIsTakenOverAndLeftAsItWas)
     e2e::PostCommand(main, ID_TAKE_OVER_DATA);
     HWND dialog = prog.WaitForWindowWithControl(IDC_TAKEOVER_START);
     ASSERT_NE(dialog, nullptr) << "no take-over dialog";
-    EXPECT_EQ(e2e::GetText(dialog), "Daten \xFC" "bernehmen");
+    EXPECT_EQ(e2e::GetText(dialog), "Daten \xFC"
+                                    "bernehmen");
     ASSERT_TRUE(e2e::SetText(GetDlgItem(dialog, IDC_AUTOBACKUP_FOLDER), old));
     ASSERT_TRUE(e2e::Sync(dialog));
     EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, IDC_TAKEOVER_START)));
@@ -287,7 +292,9 @@ TEST(BackupE2e, Version2InstallationIsTakenOverAndLeftAsItWas)
     EXPECT_TRUE(e2e::Screenshot(dialog, e2e::OutPath("takeover_dialog.png")));
     e2e::ClickButton(GetDlgItem(dialog, IDC_TAKEOVER_START));
     ConfirmBox(prog, "Vorg\xE4ngerversion");
-    ConfirmBox(prog, "erfolgreich \xFC" "bernommen", "takeover_done.png");
+    ConfirmBox(prog, "erfolgreich \xFC"
+                     "bernommen",
+               "takeover_done.png");
     EndRestartedInstance(prog);
 
     EXPECT_EQ(e2e::ReadBytes(old + "\\daten\\kontakte.vdt"), oldFiles.at("vdt"));

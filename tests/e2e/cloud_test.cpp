@@ -37,18 +37,18 @@ const WORD kCloudConnect = 53335;   // the online-store page's account command
 const WORD kCloudTransfer = 53341;  // its transfer command
 const int kContactsPage = 1004;
 const int kList = 1007;
-const int kBoxText = 49158;         // the kit message box's text view
-const int kBoxFirst = 49159;        // its buttons: Yes/OK, No/Cancel
+const int kBoxText = 49158;   // the kit message box's text view
+const int kBoxFirst = 49159;  // its buttons: Yes/OK, No/Cancel
 const int kBoxSecond = 49160;
-const int kCloudStatus = 49361;     // the online-store page when connected
-const int kConnectNow = 49370;      // ... and when not
-const int kAccountUse = 49341;      // the account dialog
+const int kCloudStatus = 49361;  // the online-store page when connected
+const int kConnectNow = 49370;   // ... and when not
+const int kAccountUse = 49341;   // the account dialog
 const int kAccountUser = 49342;
 const int kAccountPassword = 49343;
 const int kTransferProgress = 49175;  // the transfer dialog
-const int kToLocal = 20481;         // the choice dialog's two links
+const int kToLocal = 20481;           // the choice dialog's two links
 const int kToCloud = 20482;
-const int kName = 1003;             // the contact editor's name
+const int kName = 1003;  // the contact editor's name
 const char kPassword[] = "Sch\xFCssel 7";
 
 bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = e2e::kPatienceMs)
@@ -111,7 +111,8 @@ HWND WaitForWindowWith(const e2e::Program& prog, int control, DWORD timeoutMs = 
         EnumWindows(FindTopWith, reinterpret_cast<LPARAM>(&find));
         found = find.found;
         return found != nullptr || !prog.IsRunning();
-    }, timeoutMs);
+    },
+            timeoutMs);
     return found;
 }
 
@@ -168,7 +169,9 @@ std::vector<std::string> ListNames(const e2e::Program& prog, HWND main, const st
         if (!WaitFor([&] {
                 list = e2e::WaitForControl(main, kList, 0);
                 return list && !e2e::WaitForControl(main, kContactsPage, 0);
-            }, e2e::kPatienceMs) || !e2e::Sync(main, e2e::kPatienceMs))
+            },
+                     e2e::kPatienceMs) ||
+            !e2e::Sync(main, e2e::kPatienceMs))
             return false;
         names = e2e::RemoteList(list, prog.ProcessId()).Rows(4);
         for (const std::string& w : want) {
@@ -176,7 +179,8 @@ std::vector<std::string> ListNames(const e2e::Program& prog, HWND main, const st
                 return false;
         }
         return true;
-    }, timeoutMs);
+    },
+            timeoutMs);
     return names;
 }
 
@@ -269,7 +273,8 @@ protected:
             }
             main = prog.WaitForWindow("Tabulon3Frame", nullptr, 0);
             return main != nullptr || !prog.IsRunning();
-        }, 180000);
+        },
+                180000);
         return main;
     }
 
@@ -333,7 +338,9 @@ TEST_F(CloudStore, AccountOpenedDataMovedOnlineSharedWithASecondFolderAndMovedBa
     ASSERT_NE(main, nullptr);
     s_server.Must("fault", {{"account", account_}, {"kind", "drop_after"}, {"cmd", "insert"}, {"after", "1"}});
     AnswerBox(a, "lokalen Daten ins Nimbora", kBoxFirst, "cloud_first_upload.png");
-    AnswerBox(a, "Daten\xFC" "bertragung ist ein Fehler", kBoxFirst, "cloud_upload_cut.png");
+    AnswerBox(a, "Daten\xFC"
+                 "bertragung ist ein Fehler",
+              kBoxFirst, "cloud_upload_cut.png");
     s_server.Must("fault", {{"account", account_}, {"kind", ""}});
     // The cut reply's rows may be stored; never only some of a batch.
     const std::string stored = Sql("SELECT COUNT(*) FROM t3_adressen");

@@ -31,11 +31,19 @@ const int kCount = 10000;
 const WORD kBoxSecondButton = 49160;
 
 const char* const kCompanies[] = {
-    "\xC4rztehaus am Markt", "\xD6zt\xFCrk Bau", "1. FC K\xF6ln e.V.", "M\xFCller & S\xF6hne GmbH", "", "", "", "",
+    "\xC4rztehaus am Markt",
+    "\xD6zt\xFCrk Bau",
+    "1. FC K\xF6ln e.V.",
+    "M\xFCller & S\xF6hne GmbH",
+    "",
+    "",
+    "",
+    "",
 };
-const char* const kFirst[] = { "Erika", "J\xFCrgen", "Bj\xF6rn", "Anna", "Hans", "\xC4nne", "Uwe", "Maria" };
-const char* const kLast[] = { "M\xFCller", "Schmidt", "\xD6zdemir", "Wei\xDF", "Zimmermann", "\xDC" "bel",
-                              "Becker", "Kr\xE4mer", "Yilmaz", "Nowak" };
+const char* const kFirst[] = {"Erika", "J\xFCrgen", "Bj\xF6rn", "Anna", "Hans", "\xC4nne", "Uwe", "Maria"};
+const char* const kLast[] = {"M\xFCller", "Schmidt", "\xD6zdemir", "Wei\xDF", "Zimmermann", "\xDC"
+                                                                                            "bel",
+                             "Becker", "Kr\xE4mer", "Yilmaz", "Nowak"};
 
 void Generate(CAdress& a, int n)
 {
@@ -44,7 +52,9 @@ void Generate(CAdress& a, int n)
     CString name;
     name.Format("%s %s", kFirst[n % 8], kLast[(n / 8) % 10]);
     a.feld[3] = name;
-    a.feld[4].Format("Hauptstra\xDF" "e %d", n % 300);
+    a.feld[4].Format("Hauptstra\xDF"
+                     "e %d",
+                     n % 300);
     a.feld[5].Format("%05d K\xF6ln", 50000 + n % 999);
     a.feld[7].Format("0221 %07d", n);
     a.feld[11].Format("kontakt%d@example.de", n);
@@ -127,7 +137,7 @@ HWND WaitForNewGallery(HWND main, HWND old)
 // client size holds over a few polls.
 bool WaitForFinalSize(HWND main)
 {
-    RECT last = { 0, 0, 0, 0 };
+    RECT last = {0, 0, 0, 0};
     int same = 0;
     return WaitFor([&] {
         e2e::Sync(main);
@@ -136,7 +146,8 @@ bool WaitForFinalSize(HWND main)
         same = EqualRect(&now, &last) ? same + 1 : 0;
         last = now;
         return same >= 4;
-    }, e2e::kPatienceMs);
+    },
+                   e2e::kPatienceMs);
 }
 
 struct ContactsPage {
@@ -369,7 +380,7 @@ TEST(ContactsPage, ScrollBarFromTheFirstPaintAndTabsShowTheirCard)
         char letter;
         int tab;
         const char* shot;
-    } clicks[] = { { 'z', 26, "contacts_first_tab_z.png" }, { 'm', 13, "contacts_first_tab_m.png" } };
+    } clicks[] = {{'z', 26, "contacts_first_tab_z.png"}, {'m', 13, "contacts_first_tab_m.png"}};
     for (const auto& c : clicks) {
         const std::string expected = FirstAtOrAfter(page.headings, c.letter);
         e2e::PostClick(tabs, (t.right - t.left) / 2, c.tab * tabHeight + tabHeight / 2);

@@ -26,17 +26,17 @@ TEST(CrashCheck, FindsWinesReportsAndExceptionExitCodes)
         const char* found;  // the start of the report, "" for none
     };
     const std::vector<Case> cases = {
-        { "wine: Unhandled page fault on read access to 0000000000000010 at address 000000014001C2A3 "
-          "(thread 0130), starting debugger...\n",
-          false, 0, "Unhandled page fault on read access to 0000000000000010" },
-        { "Unhandled exception: page fault on read access to 0x00000010 in 64-bit code\n", true, 0,
-          "Unhandled exception: page fault" },
-        { "wine: Unhandled stack overflow at address 0000000140001000\n", true, 0, "Unhandled stack overflow" },
-        { "", true, 0xC0000005, "ended with exception code 0xC0000005" },
-        { "", true, 0xC0000409, "ended with exception code 0xC0000409" },
-        { "fixme:ole:CoInitializeSecurity stub\n", true, 0, "" },
-        { "", true, 255, "" },
-        { "", false, 0xC0000005, "" },  // still running: no exit code yet
+        {"wine: Unhandled page fault on read access to 0000000000000010 at address 000000014001C2A3 "
+         "(thread 0130), starting debugger...\n",
+         false, 0, "Unhandled page fault on read access to 0000000000000010"},
+        {"Unhandled exception: page fault on read access to 0x00000010 in 64-bit code\n", true, 0,
+         "Unhandled exception: page fault"},
+        {"wine: Unhandled stack overflow at address 0000000140001000\n", true, 0, "Unhandled stack overflow"},
+        {"", true, 0xC0000005, "ended with exception code 0xC0000005"},
+        {"", true, 0xC0000409, "ended with exception code 0xC0000409"},
+        {"fixme:ole:CoInitializeSecurity stub\n", true, 0, ""},
+        {"", true, 255, ""},
+        {"", false, 0xC0000005, ""},  // still running: no exit code yet
     };
     for (const Case& c : cases) {
         const std::string sign = e2e::FindCrashSign(c.output, c.exited, c.code);

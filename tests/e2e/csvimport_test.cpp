@@ -59,7 +59,9 @@ void WriteImportFiles(const std::string& folder, const std::string& csv)
     }
     std::ofstream map(folder + "\\daten\\import.txt", std::ios::binary);
     for (int line = 0; line < 22; ++line)
-        map << (line == 4 ? "Kontakt" : line == 10 ? "Ort" : "") << "\r\n";
+        map << (line == 4 ? "Kontakt" : line == 10 ? "Ort"
+                                                   : "")
+            << "\r\n";
 }
 
 // The program with the file read in its import dialog, ready to import.
@@ -101,7 +103,8 @@ struct ImportRun {
             if (!result)
                 result = prog.WaitForWindow(nullptr, "Hinweis", 50);
             return result != nullptr || !IsWindow(dialog);
-        }, timeoutMs);
+        },
+                                  timeoutMs);
         EXPECT_TRUE(done) << "neither a result nor the dialog's end after the cancel";
         if (!result)
             return -1;

@@ -38,14 +38,15 @@ TEST(Environment, ScreenIs96Dpi)
 
 TEST(Environment, UiFacesAreLiberationSans)
 {
-    const char text[] = "Hello World Gr\xF6\xDF" "e 0123456789";
+    const char text[] = "Hello World Gr\xF6\xDF"
+                        "e 0123456789";
     SIZE reference = TextSize("Liberation Sans", text);
     ASSERT_GT(reference.cx, 0);
-    for (const char* face : { "Arial", "MS Shell Dlg", "MS Shell Dlg 2", "MS Sans Serif", "Segoe UI", "Tahoma" }) {
+    for (const char* face : {"Arial", "MS Shell Dlg", "MS Shell Dlg 2", "MS Sans Serif", "Segoe UI", "Tahoma"}) {
         SIZE size = TextSize(face, text);
         EXPECT_EQ(size.cx, reference.cx) << face;
         EXPECT_EQ(size.cy, reference.cy) << face;
     }
 }
 
-} // namespace
+}  // namespace

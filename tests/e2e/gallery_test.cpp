@@ -40,8 +40,8 @@ bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = e2e::kPatience
     return e2e::WaitFor(done, timeoutMs);
 }
 
-#define EXPECT_TEXT_SOON(wnd, text)                                                     \
-    EXPECT_TRUE(WaitFor([&] { return e2e::GetText(wnd) == (text); }))                 \
+#define EXPECT_TEXT_SOON(wnd, text) \
+    EXPECT_TRUE(WaitFor([&] { return e2e::GetText(wnd) == (text); })) \
         << "got \"" << e2e::GetText(wnd) << "\" instead of \"" << (text) << "\""
 
 TEST(Gallery, ControlsTakeClicksKeysAndFocus)
@@ -60,7 +60,7 @@ TEST(Gallery, ControlsTakeClicksKeysAndFocus)
     ASSERT_TRUE(e2e::BringToFront(dlg));
     struct Step {
         int id;
-        bool mouse;           // a real click at the box, else BM_CLICK
+        bool mouse;  // a real click at the box, else BM_CLICK
         const char* report;
     } steps[] = {
         {IDC_TWO_STATE, true, "Zustand 1 2 1, Klicks 0"},
@@ -106,4 +106,4 @@ TEST(Gallery, ControlsTakeClicksKeysAndFocus)
     EXPECT_EQ(code, 0u);
 }
 
-} // namespace
+}  // namespace

@@ -136,8 +136,8 @@ public:
     HWND report = nullptr;
 };
 
-#define EXPECT_VALUE_SOON(host, key, value)                                                  \
-    EXPECT_TRUE((host).WaitForValue(key, value))                                             \
+#define EXPECT_VALUE_SOON(host, key, value) \
+    EXPECT_TRUE((host).WaitForValue(key, value)) \
         << key << " is \"" << (host).Value(key) << "\" instead of \"" << (value) << "\""
 
 TEST(KitBars, OwnerDataListSortsChecksFindsAndAsksForItsMenu)
@@ -242,7 +242,8 @@ TEST(KitBars, PageToolbarCommandsTooltipsAndDropDowns)
     EXPECT_TRUE(WaitFor([&] {
         tip = FindShown(pid, "tooltips_class32");
         return tip && e2e::GetText(tip) == "Suchen";
-    })) << "tooltip: " << (tip ? e2e::GetText(tip) : std::string("none"));
+    })) << "tooltip: "
+        << (tip ? e2e::GetText(tip) : std::string("none"));
 
     // The drop-down's menu opens below its button; the chosen command
     // reaches the frame.

@@ -233,10 +233,10 @@ protected:
         e2e::SendClick(strip, (short)LOWORD(at), (short)HIWORD(at));
         const bool arrived = WaitFor([&] { return Refusals() > refusals || SelectedTab(sheet) == 1; });
         if (!arrived) {
-            POINT pt = { (short)LOWORD(at), (short)HIWORD(at) };
+            POINT pt = {(short)LOWORD(at), (short)HIWORD(at)};
             ClientToScreen(strip, &pt);
             HWND under = WindowFromPoint(pt);
-            GUITHREADINFO gui = { sizeof(gui) };
+            GUITHREADINFO gui = {sizeof(gui)};
             GetGUIThreadInfo(GetWindowThreadProcessId(sheet, nullptr), &gui);
             e2e::Screenshot(nullptr, e2e::OutPath("kitsheet_click_lost.png"));
             ADD_FAILURE() << "under the click at " << pt.x << "," << pt.y << ": " << e2e::ClassOf(under) << " \""
@@ -339,12 +339,12 @@ TEST(KitAutoCombo, TypedLettersCompleteFromTheList)
     struct Case {
         const char* keys;
         const char* text;
-        int selStart, selEnd;   // the completed part is selected
+        int selStart, selEnd;  // the completed part is selected
     } cases[] = {
         {"Schn", "Schneider", 4, 9},
         {"Schm", "Schmidt", 4, 7},
-        {"fi", "Fischer", 2, 7},           // any case; the item's spelling wins
-        {"Schn\b", "Schn", 4, 4},          // deleting does not complete again
+        {"fi", "Fischer", 2, 7},   // any case; the item's spelling wins
+        {"Schn\b", "Schn", 4, 4},  // deleting does not complete again
         {"x", "x", 1, 1},
         {"Wag", "Wagner", 3, 6},
     };
@@ -361,7 +361,8 @@ TEST(KitAutoCombo, TypedLettersCompleteFromTheList)
             selStart = (int)LOWORD(sel);
             selEnd = (int)HIWORD(sel);
             return e2e::GetText(edit) == c.text && selStart == c.selStart && selEnd == c.selEnd;
-        })) << "got \"" << e2e::GetText(edit) << "\", selected " << selStart << " to " << selEnd;
+        })) << "got \""
+            << e2e::GetText(edit) << "\", selected " << selStart << " to " << selEnd;
     }
 
     ClearEdit();
@@ -375,4 +376,4 @@ TEST(KitAutoCombo, TypedLettersCompleteFromTheList)
     EXPECT_EQ(result["items"], "5");
 }
 
-} // namespace
+}  // namespace

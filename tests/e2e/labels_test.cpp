@@ -57,7 +57,9 @@ void WriteContacts(const std::string& folder)
         a.feld[0].Format("%d", 1000 + n);
         a.feld[1] = n % 4 ? "" : "M\xFCller & S\xF6hne GmbH";
         a.feld[3].Format("Erika Muster%03d", n);
-        a.feld[4].Format("Hauptstra\xDF" "e %d", n);
+        a.feld[4].Format("Hauptstra\xDF"
+                         "e %d",
+                         n);
         a.feld[5].Format("%05d K\xF6ln", 50000 + n);
         a.feld[6] = "Deutschland";
         a.gruppen[n % 2] = 1;
@@ -86,7 +88,8 @@ struct LabelsProgram {
         WaitFor([&] {
             list = e2e::WaitForControl(main, kList, 200);
             return list && list != old && e2e::WaitForControl(main, kMediumPreview, 200);
-        }, e2e::kPatienceMs);
+        },
+                e2e::kPatienceMs);
         return list && list != old && e2e::Sync(main);
     }
     int Rows() const { return static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0)); }
@@ -310,7 +313,7 @@ TEST_F(LabelsPrinting, DymoLabelsOnePageEachOfTheLabelsSizeInLandscape)
         SCOPED_TRACE("page " + std::to_string(ink.page));
         ASSERT_FALSE(ink.none) << "an empty label";
         const bool portrait = job.sizes[i].first < job.sizes[i].second;
-        EXPECT_TRUE(InkInsideLabelMargins(ink, portrait, { 6, 5, 6, 5 }, 89, 36))
+        EXPECT_TRUE(InkInsideLabelMargins(ink, portrait, {6, 5, 6, 5}, 89, 36))
             << ink.x0 << "," << ink.y0 << " - " << ink.x1 << "," << ink.y1 << (portrait ? " portrait" : " landscape");
     }
     EXPECT_TRUE(p.prog.CloseCleanly(p.main));
@@ -335,7 +338,7 @@ TEST_F(LabelsPrinting, EnvelopesOnePageEachFedNormally)
     ASSERT_TRUE(p.WaitForPreview("<h1>Seite 1 von 2")) << p.PageBar();
     const e2e::PrintJob job = PrintPreview(p, "PDF");
     ASSERT_EQ(2, job.pages);
-    EXPECT_EQ(job.sizes, (std::vector<std::pair<int, int>>(2, { 595, 842 })));
+    EXPECT_EQ(job.sizes, (std::vector<std::pair<int, int>>(2, {595, 842})));
     EXPECT_TRUE(job.HasWord("50000")) << "the first address";
     EXPECT_TRUE(p.prog.CloseCleanly(p.main));
 }

@@ -56,7 +56,7 @@ HWND OwnedWindow(const e2e::Program& prog, std::set<HWND> known, bool anyOwner =
         const std::set<HWND>* known;
         bool anyOwner;
         HWND found;
-    } f = { prog.ProcessId(), &known, anyOwner, nullptr };
+    } f = {prog.ProcessId(), &known, anyOwner, nullptr};
     EnumWindows(
         [](HWND wnd, LPARAM lp) -> BOOL {
             Find* f = reinterpret_cast<Find*>(lp);
@@ -85,7 +85,7 @@ HWND TopAtCentre(HWND wnd)
 {
     RECT r;
     GetWindowRect(wnd, &r);
-    const POINT centre = { (r.left + r.right) / 2, (r.top + r.bottom) / 2 };
+    const POINT centre = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
     return GetAncestor(WindowFromPoint(centre), GA_ROOT);
 }
 
@@ -101,7 +101,7 @@ bool IsUsableAgain(HWND wnd)
 void WriteContacts(const std::string& folder)
 {
     const e2e::ProgramRecords records(folder);
-    const char* const names[] = { "Anna Albers", "Bernd Brandt", "Clara Conrad" };
+    const char* const names[] = {"Anna Albers", "Bernd Brandt", "Clara Conrad"};
     for (int i = 0; i < 3; ++i) {
         CAdress a;
         a.Reset();
@@ -145,7 +145,8 @@ struct ContactsProgram {
                 e2e::Sync(main);
             }
             return !e2e::GetText(gallery).empty();
-        }, e2e::kPatienceMs);
+        },
+                       e2e::kPatienceMs);
     }
     // The contacts page is the one it was: its gallery window lives on.
     bool SamePage() const { return e2e::Sync(main) && e2e::WaitForControl(main, kGallery, 0) == gallery; }
@@ -229,7 +230,7 @@ TEST_F(PrintingFromDialogs, TheMemoPrintsAtOnceAndTheEditorEndsWithOk)
 // A kit message box asked by the dialog; null when none came.
 HWND WaitForBoxOf(const e2e::Program& prog, HWND main, HWND dialog)
 {
-    HWND box = WaitForOwnedWindow(prog, { main, dialog });
+    HWND box = WaitForOwnedWindow(prog, {main, dialog});
     return box && GetDlgItem(box, kBoxText) ? box : nullptr;
 }
 
@@ -240,7 +241,7 @@ TEST(DialogQuestions, MessageTwoHundredTwentyIsAnsweredInsideTheHomeOptions)
     e2e::PostCommand(p.main, kShowSettings);
     ASSERT_TRUE(e2e::Sync(p.main));
     e2e::PostCommand(p.main, kCustomizeHome);
-    HWND options = WaitForOwnedWindow(p.prog, { p.main });
+    HWND options = WaitForOwnedWindow(p.prog, {p.main});
     ASSERT_NE(options, nullptr);
     ASSERT_NE(e2e::WaitForControl(options, kHomeOff), nullptr);
     e2e::ClickButton(GetDlgItem(options, kHomeOff));
@@ -297,7 +298,7 @@ TEST(DialogQuestions, AFilePickerOverTheHomeOptionsLeavesThemTakingNoClick)
     e2e::PostCommand(p.main, kShowSettings);
     ASSERT_TRUE(e2e::Sync(p.main));
     e2e::PostCommand(p.main, kCustomizeHome);
-    HWND options = WaitForOwnedWindow(p.prog, { p.main });
+    HWND options = WaitForOwnedWindow(p.prog, {p.main});
     ASSERT_NE(options, nullptr);
     // The own picture as background opens the picker at once.
     HWND kinds = e2e::WaitForControl(options, kHomeBackground);
@@ -305,7 +306,7 @@ TEST(DialogQuestions, AFilePickerOverTheHomeOptionsLeavesThemTakingNoClick)
     SendMessageA(kinds, CB_SETCURSEL, kOwnPicture, 0);
     PostMessageA(options, WM_COMMAND, MAKEWPARAM(kHomeBackground, CBN_SELCHANGE), (LPARAM)kinds);
 
-    HWND picker = WaitForOwnedWindow(p.prog, { p.main, options }, true);
+    HWND picker = WaitForOwnedWindow(p.prog, {p.main, options}, true);
     ASSERT_NE(picker, nullptr) << "the file picker";
     EXPECT_EQ(GetWindow(picker, GW_OWNER), options) << "owned by the dialog that opened it";
     EXPECT_TRUE(WaitFor([&] { return !IsWindowEnabled(options); })) << "and modal to it";
@@ -319,7 +320,7 @@ TEST(DialogQuestions, AFilePickerOverTheHomeOptionsLeavesThemTakingNoClick)
     e2e::SendClick(ok, (okRect.right - okRect.left) / 2, (okRect.bottom - okRect.top) / 2);
     for (int i = 0; i < 3; ++i)
         ASSERT_TRUE(e2e::Sync(picker));
-    EXPECT_EQ(OwnedWindow(p.prog, { p.main, options, picker }, true), nullptr) << "no message 221";
+    EXPECT_EQ(OwnedWindow(p.prog, {p.main, options, picker}, true), nullptr) << "no message 221";
     EXPECT_TRUE(IsWindowVisible(picker));
     EXPECT_TRUE(IsWindowVisible(options));
 

@@ -198,7 +198,8 @@ TEST(ListPage, SortsByCityAndBirthdayDeletes250AndExportsHtmlAsText)
     HWND header = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
     ASSERT_NE(header, nullptr);
     const int x = static_cast<int>(SendMessageA(list, LVM_GETCOLUMNWIDTH, 0, 0) +
-                                   SendMessageA(list, LVM_GETCOLUMNWIDTH, 1, 0)) + 10;
+                                   SendMessageA(list, LVM_GETCOLUMNWIDTH, 1, 0)) +
+                  10;
     PostMessageA(header, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, 5));
     PostMessageA(header, WM_LBUTTONUP, 0, MAKELPARAM(x, 5));
     std::vector<int> dates;
@@ -244,14 +245,18 @@ TEST(ListPage, SortsByCityAndBirthdayDeletes250AndExportsHtmlAsText)
         if (d && FileNameEdit(d))
             save = d;
         return save != nullptr;
-    }, e2e::kPatienceMs)) << "no save dialog";
+    },
+                        e2e::kPatienceMs))
+        << "no save dialog";
     ASSERT_TRUE(e2e::SetText(FileNameEdit(save), htmlPath));
     e2e::PostCommand(save, IDOK);
     std::string html;
     ASSERT_TRUE(WaitFor([&] {
         html = e2e::ReadBytes(htmlPath);
         return html.find("</html>") != std::string::npos;
-    }, e2e::kPatienceMs)) << "no HTML file";
+    },
+                        e2e::kPatienceMs))
+        << "no HTML file";
     EXPECT_EQ(std::string::npos, html.find("<script")) << html.substr(0, 400);
     EXPECT_NE(std::string::npos, html.find("&lt;script&gt;alert(1)&lt;/script&gt;"));
 
@@ -279,7 +284,9 @@ TEST(ListPage, PrintoutCountsItsPagesAndCutsNothingSilently)
             a.feld[0].Format("%d", 123456 + n);
             a.feld[1] = n % 4 ? "" : "M\xFCller & S\xF6hne Gro\xDFhandel GmbH";
             a.feld[3].Format("Kontakt Mustermann-Schulze %03d", n);
-            a.feld[4].Format("Hauptstra\xDF" "e %d", 1 + n % 90);
+            a.feld[4].Format("Hauptstra\xDF"
+                             "e %d",
+                             1 + n % 90);
             a.feld[5] = kCities[n % 7];
             a.feld[7].Format("0221 %07d", 1000000 + n);
             a.feld[11].Format("kontakt.mustermann.%d@example.com", n);
@@ -309,7 +316,9 @@ TEST(ListPage, PrintoutCountsItsPagesAndCutsNothingSilently)
         HWND b = e2e::WaitForControl(main, kPreviewPageBar, 200);
         bar = b && IsWindowVisible(b) ? e2e::GetText(b) : std::string();
         return bar.rfind("<h1>Seite 1 von ", 0) == 0;
-    }, e2e::kPatienceMs)) << "no preview: " << bar;
+    },
+                        e2e::kPatienceMs))
+        << "no preview: " << bar;
     const int pages = std::atoi(bar.c_str() + 16);
     ASSERT_GT(pages, 1);
     HWND preview = e2e::WaitForControl(main, kPreviewPortrait);
@@ -325,7 +334,9 @@ TEST(ListPage, PrintoutCountsItsPagesAndCutsNothingSilently)
         if (d && FileNameEdit(d))
             dialog = d;
         return dialog != nullptr;
-    }, e2e::kPatienceMs)) << "no save dialog";
+    },
+                        e2e::kPatienceMs))
+        << "no save dialog";
     const std::string path = prog.Folder() + "\\liste.pdf";
     ASSERT_TRUE(e2e::SetText(FileNameEdit(dialog), path));
     e2e::PostCommand(dialog, IDOK);
@@ -333,7 +344,9 @@ TEST(ListPage, PrintoutCountsItsPagesAndCutsNothingSilently)
     ASSERT_TRUE(WaitFor([&] {
         pdf = e2e::ReadBytes(path);
         return pdf.size() > 8 && pdf.rfind("%%EOF\r\n") == pdf.size() - 7;
-    }, e2e::kPatienceMs)) << "no PDF";
+    },
+                        e2e::kPatienceMs))
+        << "no PDF";
     EXPECT_NE(pdf.find("/Count " + std::to_string(pages) + "\r\n"), std::string::npos) << "as many pages as the preview";
 
     // Every page says its number of the real total; every text is whole or
@@ -422,7 +435,8 @@ TEST(ListPage, GroupEditOfSeveralContactsShowsAndAppliesTheStoredStates)
             const std::string name = groups.Text(i, 0);
             if (name == "Private Adressen")
                 privat = i;
-            else if (name == "Gesch\xE4" "ftlich")
+            else if (name == "Gesch\xE4"
+                             "ftlich")
                 business = i;
         }
         return privat >= 0 && business >= 0;

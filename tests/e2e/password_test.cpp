@@ -62,7 +62,8 @@ std::string PageTitle(HWND main)
             return true;
         }
         return false;
-    }, e2e::kPatienceMs);
+    },
+                 e2e::kPatienceMs);
     return title;
 }
 
@@ -149,7 +150,7 @@ TEST(StartPassword, SetAskedForCheckedAndCancelled)
         return ini.find(hash) != std::string::npos;
     }));
     const std::string scrambled = ShiftScrambleString("kennw\xF6rt", 1).GetString();
-    for (const std::string& readable : { std::string(kPassword), std::string("kennw\xF6rt"), scrambled })
+    for (const std::string& readable : {std::string(kPassword), std::string("kennw\xF6rt"), scrambled})
         EXPECT_EQ(ini.find(readable), std::string::npos) << "data.ini holds the password: " << ini;
     // Left on the contacts page, which the next start shows first.
     e2e::PostCommand(main, kContactsPage);
@@ -274,4 +275,4 @@ TEST(AboutBox, ShowsVersionAndLink)
     EXPECT_TRUE(prog.CloseCleanly(main));
 }
 
-} // namespace
+}  // namespace

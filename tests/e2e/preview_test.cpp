@@ -138,7 +138,9 @@ std::string ReadAll(const std::string& path)
 
 TEST(PreviewPage, PdfFileIsSavedThroughTheSaveDialog)
 {
-    enum { kFileNameBox = 0x47C };  // cmb13 of the explorer-style dialog
+    enum {
+        kFileNameBox = 0x47C
+    };  // cmb13 of the explorer-style dialog
     PreviewHost host;
     HWND main = host.Start("preview_pdf");
     ASSERT_NE(main, nullptr);
@@ -147,7 +149,8 @@ TEST(PreviewPage, PdfFileIsSavedThroughTheSaveDialog)
     ASSERT_TRUE(WaitFor([&] {
         dialog = host.prog.WaitForWindow("#32770", nullptr, 200);
         return dialog && GetDlgItem(dialog, kFileNameBox);
-    }, e2e::kPatienceMs));
+    },
+                        e2e::kPatienceMs));
     HWND name = GetDlgItem(dialog, kFileNameBox);
     EXPECT_EQ(e2e::GetText(name), "kontakte") << "the proposed name";
     const std::string path = host.prog.Folder() + "\\Vorschau gespeichert.pdf";
@@ -157,7 +160,8 @@ TEST(PreviewPage, PdfFileIsSavedThroughTheSaveDialog)
     EXPECT_TRUE(WaitFor([&] {
         pdf = ReadAll(path);
         return pdf.size() > 8 && pdf.rfind("%%EOF\r\n") == pdf.size() - 7;
-    }, e2e::kPatienceMs));
+    },
+                        e2e::kPatienceMs));
     EXPECT_EQ(pdf.substr(0, 8), "%PDF-1.4");
     EXPECT_NE(pdf.find("/Count 3"), std::string::npos) << "the three pages";
     EXPECT_TRUE(host.prog.CloseCleanly(main)) << "no message after the save";
@@ -190,7 +194,7 @@ TEST_F(PreviewPrinting, PrintsAPageRangeOnTheQueueWithMarginsThroughTheRealPrint
     ASSERT_TRUE(e2e::ClosePrintDialog(dialog, true));
     const e2e::PrintJob job = e2e::WaitForPrintJob(before);
     ASSERT_EQ(job.pages, 2);
-    EXPECT_EQ(job.sizes, (std::vector<std::pair<int, int>>{ { 595, 842 }, { 595, 842 } }));
+    EXPECT_EQ(job.sizes, (std::vector<std::pair<int, int>>{{595, 842}, {595, 842}}));
     EXPECT_TRUE(job.Has(1, "2:")) << "page 2 of the printout first";
     EXPECT_TRUE(job.Has(2, "3:"));
     EXPECT_FALSE(job.Has(1, "1:"));
@@ -232,4 +236,4 @@ TEST_F(PreviewPrinting, PrintsTheLandscapePrintoutAndCancelPrintsNothing)
     EXPECT_TRUE(host.prog.CloseCleanly(main));
 }
 
-} // namespace
+}  // namespace

@@ -71,7 +71,7 @@ std::vector<HomeRow> HomeRows(const e2e::Program& prog)
     std::vector<HomeRow> rows;
     CHomeData row;
     while (row.ReadNext())
-        rows.push_back({ row.gruppe, row.posx, row.posy });
+        rows.push_back({row.gruppe, row.posx, row.posy});
     return rows;
 }
 
@@ -96,7 +96,7 @@ HWND OtherWindow(const e2e::Program& prog, HWND main)
         DWORD pid;
         HWND main;
         HWND found;
-    } f = { prog.ProcessId(), main, nullptr };
+    } f = {prog.ProcessId(), main, nullptr};
     EnumWindows(
         [](HWND wnd, LPARAM lp) -> BOOL {
             Find* f = reinterpret_cast<Find*>(lp);
@@ -119,8 +119,13 @@ std::string KindOf(HWND dialog)
         int control;
         const char* name;
     } kinds[] = {
-        { 1114, "basic settings" }, { 1150, "groups" }, { 1105, "print options" }, { 1062, "card fields" },
-        { 1221, "home options" },   { 20483, "language" }, { 49288, "update settings" },
+        {1114, "basic settings"},
+        {1150, "groups"},
+        {1105, "print options"},
+        {1062, "card fields"},
+        {1221, "home options"},
+        {20483, "language"},
+        {49288, "update settings"},
     };
     for (const Kind& k : kinds)
         if (GetDlgItem(dialog, k.control))
@@ -167,8 +172,18 @@ std::string TakeEffect(e2e::Program& prog, HWND main)
 }
 
 const std::vector<std::string> kTileEffects = {
-    "basic settings", "print options", "groups", "card fields", "home options", "notice",
-    "notice",         "notice", "update settings", "language", "page",     "page",
+    "basic settings",
+    "print options",
+    "groups",
+    "card fields",
+    "home options",
+    "notice",
+    "notice",
+    "notice",
+    "update settings",
+    "language",
+    "page",
+    "page",
 };
 
 std::vector<std::string> TilesByKeyboard(e2e::Program& prog, HWND main)
@@ -419,8 +434,8 @@ TEST(HomePage, GroupTilesChosenInTheOptionsAndADragKeptOverARestart)
 
     // The group tile took the second cell; it is dragged to column 4, row 2.
     const int left = (1280 % 110) / 2, top = 20;
-    const POINT from = { left + 110 + 55, top + 50 };
-    const POINT to = { left + 4 * 110 + 55, top + 2 * 105 + 50 };
+    const POINT from = {left + 110 + 55, top + 50};
+    const POINT to = {left + 4 * 110 + 55, top + 2 * 105 + 50};
     RECT client;
     GetClientRect(canvas, &client);
     ASSERT_GT(client.bottom, to.y);
@@ -459,7 +474,7 @@ TEST(HomePage, DoubleClickOnAGroupTileShowsTheContacts)
     e2e::Program prog;
     ASSERT_TRUE(prog.Prepare("home_double"));
     e2e::SettingsOf(prog).SetPerComputer("HomeDisabled", "0");
-    ASSERT_TRUE(WriteHomeRows(prog, { { -1, POINT{ 0, 0 } }, { 0, POINT{ 1, 0 } } }));
+    ASSERT_TRUE(WriteHomeRows(prog, {{-1, POINT{0, 0}}, {0, POINT{1, 0}}}));
     HWND main = prog.LaunchMain();
     ASSERT_NE(main, nullptr);
     HWND canvas = e2e::WaitForControl(main, kCanvas);
@@ -482,12 +497,13 @@ TEST(HomePage, DoubleClickOnAGroupTileShowsTheContacts)
 // has none.
 TEST(HomePage, GroupTilesWearTheirGroupsSymbols)
 {
-    const char kGroups[] = "Private Adressen;6\r\nGesch\xE4" "ftlich;2\r\nVerein;-1\r\nKunden;19\r\n";
-    const int symbols[] = { 6, 2, -1, 19 };  // groups 0..3, in cells 1..4
+    const char kGroups[] = "Private Adressen;6\r\nGesch\xE4"
+                           "ftlich;2\r\nVerein;-1\r\nKunden;19\r\n";
+    const int symbols[] = {6, 2, -1, 19};  // groups 0..3, in cells 1..4
     const struct {
         int kind;
         const char* shot;
-    } backgrounds[] = { { 1, "home_badges_white.png" }, { 2, "home_badges_dark.png" }, { 7, "home_badges_picture.png" } };
+    } backgrounds[] = {{1, "home_badges_white.png"}, {2, "home_badges_dark.png"}, {7, "home_badges_picture.png"}};
     for (const auto& b : backgrounds) {
         SCOPED_TRACE(b.shot);
         e2e::Program prog;
@@ -501,8 +517,7 @@ TEST(HomePage, GroupTilesWearTheirGroupsSymbols)
         ASSERT_NE(file, nullptr);
         fputs(kGroups, file);
         fclose(file);
-        ASSERT_TRUE(WriteHomeRows(prog, { { -1, POINT{ 0, 0 } }, { 0, POINT{ 1, 0 } }, { 1, POINT{ 2, 0 } },
-                                          { 2, POINT{ 3, 0 } }, { 3, POINT{ 4, 0 } } }));
+        ASSERT_TRUE(WriteHomeRows(prog, {{-1, POINT{0, 0}}, {0, POINT{1, 0}}, {1, POINT{2, 0}}, {2, POINT{3, 0}}, {3, POINT{4, 0}}}));
         HWND main = prog.LaunchMain();
         ASSERT_NE(main, nullptr);
         HWND canvas = e2e::WaitForControl(main, kCanvas);
@@ -522,7 +537,7 @@ TEST(HomePage, GroupTilesWearTheirGroupsSymbols)
             // The badge's square: the picture's bottom-right 16 x 16.
             const int x = left + (group + 1) * 110 + 5 + (100 - 48) / 2 + 48 - 16;
             const int y = top + 5 + 5 + 48 - 16;
-            const std::vector<COLORREF> shown = e2e::ClientPixels(canvas, RECT{ x, y, x + 16, y + 16 });
+            const std::vector<COLORREF> shown = e2e::ClientPixels(canvas, RECT{x, y, x + 16, y + 16});
             ASSERT_EQ(shown.size(), 256u);
             for (int symbol : symbols) {
                 if (symbol < 0)
@@ -593,7 +608,7 @@ TEST(HomePage, TileMenuShowsPasteOnlyWithTextOnTheClipboard)
     e2e::Program prog;
     ASSERT_TRUE(prog.Prepare("home_tile_menu"));
     e2e::SettingsOf(prog).SetPerComputer("HomeDisabled", "0");
-    ASSERT_TRUE(WriteHomeRows(prog, { { -1, POINT{ 0, 0 } } }));
+    ASSERT_TRUE(WriteHomeRows(prog, {{-1, POINT{0, 0}}}));
     HWND main = prog.LaunchMain();
     ASSERT_NE(main, nullptr);
     HWND canvas = e2e::WaitForControl(main, kCanvas);
@@ -623,7 +638,8 @@ HWND WaitForEditor(const e2e::Program& prog)
         if (page && GetDlgItem(page, IDC_NAME_NAME))
             found = sheet;
         return found != nullptr;
-    }, 15000);
+    },
+            15000);
     return found;
 }
 
@@ -636,7 +652,7 @@ TEST(HomePage, ANewContactMadeThereIsSelectedOnTheContactsPage)
     e2e::SettingsOf(prog).SetPerComputer("HomeDisabled", "0");
     {
         const e2e::ProgramRecords records(prog.Folder());
-        for (const char* name : { "Anna Albers", "Bernd Brandt", "Yvonne Young", "Zeno Zander" }) {
+        for (const char* name : {"Anna Albers", "Bernd Brandt", "Yvonne Young", "Zeno Zander"}) {
             CAdress a;
             a.Reset();
             a.feld[3] = name;
@@ -705,7 +721,8 @@ TEST(HomePage, ClockFollowsTheMinute)
     ASSERT_TRUE(WaitFor([&] {
         GetLocalTime(&now);
         return now.wMinute != before.wMinute;
-    }, 65000));
+    },
+                        65000));
     // The page's 30-second timer, a little early.
     PostMessageA(GetParent(canvas), WM_TIMER, 101, 0);
     ASSERT_TRUE(e2e::Sync(main));

@@ -38,7 +38,8 @@ std::string PageTitle(HWND main)
             return true;
         }
         return false;
-    }, e2e::kPatienceMs);
+    },
+                 e2e::kPatienceMs);
     return title;
 }
 
@@ -107,7 +108,7 @@ TEST(Shell, MainFrameShowsTheCommandBarAndTheFirstPage)
     HWND page = GetParent(e2e::WaitForControl(main, IDC_PAGE_TITLE));
     ASSERT_NE(page, nullptr);
     GetWindowRect(page, &pageRect);
-    POINT origin = { 0, 0 };
+    POINT origin = {0, 0};
     ClientToScreen(main, &origin);
     EXPECT_EQ(barRect.top, origin.y) << "the bar lies along the top";
     EXPECT_EQ(barRect.right - barRect.left, client.right) << "the bar spans the client width";
@@ -150,13 +151,15 @@ TEST(Shell, FrameHasAMinimumSize)
     GetClientRect(bar, &barRect);
     EXPECT_EQ(barRect.right, client.right) << "the bar spans the narrowed frame";
     // The contacts page's index tabs sit at its right edge.
-    enum { kIndexTabs = 1016 };
+    enum {
+        kIndexTabs = 1016
+    };
     HWND tabs = e2e::WaitForControl(main, kIndexTabs);
     ASSERT_NE(tabs, nullptr);
     EXPECT_TRUE(IsWindowVisible(tabs));
     RECT tabsRect;
     GetWindowRect(tabs, &tabsRect);
-    POINT origin = { 0, 0 };
+    POINT origin = {0, 0};
     ClientToScreen(main, &origin);
     EXPECT_LE(tabsRect.right, origin.x + client.right) << "the page's right edge lies inside the frame";
     EXPECT_TRUE(e2e::WaitForPaint(main));
@@ -173,11 +176,11 @@ TEST(Shell, FirstPageFollowsTheSettings)
         const char* expected;
     };
     const Case cases[] = {
-        { nullptr, nullptr, "0", "Home" },
-        { "3", "1", nullptr, "Liste" },
-        { "-1", "9", "0", "Kontakte" },
-        { nullptr, "6", "1", "Kontakte" },
-        { nullptr, "4", nullptr, "Etiketten" },
+        {nullptr, nullptr, "0", "Home"},
+        {"3", "1", nullptr, "Liste"},
+        {"-1", "9", "0", "Kontakte"},
+        {nullptr, "6", "1", "Kontakte"},
+        {nullptr, "4", nullptr, "Etiketten"},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -310,7 +313,7 @@ TEST(Shell, CloseRequestOfOtherProgramsEndsTheProgramCleanly)
     ShowByCommand(main, kListe, "Liste");
     UINT message = RegisterWindowMessageA("MSG_BREVANTO");
     ASSERT_NE(message, 0u);
-    for (WPARAM other : { 0, 2, 4 }) {
+    for (WPARAM other : {0, 2, 4}) {
         PostMessageA(main, message, other, 0);
         ASSERT_TRUE(e2e::Sync(main));
         EXPECT_TRUE(prog.IsRunning()) << "wParam " << other << " is ignored";
@@ -327,7 +330,7 @@ TEST(Shell, CloseRequestOfOtherProgramsEndsTheProgramCleanly)
 
 TEST(Shell, VersionSwitchWritesTheFileBesideTheProgramAndPrints)
 {
-    for (const char* args : { "/version", "/VERSION", "start /Version now" }) {
+    for (const char* args : {"/version", "/VERSION", "start /Version now"}) {
         e2e::Program prog;
         ASSERT_TRUE(prog.Prepare("shell_version"));
         std::string out = prog.Folder() + "\\tmp\\stdout.txt";
@@ -342,7 +345,7 @@ TEST(Shell, VersionSwitchWritesTheFileBesideTheProgramAndPrints)
     }
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -381,7 +384,7 @@ private:
         DWORD size = sizeof(*data);
         return RegGetValueA(HKEY_CURRENT_USER, kKey, name, RRF_RT_REG_DWORD, nullptr, data, &size) == ERROR_SUCCESS;
     }
-    Value m_values[2] = { { "Language", 0, false }, { "DateFormat", 0, false } };
+    Value m_values[2] = {{"Language", 0, false}, {"DateFormat", 0, false}};
 };
 
 // The language command: the picker's choice rebuilds the page in the new

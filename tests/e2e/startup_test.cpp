@@ -49,8 +49,7 @@ int CountScreenPixelsNear(const RECT& r, COLORREF colour, int tolerance)
     for (int y = r.top; y < r.bottom; ++y) {
         for (int x = r.left; x < r.right; ++x) {
             COLORREF c = GetPixel(screen, x, y);
-            if (abs(GetRValue(c) - GetRValue(colour)) <= tolerance && abs(GetGValue(c) - GetGValue(colour)) <= tolerance
-                && abs(GetBValue(c) - GetBValue(colour)) <= tolerance)
+            if (abs(GetRValue(c) - GetRValue(colour)) <= tolerance && abs(GetGValue(c) - GetGValue(colour)) <= tolerance && abs(GetBValue(c) - GetBValue(colour)) <= tolerance)
                 ++n;
         }
     }
@@ -69,11 +68,11 @@ TEST(Startup, MainWindowCarriesTheProgramIcon)
     ASSERT_NE(main, nullptr);
     RECT window;
     GetWindowRect(main, &window);
-    POINT origin = { 0, 0 };
+    POINT origin = {0, 0};
     ClientToScreen(main, &origin);
     // The caption's left end, where the small icon stands.
-    const RECT caption = { std::max(0L, window.left), std::max(0L, window.top), std::max(0L, window.left) + 40,
-                           origin.y };
+    const RECT caption = {std::max(0L, window.left), std::max(0L, window.top), std::max(0L, window.left) + 40,
+                          origin.y};
     ASSERT_GT(caption.bottom, caption.top) << "the frame has a caption";
     // Windows of tests running beside this one may cover the caption for a
     // moment, and the frame paints its caption after it shows.
@@ -85,7 +84,8 @@ TEST(Startup, MainWindowCarriesTheProgramIcon)
         cover = CountScreenPixelsNear(caption, RGB(60, 90, 130), 24);
         tab = CountScreenPixelsNear(caption, RGB(230, 180, 30), 40);
         return cover > 10 && tab > 0;
-    }, e2e::kPatienceMs);
+    },
+                 e2e::kPatienceMs);
     EXPECT_GT(cover, 10) << "the cover";
     EXPECT_GT(tab, 0) << "the yellow index tab";
     ASSERT_TRUE(e2e::Screenshot(main, e2e::OutPath("startup_icon.png")));
@@ -96,7 +96,7 @@ TEST(Startup, MainWindowCarriesTheProgramIcon)
     ASSERT_NE(group, nullptr) << "icon group 128";
     BYTE* dir = (BYTE*)LockResource(LoadResource(exe, group));
     ASSERT_NE(dir, nullptr);
-    for (int size : { 16, 32, 48 }) {
+    for (int size : {16, 32, 48}) {
         int id = LookupIconIdFromDirectoryEx(dir, TRUE, size, size, LR_DEFAULTCOLOR);
         HRSRC image = id ? FindResourceA(exe, MAKEINTRESOURCEA(id), (LPCSTR)RT_ICON) : nullptr;
         ASSERT_NE(image, nullptr) << size;
@@ -113,7 +113,7 @@ TEST(Startup, ProgramFolderIsLaidOut)
 {
     e2e::Program prog;
     ASSERT_TRUE(prog.Start("layout"));
-    for (const char* sub : { "daten", "bilder", "backup", "tmp", "manual" }) {
+    for (const char* sub : {"daten", "bilder", "backup", "tmp", "manual"}) {
         DWORD attr = GetFileAttributesA((prog.Folder() + "\\" + sub).c_str());
         EXPECT_NE(attr, INVALID_FILE_ATTRIBUTES) << sub;
         EXPECT_TRUE(attr & FILE_ATTRIBUTE_DIRECTORY) << sub;
@@ -123,4 +123,4 @@ TEST(Startup, ProgramFolderIsLaidOut)
     EXPECT_TRUE(prog.CloseCleanly(main));
 }
 
-} // namespace
+}  // namespace

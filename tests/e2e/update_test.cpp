@@ -21,11 +21,11 @@ namespace {
 
 const WORD kOptionen = 32775;
 const int kTiles = 1005;
-const int kUpdateTile = 8;      // the settings page's ninth tile
-const int kBoxText = 49158;     // the kit message box's text view
-const int kBoxFirst = 49159;    // its first button (Yes or OK)
-const int kProgress = 49175;    // the download dialog's progress bar
-const int kCheckNow = 49360;    // "Jetzt pruefen..." of the update settings
+const int kUpdateTile = 8;    // the settings page's ninth tile
+const int kBoxText = 49158;   // the kit message box's text view
+const int kBoxFirst = 49159;  // its first button (Yes or OK)
+const int kProgress = 49175;  // the download dialog's progress bar
+const int kCheckNow = 49360;  // "Jetzt pruefen..." of the update settings
 const char kPublisher[] = "Tabulon3 Test Publisher";
 
 // The wait of these tests where they name none.
@@ -280,7 +280,7 @@ void ExpectStartedFromProgram(const std::string& record, const e2e::Program& pro
 
 TEST_F(ProgramUpdate, OfferedAtStartUpIsDownloadedWithProgressAndStarted)
 {
-    s_server.Must("updateinfo", { { "version", "315" }, { "size", "120" }, { "chunk_kb", "8" }, { "delay_ms", "60" } });
+    s_server.Must("updateinfo", {{"version", "315"}, {"size", "120"}, {"chunk_kb", "8"}, {"delay_ms", "60"}});
     e2e::Program prog;
     ASSERT_NE(Start(prog, "update_startup"), nullptr);
     const std::string question = AnswerBox(prog);
@@ -306,13 +306,13 @@ TEST_F(ProgramUpdate, StartUpCheckWithoutAnUpdateSaysNothing)
         const char* status;
         bool counts;
     } cases[] = {
-        { "314", "200", true },
-        { "400", "200", true },
-        { "315", "500", false },
+        {"314", "200", true},
+        {"400", "200", true},
+        {"315", "500", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.version) + " " + c.status);
-        s_server.Must("updateinfo", { { "version", c.version }, { "status", c.status } });
+        s_server.Must("updateinfo", {{"version", c.version}, {"status", c.status}});
         s_server.Must("cleargetlog", {});
         e2e::Program prog;
         HWND main = Start(prog, "update_quiet");
@@ -338,8 +338,7 @@ TEST_F(ProgramUpdate, CheckByCommandLeavesNothingOfACancelledOrRefusedInstaller)
     ASSERT_TRUE(e2e::Sync(main));
     EXPECT_EQ(CountRequests("/checkupdate.php"), 0) << "the start-up check was not due";
 
-    s_server.Must("updateinfo", { { "version", "315" }, { "size", "400" }, { "serve", "gen-400.exe" },
-                                  { "chunk_kb", "8" }, { "delay_ms", "80" } });
+    s_server.Must("updateinfo", {{"version", "315"}, {"size", "400"}, {"serve", "gen-400.exe"}, {"chunk_kb", "8"}, {"delay_ms", "80"}});
     ASSERT_TRUE(CheckNow(main));
     EXPECT_NE(AnswerBox(prog).find("Neue Programmversion gefunden"), std::string::npos);
     const ProgressSeen seen = WatchDownload(prog, true);
@@ -351,9 +350,9 @@ TEST_F(ProgramUpdate, CheckByCommandLeavesNothingOfACancelledOrRefusedInstaller)
     EXPECT_TRUE(WaitFor([&] { return NewFolders().empty(); }));
     EXPECT_FALSE(Exists(prog.Folder() + "\\tabuloe3.exe"));
 
-    for (const char* file : { "unsigned.exe", "tampered.exe", "rogue.exe", "otherpub.exe" }) {
+    for (const char* file : {"unsigned.exe", "tampered.exe", "rogue.exe", "otherpub.exe"}) {
         SCOPED_TRACE(file);
-        s_server.Must("updateinfo", { { "version", "315" }, { "size", "120" }, { "serve", file } });
+        s_server.Must("updateinfo", {{"version", "315"}, {"size", "120"}, {"serve", file}});
         ASSERT_TRUE(CheckNow(main));
         EXPECT_NE(AnswerBox(prog).find("Neue Programmversion gefunden"), std::string::npos);
         const std::string refusal = AnswerBox(prog);
@@ -374,7 +373,7 @@ TEST_F(ProgramUpdate, CheckByCommandStartsATrustedInstallerAndEnds)
     ASSERT_NE(main, nullptr);
     e2e::PostCommand(main, kOptionen);
     ASSERT_TRUE(e2e::Sync(main));
-    s_server.Must("updateinfo", { { "version", "315" }, { "size", "120" }, { "chunk_kb", "8" }, { "delay_ms", "60" } });
+    s_server.Must("updateinfo", {{"version", "315"}, {"size", "120"}, {"chunk_kb", "8"}, {"delay_ms", "60"}});
     ASSERT_TRUE(CheckNow(main));
     EXPECT_NE(AnswerBox(prog).find("Neue Programmversion gefunden"), std::string::npos);
     const ProgressSeen seen = WatchDownload(prog, false);

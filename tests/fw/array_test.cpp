@@ -8,13 +8,15 @@
 namespace {
 
 template <class T>
-std::vector<T> Items(const CFwArray<T>& a) {
+std::vector<T> Items(const CFwArray<T>& a)
+{
     std::vector<T> v;
     for (INT_PTR i = 0; i < a.GetSize(); ++i) v.push_back(a[i]);
     return v;
 }
 
-CDWordArray Numbers(std::initializer_list<DWORD> values) {
+CDWordArray Numbers(std::initializer_list<DWORD> values)
+{
     CDWordArray a;
     for (DWORD v : values) a.Add(v);
     return a;
@@ -22,7 +24,8 @@ CDWordArray Numbers(std::initializer_list<DWORD> values) {
 
 typedef std::vector<DWORD> V;
 
-TEST(FwArray, AddReturnsIndexAndSizesFollow) {
+TEST(FwArray, AddReturnsIndexAndSizesFollow)
+{
     CDWordArray a;
     EXPECT_TRUE(a.IsEmpty());
     EXPECT_EQ(a.GetUpperBound(), -1);
@@ -41,7 +44,8 @@ TEST(FwArray, AddReturnsIndexAndSizesFollow) {
     EXPECT_TRUE(a.IsEmpty());
 }
 
-TEST(FwArray, SetSizeGrowsWithZerosAndShrinks) {
+TEST(FwArray, SetSizeGrowsWithZerosAndShrinks)
+{
     CDWordArray a = Numbers({1, 2, 3});
     a.SetSize(5);
     EXPECT_EQ(Items(a), (V{1, 2, 3, 0, 0}));
@@ -60,7 +64,8 @@ TEST(FwArray, SetSizeGrowsWithZerosAndShrinks) {
     EXPECT_TRUE(s[1].IsEmpty());
 }
 
-TEST(FwArray, SetAtGrowFillsTheGap) {
+TEST(FwArray, SetAtGrowFillsTheGap)
+{
     CByteArray b;
     b.SetAtGrow(3, 9);
     EXPECT_EQ(b.GetSize(), 4);
@@ -79,7 +84,8 @@ struct InsertCase {
     V expected;
 };
 
-TEST(FwArray, InsertAtShiftsOrGrows) {
+TEST(FwArray, InsertAtShiftsOrGrows)
+{
     const InsertCase cases[] = {
         {"front", 0, 9, 1, {9, 1, 2, 3}},
         {"middle", 1, 9, 1, {1, 9, 2, 3}},
@@ -94,7 +100,8 @@ TEST(FwArray, InsertAtShiftsOrGrows) {
     }
 }
 
-TEST(FwArray, InsertAtArrayAndOwnElement) {
+TEST(FwArray, InsertAtArrayAndOwnElement)
+{
     CDWordArray a = Numbers({1, 2, 3});
     CDWordArray b = Numbers({7, 8});
     a.InsertAt(1, &b);
@@ -123,7 +130,8 @@ struct RemoveCase {
     V expected;
 };
 
-TEST(FwArray, RemoveAt) {
+TEST(FwArray, RemoveAt)
+{
     const RemoveCase cases[] = {
         {"first", 0, 1, {2, 3, 4, 5}},
         {"middle two", 1, 2, {1, 4, 5}},
@@ -138,7 +146,8 @@ TEST(FwArray, RemoveAt) {
     }
 }
 
-TEST(FwArray, AppendAndCopy) {
+TEST(FwArray, AppendAndCopy)
+{
     CDWordArray a = Numbers({1, 2});
     CDWordArray b = Numbers({3});
     EXPECT_EQ(a.Append(b), 2);
@@ -153,13 +162,16 @@ TEST(FwArray, AppendAndCopy) {
     EXPECT_EQ(a[0], 1u);  // a copy, not a view
 }
 
-TEST(FwArray, StringArrayTakesCharPointers) {
+TEST(FwArray, StringArrayTakesCharPointers)
+{
     CStringArray names;
-    names.Add("M\xFC" "ller");
+    names.Add("M\xFC"
+              "ller");
     names.Add(CString("Meier"));
     names.InsertAt(1, "Schmidt");
     ASSERT_EQ(names.GetSize(), 3);
-    EXPECT_STREQ(names[0], "M\xFC" "ller");
+    EXPECT_STREQ(names[0], "M\xFC"
+                           "ller");
     EXPECT_STREQ(names[1], "Schmidt");
     EXPECT_STREQ(names.GetAt(2), "Meier");
     CArray<CString, const CString&> same;

@@ -7,7 +7,8 @@
 
 namespace {
 
-TEST(CaseMapWin, MatchesCharUpperBuffAAndCharLowerBuffA) {
+TEST(CaseMapWin, MatchesCharUpperBuffAAndCharLowerBuffA)
+{
     ASSERT_EQ(GetACP(), 1252u) << "the comparison needs the ANSI code page 1252";
     for (int c = 1; c < 256; ++c) {
         char up = static_cast<char>(c);

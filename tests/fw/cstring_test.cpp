@@ -9,7 +9,8 @@
 
 namespace {
 
-TEST(CStringConstruct, FromPointersCharsAndNull) {
+TEST(CStringConstruct, FromPointersCharsAndNull)
+{
     EXPECT_STREQ(CString().GetString(), "");
     EXPECT_STREQ(CString(static_cast<const char*>(nullptr)).GetString(), "");
     EXPECT_STREQ(CString("abc").GetString(), "abc");
@@ -19,18 +20,21 @@ TEST(CStringConstruct, FromPointersCharsAndNull) {
     EXPECT_STREQ(CString('x', 3).GetString(), "xxx");
     EXPECT_STREQ(CString('x', 0).GetString(), "");
 
-    CString s = "M\xFC" "ller";
+    CString s = "M\xFC"
+                "ller";
     EXPECT_EQ(s.GetLength(), 6);
     EXPECT_EQ(static_cast<unsigned char>(s[1]), 0xFC);
     s.SetAt(0, 'K');
-    EXPECT_STREQ(s, "K\xFC" "ller");
+    EXPECT_STREQ(s, "K\xFC"
+                    "ller");
     s = 'z';
     EXPECT_STREQ(s, "z");
     s.Empty();
     EXPECT_TRUE(s.IsEmpty());
 }
 
-TEST(CStringConstruct, CopiesAreIndependent) {
+TEST(CStringConstruct, CopiesAreIndependent)
+{
     CString a = "eins";
     CString b = a;
     b.SetAt(0, 'E');
@@ -49,7 +53,8 @@ struct SubstringCase {
     const char* expected;
 };
 
-TEST(CStringSubstring, ClampsLikeMfc) {
+TEST(CStringSubstring, ClampsLikeMfc)
+{
     const CString s = "Hallo";
     const SubstringCase cases[] = {
         {"Left(2)", s.Left(2), "Ha"},
@@ -83,7 +88,8 @@ struct FindCase {
     int expected;
 };
 
-TEST(CStringFind, IndexesAndOutOfRangeStarts) {
+TEST(CStringFind, IndexesAndOutOfRangeStarts)
+{
     const CString s = "abcabc";
     const FindCase cases[] = {
         {"char", s.Find('b'), 1},
@@ -93,7 +99,10 @@ TEST(CStringFind, IndexesAndOutOfRangeStarts) {
         {"char start -1", s.Find('a', -1), -1},
         {"char start at end", s.Find('c', 6), -1},
         {"char start past end", s.Find('c', 100), -1},
-        {"high byte", CString("a\xE4" "b").Find('\xE4'), 1},
+        {"high byte", CString("a\xE4"
+                              "b")
+                          .Find('\xE4'),
+         1},
         {"text", s.Find("ca"), 2},
         {"text from 3", s.Find("bc", 3), 4},
         {"text missing", s.Find("cb"), -1},
@@ -121,7 +130,8 @@ struct ReplaceCase {
     const char* expected;
 };
 
-TEST(CStringEdit, ReplaceCountsNonOverlappingMatches) {
+TEST(CStringEdit, ReplaceCountsNonOverlappingMatches)
+{
     const ReplaceCase cases[] = {
         {"a-b-c", "-", "--", 2, "a--b--c"},
         {"a--b--c", "--", "-", 2, "a-b-c"},
@@ -132,7 +142,8 @@ TEST(CStringEdit, ReplaceCountsNonOverlappingMatches) {
         {"abc", "b", "", 1, "ac"},
         {"abc", "b", nullptr, 1, "ac"},
         {"", "a", "b", 0, ""},
-        {"StraSSe", "SS", "\xDF", 1, "Stra\xDF" "e"},
+        {"StraSSe", "SS", "\xDF", 1, "Stra\xDF"
+                                     "e"},
     };
     for (const ReplaceCase& c : cases) {
         CString s = c.text;
@@ -141,7 +152,8 @@ TEST(CStringEdit, ReplaceCountsNonOverlappingMatches) {
     }
 }
 
-TEST(CStringEdit, ReplaceWithArgumentsFromItself) {
+TEST(CStringEdit, ReplaceWithArgumentsFromItself)
+{
     CString s = "abab";
     EXPECT_EQ(s.Replace(s.GetString() + 2, "x"), 2);  // "ab" taken from s itself
     EXPECT_STREQ(s, "xx");
@@ -150,7 +162,8 @@ TEST(CStringEdit, ReplaceWithArgumentsFromItself) {
     EXPECT_STREQ(t, "abb");
 }
 
-TEST(CStringEdit, ReplaceCharRemoveInsertDelete) {
+TEST(CStringEdit, ReplaceCharRemoveInsertDelete)
+{
     CString s = "a.b.c";
     EXPECT_EQ(s.Replace('.', ','), 2);
     EXPECT_STREQ(s, "a,b,c");
@@ -204,7 +217,8 @@ struct TrimCase {
     const char* expected;
 };
 
-TEST(CStringTrim, WhiteSpaceCharsAndSets) {
+TEST(CStringTrim, WhiteSpaceCharsAndSets)
+{
     const CString s = " \t\r\n x y \v\f ";
     const CString dots = "..x.y..";
     const TrimCase cases[] = {
@@ -225,7 +239,8 @@ TEST(CStringTrim, WhiteSpaceCharsAndSets) {
     for (const TrimCase& c : cases) EXPECT_STREQ(c.result, c.expected) << c.what;
 }
 
-std::vector<std::string> TokensOf(const CString& s, const char* delimiters) {
+std::vector<std::string> TokensOf(const CString& s, const char* delimiters)
+{
     std::vector<std::string> tokens;
     int start = 0;
     for (int guard = 0; guard < 100; ++guard) {
@@ -240,7 +255,8 @@ std::vector<std::string> TokensOf(const CString& s, const char* delimiters) {
     return tokens;
 }
 
-TEST(CStringTokenize, SkipsRunsOfDelimitersAndEnds) {
+TEST(CStringTokenize, SkipsRunsOfDelimitersAndEnds)
+{
     typedef std::vector<std::string> V;
     EXPECT_EQ(TokensOf("a,b;c", ",;"), (V{"a", "b", "c"}));
     EXPECT_EQ(TokensOf(",,a,,b,,", ","), (V{"a", "b"}));
@@ -251,7 +267,8 @@ TEST(CStringTokenize, SkipsRunsOfDelimitersAndEnds) {
     EXPECT_EQ(TokensOf("a b", nullptr), (V{"a b"}));
 }
 
-TEST(CStringTokenize, MovesStartPastTheDelimiter) {
+TEST(CStringTokenize, MovesStartPastTheDelimiter)
+{
     const CString s = "Name=Wert;x";
     int start = 0;
     EXPECT_STREQ(s.Tokenize("=;", start), "Name");
@@ -271,7 +288,8 @@ TEST(CStringTokenize, MovesStartPastTheDelimiter) {
     EXPECT_EQ(start, -1);
 }
 
-TEST(CStringFormat, OutputOfAnyLength) {
+TEST(CStringFormat, OutputOfAnyLength)
+{
     CString s;
     s.Format("%d-%s-%05.1f-%c", 42, "x", 3.14159, 'z');
     EXPECT_STREQ(s, "42-x-003.1-z");
@@ -293,7 +311,8 @@ TEST(CStringFormat, OutputOfAnyLength) {
     EXPECT_TRUE(s.IsEmpty());
 }
 
-TEST(CStringFormat, AppendFormatAndOwnArguments) {
+TEST(CStringFormat, AppendFormatAndOwnArguments)
+{
     CString s = "n=";
     s.AppendFormat("%d", 5);
     s.AppendFormat(", %s", "m");
@@ -304,7 +323,8 @@ TEST(CStringFormat, AppendFormatAndOwnArguments) {
     EXPECT_STREQ(s, "[n=5, m|n=5, m][n=5, m|n=5, m]");
 }
 
-TEST(CStringAppend, OperatorsAndConcatenation) {
+TEST(CStringAppend, OperatorsAndConcatenation)
+{
     CString s = "a";
     s += "b";
     s += CString("c");
@@ -324,7 +344,8 @@ TEST(CStringAppend, OperatorsAndConcatenation) {
     EXPECT_STREQ(x, "x");
 }
 
-TEST(CStringCompare, OperatorsOrderBytesUnsigned) {
+TEST(CStringCompare, OperatorsOrderBytesUnsigned)
+{
     const CString a = "abc";
     EXPECT_TRUE(a == "abc");
     EXPECT_TRUE("abc" == a);
@@ -359,10 +380,15 @@ struct NoCaseCase {
     int expected;
 };
 
-TEST(CStringCompare, NoCaseOverWindows1252) {
+TEST(CStringCompare, NoCaseOverWindows1252)
+{
     const NoCaseCase cases[] = {
         {"ABC", "abc", 0},
-        {"M\xDC" "LLER", "m\xFC" "ller", 0},         // U umlaut
+        {"M\xDC"
+         "LLER",
+         "m\xFC"
+         "ller",
+         0},                                          // U umlaut
         {"\x8A\x8C\x8E\x9F", "\x9A\x9C\x9E\xFF", 0},  // S/OE/Z caron, Y diaeresis
         {"\xC0\xDE", "\xE0\xFE", 0},
         {"\xD7", "\xF7", -1},  // multiplication / division sign: no case
@@ -379,15 +405,19 @@ TEST(CStringCompare, NoCaseOverWindows1252) {
     }
 }
 
-TEST(CStringCase, MakeUpperLowerReverse) {
-    CString s = "Stra\xDF" "e \xE4\xF6\xFC \xFF \xB5 \x9A";
-    EXPECT_STREQ(CString(s).MakeUpper(), "STRA\xDF" "E \xC4\xD6\xDC \x9F \xB5 \x8A");
+TEST(CStringCase, MakeUpperLowerReverse)
+{
+    CString s = "Stra\xDF"
+                "e \xE4\xF6\xFC \xFF \xB5 \x9A";
+    EXPECT_STREQ(CString(s).MakeUpper(), "STRA\xDF"
+                                         "E \xC4\xD6\xDC \x9F \xB5 \x8A");
     EXPECT_STREQ(CString("\xC4\xD6\xDC \x9F \x8C \xD7").MakeLower(), "\xE4\xF6\xFC \xFF \x9C \xD7");
     EXPECT_STREQ(CString("abc").MakeReverse(), "cba");
     EXPECT_STREQ(CString().MakeReverse(), "");
 }
 
-TEST(CStringCase, TableIsConsistent) {
+TEST(CStringCase, TableIsConsistent)
+{
     // Every byte that changes maps to a partner that maps back, and no byte
     // is both upper-cased and lower-cased.
     for (int c = 0; c < 256; ++c) {
@@ -407,7 +437,8 @@ TEST(CStringCase, TableIsConsistent) {
     EXPECT_EQ(letters, 26 + 30 + 4);  // a-z, 0xE0-0xFE minus 0xF7, four extra pairs
 }
 
-TEST(CStringBuffer, GetBufferReleaseBuffer) {
+TEST(CStringBuffer, GetBufferReleaseBuffer)
+{
     CString s = "abc";
     char* p = s.GetBuffer(10);
     EXPECT_STREQ(p, "abc");
@@ -446,7 +477,8 @@ TEST(CStringBuffer, GetBufferReleaseBuffer) {
     EXPECT_TRUE(grown.IsEmpty());
 }
 
-TEST(CStringW, Basics) {
+TEST(CStringW, Basics)
+{
     const WCHAR text[] = {'G', 0xFC, 't', 'e', 0};
     CStringW w(text);
     EXPECT_EQ(w.GetLength(), 4);

@@ -12,7 +12,12 @@
 
 namespace {
 
-enum { IDC_NAME = 1001, IDC_COUNT = 1002, IDC_CHECK = 1003, IDC_COMBO = 1004 };
+enum {
+    IDC_NAME = 1001,
+    IDC_COUNT = 1002,
+    IDC_CHECK = 1003,
+    IDC_COMBO = 1004
+};
 
 DialogTemplateBuilder MakeTemplate(DWORD style)
 {
@@ -64,8 +69,8 @@ public:
     BOOL OnInitDialog() override
     {
         ++m_initCalls;
-        SendDlgItemMessageA(m_hWnd, IDC_COMBO, CB_ADDSTRING, 0, (LPARAM)"zero");
-        SendDlgItemMessageA(m_hWnd, IDC_COMBO, CB_ADDSTRING, 0, (LPARAM)"one");
+        SendDlgItemMessageA(m_hWnd, IDC_COMBO, CB_ADDSTRING, 0, (LPARAM) "zero");
+        SendDlgItemMessageA(m_hWnd, IDC_COMBO, CB_ADDSTRING, 0, (LPARAM) "one");
         CDialog::OnInitDialog();
         if (m_owner)
             m_ownerEnabledInside = ::IsWindowEnabled(m_owner) != FALSE;
@@ -85,7 +90,7 @@ class DialogTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        RECT r = { 0, 0, 200, 200 };
+        RECT r = {0, 0, 200, 200};
         ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_POPUP | WS_VISIBLE, r, nullptr, 0));
     }
     CWnd owner;
@@ -98,7 +103,7 @@ TEST_F(DialogTest, EnterRunsOkAndSavesTheData)
     dlg.InitModalIndirect(t.Get(), &owner);
     dlg.m_owner = owner.m_hWnd;
     dlg.m_textToType = "typed";
-    dlg.m_keysToPost = { VK_RETURN };
+    dlg.m_keysToPost = {VK_RETURN};
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(dlg.m_initCalls, 1);
     EXPECT_STREQ(dlg.m_name, "typed");
@@ -106,7 +111,7 @@ TEST_F(DialogTest, EnterRunsOkAndSavesTheData)
     EXPECT_EQ(dlg.m_check, 2);
     EXPECT_EQ(dlg.m_combo, 1);
     // The control saw the key before the dialog manager turned it into IDOK.
-    EXPECT_EQ(dlg.m_edit.m_keys, std::vector<UINT>({ VK_RETURN }));
+    EXPECT_EQ(dlg.m_edit.m_keys, std::vector<UINT>({VK_RETURN}));
     EXPECT_FALSE(dlg.m_ownerEnabledInside);
     EXPECT_TRUE(owner.IsWindowEnabled());
     EXPECT_EQ(dlg.m_hWnd, nullptr);
@@ -119,7 +124,7 @@ TEST_F(DialogTest, EscapeCancelsWithoutSaving)
     TestDlg dlg;
     dlg.InitModalIndirect(t.Get(), &owner);
     dlg.m_textToType = "typed";
-    dlg.m_keysToPost = { VK_ESCAPE };
+    dlg.m_keysToPost = {VK_ESCAPE};
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_STREQ(dlg.m_name, "start");
     EXPECT_TRUE(owner.IsWindowEnabled());
@@ -146,7 +151,7 @@ TEST_F(DialogTest, FailedExchangeKeepsTheDialogAndFocusesTheControl)
     DialogTemplateBuilder t = MakeTemplate(WS_POPUP | WS_CAPTION | WS_VISIBLE);
     BadCountDlg dlg;
     dlg.InitModalIndirect(t.Get(), &owner);
-    dlg.m_keysToPost = { VK_RETURN };
+    dlg.m_keysToPost = {VK_RETURN};
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_EQ(dlg.m_okCalls, 1);
     EXPECT_EQ(dlg.m_focusAfterFail, IDC_COUNT);
@@ -155,7 +160,12 @@ TEST_F(DialogTest, FailedExchangeKeepsTheDialogAndFocusesTheControl)
 
 class EndsAtOnceDlg : public CDialog {
 public:
-    BOOL OnInitDialog() override { CDialog::OnInitDialog(); EndDialog(42); return TRUE; }
+    BOOL OnInitDialog() override
+    {
+        CDialog::OnInitDialog();
+        EndDialog(42);
+        return TRUE;
+    }
 };
 
 TEST_F(DialogTest, EndDialogInOnInitDialogSkipsTheLoop)
@@ -192,19 +202,23 @@ TEST_F(DialogTest, ModelessChildDialogLoadsItsData)
 
 TEST(Ddx, NumbersAndTheirLimits)
 {
-    RECT r = { 0, 0, 200, 200 };
+    RECT r = {0, 0, 200, 200};
     CWnd host;
     ASSERT_TRUE(host.CreateEx(0, nullptr, "h", WS_POPUP, r, nullptr, 0));
     CEdit edit;
-    RECT er = { 0, 0, 100, 20 };
+    RECT er = {0, 0, 100, 20};
     ASSERT_TRUE(edit.Create(WS_VISIBLE, er, &host, 7));
     struct Case {
         const char* text;
         bool ok;
         int value;
     } cases[] = {
-        { "42", true, 42 }, { " -17 ", true, -17 }, { "", false, 0 }, { "4x", false, 0 },
-        { "2147483647", true, 2147483647 }, { "2147483648", false, 0 },
+        {"42", true, 42},
+        {" -17 ", true, -17},
+        {"", false, 0},
+        {"4x", false, 0},
+        {"2147483647", true, 2147483647},
+        {"2147483648", false, 0},
     };
     for (const Case& c : cases) {
         edit.SetWindowText(c.text);

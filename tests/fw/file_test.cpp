@@ -13,7 +13,8 @@ protected:
     ScratchDir dir;
 };
 
-TEST_F(FileTest, OpenFailuresReportCauseErrorAndName) {
+TEST_F(FileTest, OpenFailuresReportCauseErrorAndName)
+{
     const CString missing = dir.Path("missing.dat");
     const CString inMissingDir = dir.Dir() + "\\nodir\\x.dat";
     const struct {
@@ -49,7 +50,8 @@ TEST_F(FileTest, OpenFailuresReportCauseErrorAndName) {
     EXPECT_FALSE(fw::PathExists(missing));
 }
 
-TEST_F(FileTest, WriteSeekReadRoundTrip) {
+TEST_F(FileTest, WriteSeekReadRoundTrip)
+{
     const CString path = dir.Path("data.bin");
     CFile f;
     ASSERT_TRUE(f.Open(path, CFile::modeCreate | CFile::modeReadWrite));
@@ -81,7 +83,8 @@ TEST_F(FileTest, WriteSeekReadRoundTrip) {
 
 // ReadAt reads from its offset whatever the position is, short at the end
 // and nothing past it, without an error for either.
-TEST_F(FileTest, ReadAtReadsFromItsOffset) {
+TEST_F(FileTest, ReadAtReadsFromItsOffset)
+{
     const CString path = dir.Path("at.bin");
     std::string bytes;
     for (int i = 0; i < 70000; ++i) bytes.push_back(static_cast<char>(i * 13 + (i >> 8)));
@@ -94,10 +97,10 @@ TEST_F(FileTest, ReadAtReadsFromItsOffset) {
         size_t got;
     } cases[] = {
         {0, 100, 100},
-        {65530, 20, 20},           // across 64 KiB
-        {69990, 100, 10},          // short at the end
-        {70000, 10, 0},            // at the end
-        {1ull << 33, 10, 0},       // far past it
+        {65530, 20, 20},      // across 64 KiB
+        {69990, 100, 10},     // short at the end
+        {70000, 10, 0},       // at the end
+        {1ull << 33, 10, 0},  // far past it
         {5, 0, 0},
     };
     for (const auto& c : cases) {
@@ -117,7 +120,8 @@ TEST_F(FileTest, ReadAtReadsFromItsOffset) {
     EXPECT_NE(f.GetLastCause(), CFileException::none) << "open for writing only";
 }
 
-TEST_F(FileTest, SeekErrorsAndSeekPastTheEnd) {
+TEST_F(FileTest, SeekErrorsAndSeekPastTheEnd)
+{
     const CString path = dir.Path("seek.bin");
     ASSERT_TRUE(WriteFileBytes(path, "0123456789"));
     CFile f;
@@ -139,7 +143,8 @@ TEST_F(FileTest, SeekErrorsAndSeekPastTheEnd) {
 
 // Positioned reads and writes: each names its own offset, whatever the
 // position; past the end a read is short and a write leaves zeros between.
-TEST_F(FileTest, ReadAtAndWriteAtNameTheirOwnOffset) {
+TEST_F(FileTest, ReadAtAndWriteAtNameTheirOwnOffset)
+{
     const CString path = dir.Path("at.bin");
     ASSERT_TRUE(WriteFileBytes(path, "0123456789"));
     CFile f;
@@ -150,7 +155,12 @@ TEST_F(FileTest, ReadAtAndWriteAtNameTheirOwnOffset) {
         UINT count;
         std::string expected;
     } reads[] = {
-        {0, 3, "012"}, {7, 3, "789"}, {8, 5, "89"}, {10, 4, ""}, {1000, 4, ""}, {3, 0, ""},
+        {0, 3, "012"},
+        {7, 3, "789"},
+        {8, 5, "89"},
+        {10, 4, ""},
+        {1000, 4, ""},
+        {3, 0, ""},
     };
     for (const auto& r : reads) {
         char buffer[8] = {};
@@ -180,7 +190,8 @@ TEST_F(FileTest, ReadAtAndWriteAtNameTheirOwnOffset) {
 
 // The identity follows the file, not the name: two handles of one file
 // agree, a file renamed into its place differs.
-TEST_F(FileTest, IdentityNamesTheFileNotThePath) {
+TEST_F(FileTest, IdentityNamesTheFileNotThePath)
+{
     const CString path = dir.Path("id.bin");
     const CString other = dir.Path("other.bin");
     ASSERT_TRUE(WriteFileBytes(path, "a"));
@@ -207,7 +218,8 @@ TEST_F(FileTest, IdentityNamesTheFileNotThePath) {
 // Two handles' shared views of one file are one memory, and the file's
 // reads and writes see it: a short file grows to the view, a longer one
 // keeps its length and bytes.
-TEST_F(FileTest, SharedViewsOfOneFileAreOneMemoryWithItsBytes) {
+TEST_F(FileTest, SharedViewsOfOneFileAreOneMemoryWithItsBytes)
+{
     const CString path = dir.Path("shared.bin");
     ASSERT_TRUE(WriteFileBytes(path, std::string(5000, 'q')));
     CFile a, b;
@@ -245,7 +257,8 @@ TEST_F(FileTest, SharedViewsOfOneFileAreOneMemoryWithItsBytes) {
     a.Close();
 }
 
-TEST_F(FileTest, CreateTruncatesNoTruncateKeeps) {
+TEST_F(FileTest, CreateTruncatesNoTruncateKeeps)
+{
     const CString path = dir.Path("keep.txt");
     const struct {
         const char* what;
@@ -273,7 +286,8 @@ TEST_F(FileTest, CreateTruncatesNoTruncateKeeps) {
     EXPECT_EQ(created.GetLength(), 0u);
 }
 
-TEST_F(FileTest, SetLengthTruncatesExtendsAndMovesThePosition) {
+TEST_F(FileTest, SetLengthTruncatesExtendsAndMovesThePosition)
+{
     const CString path = dir.Path("len.bin");
     ASSERT_TRUE(WriteFileBytes(path, "abcdefgh"));
     CFile f;
@@ -291,7 +305,8 @@ TEST_F(FileTest, SetLengthTruncatesExtendsAndMovesThePosition) {
     EXPECT_EQ(ReadFileBytes(path), std::string("new\0\0", 5));
 }
 
-TEST_F(FileTest, AccessModesAreEnforced) {
+TEST_F(FileTest, AccessModesAreEnforced)
+{
     const CString path = dir.Path("ro.txt");
     ASSERT_TRUE(WriteFileBytes(path, "data"));
     {
@@ -313,7 +328,8 @@ TEST_F(FileTest, AccessModesAreEnforced) {
     EXPECT_EQ(ReadFileBytes(path), "data");
 }
 
-TEST_F(FileTest, ClosedFileRefusesEverything) {
+TEST_F(FileTest, ClosedFileRefusesEverything)
+{
     CFile f;
     char c;
     EXPECT_EQ(f.Read(&c, 1), 0u);
@@ -330,7 +346,8 @@ TEST_F(FileTest, ClosedFileRefusesEverything) {
     f.Abort();
 }
 
-TEST_F(FileTest, NamesComeFromTheOpenedPath) {
+TEST_F(FileTest, NamesComeFromTheOpenedPath)
+{
     const CString path = dir.Path("Adressen.tar.vdt");
     ASSERT_TRUE(WriteFileBytes(path, ""));
     CFile f;
@@ -343,7 +360,8 @@ TEST_F(FileTest, NamesComeFromTheOpenedPath) {
     EXPECT_TRUE(f.GetFilePath().IsEmpty());
 }
 
-TEST_F(FileTest, OpenOnOpenFileClosesTheFirst) {
+TEST_F(FileTest, OpenOnOpenFileClosesTheFirst)
+{
     const CString a = dir.Path("a.txt");
     const CString b = dir.Path("b.txt");
     ASSERT_TRUE(WriteFileBytes(a, "A"));
@@ -359,7 +377,8 @@ TEST_F(FileTest, OpenOnOpenFileClosesTheFirst) {
     EXPECT_TRUE(again.Open(a, CFile::modeReadWrite | CFile::shareExclusive));
 }
 
-TEST_F(FileTest, RemoveAndRename) {
+TEST_F(FileTest, RemoveAndRename)
+{
     const CString a = dir.Path("a.txt");
     const CString b = dir.Path("b.txt");
     const CString c = dir.Path("c.txt");
@@ -385,7 +404,8 @@ TEST_F(FileTest, RemoveAndRename) {
     EXPECT_EQ(e.m_cause, CFileException::fileNotFound);
 }
 
-TEST_F(FileTest, GetStatus) {
+TEST_F(FileTest, GetStatus)
+{
     const CString path = dir.Path("s.txt");
     ASSERT_TRUE(WriteFileBytes(path, "12345"));
     CFileStatus status;
@@ -400,7 +420,8 @@ TEST_F(FileTest, GetStatus) {
     EXPECT_FALSE(CFile::GetStatus(dir.Dir() + "\\none", status));
 }
 
-TEST(FileExceptionTest, OsErrorsMapToCauses) {
+TEST(FileExceptionTest, OsErrorsMapToCauses)
+{
     const struct {
         DWORD error;
         int cause;

@@ -14,7 +14,8 @@ protected:
     CString path = dir.Path("shared.vdt");
 };
 
-TEST_F(FileShareWinTest, ShareModesDecideSecondOpens) {
+TEST_F(FileShareWinTest, ShareModesDecideSecondOpens)
+{
     const UINT read = CFile::modeRead | CFile::shareDenyNone;
     const UINT write = CFile::modeReadWrite | CFile::shareDenyNone;
     const struct {

@@ -16,19 +16,22 @@ const int kLocked = 0;
 const int kLockViolation = 1;
 const int kOtherError = 2;
 
-int ExitCodeOf(pid_t pid) {
+int ExitCodeOf(pid_t pid)
+{
     int status = 0;
     if (waitpid(pid, &status, 0) != pid) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-int RunInChild(const std::function<int()>& body) {
+int RunInChild(const std::function<int()>& body)
+{
     pid_t pid = fork();
     if (pid == 0) _exit(body());
     return pid < 0 ? -1 : ExitCodeOf(pid);
 }
 
-int TryLock(const char* path, ULONGLONG position, ULONGLONG count) {
+int TryLock(const char* path, ULONGLONG position, ULONGLONG count)
+{
     CFile f;
     if (!f.Open(path, CFile::modeReadWrite | CFile::shareDenyNone)) return kOtherError;
     if (f.LockRange(position, count)) return kLocked;
@@ -43,7 +46,8 @@ protected:
     CString path = dir.Path("shared.vdt");
 };
 
-TEST_F(FileLockProcessTest, ChildCannotLockWhatTheParentHolds) {
+TEST_F(FileLockProcessTest, ChildCannotLockWhatTheParentHolds)
+{
     CFile parent;
     ASSERT_TRUE(parent.Open(path, CFile::modeReadWrite | CFile::shareDenyNone));
     ASSERT_TRUE(parent.LockRange(8, 8));
@@ -56,7 +60,8 @@ TEST_F(FileLockProcessTest, ChildCannotLockWhatTheParentHolds) {
     EXPECT_EQ(RunInChild([&] { return TryLock(p, 8, 8); }), kLocked);
 }
 
-TEST_F(FileLockProcessTest, ParentCannotLockWhatTheChildHolds) {
+TEST_F(FileLockProcessTest, ParentCannotLockWhatTheChildHolds)
+{
     int held[2], release[2];
     ASSERT_EQ(pipe(held), 0);
     ASSERT_EQ(pipe(release), 0);

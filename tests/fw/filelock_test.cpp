@@ -8,7 +8,8 @@ namespace {
 
 class FileLockTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ASSERT_TRUE(WriteFileBytes(path, std::string(100, 'x')));
         ASSERT_TRUE(holder.Open(path, CFile::modeReadWrite | CFile::shareDenyNone));
         ASSERT_TRUE(other.Open(path, CFile::modeReadWrite | CFile::shareDenyNone));
@@ -20,14 +21,14 @@ protected:
     CFile other;
 };
 
-TEST_F(FileLockTest, OverlappingRangesFailDisjointOnesSucceed) {
+TEST_F(FileLockTest, OverlappingRangesFailDisjointOnesSucceed)
+{
     ASSERT_TRUE(holder.LockRange(10, 10));  // bytes 10..19
     const struct {
         ULONGLONG position, count;
         bool locks;
     } cases[] = {
-        {10, 10, false}, {15, 1, false}, {5, 6, false}, {19, 5, false}, {0, 100, false},
-        {0, 10, true},   {20, 5, true},  {1000, 10, true},  // past the end of the file
+        {10, 10, false}, {15, 1, false}, {5, 6, false}, {19, 5, false}, {0, 100, false}, {0, 10, true}, {20, 5, true}, {1000, 10, true},  // past the end of the file
     };
     for (const auto& c : cases) {
         BOOL locked = other.LockRange(c.position, c.count);
@@ -41,7 +42,8 @@ TEST_F(FileLockTest, OverlappingRangesFailDisjointOnesSucceed) {
     }
 }
 
-TEST_F(FileLockTest, UnlockAndCloseReleaseTheRange) {
+TEST_F(FileLockTest, UnlockAndCloseReleaseTheRange)
+{
     ASSERT_TRUE(holder.LockRange(40, 8));
     EXPECT_FALSE(other.LockRange(40, 8));
     EXPECT_TRUE(holder.UnlockRange(40, 8));
@@ -51,7 +53,8 @@ TEST_F(FileLockTest, UnlockAndCloseReleaseTheRange) {
     EXPECT_TRUE(holder.LockRange(44, 1));
 }
 
-TEST_F(FileLockTest, SameHandleCannotLockARangeTwice) {
+TEST_F(FileLockTest, SameHandleCannotLockARangeTwice)
+{
     ASSERT_TRUE(holder.LockRange(2, 4));
     EXPECT_FALSE(holder.LockRange(3, 1));
     EXPECT_EQ(holder.GetLastCause(), CFileException::lockViolation);
@@ -61,7 +64,8 @@ TEST_F(FileLockTest, SameHandleCannotLockARangeTwice) {
     EXPECT_TRUE(holder.LockRange(3, 1));
 }
 
-TEST_F(FileLockTest, UnlockMustNameALockedRange) {
+TEST_F(FileLockTest, UnlockMustNameALockedRange)
+{
     ASSERT_TRUE(holder.LockRange(10, 10));
     ASSERT_TRUE(holder.LockRange(20, 5));
     const struct {
@@ -82,11 +86,12 @@ TEST_F(FileLockTest, UnlockMustNameALockedRange) {
     EXPECT_FALSE(other.LockRange(24, 1));
     EXPECT_TRUE(holder.UnlockRange(10, 10));
     EXPECT_TRUE(other.LockRange(10, 1));
-    EXPECT_FALSE(other.LockRange(24, 1));  // the adjacent range is still held
+    EXPECT_FALSE(other.LockRange(24, 1));      // the adjacent range is still held
     EXPECT_FALSE(holder.UnlockRange(10, 10));  // already unlocked
 }
 
-TEST_F(FileLockTest, LocksOfReadOnlyHandlesExcludeEachOther) {
+TEST_F(FileLockTest, LocksOfReadOnlyHandlesExcludeEachOther)
+{
     holder.Close();
     other.Close();
     CFile a, b;
@@ -97,7 +102,8 @@ TEST_F(FileLockTest, LocksOfReadOnlyHandlesExcludeEachOther) {
     EXPECT_EQ(b.GetLastCause(), CFileException::lockViolation);
 }
 
-TEST_F(FileLockTest, ManyRecordLocksSideBySide) {
+TEST_F(FileLockTest, ManyRecordLocksSideBySide)
+{
     // The record store locks one range per record.
     for (ULONGLONG record = 0; record < 50; ++record) {
         CFile& owner = record % 2 ? holder : other;

@@ -20,13 +20,15 @@ const DWORD kLockViolation = 11;
 const DWORD kOtherError = 12;
 const DWORD kTimedOut = 13;
 
-std::string EventName(const char* what, DWORD parentPid) {
+std::string EventName(const char* what, DWORD parentPid)
+{
     return "fw_lock_probe_" + std::to_string(parentPid) + "_" + what;
 }
 
 // Starts the probe with "path|position|count|hold"; hold=1 keeps the lock
 // until the parent sets the release event.
-HANDLE StartProbe(const CString& path, ULONGLONG position, ULONGLONG count, bool hold) {
+HANDLE StartProbe(const CString& path, ULONGLONG position, ULONGLONG count, bool hold)
+{
     CString orders;
     orders.Format("%s|%llu|%llu|%d|%lu", path.GetString(), position, count, hold ? 1 : 0,
                   static_cast<unsigned long>(GetCurrentProcessId()));
@@ -35,7 +37,8 @@ HANDLE StartProbe(const CString& path, ULONGLONG position, ULONGLONG count, bool
 
 DWORD WaitForExit(HANDLE process) { return childtest::WaitForExit(process, 60000, kOtherError); }
 
-DWORD Probe(const CString& path, ULONGLONG position, ULONGLONG count) {
+DWORD Probe(const CString& path, ULONGLONG position, ULONGLONG count)
+{
     HANDLE process = StartProbe(path, position, count, false);
     return process ? WaitForExit(process) : kOtherError;
 }
@@ -48,7 +51,8 @@ protected:
     CString path = dir.Path("shared.vdt");
 };
 
-TEST_F(FileLockProcessWinTest, ChildCannotLockWhatTheParentHolds) {
+TEST_F(FileLockProcessWinTest, ChildCannotLockWhatTheParentHolds)
+{
     CFile parent;
     ASSERT_TRUE(parent.Open(path, CFile::modeReadWrite | CFile::shareDenyNone | CFile::modeNoInherit));
     ASSERT_TRUE(parent.LockRange(8, 8));
@@ -60,7 +64,8 @@ TEST_F(FileLockProcessWinTest, ChildCannotLockWhatTheParentHolds) {
     EXPECT_EQ(Probe(path, 8, 8), kLocked);
 }
 
-TEST_F(FileLockProcessWinTest, ParentCannotLockWhatTheChildHolds) {
+TEST_F(FileLockProcessWinTest, ParentCannotLockWhatTheChildHolds)
+{
     const DWORD pid = GetCurrentProcessId();
     HANDLE held = CreateEventA(nullptr, TRUE, FALSE, EventName("held", pid).c_str());
     HANDLE release = CreateEventA(nullptr, TRUE, FALSE, EventName("release", pid).c_str());
@@ -84,7 +89,8 @@ TEST_F(FileLockProcessWinTest, ParentCannotLockWhatTheChildHolds) {
 }
 
 // Runs only in the child process.
-TEST(FileLockChild, DISABLED_Probe) {
+TEST(FileLockChild, DISABLED_Probe)
+{
     char orders[2 * MAX_PATH];
     DWORD n = GetEnvironmentVariableA(kProbeVar, orders, sizeof orders);
     if (n == 0 || n >= sizeof orders) GTEST_SKIP() << "started without orders";

@@ -63,7 +63,7 @@ struct FrameFixture : ::testing::Test {
         ASSERT_TRUE(frame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW));
         ::SetMenu(frame->m_hWnd, nullptr);
         frame->SetWindowPos(nullptr, 0, 0, 640, 480, SWP_NOZORDER | SWP_SHOWWINDOW);
-        RECT r = { 0, 0, 10, 10 };
+        RECT r = {0, 0, 10, 10};
         ASSERT_TRUE(pane.CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE, r, frame, AFX_IDW_PANE_FIRST));
     }
     void TearDown() override
@@ -147,7 +147,7 @@ TEST_F(FrameFixture, CommandsGoToTheActiveChildThenTheFrameThenTheApplication)
 {
     Child child;
     frame->SetActiveChild(&child);
-    for (UINT id : { 500u, 501u, 502u, 503u })
+    for (UINT id : {500u, 501u, 502u, 503u})
         frame->SendMessage(WM_COMMAND, id, 0);
     ASSERT_EQ(g_handled.size(), 3u);
     EXPECT_EQ(g_handled[0], 1500u) << "the active child first";
@@ -165,17 +165,17 @@ TEST_F(FrameFixture, CommandsGoToTheActiveChildThenTheFrameThenTheApplication)
 TEST_F(FrameFixture, AcceleratorsOnlyForKeysInsideTheFrame)
 {
     ASSERT_NE(frame->m_hAccelTable, nullptr);
-    MSG inside = { pane.m_hWnd, WM_KEYDOWN, VK_F6, 0 };
+    MSG inside = {pane.m_hWnd, WM_KEYDOWN, VK_F6, 0};
     EXPECT_TRUE(frame->PreTranslateMessage(&inside));
     ASSERT_EQ(g_handled.size(), 1u);
     EXPECT_EQ(g_handled[0], 57680u);
 
     CWnd other;
-    RECT r = { 0, 0, 50, 50 };
+    RECT r = {0, 0, 50, 50};
     ASSERT_TRUE(other.CreateEx(0, nullptr, "other", WS_POPUP, r, nullptr, 0));
-    MSG outside = { other.m_hWnd, WM_KEYDOWN, VK_F6, 0 };
+    MSG outside = {other.m_hWnd, WM_KEYDOWN, VK_F6, 0};
     EXPECT_FALSE(frame->PreTranslateMessage(&outside)) << "a dialog's keys stay the dialog's";
-    MSG mouse = { pane.m_hWnd, WM_LBUTTONDOWN, 0, 0 };
+    MSG mouse = {pane.m_hWnd, WM_LBUTTONDOWN, 0, 0};
     EXPECT_FALSE(frame->PreTranslateMessage(&mouse));
     EXPECT_EQ(g_handled.size(), 1u);
     other.DestroyWindow();
@@ -194,15 +194,15 @@ TEST(FrameDocking, EachEdgeTakesItsThicknessAndNeverMoreThanIsFree)
         FwDockRect bar, free;
     };
     const Case cases[] = {
-        { CBRS_ALIGN_TOP, 30, { 0, 0, 400, 30 }, { 0, 30, 400, 300 } },
-        { CBRS_ALIGN_BOTTOM, 20, { 0, 280, 400, 300 }, { 0, 0, 400, 280 } },
-        { CBRS_ALIGN_LEFT, 50, { 0, 0, 50, 300 }, { 50, 0, 400, 300 } },
-        { CBRS_ALIGN_RIGHT, 60, { 340, 0, 400, 300 }, { 0, 0, 340, 300 } },
-        { CBRS_ALIGN_TOP, 500, { 0, 0, 400, 300 }, { 0, 300, 400, 300 } },
-        { CBRS_ALIGN_BOTTOM, -4, { 0, 300, 400, 300 }, { 0, 0, 400, 300 } },
+        {CBRS_ALIGN_TOP, 30, {0, 0, 400, 30}, {0, 30, 400, 300}},
+        {CBRS_ALIGN_BOTTOM, 20, {0, 280, 400, 300}, {0, 0, 400, 280}},
+        {CBRS_ALIGN_LEFT, 50, {0, 0, 50, 300}, {50, 0, 400, 300}},
+        {CBRS_ALIGN_RIGHT, 60, {340, 0, 400, 300}, {0, 0, 340, 300}},
+        {CBRS_ALIGN_TOP, 500, {0, 0, 400, 300}, {0, 300, 400, 300}},
+        {CBRS_ALIGN_BOTTOM, -4, {0, 300, 400, 300}, {0, 0, 400, 300}},
     };
     for (const Case& c : cases) {
-        FwDockRect free = { 0, 0, 400, 300 };
+        FwDockRect free = {0, 0, 400, 300};
         FwDockRect bar = FwDockBar(free, c.align, c.thickness);
         EXPECT_EQ(bar.left, c.bar.left);
         EXPECT_EQ(bar.top, c.bar.top);
@@ -215,7 +215,7 @@ TEST(FrameDocking, EachEdgeTakesItsThicknessAndNeverMoreThanIsFree)
     }
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -247,7 +247,7 @@ TEST(FrameCreation, AFailedLoadLeavesTheObjectToTheCaller)
 // for none.
 TEST(FrameCreation, TheMenuBarOnlyWhenWanted)
 {
-    for (BOOL wanted : { TRUE, FALSE }) {
+    for (BOOL wanted : {TRUE, FALSE}) {
         TestFrame* frame = new TestFrame;
         frame->m_bMenuBar = wanted;
         ASSERT_TRUE(frame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW));
@@ -257,4 +257,4 @@ TEST(FrameCreation, TheMenuBarOnlyWhenWanted)
     }
 }
 
-} // namespace
+}  // namespace

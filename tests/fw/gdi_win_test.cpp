@@ -98,11 +98,7 @@ struct CanAttach<T, std::void_t<decltype(std::declval<T&>().Attach(nullptr))>> :
 template <class Owner, class Ref>
 constexpr bool OwnsAndLends()
 {
-    return CanDelete<Owner>::value && CanAttach<Owner>::value && !CanDelete<Ref>::value && !CanAttach<Ref>::value
-        && std::is_convertible<Owner*, Ref*>::value && !std::is_convertible<Ref*, Owner*>::value
-        && !std::is_constructible<Owner, Ref&&>::value && !std::is_assignable<Owner&, Ref&&>::value
-        && std::is_nothrow_move_constructible<Owner>::value && !std::is_copy_constructible<Owner>::value
-        && !std::is_move_constructible<Ref>::value;
+    return CanDelete<Owner>::value && CanAttach<Owner>::value && !CanDelete<Ref>::value && !CanAttach<Ref>::value && std::is_convertible<Owner*, Ref*>::value && !std::is_convertible<Ref*, Owner*>::value && !std::is_constructible<Owner, Ref&&>::value && !std::is_assignable<Owner&, Ref&&>::value && std::is_nothrow_move_constructible<Owner>::value && !std::is_copy_constructible<Owner>::value && !std::is_move_constructible<Ref>::value;
 }
 static_assert(OwnsAndLends<CPen, CPenRef>(), "pens");
 static_assert(OwnsAndLends<CBrush, CBrushRef>(), "brushes");
@@ -125,92 +121,92 @@ struct OwnershipCase {
 };
 
 const OwnershipCase kOwnershipCases[] = {
-    { "an owner deletes what it attached", NewPen, [](HGDIOBJ h) { CPen pen; EXPECT_TRUE(pen.Attach(h)); }, false },
-    { "a moved owner deletes once, from its new place", NewPen,
-      [](HGDIOBJ h) {
-          CPen first;
-          first.Attach(h);
-          CPen second(std::move(first));
-          EXPECT_EQ(first.GetSafeHandle(), nullptr);
-          EXPECT_EQ(second.GetSafeHandle(), h);
-          first.DeleteObject();
-          EXPECT_TRUE(Alive(h));
-      },
-      false },
-    { "a move-assigned owner deletes what it held before", NewPen,
-      [](HGDIOBJ h) {
-          CPen target(PS_SOLID, 1, 0);
-          const HGDIOBJ before = target.GetSafeHandle();
-          CPen source;
-          source.Attach(h);
-          target = std::move(source);
-          EXPECT_FALSE(Alive(before));
-          EXPECT_EQ(target.GetSafeHandle(), h);
-      },
-      false },
-    { "an owner that makes another object deletes the first", NewPen,
-      [](HGDIOBJ h) {
-          CPen pen;
-          pen.Attach(h);
-          EXPECT_TRUE(pen.CreatePen(PS_SOLID, 2, 0));
-          EXPECT_FALSE(Alive(h));
-      },
-      false },
-    { "a detached handle outlives its owner", NewPen,
-      [](HGDIOBJ h) {
-          CPen pen;
-          pen.Attach(h);
-          EXPECT_EQ(pen.Detach(), h);
-      },
-      true },
-    { "a borrowed object is one per handle and deletes nothing", NewPen,
-      [](HGDIOBJ h) {
-          CPenRef* pen = CPenRef::FromHandle((HPEN)h);
-          EXPECT_EQ(pen, CPenRef::FromHandle((HPEN)h));
-          EXPECT_EQ(pen->GetSafeHandle(), h);
-          EXPECT_EQ(CGdiObject::FromHandle(h)->GetSafeHandle(), h);
-      },
-      true },
-    { "the system's colour brush is borrowed", WindowBrush,
-      [](HGDIOBJ h) { EXPECT_EQ(CBrushRef::FromSysColor(COLOR_WINDOW)->GetSafeHandle(), h); }, true },
-    { "the object a selection replaced comes back borrowed", NewPen,
-      [](HGDIOBJ h) {
-          Canvas c(1, 1);
-          const HGDIOBJ stock = c.dc().SelectObject(h);
-          {
-              CPen other(PS_SOLID, 3, 0);
-              CPenRef* old = c.dc().SelectObject(&other);
-              EXPECT_EQ(old->GetSafeHandle(), h);
-              c.dc().SelectObject(old);
-          }
-          CGdiObject::DeleteTempMap();
-          EXPECT_EQ(::GetCurrentObject(c.dc(), OBJ_PEN), h);
-          c.dc().SelectObject(stock);
-      },
-      true },
+    {"an owner deletes what it attached", NewPen, [](HGDIOBJ h) { CPen pen; EXPECT_TRUE(pen.Attach(h)); }, false},
+    {"a moved owner deletes once, from its new place", NewPen,
+     [](HGDIOBJ h) {
+         CPen first;
+         first.Attach(h);
+         CPen second(std::move(first));
+         EXPECT_EQ(first.GetSafeHandle(), nullptr);
+         EXPECT_EQ(second.GetSafeHandle(), h);
+         first.DeleteObject();
+         EXPECT_TRUE(Alive(h));
+     },
+     false},
+    {"a move-assigned owner deletes what it held before", NewPen,
+     [](HGDIOBJ h) {
+         CPen target(PS_SOLID, 1, 0);
+         const HGDIOBJ before = target.GetSafeHandle();
+         CPen source;
+         source.Attach(h);
+         target = std::move(source);
+         EXPECT_FALSE(Alive(before));
+         EXPECT_EQ(target.GetSafeHandle(), h);
+     },
+     false},
+    {"an owner that makes another object deletes the first", NewPen,
+     [](HGDIOBJ h) {
+         CPen pen;
+         pen.Attach(h);
+         EXPECT_TRUE(pen.CreatePen(PS_SOLID, 2, 0));
+         EXPECT_FALSE(Alive(h));
+     },
+     false},
+    {"a detached handle outlives its owner", NewPen,
+     [](HGDIOBJ h) {
+         CPen pen;
+         pen.Attach(h);
+         EXPECT_EQ(pen.Detach(), h);
+     },
+     true},
+    {"a borrowed object is one per handle and deletes nothing", NewPen,
+     [](HGDIOBJ h) {
+         CPenRef* pen = CPenRef::FromHandle((HPEN)h);
+         EXPECT_EQ(pen, CPenRef::FromHandle((HPEN)h));
+         EXPECT_EQ(pen->GetSafeHandle(), h);
+         EXPECT_EQ(CGdiObject::FromHandle(h)->GetSafeHandle(), h);
+     },
+     true},
+    {"the system's colour brush is borrowed", WindowBrush,
+     [](HGDIOBJ h) { EXPECT_EQ(CBrushRef::FromSysColor(COLOR_WINDOW)->GetSafeHandle(), h); }, true},
+    {"the object a selection replaced comes back borrowed", NewPen,
+     [](HGDIOBJ h) {
+         Canvas c(1, 1);
+         const HGDIOBJ stock = c.dc().SelectObject(h);
+         {
+             CPen other(PS_SOLID, 3, 0);
+             CPenRef* old = c.dc().SelectObject(&other);
+             EXPECT_EQ(old->GetSafeHandle(), h);
+             c.dc().SelectObject(old);
+         }
+         CGdiObject::DeleteTempMap();
+         EXPECT_EQ(::GetCurrentObject(c.dc(), OBJ_PEN), h);
+         c.dc().SelectObject(stock);
+     },
+     true},
     // A selected object cannot be deleted: these owners are gone only if the
     // selection was put back first.
-    { "a scoped selection is put back before its owner goes", NewPen,
-      [](HGDIOBJ h) {
-          Canvas c(1, 1);
-          const HGDIOBJ pen0 = ::GetCurrentObject(c.dc(), OBJ_PEN);
-          {
-              CPen pen;
-              pen.Attach(h);
-              CDCSelect select(&c.dc(), &pen);
-              EXPECT_EQ(::GetCurrentObject(c.dc(), OBJ_PEN), h);
-          }
-          EXPECT_EQ(::GetCurrentObject(c.dc(), OBJ_PEN), pen0);
-      },
-      false },
-    { "a memory DC lets its bitmap go before its owner goes", NewBitmap,
-      [](HGDIOBJ h) {
-          CBitmap bitmap;
-          bitmap.Attach(h);
-          CMemoryDC dc(nullptr, bitmap);
-          EXPECT_TRUE(dc.IsSelected());
-      },
-      false },
+    {"a scoped selection is put back before its owner goes", NewPen,
+     [](HGDIOBJ h) {
+         Canvas c(1, 1);
+         const HGDIOBJ pen0 = ::GetCurrentObject(c.dc(), OBJ_PEN);
+         {
+             CPen pen;
+             pen.Attach(h);
+             CDCSelect select(&c.dc(), &pen);
+             EXPECT_EQ(::GetCurrentObject(c.dc(), OBJ_PEN), h);
+         }
+         EXPECT_EQ(::GetCurrentObject(c.dc(), OBJ_PEN), pen0);
+     },
+     false},
+    {"a memory DC lets its bitmap go before its owner goes", NewBitmap,
+     [](HGDIOBJ h) {
+         CBitmap bitmap;
+         bitmap.Attach(h);
+         CMemoryDC dc(nullptr, bitmap);
+         EXPECT_TRUE(dc.IsSelected());
+     },
+     false},
 };
 
 TEST(Gdi, OwnershipCases)

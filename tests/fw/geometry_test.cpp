@@ -26,10 +26,15 @@ TEST(Geometry, RectBasics)
 
 TEST(Geometry, IntersectAndUnion)
 {
-    struct { CRect a, b; bool meets; CRect inter; CRect uni; } cases[] = {
-        { CRect(0, 0, 10, 10), CRect(5, 5, 20, 20), true, CRect(5, 5, 10, 10), CRect(0, 0, 20, 20) },
-        { CRect(0, 0, 10, 10), CRect(10, 0, 20, 10), false, CRect(), CRect(0, 0, 20, 10) },
-        { CRect(), CRect(1, 2, 3, 4), false, CRect(), CRect(1, 2, 3, 4) },
+    struct {
+        CRect a, b;
+        bool meets;
+        CRect inter;
+        CRect uni;
+    } cases[] = {
+        {CRect(0, 0, 10, 10), CRect(5, 5, 20, 20), true, CRect(5, 5, 10, 10), CRect(0, 0, 20, 20)},
+        {CRect(0, 0, 10, 10), CRect(10, 0, 20, 10), false, CRect(), CRect(0, 0, 20, 10)},
+        {CRect(), CRect(1, 2, 3, 4), false, CRect(), CRect(1, 2, 3, 4)},
     };
     for (const auto& c : cases) {
         CRect i;

@@ -9,9 +9,9 @@ class ListTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        INITCOMMONCONTROLSEX icc = { sizeof(icc), ICC_LISTVIEW_CLASSES };
+        INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_LISTVIEW_CLASSES};
         InitCommonControlsEx(&icc);
-        RECT r = { 0, 0, 300, 200 };
+        RECT r = {0, 0, 300, 200};
         ASSERT_TRUE(host.CreateEx(0, nullptr, "h", WS_POPUP | WS_VISIBLE, r, nullptr, 0));
         ASSERT_TRUE(list.Create(WS_VISIBLE | LVS_REPORT, r, &host, 10));
         list.InsertColumn(0, "A", LVCFMT_LEFT, 100);

@@ -80,13 +80,17 @@ void CALLBACK AnswerBox(HWND, UINT, UINT_PTR timer, DWORD)
     }
 }
 
-enum class InnerKind { SystemBox, DialogWithoutParent, DialogOfTheDisabledMainWindow };
+enum class InnerKind {
+    SystemBox,
+    DialogWithoutParent,
+    DialogOfTheDisabledMainWindow
+};
 
 class ModalOwnerTest : public ::testing::TestWithParam<InnerKind> {
 protected:
     void SetUp() override
     {
-        RECT r = { 0, 0, 300, 200 };
+        RECT r = {0, 0, 300, 200};
         ASSERT_TRUE(main.CreateEx(0, nullptr, "main", WS_POPUP | WS_VISIBLE, r, nullptr, 0));
         app.m_pMainWnd = &main;
     }
@@ -95,7 +99,7 @@ protected:
         app.m_pMainWnd = nullptr;
         main.DestroyWindow();
     }
-    CWinApp app{ "fwmodaltest" };
+    CWinApp app{"fwmodaltest"};
     CWnd main;
 };
 
@@ -170,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(Inner, ModalOwnerTest,
 TEST(ModalLoop, AMessageWaitingForTheLoopsIsPostedAfterTheLast)
 {
     CWinApp app("fwmodaltest");
-    RECT r = { 0, 0, 100, 100 };
+    RECT r = {0, 0, 100, 100};
     CWnd target;
     ASSERT_TRUE(target.CreateEx(0, nullptr, "target", WS_POPUP, r, nullptr, 0));
     MSG msg;

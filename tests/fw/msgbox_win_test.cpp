@@ -11,7 +11,7 @@ namespace {
 TEST(MessageBox, FromAWorkerThread)
 {
     CWinApp app("fwmsgboxtest");
-    RECT r = { 0, 0, 100, 100 };
+    RECT r = {0, 0, 100, 100};
     CWnd main;
     ASSERT_TRUE(main.CreateEx(0, nullptr, "main", WS_POPUP | WS_VISIBLE, r, nullptr, 0));
     app.m_pMainWnd = &main;

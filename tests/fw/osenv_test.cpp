@@ -7,7 +7,8 @@
 
 namespace {
 
-TEST(OsEnv, NativePathMapsBackslashesOnlyNatively) {
+TEST(OsEnv, NativePathMapsBackslashesOnlyNatively)
+{
 #ifdef _WIN32
     EXPECT_STREQ(fw::NativePath("C:\\x\\daten\\a.vdt"), "C:\\x\\daten\\a.vdt");
 #else
@@ -17,7 +18,8 @@ TEST(OsEnv, NativePathMapsBackslashesOnlyNatively) {
     EXPECT_STREQ(fw::NativePath(""), "");
 }
 
-TEST(OsEnv, CurrentDirectoryRoundTrip) {
+TEST(OsEnv, CurrentDirectoryRoundTrip)
+{
     ScratchDir dir;
     const CString before = fw::GetCurrentDir();
     ASSERT_FALSE(before.IsEmpty());
@@ -33,7 +35,8 @@ TEST(OsEnv, CurrentDirectoryRoundTrip) {
     EXPECT_EQ(fw::GetCurrentDir(), before);
 }
 
-TEST(OsEnv, DirectoriesAndExistence) {
+TEST(OsEnv, DirectoriesAndExistence)
+{
     ScratchDir dir;
     const CString sub = dir.Path("sub");
     const CString file = dir.Path("f.txt");
@@ -66,7 +69,8 @@ TEST(OsEnv, DirectoriesAndExistence) {
     EXPECT_FALSE(fw::DirExists(sub));
 }
 
-TEST(OsEnv, FileInfo) {
+TEST(OsEnv, FileInfo)
+{
     ScratchDir dir;
     const CString file = dir.Path("info.txt");
     ASSERT_TRUE(WriteFileBytes(file, "123"));
@@ -80,7 +84,8 @@ TEST(OsEnv, FileInfo) {
     EXPECT_FALSE(fw::GetFileInfo(dir.Dir() + "\\none", &info));
 }
 
-TEST(OsEnv, ErrorTexts) {
+TEST(OsEnv, ErrorTexts)
+{
     const CString notFound = fw::GetOsErrorText(fw::kOsErrNotFound);
     const CString denied = fw::GetOsErrorText(fw::kOsErrAccessDenied);
     EXPECT_FALSE(notFound.IsEmpty());

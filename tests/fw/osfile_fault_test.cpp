@@ -14,10 +14,12 @@ namespace {
 
 // Writes only the first half of each request and claims success.
 struct ShortWrite : fw::OsFileSystem {
-    DWORD Write(fw::OsHandle h, const void* buffer, DWORD count, DWORD* done) override {
+    DWORD Write(fw::OsHandle h, const void* buffer, DWORD count, DWORD* done) override
+    {
         return fw::OsFileSystem::Write(h, buffer, count / 2, done);
     }
-    DWORD WriteAt(fw::OsHandle h, ULONGLONG at, const void* buffer, DWORD count, DWORD* done) override {
+    DWORD WriteAt(fw::OsHandle h, ULONGLONG at, const void* buffer, DWORD count, DWORD* done) override
+    {
         return fw::OsFileSystem::WriteAt(h, at, buffer, count / 2, done);
     }
 };
@@ -25,11 +27,13 @@ struct ShortWrite : fw::OsFileSystem {
 // Lets the first `allowed` bytes through, then reports a full disk.
 struct FullDisk : fw::OsFileSystem {
     explicit FullDisk(DWORD allowed) : room(allowed) {}
-    DWORD Write(fw::OsHandle h, const void* buffer, DWORD count, DWORD* done) override {
+    DWORD Write(fw::OsHandle h, const void* buffer, DWORD count, DWORD* done) override
+    {
         DWORD n = count < room ? count : room;
         DWORD err = fw::OsFileSystem::Write(h, buffer, n, done);
         room -= *done;
-        return err ? err : *done < count ? fw::kOsErrDiskFull : 0;
+        return err ? err : *done < count ? fw::kOsErrDiskFull
+                                         : 0;
     }
     DWORD room;
 };
@@ -40,12 +44,14 @@ struct LockedElsewhere : fw::OsFileSystem {
 };
 
 struct FailingCalls : fw::OsFileSystem {
-    DWORD Open(const char* path, const fw::OsOpenMode& mode, fw::OsHandle* h) override {
+    DWORD Open(const char* path, const fw::OsOpenMode& mode, fw::OsHandle* h) override
+    {
         ++opens;
         if (openError) return openError;
         return fw::OsFileSystem::Open(path, mode, h);
     }
-    DWORD Read(fw::OsHandle h, void* buffer, DWORD count, DWORD* done) override {
+    DWORD Read(fw::OsHandle h, void* buffer, DWORD count, DWORD* done) override
+    {
         if (readError) {
             *done = 0;
             return readError;
@@ -66,7 +72,8 @@ protected:
     CString path = dir.Path("store.vdt");
 };
 
-TEST_F(OsFileFaultTest, ShortWriteIsAFailure) {
+TEST_F(OsFileFaultTest, ShortWriteIsAFailure)
+{
     ShortWrite fs;
     fw::ScopedOsFileSystem use(&fs);
     CFile f;
@@ -79,7 +86,8 @@ TEST_F(OsFileFaultTest, ShortWriteIsAFailure) {
     EXPECT_EQ(ReadFileBytes(path), "1234inal");
 }
 
-TEST_F(OsFileFaultTest, ShortPositionedWriteIsAFailure) {
+TEST_F(OsFileFaultTest, ShortPositionedWriteIsAFailure)
+{
     ShortWrite fs;
     fw::ScopedOsFileSystem use(&fs);
     CFile f;
@@ -90,7 +98,8 @@ TEST_F(OsFileFaultTest, ShortPositionedWriteIsAFailure) {
     EXPECT_EQ(ReadFileBytes(path), "or123nal");
 }
 
-TEST_F(OsFileFaultTest, FullDiskIsAFailureAndLaterWritesFailToo) {
+TEST_F(OsFileFaultTest, FullDiskIsAFailureAndLaterWritesFailToo)
+{
     FullDisk fs(3);
     fw::ScopedOsFileSystem use(&fs);
     CFile f;
@@ -104,7 +113,8 @@ TEST_F(OsFileFaultTest, FullDiskIsAFailureAndLaterWritesFailToo) {
     EXPECT_EQ(ReadFileBytes(path), "originalabc");
 }
 
-TEST_F(OsFileFaultTest, BufferedTextReportsTheFailureAtCloseOrFlush) {
+TEST_F(OsFileFaultTest, BufferedTextReportsTheFailureAtCloseOrFlush)
+{
     FullDisk fs(0);
     fw::ScopedOsFileSystem use(&fs);
     {
@@ -140,7 +150,8 @@ TEST_F(OsFileFaultTest, BufferedTextReportsTheFailureAtCloseOrFlush) {
     }
 }
 
-TEST_F(OsFileFaultTest, LockHeldElsewhere) {
+TEST_F(OsFileFaultTest, LockHeldElsewhere)
+{
     LockedElsewhere fs;
     fw::ScopedOsFileSystem use(&fs);
     CFile f;
@@ -149,7 +160,8 @@ TEST_F(OsFileFaultTest, LockHeldElsewhere) {
     EXPECT_EQ(f.GetLastCause(), CFileException::lockViolation);
 }
 
-TEST_F(OsFileFaultTest, OpenReadAndRenameErrors) {
+TEST_F(OsFileFaultTest, OpenReadAndRenameErrors)
+{
     FailingCalls fs;
     fw::ScopedOsFileSystem use(&fs);
 
@@ -177,7 +189,8 @@ TEST_F(OsFileFaultTest, OpenReadAndRenameErrors) {
     EXPECT_TRUE(fw::FileExists(path));
 }
 
-TEST_F(OsFileFaultTest, FilesKeepTheFileSystemTheyWereOpenedWith) {
+TEST_F(OsFileFaultTest, FilesKeepTheFileSystemTheyWereOpenedWith)
+{
     CFile before;
     ASSERT_TRUE(before.Open(path, CFile::modeReadWrite | CFile::shareDenyNone));
     FailingCalls counting;

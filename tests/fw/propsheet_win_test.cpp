@@ -29,7 +29,11 @@ public:
         return TRUE;
     }
     BOOL OnKillActive() override { return m_refuse ? FALSE : CPropertyPage::OnKillActive(); }
-    BOOL OnApply() override { ++m_applied; return TRUE; }
+    BOOL OnApply() override
+    {
+        ++m_applied;
+        return TRUE;
+    }
     void OnReset() override { ++m_reset; }
 };
 
@@ -41,9 +45,9 @@ protected:
     }
     void SetUp() override
     {
-        INITCOMMONCONTROLSEX icc = { sizeof(icc), ICC_TAB_CLASSES };
+        INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_TAB_CLASSES};
         InitCommonControlsEx(&icc);
-        RECT r = { 0, 0, 200, 200 };
+        RECT r = {0, 0, 200, 200};
         ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_POPUP | WS_VISIBLE, r, nullptr, 0));
     }
     DialogTemplateBuilder t;

@@ -16,7 +16,8 @@ const UINT kReadBinary = CFile::modeRead | CFile::typeBinary;
 
 class StdioFileTest : public ::testing::Test {
 protected:
-    Lines ReadLines(const std::string& bytes, UINT flags) {
+    Lines ReadLines(const std::string& bytes, UINT flags)
+    {
         EXPECT_TRUE(WriteFileBytes(path, bytes));
         CStdioFile f;
         EXPECT_TRUE(f.Open(path, flags));
@@ -29,7 +30,8 @@ protected:
         return lines;
     }
 
-    std::string Written(UINT flags, const char* text) {
+    std::string Written(UINT flags, const char* text)
+    {
         CStdioFile f;
         EXPECT_TRUE(f.Open(path, CFile::modeCreate | CFile::modeWrite | flags));
         EXPECT_TRUE(f.WriteString(text));
@@ -48,7 +50,8 @@ struct LineCase {
     Lines binary;  // read in binary mode
 };
 
-TEST_F(StdioFileTest, ReadStringSplitsLinesInBothModes) {
+TEST_F(StdioFileTest, ReadStringSplitsLinesInBothModes)
+{
     const LineCase cases[] = {
         {"empty file", "", {}, {}},
         {"CR LF lines", "a\r\nb\r\n", {"a", "b"}, {"a\r", "b\r"}},
@@ -58,10 +61,26 @@ TEST_F(StdioFileTest, ReadStringSplitsLinesInBothModes) {
         {"lone CR stays", "a\rb\r\n", {"a\rb"}, {"a\rb\r"}},
         {"CR at the very end", "a\r", {"a\r"}, {"a\r"}},
         {"CR CR LF", "a\r\r\n", {"a\r"}, {"a\r\r"}},
-        {"Ctrl-Z ends text", std::string("ab\x1A" "cd\r\nef"), {"ab"}, {std::string("ab\x1A" "cd\r"), "ef"}},
-        {"Ctrl-Z first", std::string("\x1A" "x\n"), {}, {std::string("\x1A" "x")}},
+        {"Ctrl-Z ends text", std::string("ab\x1A"
+                                         "cd\r\nef"),
+         {"ab"},
+         {std::string("ab\x1A"
+                      "cd\r"),
+          "ef"}},
+        {"Ctrl-Z first", std::string("\x1A"
+                                     "x\n"),
+         {},
+         {std::string("\x1A"
+                      "x")}},
         {"Ctrl-Z after a line", std::string("a\n\x1A"), {"a"}, {"a", "\x1A"}},
-        {"high bytes", "M\xFC" "ller\r\n\xE4\r\n", {"M\xFC" "ller", "\xE4"}, {"M\xFC" "ller\r", "\xE4\r"}},
+        {"high bytes", "M\xFC"
+                       "ller\r\n\xE4\r\n",
+         {"M\xFC"
+          "ller",
+          "\xE4"},
+         {"M\xFC"
+          "ller\r",
+          "\xE4\r"}},
     };
     for (const LineCase& c : cases) {
         EXPECT_EQ(ReadLines(c.bytes, kReadText), c.text) << c.what;
@@ -71,7 +90,8 @@ TEST_F(StdioFileTest, ReadStringSplitsLinesInBothModes) {
     EXPECT_EQ(ReadLines("a\r\nb", CFile::modeRead), (Lines{"a", "b"}));
 }
 
-TEST_F(StdioFileTest, LineEndsAcrossTheReadBuffer) {
+TEST_F(StdioFileTest, LineEndsAcrossTheReadBuffer)
+{
     // CR LF pairs at and around the 64 KiB buffer boundary, and lines longer
     // than the buffer.
     for (size_t first : {65533u, 65534u, 65535u, 65536u, 65537u, 200000u}) {
@@ -85,7 +105,8 @@ TEST_F(StdioFileTest, LineEndsAcrossTheReadBuffer) {
     }
 }
 
-TEST_F(StdioFileTest, WriteStringTurnsLfIntoCrLfInTextMode) {
+TEST_F(StdioFileTest, WriteStringTurnsLfIntoCrLfInTextMode)
+{
     EXPECT_EQ(Written(CFile::typeText, "a\nb\n\nc"), "a\r\nb\r\n\r\nc");
     EXPECT_EQ(Written(0, "a\n"), "a\r\n");
     EXPECT_EQ(Written(CFile::typeText, "a\r\n"), "a\r\r\n");  // as the C runtime does
@@ -93,14 +114,17 @@ TEST_F(StdioFileTest, WriteStringTurnsLfIntoCrLfInTextMode) {
     EXPECT_EQ(Written(CFile::typeText, ""), "");
 }
 
-TEST_F(StdioFileTest, TextRoundTripOfManyLines) {
+TEST_F(StdioFileTest, TextRoundTripOfManyLines)
+{
     std::vector<std::string> expected;
     {
         CStdioFile f;
         ASSERT_TRUE(f.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeText));
         CString line;
         for (int i = 0; i < 200000; ++i) {
-            line.Format("%d;Name %d;Stra\xDF" "e %d\n", i, i * 3, i % 977);
+            line.Format("%d;Name %d;Stra\xDF"
+                        "e %d\n",
+                        i, i * 3, i % 977);
             ASSERT_TRUE(f.WriteString(line));
             expected.push_back(line.Left(line.GetLength() - 1).GetString());
         }
@@ -121,7 +145,8 @@ TEST_F(StdioFileTest, TextRoundTripOfManyLines) {
     EXPECT_EQ(f.GetPosition(), length);
 }
 
-TEST_F(StdioFileTest, ReadStringIntoBufferKeepsTheLf) {
+TEST_F(StdioFileTest, ReadStringIntoBufferKeepsTheLf)
+{
     ASSERT_TRUE(WriteFileBytes(path, "abcdefgh\r\nxy\r\n\r\nlast"));
     CStdioFile f;
     ASSERT_TRUE(f.Open(path, kReadText));
@@ -133,7 +158,8 @@ TEST_F(StdioFileTest, ReadStringIntoBufferKeepsTheLf) {
     EXPECT_EQ(f.ReadString(buffer, 1), nullptr);
 }
 
-TEST_F(StdioFileTest, PositionsAreFileOffsets) {
+TEST_F(StdioFileTest, PositionsAreFileOffsets)
+{
     ASSERT_TRUE(WriteFileBytes(path, "one\r\ntwo\r\nthree\r\n"));
     CStdioFile f;
     ASSERT_TRUE(f.Open(path, kReadText));
@@ -152,8 +178,10 @@ TEST_F(StdioFileTest, PositionsAreFileOffsets) {
     EXPECT_FALSE(f.ReadString(line));
 }
 
-TEST_F(StdioFileTest, ReadAfterCtrlZResumesAfterSeek) {
-    ASSERT_TRUE(WriteFileBytes(path, "ab\x1A" "cd"));
+TEST_F(StdioFileTest, ReadAfterCtrlZResumesAfterSeek)
+{
+    ASSERT_TRUE(WriteFileBytes(path, "ab\x1A"
+                                     "cd"));
     CStdioFile f;
     ASSERT_TRUE(f.Open(path, kReadText));
     CString line;
@@ -165,7 +193,8 @@ TEST_F(StdioFileTest, ReadAfterCtrlZResumesAfterSeek) {
     EXPECT_STREQ(line, "cd");
 }
 
-TEST_F(StdioFileTest, ReadConvertsInTextModeOnly) {
+TEST_F(StdioFileTest, ReadConvertsInTextModeOnly)
+{
     std::string bytes;
     for (int i = 0; i < 50000; ++i) bytes += "line\r\n";
     ASSERT_TRUE(WriteFileBytes(path, bytes));
@@ -188,7 +217,8 @@ TEST_F(StdioFileTest, ReadConvertsInTextModeOnly) {
     EXPECT_EQ(std::string(first.GetString()) + "\n" + rest, bytes);
 }
 
-TEST_F(StdioFileTest, MixedReadWriteKeepsPositions) {
+TEST_F(StdioFileTest, MixedReadWriteKeepsPositions)
+{
     ASSERT_TRUE(WriteFileBytes(path, "aaaa\nbbbb\ncccc\n"));
     {
         CStdioFile f;
@@ -210,7 +240,8 @@ TEST_F(StdioFileTest, MixedReadWriteKeepsPositions) {
     EXPECT_EQ(ReadFileBytes(path), "aaaa\nBBBB\ncccc\ndd");
 }
 
-TEST_F(StdioFileTest, DestructorWritesPendingText) {
+TEST_F(StdioFileTest, DestructorWritesPendingText)
+{
     {
         CStdioFile f;
         ASSERT_TRUE(f.Open(path, CFile::modeCreate | CFile::modeWrite));
@@ -219,7 +250,8 @@ TEST_F(StdioFileTest, DestructorWritesPendingText) {
     EXPECT_EQ(ReadFileBytes(path), "kept\r\n");
 }
 
-TEST_F(StdioFileTest, SetLengthDropsBufferedState) {
+TEST_F(StdioFileTest, SetLengthDropsBufferedState)
+{
     ASSERT_TRUE(WriteFileBytes(path, "12345\n67890\n"));
     CStdioFile f;
     ASSERT_TRUE(f.Open(path, CFile::modeReadWrite | CFile::typeBinary));

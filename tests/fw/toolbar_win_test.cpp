@@ -57,18 +57,18 @@ struct ToolBarFixture : ::testing::Test {
 
     void SetUp() override
     {
-        INITCOMMONCONTROLSEX icc = { sizeof(icc), ICC_BAR_CLASSES };
+        INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_BAR_CLASSES};
         InitCommonControlsEx(&icc);
         frame = new ToolFrame;
         ASSERT_TRUE(frame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW));
         ::SetMenu(frame->m_hWnd, nullptr);
         frame->SetWindowPos(nullptr, 0, 0, 640, 480, SWP_NOZORDER | SWP_SHOWWINDOW);
-        RECT r = { 0, 0, 10, 10 };
+        RECT r = {0, 0, 10, 10};
         ASSERT_TRUE(pane.CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE, r, frame, AFX_IDW_PANE_FIRST));
         ASSERT_TRUE(bar.CreateEx(frame, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_TOOLTIPS));
-        const UINT ids[] = { 601, 0, 602, 603 };
+        const UINT ids[] = {601, 0, 602, 603};
         ASSERT_TRUE(bar.SetButtons(ids, 4));
-        bar.SetSizes(SIZE{ 40, 30 }, SIZE{ 24, 24 });
+        bar.SetSizes(SIZE{40, 30}, SIZE{24, 24});
         frame->RecalcLayout();
     }
     void TearDown() override
@@ -132,7 +132,7 @@ TEST_F(ToolBarFixture, TooltipsAnsweredForBothRequestKinds)
     bar.m_tip = std::string(200, 'x').c_str();
     bar.m_tip.SetAt(0, '\xE4');
     NMTTDISPINFOA a = {};
-    a.hdr = { nullptr, 601, static_cast<UINT>(TTN_GETDISPINFOA) };
+    a.hdr = {nullptr, 601, static_cast<UINT>(TTN_GETDISPINFOA)};
     a.uFlags = 0x5A5A;
     a.lParam = 0x1234;
     bar.SendMessage(WM_NOTIFY, 0, (LPARAM)&a);
@@ -143,7 +143,7 @@ TEST_F(ToolBarFixture, TooltipsAnsweredForBothRequestKinds)
     EXPECT_EQ(a.lParam, 0x1234);
 
     NMTTDISPINFOW w = {};
-    w.hdr = { nullptr, 601, static_cast<UINT>(TTN_GETDISPINFOW) };
+    w.hdr = {nullptr, 601, static_cast<UINT>(TTN_GETDISPINFOW)};
     w.uFlags = 0x5A5A;
     w.lParam = 0x1234;
     bar.SendMessage(WM_NOTIFY, 0, (LPARAM)&w);
@@ -157,12 +157,12 @@ TEST_F(ToolBarFixture, TooltipsAnsweredForBothRequestKinds)
     // A button without a tip and a bar without CBRS_TOOLTIPS leave the
     // request to the control.
     NMTTDISPINFOA none = {};
-    none.hdr = { nullptr, 602, static_cast<UINT>(TTN_GETDISPINFOA) };
+    none.hdr = {nullptr, 602, static_cast<UINT>(TTN_GETDISPINFOA)};
     bar.SendMessage(WM_NOTIFY, 0, (LPARAM)&none);
     EXPECT_EQ(none.szText[0], 0);
     bar.SetBarStyle(bar.GetBarStyle() & ~CBRS_TOOLTIPS);
     NMTTDISPINFOA off = {};
-    off.hdr = { nullptr, 601, static_cast<UINT>(TTN_GETDISPINFOA) };
+    off.hdr = {nullptr, 601, static_cast<UINT>(TTN_GETDISPINFOA)};
     bar.SendMessage(WM_NOTIFY, 0, (LPARAM)&off);
     EXPECT_EQ(off.szText[0], 0);
 }

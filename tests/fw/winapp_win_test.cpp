@@ -15,8 +15,16 @@ bool g_goEnabledAtEnd = true;
 class IdleFrame : public CWnd {
 public:
     bool m_enable = false;
-    void OnUpdateGo(CCmdUI* ui) { ++g_updates; ui->Enable(m_enable); }
-    LRESULT OnIdleUpdate(WPARAM, LPARAM) { UpdateDialogControls(this, FALSE); return 0; }
+    void OnUpdateGo(CCmdUI* ui)
+    {
+        ++g_updates;
+        ui->Enable(m_enable);
+    }
+    LRESULT OnIdleUpdate(WPARAM, LPARAM)
+    {
+        UpdateDialogControls(this, FALSE);
+        return 0;
+    }
     void OnTimer(UINT_PTR)
     {
         g_goEnabledAtEnd = ::IsWindowEnabled(::GetDlgItem(m_hWnd, 300)) != FALSE;
@@ -40,17 +48,21 @@ public:
     {
         m_frame = new IdleFrame;
         m_frame->m_bAutoDelete = true;
-        RECT r = { 0, 0, 200, 100 };
+        RECT r = {0, 0, 200, 100};
         if (!m_frame->CreateEx(0, nullptr, "frame", WS_POPUP | WS_VISIBLE, r, nullptr, 0))
             return FALSE;
         CButton* go = new CButton;
         go->m_bAutoDelete = true;
-        RECT br = { 0, 0, 50, 20 };
+        RECT br = {0, 0, 50, 20};
         go->Create("go", WS_VISIBLE, br, m_frame, 300);
         m_pMainWnd = m_frame;
         return TRUE;
     }
-    int ExitInstance() override { ++m_exits; return CWinApp::ExitInstance(); }
+    int ExitInstance() override
+    {
+        ++m_exits;
+        return CWinApp::ExitInstance();
+    }
 };
 
 TEST(WinApp, IdleUpdatesThenTheLoopEndsWithTheMainWindow)

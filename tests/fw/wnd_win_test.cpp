@@ -13,7 +13,11 @@ namespace {
 
 std::vector<std::string> g_log;
 
-RECT Rc(int l, int t, int r, int b) { RECT rc = { l, t, r, b }; return rc; }
+RECT Rc(int l, int t, int r, int b)
+{
+    RECT rc = {l, t, r, b};
+    return rc;
+}
 
 // A top-level host whose map logs what reaches it.
 class HostWnd : public CWnd {
@@ -23,12 +27,20 @@ public:
         return CreateEx(0, nullptr, "host", WS_POPUP | WS_VISIBLE, Rc(0, 0, 300, 200), nullptr, 0) != FALSE;
     }
     void OnClicked() { g_log.push_back("parent:clicked"); }
-    void OnNotifyFrom(NMHDR*, LRESULT* r) { g_log.push_back("parent:notify"); *r = 7; }
+    void OnNotifyFrom(NMHDR*, LRESULT* r)
+    {
+        g_log.push_back("parent:notify");
+        *r = 7;
+    }
     void OnCommandA() { g_log.push_back("parent:cmdA"); }
     void OnUpdateA(CCmdUI* ui) { ui->Enable(m_enableA); }
     bool m_enableA = true;
     int m_created = 0;
-    int OnCreate(LPCREATESTRUCT cs) { ++m_created; return CWnd::OnCreate(cs); }
+    int OnCreate(LPCREATESTRUCT cs)
+    {
+        ++m_created;
+        return CWnd::OnCreate(cs);
+    }
     DECLARE_MESSAGE_MAP()
 };
 
@@ -44,7 +56,11 @@ END_MESSAGE_MAP()
 class ReflectButton : public CButton {
 public:
     void OnClicked() { g_log.push_back("child:clicked"); }
-    void OnClick(NMHDR*, LRESULT* r) { g_log.push_back("child:notify"); *r = 3; }
+    void OnClick(NMHDR*, LRESULT* r)
+    {
+        g_log.push_back("child:notify");
+        *r = 3;
+    }
     DECLARE_MESSAGE_MAP()
 };
 
@@ -56,8 +72,16 @@ END_MESSAGE_MAP()
 // Looks at BN_CLICKED and NM_CLICK but lets the parent have them too.
 class PassOnButton : public CButton {
 public:
-    BOOL OnClicked() { g_log.push_back("child:clicked"); return FALSE; }
-    BOOL OnClick(NMHDR*, LRESULT*) { g_log.push_back("child:notify"); return FALSE; }
+    BOOL OnClicked()
+    {
+        g_log.push_back("child:clicked");
+        return FALSE;
+    }
+    BOOL OnClick(NMHDR*, LRESULT*)
+    {
+        g_log.push_back("child:notify");
+        return FALSE;
+    }
     DECLARE_MESSAGE_MAP()
 };
 
@@ -68,9 +92,13 @@ END_MESSAGE_MAP()
 
 class ColorStatic : public CStatic {
 public:
-    CBrush m_brush { RGB(1, 2, 3) };
+    CBrush m_brush{RGB(1, 2, 3)};
     bool m_answer = true;
-    HBRUSH CtlColor(CDC* dc, UINT) { dc->SetTextColor(RGB(9, 9, 9)); return m_answer ? (HBRUSH)m_brush : nullptr; }
+    HBRUSH CtlColor(CDC* dc, UINT)
+    {
+        dc->SetTextColor(RGB(9, 9, 9));
+        return m_answer ? (HBRUSH)m_brush : nullptr;
+    }
     DECLARE_MESSAGE_MAP()
 };
 
@@ -105,7 +133,11 @@ class SelfDeleting : public CWnd {
 public:
     SelfDeleting() { m_bAutoDelete = true; }
     ~SelfDeleting() override { g_log.push_back(m_hWnd ? "dtor:linked" : "dtor"); }
-    void OnDestroy() { g_log.push_back("destroy"); CWnd::OnDestroy(); }
+    void OnDestroy()
+    {
+        g_log.push_back("destroy");
+        CWnd::OnDestroy();
+    }
     LRESULT WindowProc(UINT m, WPARAM w, LPARAM l) override
     {
         if (m == WM_NCDESTROY)
@@ -166,8 +198,8 @@ TEST_F(WndTest, ClickReflection)
         bool passOn;
         std::vector<std::string> expected;
     } cases[] = {
-        { "consumed by the control", false, { "child:clicked" } },
-        { "passed on to the parent", true, { "child:clicked", "parent:clicked" } },
+        {"consumed by the control", false, {"child:clicked"}},
+        {"passed on to the parent", true, {"child:clicked", "parent:clicked"}},
     };
     for (const Case& c : cases) {
         g_log.clear();
@@ -187,12 +219,12 @@ TEST_F(WndTest, NotifyReflectionAndResult)
 {
     HWND btn = CreateWindowExA(0, "BUTTON", "b", WS_CHILD | BS_PUSHBUTTON, 0, 0, 50, 20, host.m_hWnd, (HMENU)101,
                                nullptr, nullptr);
-    NMHDR nm = { btn, 101, (UINT)NM_CLICK };
+    NMHDR nm = {btn, 101, (UINT)NM_CLICK};
     {
         ReflectButton consumer;
         consumer.SubclassWindow(btn);
         EXPECT_EQ(SendMessageA(host.m_hWnd, WM_NOTIFY, 101, (LPARAM)&nm), 3);
-        EXPECT_EQ(g_log, std::vector<std::string>({ "child:notify" }));
+        EXPECT_EQ(g_log, std::vector<std::string>({"child:notify"}));
         consumer.UnsubclassWindow();
     }
     g_log.clear();
@@ -200,13 +232,13 @@ TEST_F(WndTest, NotifyReflectionAndResult)
         PassOnButton passer;
         passer.SubclassWindow(btn);
         EXPECT_EQ(SendMessageA(host.m_hWnd, WM_NOTIFY, 101, (LPARAM)&nm), 7);
-        EXPECT_EQ(g_log, std::vector<std::string>({ "child:notify", "parent:notify" }));
+        EXPECT_EQ(g_log, std::vector<std::string>({"child:notify", "parent:notify"}));
         passer.UnsubclassWindow();
     }
     g_log.clear();
     // Without an object on the control the parent's map answers.
     EXPECT_EQ(SendMessageA(host.m_hWnd, WM_NOTIFY, 101, (LPARAM)&nm), 7);
-    EXPECT_EQ(g_log, std::vector<std::string>({ "parent:notify" }));
+    EXPECT_EQ(g_log, std::vector<std::string>({"parent:notify"}));
 }
 
 TEST_F(WndTest, CtlColorIsReflectedWhenTheControlAnswers)
@@ -225,7 +257,7 @@ TEST_F(WndTest, CtlColorIsReflectedWhenTheControlAnswers)
 
 TEST(WndDrawItem, ReflectedUnlessTheParentDrawsItself)
 {
-    for (bool parentDraws : { false, true }) {
+    for (bool parentDraws : {false, true}) {
         DrawingHost drawingHost;
         HostWnd plainHost;
         HostWnd& h = parentDraws ? static_cast<HostWnd&>(drawingHost) : plainHost;
@@ -245,7 +277,7 @@ TEST_F(WndTest, SelfDeletingControlGoesAfterNcDestroy)
     ASSERT_TRUE(wnd->Create(nullptr, "", WS_VISIBLE, Rc(0, 0, 10, 10), &host, 104));
     HWND hwnd = wnd->m_hWnd;
     DestroyWindow(hwnd);
-    EXPECT_EQ(g_log, std::vector<std::string>({ "destroy", "ncdestroy", "dtor" }));
+    EXPECT_EQ(g_log, std::vector<std::string>({"destroy", "ncdestroy", "dtor"}));
     EXPECT_EQ(CWnd::FromHandlePermanent(hwnd), nullptr);
 }
 
@@ -257,7 +289,7 @@ TEST_F(WndTest, ChildrenOfADestroyedParentDeleteThemselves)
     SelfDeleting* child = new SelfDeleting;
     ASSERT_TRUE(child->Create(nullptr, "", 0, Rc(0, 0, 10, 10), parent, 2));
     parent->DestroyWindow();
-    EXPECT_EQ(g_log, std::vector<std::string>({ "destroy", "ncdestroy", "dtor" }));
+    EXPECT_EQ(g_log, std::vector<std::string>({"destroy", "ncdestroy", "dtor"}));
 }
 
 TEST_F(WndTest, SubclassAndUnsubclassRestoreTheProcedure)
@@ -293,7 +325,7 @@ TEST_F(WndTest, CommandsWithoutAControlHonourTheirUpdateHandler)
     SendMessageA(host.m_hWnd, WM_COMMAND, 5001, 0);
     host.m_enableA = false;
     SendMessageA(host.m_hWnd, WM_COMMAND, 5001, 0);
-    EXPECT_EQ(g_log, std::vector<std::string>({ "parent:cmdA" }));
+    EXPECT_EQ(g_log, std::vector<std::string>({"parent:cmdA"}));
 }
 
 TEST_F(WndTest, PostedCommandReachesTheMap)
@@ -302,7 +334,7 @@ TEST_F(WndTest, PostedCommandReachesTheMap)
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
         DispatchMessageA(&msg);
-    EXPECT_EQ(g_log, std::vector<std::string>({ "parent:cmdA" }));
+    EXPECT_EQ(g_log, std::vector<std::string>({"parent:cmdA"}));
 }
 
 TEST_F(WndTest, UpdateDialogControlsFollowsHandlers)

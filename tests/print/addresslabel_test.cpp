@@ -35,7 +35,8 @@ std::string Items(const CPrintDocument& doc, int from = 0)
 
 const RECT kCell = {0, 0, 700, 358};
 
-TEST(LabelText, AddressAndKixBlock) {
+TEST(LabelText, AddressAndKixBlock)
+{
     struct Case {
         const char* text;
         int size;
@@ -65,7 +66,8 @@ TEST(LabelText, AddressAndKixBlock) {
 
 // The code gets its own rectangle, drawn unclipped, inside the label's
 // inner margins: one that would run past them moves up, or left.
-TEST(LabelText, TheKixCodeStaysInsideTheInnerMargins) {
+TEST(LabelText, TheKixCodeStaysInsideTheInnerMargins)
+{
     const struct {
         const char* what;
         const char* text;
@@ -95,7 +97,8 @@ TEST(LabelText, TheKixCodeStaysInsideTheInnerMargins) {
     EXPECT_EQ(0, GetKixCodeExtent("", 10).cx);
 }
 
-TEST(LabelText, SenderLineAboveTheAddress) {
+TEST(LabelText, SenderLineAboveTheAddress)
+{
     CPrintDocument doc;
     SIZE line;
     doc.GetAverageCharSize(&line, 7);
@@ -112,7 +115,8 @@ TEST(LabelText, SenderLineAboveTheAddress) {
     EXPECT_EQ("T Arial 10 0 0 700 358 |Firma|\n", Items(none));
 }
 
-TEST(LabelText, StructuredAddressNeverReadsMarkers) {
+TEST(LabelText, StructuredAddressNeverReadsMarkers)
+{
     CPrintDocument doc;
     DrawLabelAddress(&doc, MakeLabelAddress("Firma\n[KIXCODE:9999ZZ]", ""), "Arial", 10, "", 7, true, kCell);
     EXPECT_EQ("T Arial 10 40 40 660 318 |Firma\n[KIXCODE:9999ZZ]|\n", Items(doc));
@@ -121,7 +125,8 @@ TEST(LabelText, StructuredAddressNeverReadsMarkers) {
     EXPECT_EQ("T Arial 10 40 40 660 318 |A\nB\n|\nT KIX Barcode 10 40 158 317 210 |1234AB|\n", Items(kix));
 }
 
-TEST(Envelope, BothFeeds) {
+TEST(Envelope, BothFeeds)
+{
     CDruckMedium medium;
     medium.SetMedium(CDruckMedium::kEnvelope);
     medium.m_bPrintSender = FALSE;
@@ -146,7 +151,8 @@ TEST(Envelope, BothFeeds) {
     EXPECT_EQ("kept, not printed", std::string(doc.GetItem(1).m_strText));
 }
 
-TEST(SheetLabels, StartPositionCountsAndPages) {
+TEST(SheetLabels, StartPositionCountsAndPages)
+{
     CDruckMedium medium;  // 3 x 8, margins 0, 5, 0, 5
     struct Case {
         int start, count;
@@ -154,7 +160,7 @@ TEST(SheetLabels, StartPositionCountsAndPages) {
     } cases[] = {
         {22, 4, "0:7,1 0:7,2 1:0,0 1:0,1 "},
         {0, 2, "0:0,0 0:0,1 "},
-        {24, 1, "0:0,0 "},   // outside the sheet: from the first label
+        {24, 1, "0:0,0 "},  // outside the sheet: from the first label
         {-3, 1, "0:0,0 "},
         {23, 26, nullptr},
     };
@@ -198,7 +204,8 @@ TEST(SheetLabels, StartPositionCountsAndPages) {
     EXPECT_EQ(0, doc.GetItemCount());
 }
 
-TEST(SheetLabels, CellsOfEveryStandardSheetAreTheLabelsOnThePage) {
+TEST(SheetLabels, CellsOfEveryStandardSheetAreTheLabelsOnThePage)
+{
     // Margins of a chosen sheet, then each label cell as printing lays it out.
     for (const auto& c : {std::vector<int>{2, 4, 26, 8}, std::vector<int>{3, 17, 0, 4}}) {
         CDruckMedium medium;
@@ -218,7 +225,8 @@ TEST(SheetLabels, CellsOfEveryStandardSheetAreTheLabelsOnThePage) {
     }
 }
 
-TEST(DymoLabel, PrintableArea) {
+TEST(DymoLabel, PrintableArea)
+{
     struct Case {
         int type;
         RECT rect;

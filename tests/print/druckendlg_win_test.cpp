@@ -31,7 +31,11 @@ class RecordingUI : public CCmdUI {
 public:
     explicit RecordingUI(UINT id) { m_nID = id; }
     int enabled = -1, checked = -1;
-    void Enable(BOOL on) override { enabled = on ? 1 : 0; m_bEnableChanged = TRUE; }
+    void Enable(BOOL on) override
+    {
+        enabled = on ? 1 : 0;
+        m_bEnableChanged = TRUE;
+    }
     void SetCheck(int check) override { checked = check; }
     void SetText(LPCSTR) override {}
 };
@@ -83,7 +87,7 @@ void AddPages(CPrintDocument& doc, int pages, const char* text)
     for (int page = 0; page < pages; ++page) {
         if (page)
             doc.NewItem()->m_nKind = kItemPageBreak;
-        RECT r = { 200, 200 + 100 * page, 1800, 400 + 100 * page };
+        RECT r = {200, 200 + 100 * page, 1800, 400 + 100 * page};
         doc.AddText(text, &r, 0x20, 12, FALSE);
         doc.AddFilledRect(RGB(0, 0, 0), 200, 1000, 1000, 1500);
     }
@@ -103,7 +107,7 @@ protected:
         SetPrintMessageFunctionForTest(Record);
         SetMapiForTest(nullptr, FakeSendMail);
         SetPrintDialogFunctionForTest(CancelPrint);
-        RECT r = { 0, 0, 900, 700 };
+        RECT r = {0, 0, 900, 700};
         // Hidden: the tests of other programs on the display keep the focus.
         ASSERT_TRUE(m_parent.CreateEx(0, nullptr, "druckvorschau", WS_POPUP, r, nullptr, 0));
     }
@@ -195,12 +199,12 @@ TEST_F(DruckenPageTest, PageBarStepsWithinThePrintout)
         const char* text;
         int page;
     } steps[] = {
-        { 0, "<h1>Seite 1 von 3", 0 },   // previous on the first page
-        { 1, "<h1>Seite 2 von 3", 1 },
-        { 1, "<h1>Seite 3 von 3", 2 },
-        { 1, "<h1>Seite 3 von 3", 2 },   // next on the last page
-        { -1, "<h1>Seite 3 von 3", 2 },  // a click on the text
-        { 0, "<h1>Seite 2 von 3", 1 },
+        {0, "<h1>Seite 1 von 3", 0},  // previous on the first page
+        {1, "<h1>Seite 2 von 3", 1},
+        {1, "<h1>Seite 3 von 3", 2},
+        {1, "<h1>Seite 3 von 3", 2},   // next on the last page
+        {-1, "<h1>Seite 3 von 3", 2},  // a click on the text
+        {0, "<h1>Seite 2 von 3", 1},
     };
     for (const auto& s : steps) {
         Arrow(s.arrow);
@@ -222,10 +226,10 @@ TEST_F(DruckenPageTest, CommandStatesFollowTheDocumentShown)
         bool available, shown, zoom;
         int pdf, mail, zoomOn, zoomCheck, landscape, landscapeCheck;
     } cases[] = {
-        { false, false, false, 1, 1, 1, 0, 0, 0 },
-        { true, false, true, 1, 1, 1, 1, 1, 0 },
+        {false, false, false, 1, 1, 1, 0, 0, 0},
+        {true, false, true, 1, 1, 1, 1, 1, 0},
         // Without the PDF library the mail goes only from the portrait document.
-        { true, true, false, 0, 0, 0, 0, 1, 1 },
+        {true, true, false, 0, 0, 0, 0, 1, 1},
     };
     for (const auto& c : cases) {
         g_LandscapeAvailable = c.available;
@@ -326,7 +330,7 @@ BOOL WINAPI AnswerSave(LPOPENFILENAMEA ofn)
 // A text far wider than its rectangle: the fitted PDF shortens it.
 void AddTooWideText(CPrintDocument& doc)
 {
-    RECT r = { 200, 200, 500, 300 };
+    RECT r = {200, 200, 500, 300};
     doc.AddText("Eine Zeile, die viel breiter ist als ihr Rahmen auf der Seite", &r, 0x20, 12, FALSE);
 }
 
@@ -375,7 +379,7 @@ public:
     {
         ::SetCurrentDirectoryA(m_old);
         ResetProgramFoldersForTest();
-        for (const char* sub : { "\\tmp", "\\daten" }) {
+        for (const char* sub : {"\\tmp", "\\daten"}) {
             WIN32_FIND_DATAA found;
             const CString folder = m_dir + sub;
             HANDLE h = ::FindFirstFileA(folder + "\\*", &found);
@@ -410,7 +414,7 @@ TEST_F(DruckenPageTest, PdfMailWritesTheFittedPdfIntoTmpAndHandsItOver)
     ASSERT_EQ(g_mail.calls, 1);
     EXPECT_EQ(g_mail.subject, "Kontakte 12_2026.pdf");
     const CString path = folder.Path("tmp\\Kontakte 12_2026.pdf");
-    ASSERT_EQ(g_mail.files, std::vector<std::string>{ std::string(path) });
+    ASSERT_EQ(g_mail.files, std::vector<std::string>{std::string(path)});
     EXPECT_EQ(ReadFileBytes(path), fitted) << "the same text fitting as the PDF file";
     EXPECT_TRUE(g_told.empty());
 }
@@ -420,16 +424,17 @@ TEST_F(DruckenPageTest, PdfMailOutcomes)
     AddPages(g_PrintDocPortrait, 1, "Hochformat");
     const struct {
         bool tmp;
-        bool blocked;         // the old file is held open
+        bool blocked;  // the old file is held open
         ULONG answer;
         const char* where;
         int mails;
-        const char* told;     // start of the message, null for none
+        const char* told;  // start of the message, null for none
     } cases[] = {
-        { false, false, SUCCESS_SUCCESS, "daten\\Tabulon3.pdf", 1, nullptr },
-        { true, false, MAPI_USER_ABORT, "tmp\\Tabulon3.pdf", 1, nullptr },
-        { true, false, MAPI_E_FAILURE, "tmp\\Tabulon3.pdf", 1, "<h1>Pdf-Datei nicht \xFC" "bergeben" },
-        { true, true, SUCCESS_SUCCESS, "tmp\\Tabulon3.pdf", 0, "<h1>Fehler beim Erstellen der Pdf-Datei" },
+        {false, false, SUCCESS_SUCCESS, "daten\\Tabulon3.pdf", 1, nullptr},
+        {true, false, MAPI_USER_ABORT, "tmp\\Tabulon3.pdf", 1, nullptr},
+        {true, false, MAPI_E_FAILURE, "tmp\\Tabulon3.pdf", 1, "<h1>Pdf-Datei nicht \xFC"
+                                                              "bergeben"},
+        {true, true, SUCCESS_SUCCESS, "tmp\\Tabulon3.pdf", 0, "<h1>Fehler beim Erstellen der Pdf-Datei"},
     };
     Open();
     for (const auto& c : cases) {
@@ -475,4 +480,4 @@ TEST_F(DruckenPageTest, ShowPrintPreviewPostsThePreviewCommand)
     app.m_pMainWnd = nullptr;
 }
 
-} // namespace
+}  // namespace

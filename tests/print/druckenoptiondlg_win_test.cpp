@@ -44,7 +44,7 @@ protected:
     }
     HWND Item(UINT id) { return ::GetDlgItem(m_dlg.m_hWnd, id); }
 
-    CDruckenOptionDlg m_dlg{ nullptr };
+    CDruckenOptionDlg m_dlg{nullptr};
 };
 
 TEST_F(PrintOptionsDialogTest, ShowsTheValuesWithTheirChoices)
@@ -84,10 +84,10 @@ TEST_F(PrintOptionsDialogTest, AMarginEditLeftShowsItsUnitAndTheValuesAreReadBac
         const char* typed;
         const char* shown;
     } edits[] = {
-        { IDC_MARGIN_LEFT, "25", "25 mm" },
-        { IDC_MARGIN_TOP, "7mm", "7 mm" },
-        { IDC_MARGIN_RIGHT, "abc", "0 mm" },
-        { IDC_MARGIN_BOTTOM, " 15 mm", "15 mm" },
+        {IDC_MARGIN_LEFT, "25", "25 mm"},
+        {IDC_MARGIN_TOP, "7mm", "7 mm"},
+        {IDC_MARGIN_RIGHT, "abc", "0 mm"},
+        {IDC_MARGIN_BOTTOM, " 15 mm", "15 mm"},
     };
     for (const auto& e : edits) {
         ::SetWindowTextA(Item(e.id), e.typed);
@@ -105,4 +105,4 @@ TEST_F(PrintOptionsDialogTest, AMarginEditLeftShowsItsUnitAndTheValuesAreReadBac
     EXPECT_EQ(m_dlg.m_Options.m_nGalleryColumns, 6u);
 }
 
-} // namespace
+}  // namespace

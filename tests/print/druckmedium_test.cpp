@@ -11,7 +11,8 @@
 
 namespace {
 
-TEST(DruckMediumTest, DefaultsByType) {
+TEST(DruckMediumTest, DefaultsByType)
+{
     struct Case {
         int type;
         int subType;
@@ -49,7 +50,8 @@ protected:
     CStammDaten m_settings;
 };
 
-TEST_F(PrintMediumSettingsTest, StoredNumbersOverTheDefaults) {
+TEST_F(PrintMediumSettingsTest, StoredNumbersOverTheDefaults)
+{
     struct Case {
         int type;
         const char* key;
@@ -74,7 +76,8 @@ TEST_F(PrintMediumSettingsTest, StoredNumbersOverTheDefaults) {
     }
 }
 
-TEST_F(PrintMediumSettingsTest, SaveAndLoadRoundTrip) {
+TEST_F(PrintMediumSettingsTest, SaveAndLoadRoundTrip)
+{
     CDruckMedium medium;
     medium.SetMedium(1);
     medium.m_nLayout[CDruckMedium::layoutRows] = 114;
@@ -115,7 +118,8 @@ TEST_F(PrintMediumSettingsTest, SaveAndLoadRoundTrip) {
     EXPECT_EQ(3, labels.m_nLayout[CDruckMedium::layoutColumns]);
 }
 
-TEST_F(PrintMediumSettingsTest, StoredNonsenseIsClamped) {
+TEST_F(PrintMediumSettingsTest, StoredNonsenseIsClamped)
+{
     struct Case {
         int type;
         const char* stored;
@@ -136,7 +140,8 @@ TEST_F(PrintMediumSettingsTest, StoredNonsenseIsClamped) {
     }
 }
 
-TEST(DruckMediumTest, DymoTypes) {
+TEST(DruckMediumTest, DymoTypes)
+{
     struct Case {
         int type, width, height;
     } cases[] = {{1, 89, 28}, {2, 89, 36}, {3, 101, 54}, {0, 89, 36}, {7, 89, 36}};
@@ -151,16 +156,21 @@ TEST(DruckMediumTest, DymoTypes) {
     }
 }
 
-TEST(DruckMediumTest, DefaultEnvelopeBoxes) {
+TEST(DruckMediumTest, DefaultEnvelopeBoxes)
+{
     struct Case {
         int format, width, height;
         bool right;
         int box[4];
     } cases[] = {
-        {1, 220, 110, true, {120, 50, 80, 45}},  {1, 220, 110, false, {20, 50, 80, 45}},
-        {2, 162, 114, true, {73, 54, 70, 45}},   {2, 162, 114, false, {20, 54, 70, 45}},
-        {0, 100, 60, true, {30, 20, 50, 30}},    {0, 100, 60, false, {20, 20, 50, 30}},
-        {0, 250, 176, true, {150, 121, 80, 45}}, {3, 220, 110, true, {0, 0, 0, 0}},
+        {1, 220, 110, true, {120, 50, 80, 45}},
+        {1, 220, 110, false, {20, 50, 80, 45}},
+        {2, 162, 114, true, {73, 54, 70, 45}},
+        {2, 162, 114, false, {20, 54, 70, 45}},
+        {0, 100, 60, true, {30, 20, 50, 30}},
+        {0, 100, 60, false, {20, 20, 50, 30}},
+        {0, 250, 176, true, {150, 121, 80, 45}},
+        {3, 220, 110, true, {0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
         CDruckMedium medium;
@@ -181,7 +191,8 @@ std::string Items(const CPrintDocument& doc)
     for (int i = 0; i < doc.GetItemCount(); ++i) {
         const CPrintItem& item = doc.GetItem(i);
         const RECT& r = item.m_rect;
-        out += item.m_nKind == kItemLine ? "L" : item.m_nKind == kItemFrame ? "F" : "?";
+        out += item.m_nKind == kItemLine ? "L" : item.m_nKind == kItemFrame ? "F"
+                                                                            : "?";
         out += " " + std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right) + " " +
                std::to_string(r.bottom) + "\n";
         EXPECT_EQ(kNoColor, item.m_color);
@@ -189,7 +200,8 @@ std::string Items(const CPrintDocument& doc)
     return out;
 }
 
-TEST(DruckMediumTest, SheetLayoutLeavesOutTheSheetEdges) {
+TEST(DruckMediumTest, SheetLayoutLeavesOutTheSheetEdges)
+{
     CDruckMedium medium;
     CPrintDocument doc;
     medium.DrawLayout(&doc, false);
@@ -213,7 +225,8 @@ TEST(DruckMediumTest, SheetLayoutLeavesOutTheSheetEdges) {
     EXPECT_EQ("", Items(empty));
 }
 
-TEST(DruckMediumTest, EnvelopeAndDymoLayouts) {
+TEST(DruckMediumTest, EnvelopeAndDymoLayouts)
+{
     struct Case {
         int medium;
         bool rotated;
@@ -236,7 +249,8 @@ TEST(DruckMediumTest, EnvelopeAndDymoLayouts) {
     }
 }
 
-TEST(StandardSheetsTest, TableAndMargins) {
+TEST(StandardSheetsTest, TableAndMargins)
+{
     int avery = 0, herma = 0;
     for (int number = 1; number <= kStandardSheetCount; ++number) {
         const CStandardSheet* sheet = GetStandardSheet(number);
@@ -268,8 +282,8 @@ TEST(StandardSheetsTest, TableAndMargins) {
     struct Case {
         int number, article, left, top, columns, rows;
     } cases[] = {
-        {40, 4472, 26, 8, 2, 2},   // 78.7 x 139.7
-        {8, 3427, 0, 0, 2, 4},     // the height's 1 mm halves to 5 tenths
+        {40, 4472, 26, 8, 2, 2},  // 78.7 x 139.7
+        {8, 3427, 0, 0, 2, 4},    // the height's 1 mm halves to 5 tenths
         {1, 3420, 0, 4, 3, 17},
         {49, 4267, 5, 13, 2, 8},
         {27, 3666, 10, 0, 5, 14},

@@ -59,7 +59,7 @@ protected:
     }
 
     CDruckMedium m_medium;
-    CEinzelEtikettDlg m_dlg{ m_medium, nullptr };
+    CEinzelEtikettDlg m_dlg{m_medium, nullptr};
 };
 
 TEST_F(SingleLabelDialogTest, TheCountFollowsItsNumberAndABrokenTextCountsNone)
@@ -72,11 +72,11 @@ TEST_F(SingleLabelDialogTest, TheCountFollowsItsNumberAndABrokenTextCountsNone)
         const char* shown;
         int count;
     } cases[] = {
-        { "3", "3 Etiketten", 3 },
-        { "1 Etiketten", "1 Etikett", 1 },
-        { "viele", "0 Etiketten", 0 },
-        { "-4", "0 Etiketten", 0 },
-        { "99999999999", "2147483647 Etiketten", 2147483647 },
+        {"3", "3 Etiketten", 3},
+        {"1 Etiketten", "1 Etikett", 1},
+        {"viele", "0 Etiketten", 0},
+        {"-4", "0 Etiketten", 0},
+        {"99999999999", "2147483647 Etiketten", 2147483647},
     };
     for (const auto& c : cases) {
         LeaveCount(c.typed);

@@ -13,9 +13,9 @@ class SheetPreviewControl : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        RECT r = { 0, 0, 400, 500 };
+        RECT r = {0, 0, 400, 500};
         ASSERT_TRUE(m_parent.CreateEx(0, nullptr, "etiketten", WS_POPUP, r, nullptr, 0));
-        ASSERT_TRUE(m_preview.Create("", WS_VISIBLE | BS_OWNERDRAW, RECT{ 0, 0, 210, 600 }, &m_parent, 1147));
+        ASSERT_TRUE(m_preview.Create("", WS_VISIBLE | BS_OWNERDRAW, RECT{0, 0, 210, 600}, &m_parent, 1147));
         m_preview.m_nMargins[1] = m_preview.m_nMargins[3] = 5;
     }
     void TearDown() override { m_parent.DestroyWindow(); }
@@ -27,7 +27,7 @@ protected:
         m_bitmap = ::CreateCompatibleBitmap(screen, 210, 600);
         ::ReleaseDC(nullptr, screen);
         ::SelectObject(m_dc, m_bitmap);
-        RECT all = { 0, 0, 210, 600 };
+        RECT all = {0, 0, 210, 600};
         ::FillRect(m_dc, &all, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
         DRAWITEMSTRUCT dis = {};
         dis.CtlType = ODT_BUTTON;

@@ -101,7 +101,9 @@ inline std::string CheckBars(const std::vector<Bar>& bars, double dpi, std::stri
                 problems += text;
             }
         }
-        states += up && down ? 'F' : up ? 'A' : down ? 'D' : 'T';
+        states += up && down ? 'F' : up ? 'A'
+                                 : down ? 'D'
+                                        : 'T';
     }
     const double perInch = (bars.size() - 1) / ((bars.back().left - bars.front().left) * mm / 25.4);
     if (perInch < 20 || perInch > 24) {

@@ -13,7 +13,8 @@ class KixTest : public ::testing::Test {
 protected:
     KixTest() { SetKixRiskFile(m_dir.Path("none.txt")); }
     ~KixTest() override { SetKixRiskFile(m_dir.Path("none.txt")); }
-    void UseRiskFile(const std::string& text) {
+    void UseRiskFile(const std::string& text)
+    {
         const CString path = m_dir.Path("riskkix.txt");
         CFile file;
         ASSERT_TRUE(file.Open(path, CFile::modeCreate | CFile::modeWrite));
@@ -21,13 +22,15 @@ protected:
         file.Close();
         SetKixRiskFile(path);
     }
-    static std::string Code(const char* street, const char* city) {
+    static std::string Code(const char* street, const char* city)
+    {
         return std::string(GetKixCode(street, city).GetString());
     }
     ScratchDir m_dir;
 };
 
-TEST_F(KixTest, CodesOfStreetAndCityLines) {
+TEST_F(KixTest, CodesOfStreetAndCityLines)
+{
     struct Case {
         const char* street;
         const char* city;
@@ -59,22 +62,25 @@ TEST_F(KixTest, CodesOfStreetAndCityLines) {
         {"Kerkstraat", "1234AB", "1234AB"},
         {"", "1234AB", "1234AB"},
         // Bytes above 127 are text, never digits or letters.
-        {"Stra\xDF" "e 4\xE9", "1234AB", "1234AB4"},
+        {"Stra\xDF"
+         "e 4\xE9",
+         "1234AB", "1234AB4"},
         {"Kerkstraat 12", "1234\xC4\xD6", ""},
         {"Kerkstraat 12", "", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(c.code, Code(c.street, c.city)) << c.street << " | " << c.city;
 }
 
-TEST_F(KixTest, RiskNumbersBelongToTheStreet) {
+TEST_F(KixTest, RiskNumbersBelongToTheStreet)
+{
     UseRiskFile(
         "header line\n"
         "1234AB 1940\r\n"
         "2345CD 1940/45&45\n"
         "3456EF 7\n"
-        "3456EF 8\n"       // replaces the line before
-        "4567GH\n"         // no number part
-        "5678IJ \n"        // one group holding 0
+        "3456EF 8\n"  // replaces the line before
+        "4567GH\n"    // no number part
+        "5678IJ \n"   // one group holding 0
         "bad line\n"
         "6789KL 1940\n");
     struct Case {
@@ -97,7 +103,8 @@ TEST_F(KixTest, RiskNumbersBelongToTheStreet) {
     for (const Case& c : cases) EXPECT_EQ(c.code, Code(c.street, c.city)) << c.street << " | " << c.city;
 }
 
-TEST_F(KixTest, RiskFileIsReadOncePerRun) {
+TEST_F(KixTest, RiskFileIsReadOncePerRun)
+{
     UseRiskFile("h\n1234AB 1940\n");
     EXPECT_EQ("1234AB12", Code("Plein 1940 12", "1234AB"));
     // Changed or removed afterwards, the table read stays.
@@ -106,7 +113,8 @@ TEST_F(KixTest, RiskFileIsReadOncePerRun) {
     EXPECT_EQ("1234AB12", Code("Plein 1940 12", "1234AB"));
 }
 
-TEST(KixRiskTable, LinesAndGroups) {
+TEST(KixRiskTable, LinesAndGroups)
+{
     CTPGKIXOption3 factory;
     const std::string text = "h\n1234AB 1/2/&3&\n1235AB 12x/9\n1236AB\t/\n1234ab 5\n1237A1 5\n9999ZZ 70000";
     factory.LoadRiskText(text.data(), text.size());
@@ -129,7 +137,8 @@ TEST(KixRiskTable, LinesAndGroups) {
     EXPECT_FALSE(factory.LoadRiskFile("/nonexistent/riskkix.txt"));
 }
 
-TEST(KixPostalCode, PacksAndUnpacks) {
+TEST(KixPostalCode, PacksAndUnpacks)
+{
     const CTPGPostalCode code = CTPGPostalCode::FromText("1234AB");
     EXPECT_EQ(1234u * 1024 + 0 * 32 + 1, code.GetValue());
     EXPECT_EQ("1234AB", code.ToText());
@@ -138,7 +147,8 @@ TEST(KixPostalCode, PacksAndUnpacks) {
     EXPECT_EQ("", CTPGPostalCode().ToText());
 }
 
-TEST(KixObjects, ReferenceCountsAndThePool) {
+TEST(KixObjects, ReferenceCountsAndThePool)
+{
     CTPGKIXOption3 factory;
     CTPGAddressBufferSimple* buffer = CTPGAddressBufferSimple::Create();
     EXPECT_EQ(1, buffer->GetRefCount());
@@ -165,7 +175,8 @@ TEST(KixObjects, ReferenceCountsAndThePool) {
     EXPECT_THROW(factory.CreateAddress(nullptr), CTPGException);
 }
 
-TEST(KixStrings, InPlaceOperations) {
+TEST(KixStrings, InPlaceOperations)
+{
     tpg_string text(" \t a-b c\xE9 ");
     tpg_string right = text;
     right.Trim(1);

@@ -41,15 +41,25 @@ std::string ZintBars(const std::string& code)
         const size_t module = i * 2;
         if (!bit(1, module)) return "bar without tracker";
         const bool up = bit(0, module), down = bit(2, module);
-        bars += up && down ? 'F' : up ? 'A' : down ? 'D' : 'T';
+        bars += up && down ? 'F' : up ? 'A'
+                               : down ? 'D'
+                                      : 'T';
     }
     return bars;
 }
 
-TEST(KixZintOracle, BarStatesOfEveryCharacterAndOfCodes) {
+TEST(KixZintOracle, BarStatesOfEveryCharacterAndOfCodes)
+{
     const char* const codes[] = {
-        "0123456789", "ABCDEFGHIJ", "KLMNOPQRST", "UVWXYZ",
-        "1234AB12XA", "1012LG1X3HS", "1234AB3XBISVOO", "1234AB99999", "9999ZZ1940X12",
+        "0123456789",
+        "ABCDEFGHIJ",
+        "KLMNOPQRST",
+        "UVWXYZ",
+        "1234AB12XA",
+        "1012LG1X3HS",
+        "1234AB3XBISVOO",
+        "1234AB99999",
+        "9999ZZ1940X12",
     };
     for (const char* code : codes) EXPECT_EQ(ZintBars(code), GetKixBarStates(code)) << code;
 }

@@ -14,7 +14,8 @@
 
 namespace {
 
-TEST(KixPdf, BarsRenderedAt600DpiKeepStatesAndTolerances) {
+TEST(KixPdf, BarsRenderedAt600DpiKeepStatesAndTolerances)
+{
     ScratchDir dir;
     const std::string pdf = std::string(fw::NativePath(dir.Path("kix.pdf")));
     const std::string prefix = std::string(fw::NativePath(dir.Dir())) + "/page";
@@ -50,7 +51,8 @@ TEST(KixPdf, BarsRenderedAt600DpiKeepStatesAndTolerances) {
 // Crowded Dutch labels on a 3 x 8 sheet (70 x 35.8 mm cells) in the PDF:
 // the bars stay whole and inside the label's 4 mm inner margins. The lines
 // are blanks, so that only bars are ink below the sender's rule.
-TEST(KixPdf, LabelBarsStayInsideTheLabelsInnerMargins) {
+TEST(KixPdf, LabelBarsStayInsideTheLabelsInnerMargins)
+{
     const struct {
         const char* what;
         const char* lines;

@@ -21,8 +21,8 @@ public:
 std::string FirstPagePdf(CPrintDocument& doc)
 {
     NoLibrary modules;
-    CQuickPdf library{ &modules };
-    CPdfWriter writer{ &library };
+    CQuickPdf library{&modules};
+    CPdfWriter writer{&library};
     if (!doc.WritePdf(writer, FALSE))
         return "<not written>";
     return pdftest::StreamOf(writer.GetOutput(), 5);
@@ -145,7 +145,7 @@ TEST_F(ListPrintTest, GroupRowsAndSumLine)
     Row("<subgroup>Bonn", "");
     Row("<tab>Meier", "3");
     CListSumLine sum;
-    sum.m_texts = { "Summe", "3" };
+    sum.m_texts = {"Summe", "3"};
     m_options.m_pSumLine = &sum;
     ASSERT_EQ(PrintList(m_doc, m_model, m_options), 1);
     const CPrintItem* group = Text("Kunden");
@@ -174,7 +174,7 @@ TEST_F(ListPrintTest, GroupRowsAndSumLine)
 TEST_F(ListPrintTest, PlainCellsPrintAsTheyAre)
 {
     m_model.m_bMarkup = FALSE;
-    const char* const names[] = { "<group>Kunden", "<line>", "<b>fett", "<red><proz>50", "<tab>Meier" };
+    const char* const names[] = {"<group>Kunden", "<line>", "<b>fett", "<red><proz>50", "<tab>Meier"};
     for (const char* name : names)
         Row(name, "<b>1");
     ASSERT_EQ(PrintList(m_doc, m_model, m_options), 1);
@@ -200,9 +200,13 @@ TEST_F(ListPrintTest, CellsAreMeasuredInTheirOwnFace)
     g_nListPrintFontSize = 12;  // no smaller font: the widths must fit as they are
     // A text and a column count that fit in the regular face but not with
     // the bold widths (by the measure in force, screen or tables).
-    const char* const candidates[] = { "Geburtstag Musterstra\xDF" "e", "Erika Mustermann-Schulze",
-                                       "Musterstra\xDF" "e 12, Geburtstag", "01.01.1990 Frankfurt am Main",
-                                       "Mustermann Geburtstag", "Geburtstag", "Frankfurt am Main" };
+    const char* const candidates[] = {"Geburtstag Musterstra\xDF"
+                                      "e",
+                                      "Erika Mustermann-Schulze",
+                                      "Musterstra\xDF"
+                                      "e 12, Geburtstag",
+                                      "01.01.1990 Frankfurt am Main",
+                                      "Mustermann Geburtstag", "Geburtstag", "Frankfurt am Main"};
     const int padding = MeasureListPrintWidth("Arial", 12, FALSE, "0");
     const int room = 2100 - padding;
     CString cell;
@@ -251,7 +255,7 @@ TEST_F(ListPrintTest, WideColumnsLowerTheFontThenScale)
     g_nListPrintFontSize = 8;
     CListPrintOptions options = m_options;
     CListPrintLayout layout;
-    layout.m_rcPage = RECT{ 0, 0, 2100, 2970 };
+    layout.m_rcPage = RECT{0, 0, 2100, 2970};
     ComputeListPrintWidths(m_model, options, "Arial", layout);
     EXPECT_EQ(layout.m_nFontSize, 8);
     EXPECT_LE(layout.m_widths[0] + layout.m_widths[1], 2100 - layout.m_nPadding);
@@ -309,17 +313,17 @@ TEST_F(ListPrintTest, CompactRowsWhenTheySaveAPage)
         int rowHeight;
         int pages;
     } cases[] = {
-        { 29, 60, 1 },  // fits one normal page
-        { 30, 58, 1 },  // compact fits one page; 58 is the tallest row that keeps it (59: 29 rows)
-        { 40, 60, 2 },  // both need two pages: normal rows stay
-        { 70, 51, 2 },  // two compact pages, also at 51 (35 rows a page); 52 gives 34
+        {29, 60, 1},  // fits one normal page
+        {30, 58, 1},  // compact fits one page; 58 is the tallest row that keeps it (59: 29 rows)
+        {40, 60, 2},  // both need two pages: normal rows stay
+        {70, 51, 2},  // two compact pages, also at 51 (35 rows a page); 52 gives 34
     };
     for (const auto& c : cases) {
         m_model.DeleteAllItems();
         for (int i = 0; i < c.rows; ++i)
             Row("x", "1");
         CListPrintLayout layout;
-        layout.m_rcContent = RECT{ 0, 0, 2100, 2000 };
+        layout.m_rcContent = RECT{0, 0, 2100, 2000};
         ComputeListPrintHeights(m_model, m_options, 40, 60, layout);
         EXPECT_EQ(layout.m_nRowHeight, c.rowHeight) << c.rows;
         EXPECT_EQ(layout.m_nPageCount, c.pages) << c.rows;
@@ -327,7 +331,7 @@ TEST_F(ListPrintTest, CompactRowsWhenTheySaveAPage)
     // A page too small for its head takes one row each, as it is drawn; a
     // zero line height divides nothing.
     CListPrintLayout layout;
-    layout.m_rcContent = RECT{ 0, 0, 2100, 100 };
+    layout.m_rcContent = RECT{0, 0, 2100, 100};
     ComputeListPrintHeights(m_model, m_options, 40, 60, layout);
     EXPECT_EQ(layout.m_nPageCount, 70);
     ComputeListPrintHeights(m_model, m_options, 0, 0, layout);
@@ -341,10 +345,10 @@ TEST_F(ListPrintTest, CompactRowsWhenTheySaveAPage)
 // the content.
 TEST_F(ListPrintTest, PageTotalIsThePagesPrinted)
 {
-    const int counts[] = { 1, 35, 36, 37, 120, 500, 2000, 10500 };
+    const int counts[] = {1, 35, 36, 37, 120, 500, 2000, 10500};
     for (int rows : counts) {
-        for (BOOL landscape : { FALSE, TRUE }) {
-            for (bool sumAndRules : { false, true }) {
+        for (BOOL landscape : {FALSE, TRUE}) {
+            for (bool sumAndRules : {false, true}) {
                 SCOPED_TRACE(testing::Message() << rows << " rows, landscape " << landscape << ", rules "
                                                 << sumAndRules);
                 m_model.DeleteAllItems();
@@ -354,7 +358,7 @@ TEST_F(ListPrintTest, PageTotalIsThePagesPrinted)
                     Row(sumAndRules && i % 25 == 24 ? "<line>" : (const char*)name, "12,50");
                 }
                 CListSumLine sum;
-                sum.m_texts = { "Summe", "99" };
+                sum.m_texts = {"Summe", "99"};
                 m_options.m_pSumLine = sumAndRules ? &sum : nullptr;
                 m_options.m_bLandscape = landscape;
                 m_options.m_nMarginTop = sumAndRules ? 15 : 0;

@@ -19,11 +19,11 @@ TEST(MailMessage, Parts)
         size_t subjectLength;
         std::vector<std::string> files;
     } cases[] = {
-        { "a@b.de", "Hallo", "", true, 5, {} },
-        { "", longSubject, "c:\\x.pdf", false, 255, { "c:\\x.pdf" } },
-        { "a@b.de", "", "1;2;3;4;5;6", true, 0, { "1", "2", "3", "4", "5" } },
+        {"a@b.de", "Hallo", "", true, 5, {}},
+        {"", longSubject, "c:\\x.pdf", false, 255, {"c:\\x.pdf"}},
+        {"a@b.de", "", "1;2;3;4;5;6", true, 0, {"1", "2", "3", "4", "5"}},
         // Empty pieces name no file.
-        { "", "", "a.pdf;;b.pdf;", false, 0, { "a.pdf", "b.pdf" } },
+        {"", "", "a.pdf;;b.pdf;", false, 0, {"a.pdf", "b.pdf"}},
     };
     for (const auto& c : cases) {
         MailMessageParts p = BuildMailMessage(c.recipient, c.subject.c_str(), "Text", c.attachments);

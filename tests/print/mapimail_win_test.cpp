@@ -43,9 +43,12 @@ protected:
 
 TEST_F(MapiMailTest, NoMailSystemGivesFalse)
 {
-    struct { const char* library; int code; } cases[] = {
-        { "tabulo-no-such-mapi.dll", CMailResult::kNoLibrary },
-        { "kernel32.dll", CMailResult::kNoFunction },
+    struct {
+        const char* library;
+        int code;
+    } cases[] = {
+        {"tabulo-no-such-mapi.dll", CMailResult::kNoLibrary},
+        {"kernel32.dll", CMailResult::kNoFunction},
     };
     for (const auto& c : cases) {
         SetMapiForTest(c.library, nullptr);
@@ -65,12 +68,12 @@ TEST_F(MapiMailTest, MessageHandedOverWithDialog)
     EXPECT_EQ(g_seen.flags, (FLAGS)MAPI_DIALOG);
     EXPECT_EQ(g_seen.subject.size(), 255u);
     EXPECT_TRUE(g_seen.recipients.empty());
-    EXPECT_EQ(g_seen.files, (std::vector<std::string>{ "1.pdf", "2.pdf", "3", "4", "5" }));
+    EXPECT_EQ(g_seen.files, (std::vector<std::string>{"1.pdf", "2.pdf", "3", "4", "5"}));
     EXPECT_EQ(g_seen.positions, std::vector<ULONG>(5, 0xFFFFFFFF));
 
     g_seen = Seen();
     EXPECT_TRUE(SendMailTo("m@x.de"));
-    EXPECT_EQ(g_seen.recipients, (std::vector<std::string>{ "1:m@x.de:SMTP:m@x.de" }));
+    EXPECT_EQ(g_seen.recipients, (std::vector<std::string>{"1:m@x.de:SMTP:m@x.de"}));
     EXPECT_EQ(g_seen.subject, "");
     EXPECT_TRUE(g_seen.files.empty());
 }
@@ -78,10 +81,14 @@ TEST_F(MapiMailTest, MessageHandedOverWithDialog)
 TEST_F(MapiMailTest, ResultCodes)
 {
     SetMapiForTest(nullptr, FakeSendMail);
-    struct { ULONG answer; bool ok; int code; } cases[] = {
-        { 0, true, CMailResult::kAccepted },
-        { MAPI_USER_ABORT, false, CMailResult::kUserAbort },
-        { 2, false, CMailResult::kFailed },
+    struct {
+        ULONG answer;
+        bool ok;
+        int code;
+    } cases[] = {
+        {0, true, CMailResult::kAccepted},
+        {MAPI_USER_ABORT, false, CMailResult::kUserAbort},
+        {2, false, CMailResult::kFailed},
     };
     for (const auto& c : cases) {
         g_seen = Seen();

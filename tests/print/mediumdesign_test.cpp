@@ -120,7 +120,7 @@ TEST(MediumDesignTest, ADymoTypeSetsItsSizeAndMarginsAndTheManualTypeKeepsTheVal
 
     ApplyDymoType(medium, 7);  // not on the menu
     EXPECT_EQ(0, medium.m_nSubType);
-    medium.m_nSubType = 9;     // a stored type out of range shows as manual
+    medium.m_nSubType = 9;  // a stored type out of range shows as manual
     EXPECT_EQ("<link>Manuell einstellen...</link>", std::string(FormatDymoTypeLink(medium)));
 }
 

@@ -171,9 +171,9 @@ TEST_F(MediumDialogsTest, TheCatalogueShowsThePresetSheetAndComputesItsMargins)
         int maker, preset, rows;
         int result[6];
     } cases[] = {
-        {IDS_MAKER_HERMA, 40, 16, {26, 8, 26, 8, 2, 2}},   // Herma 4472
-        {IDS_MAKER_AVERY, 8, 33, {0, 0, 0, 0, 2, 4}},      // Avery/Zweckform 3427
-        {IDS_MAKER_HERMA, 0, 16, {0, 0, 0, 0, 0, 0}},      // nothing chosen: OK does nothing
+        {IDS_MAKER_HERMA, 40, 16, {26, 8, 26, 8, 2, 2}},  // Herma 4472
+        {IDS_MAKER_AVERY, 8, 33, {0, 0, 0, 0, 2, 4}},     // Avery/Zweckform 3427
+        {IDS_MAKER_HERMA, 0, 16, {0, 0, 0, 0, 0, 0}},     // nothing chosen: OK does nothing
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.preset);
@@ -215,29 +215,31 @@ TEST_F(MediumDialogsTest, TheCatalogueSetsTheSheetsSizesAndTitle)
     g_menuAnswer = IDS_MAKER_HERMA;
     std::string title, columns, left, catalogueRowCount;
     bool catalogueFound = false;
-    ModalDriver driver(kSheetCaption, [&](HWND wnd) {
-        ModalDriver::Sync(wnd);
-        ModalDriver::Screenshot(wnd, "sheet_options.png");
-        Click(wnd, IDC_MEDIUM_SHEET_TITLE);
-        HWND catalogue = ModalDriver::WaitForWindow(::GetWindowThreadProcessId(wnd, nullptr), kCatalogueCaption);
-        catalogueFound = catalogue != nullptr;
-        if (catalogue) {
-            ModalDriver::Sync(catalogue);
-            HWND list = ::GetDlgItem(catalogue, IDC_MEDIUM_LIST);
-            SelectRow(list, RowOfData(list, 49));
-            ModalDriver::Sync(catalogue);
-            ModalDriver::Screenshot(catalogue, "sheet_catalogue.png");
-            ::PostMessageA(catalogue, WM_COMMAND, IDOK, 0);
-            while (::IsWindow(catalogue) && ::IsWindowVisible(catalogue))
-                ::Sleep(20);
-        }
-        ModalDriver::Sync(wnd);
-        title = ModalDriver::Text(::GetDlgItem(wnd, IDC_MEDIUM_SHEET_TITLE));
-        columns = ModalDriver::Text(::GetDlgItem(wnd, IDC_MEDIUM_COLUMNS));
-        left = ModalDriver::Text(::GetDlgItem(wnd, IDC_MEDIUM_BOX0));
-        ModalDriver::Screenshot(wnd, "sheet_options_herma.png");
-        ::PostMessageA(wnd, WM_COMMAND, IDOK, 0);
-    }, 30000);
+    ModalDriver driver(
+        kSheetCaption, [&](HWND wnd) {
+            ModalDriver::Sync(wnd);
+            ModalDriver::Screenshot(wnd, "sheet_options.png");
+            Click(wnd, IDC_MEDIUM_SHEET_TITLE);
+            HWND catalogue = ModalDriver::WaitForWindow(::GetWindowThreadProcessId(wnd, nullptr), kCatalogueCaption);
+            catalogueFound = catalogue != nullptr;
+            if (catalogue) {
+                ModalDriver::Sync(catalogue);
+                HWND list = ::GetDlgItem(catalogue, IDC_MEDIUM_LIST);
+                SelectRow(list, RowOfData(list, 49));
+                ModalDriver::Sync(catalogue);
+                ModalDriver::Screenshot(catalogue, "sheet_catalogue.png");
+                ::PostMessageA(catalogue, WM_COMMAND, IDOK, 0);
+                while (::IsWindow(catalogue) && ::IsWindowVisible(catalogue))
+                    ::Sleep(20);
+            }
+            ModalDriver::Sync(wnd);
+            title = ModalDriver::Text(::GetDlgItem(wnd, IDC_MEDIUM_SHEET_TITLE));
+            columns = ModalDriver::Text(::GetDlgItem(wnd, IDC_MEDIUM_COLUMNS));
+            left = ModalDriver::Text(::GetDlgItem(wnd, IDC_MEDIUM_BOX0));
+            ModalDriver::Screenshot(wnd, "sheet_options_herma.png");
+            ::PostMessageA(wnd, WM_COMMAND, IDOK, 0);
+        },
+        30000);
     EXPECT_TRUE(medium.EditSettings(nullptr));
     driver.Join();
     EXPECT_FALSE(driver.TimedOut());
@@ -525,7 +527,7 @@ TEST_F(MediumDialogsTest, AnEnvelopeChosenByItsLinkGetsItsSizeAndDefaultBox)
     ASSERT_TRUE(dlg.Create(IDD_UMSCHLAG_OPTION, nullptr));
     EXPECT_EQ(kAddressManual, dlg.m_nPosition);
     const struct {
-        UINT click;       // in the format dialog; 0: typed size and OK
+        UINT click;  // in the format dialog; 0: typed size and OK
         const char* layout;
         int format;
     } cases[] = {

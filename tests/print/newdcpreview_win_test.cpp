@@ -13,7 +13,9 @@ namespace {
 
 using namespace kittest;
 
-enum { IDC_PREVIEW = 1015 };
+enum {
+    IDC_PREVIEW = 1015
+};
 const COLORREF kBack = RGB(30, 60, 90);
 
 class PreviewTest : public ::testing::Test {
@@ -42,7 +44,7 @@ protected:
             m_dlg.DestroyWindow();
     }
 
-    DialogTemplateBuilder m_template{ "", 0, 0, 0 };
+    DialogTemplateBuilder m_template{"", 0, 0, 0};
     CDialog m_dlg;
     CNewDCPreview m_preview;
     CPrintDocument m_doc;
@@ -69,10 +71,10 @@ TEST_F(PreviewTest, TheFittedPageShowsItsItemsAndGreyGuides)
     EXPECT_EQ(page.top, 0);
     EXPECT_NEAR((page.left + page.right) / 2, client.right / 2, 1);
     EXPECT_EQ(canvas.Pixel(0, client.bottom / 2), kBack);
-    EXPECT_EQ(canvas.Pixel(page.left, client.bottom / 2), RGB(255, 0, 0));   // the page edge
+    EXPECT_EQ(canvas.Pixel(page.left, client.bottom / 2), RGB(255, 0, 0));  // the page edge
     EXPECT_TRUE(IsDarkPixel(canvas.Pixel(page.left + 5, 5)));               // the block
     EXPECT_EQ(canvas.Pixel(page.right - 5, 5), RGB(255, 255, 255));
-    const RECT guide = m_doc.TransformRect(RECT{ 0, 2500, 2100, 2500 });
+    const RECT guide = m_doc.TransformRect(RECT{0, 2500, 2100, 2500});
     EXPECT_EQ(canvas.Pixel((page.left + page.right) / 2, guide.top), 0xE0E0E0);
 
     m_preview.m_nPage = 1;
@@ -88,10 +90,10 @@ TEST_F(PreviewTest, ZoomScrollsThePageAsWideAsTheControl)
     m_preview.GetClientRect(&client);
     Canvas canvas(client.right, client.bottom);
     DrawOnCanvas(m_preview, canvas);
-    m_preview.GetClientRect(&client);   // the scroll bar took its room
+    m_preview.GetClientRect(&client);  // the scroll bar took its room
     const int pageHeight = static_cast<int>(client.right * 2970.0 / 2100.0);
     const int max = pageHeight - client.bottom;
-    SCROLLINFO info = { sizeof info, SIF_RANGE };
+    SCROLLINFO info = {sizeof info, SIF_RANGE};
     m_preview.GetScrollInfo(SB_VERT, &info);
     EXPECT_EQ(info.nMax, max);
     EXPECT_GT(m_preview.GetStyle() & WS_VSCROLL, 0u);
@@ -118,4 +120,4 @@ TEST_F(PreviewTest, ZoomScrollsThePageAsWideAsTheControl)
     EXPECT_EQ(info.nMax, 0);
 }
 
-} // namespace
+}  // namespace

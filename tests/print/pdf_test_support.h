@@ -66,13 +66,13 @@ inline std::string MakeBmp(int width, int height, int bits, const std::vector<ui
 // A 4-colour palette picture 4 x 2: red, green / blue, white quarters.
 inline std::string PaletteBmp()
 {
-    return MakeBmp(4, 2, 8, { 255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255 }, { 0, 0, 1, 1, 2, 2, 3, 3 });
+    return MakeBmp(4, 2, 8, {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255}, {0, 0, 1, 1, 2, 2, 3, 3});
 }
 
 // An RGB picture 2 x 2.
 inline std::string RgbBmp()
 {
-    return MakeBmp(2, 2, 24, {}, { 255, 0, 0, 0, 255, 0, 0, 0, 255, 10, 20, 30 });
+    return MakeBmp(2, 2, 24, {}, {255, 0, 0, 0, 255, 0, 0, 0, 255, 10, 20, 30});
 }
 
 // The test JPEG photo of the source tree (40 x 30, colour).
@@ -90,7 +90,7 @@ inline std::string Count(const std::string& haystack, const std::string& needle,
     return needle;
 }
 
-} // namespace pdftest
+}  // namespace pdftest
 
 namespace pdftest {
 
@@ -137,4 +137,4 @@ inline std::string StreamOf(const std::string& pdf, int object)
     return Ascii85Decode(pdf.substr(pos + 8, end - pos - 8));
 }
 
-} // namespace pdftest
+}  // namespace pdftest

@@ -83,11 +83,11 @@ std::multimap<std::string, Word> ReadWords(const std::string& html)
         std::smatch m;
         if (std::regex_search(line, m, word)) {
             std::string text = m[5];
-            for (auto [from, to] : { std::pair<std::string, std::string>{ "&amp;", "&" }, { "&lt;", "<" }, { "&gt;", ">" } }) {
+            for (auto [from, to] : {std::pair<std::string, std::string>{"&amp;", "&"}, {"&lt;", "<"}, {"&gt;", ">"}}) {
                 for (size_t p = text.find(from); p != std::string::npos; p = text.find(from, p + 1))
                     text.replace(p, from.size(), to);
             }
-            words.emplace(text, Word{ std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4]), pageNo });
+            words.emplace(text, Word{std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4]), pageNo});
         }
     }
     return words;
@@ -97,7 +97,7 @@ class PdfOracles : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (const char* tool : { "qpdf", "pdftotext", "pdfinfo", "pdffonts", "pdfimages", "pdftoppm" }) {
+        for (const char* tool : {"qpdf", "pdftotext", "pdfinfo", "pdffonts", "pdfimages", "pdftoppm"}) {
             if (RunTool(std::string("command -v ") + tool).status != 0)
                 FAIL() << tool << " is missing: tools/deps.sh installs qpdf and poppler-utils";
         }
@@ -128,27 +128,31 @@ TEST_F(PdfOracles, DemandingDocumentComesBackWithTextsPositionsFontsAndImages)
     ASSERT_TRUE(WriteFileBytes(rgb, RgbBmp()));
 
     CPrintDocument doc;
-    RECT r = { 200, 300, 1900, 400 };
+    RECT r = {200, 300, 1900, 400};
     doc.AddText("Klammern (a) und \\Pfad", &r, 0x20, 12, FALSE);
-    r = { 200, 500, 1900, 600 };
-    doc.AddText("M\xFC" "ller Stra\xDF" "e \xC4rger \xF6" "de", &r, 0x20, 12, FALSE);
-    r = { 0, 700, 2100, 800 };
+    r = {200, 500, 1900, 600};
+    doc.AddText("M\xFC"
+                "ller Stra\xDF"
+                "e \xC4rger \xF6"
+                "de",
+                &r, 0x20, 12, FALSE);
+    r = {0, 700, 2100, 800};
     doc.AddText("Mitte", &r, 0x20 | 0x1, 14, TRUE);
     doc.m_clrLine = RGB(0, 0, 255);
     doc.AddLine(200, 1000, 1900, 1000);
     CPrintItem* frame = doc.NewItem();
     frame->m_nKind = kItemFrame;
-    frame->m_rect = { 200, 1100, 1000, 1500 };
+    frame->m_rect = {200, 1100, 1000, 1500};
     frame->m_color = RGB(255, 0, 0);
     doc.AddFilledRect(RGB(200, 200, 200), 1100, 1100, 1900, 1500);
     doc.m_clrLine = kNoColor;
-    doc.AddLine(0, 0, 2100, 2970);   // a guide mark: not in the PDF
+    doc.AddLine(0, 0, 2100, 2970);  // a guide mark: not in the PDF
     doc.NewItem()->m_nKind = kItemPageBreak;
     doc.AddImage(doc.AddImageFile(PhotoPath().c_str()), 200, 200, 600, 500);
     doc.AddImage(doc.AddImageFile(palette), 700, 200, 1100, 400);
     doc.AddImage(doc.AddImageFile(rgb), 1200, 200, 1400, 400);
-    doc.AddImage(999, 1500, 200, 1700, 400);   // unknown picture: skipped
-    r = { 200, 1000, 1900, 1100 };
+    doc.AddImage(999, 1500, 200, 1700, 400);  // unknown picture: skipped
+    r = {200, 1000, 1900, 1100};
     doc.AddText("Seite zwei", &r, 0x20, 10, FALSE);
 
     CString error;
@@ -160,9 +164,13 @@ TEST_F(PdfOracles, DemandingDocumentComesBackWithTextsPositionsFontsAndImages)
     EXPECT_EQ(InfoField(info.out, "Page size"), "595 x 842 pts (A4)");
 
     const Output text = RunTool("pdftotext -enc UTF-8 " + Q(pdf) + " -");
-    for (const char* expected : { "Klammern (a) und \\Pfad", "M\xC3\xBCller Stra\xC3\x9F" "e \xC3\x84rger \xC3\xB6" "de", "Mitte",
-                                  "Seite zwei" })
-        EXPECT_NE(text.out.find(expected), std::string::npos) << expected << " in\n" << text.out;
+    for (const char* expected : {"Klammern (a) und \\Pfad", "M\xC3\xBCller Stra\xC3\x9F"
+                                                            "e \xC3\x84rger \xC3\xB6"
+                                                            "de",
+                                 "Mitte",
+                                 "Seite zwei"})
+        EXPECT_NE(text.out.find(expected), std::string::npos) << expected << " in\n"
+                                                              << text.out;
 
     const auto words = ReadWords(RunTool("pdftotext -enc UTF-8 -bbox " + Q(pdf) + " -").out);
     ASSERT_EQ(words.count("Klammern"), 1u);
@@ -197,7 +205,7 @@ TEST_F(PdfOracles, DemandingDocumentComesBackWithTextsPositionsFontsAndImages)
         if (cols >> page >> num >> type >> width >> height >> color >> comp >> bpc >> enc && type == "image")
             found.push_back(page + " " + width + "x" + height + " " + color + " " + comp + " " + enc);
     }
-    EXPECT_EQ(found, (std::vector<std::string>{ "2 40x30 rgb 3 jpeg", "2 4x2 index 1 image", "2 2x2 rgb 3 image" }))
+    EXPECT_EQ(found, (std::vector<std::string>{"2 40x30 rgb 3 jpeg", "2 4x2 index 1 image", "2 2x2 rgb 3 image"}))
         << images.out;
 }
 
@@ -208,7 +216,7 @@ TEST_F(PdfOracles, EmptyDocumentsAndPagesNeverMakeAPagelessFile)
         const char* name;
         int breaks;
         bool guideOnly;
-    } cases[] = { { "leer.pdf", 0, false }, { "umbrueche.pdf", 2, false }, { "hilfslinien.pdf", 1, true } };
+    } cases[] = {{"leer.pdf", 0, false}, {"umbrueche.pdf", 2, false}, {"hilfslinien.pdf", 1, true}};
     for (const Case& c : cases) {
         CPrintDocument doc;
         if (c.guideOnly) {
@@ -242,4 +250,4 @@ TEST_F(PdfOracles, AnUnloadablePictureLeavesTheOldFileAndTellsWhich)
     EXPECT_EQ(ReadFileBytes(pdf), "alter Inhalt");
 }
 
-} // namespace
+}  // namespace

@@ -63,7 +63,7 @@ class PdfReaderOracles : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (const char* tool : { "qpdf", "pdftotext", "pdfinfo", "mutool" }) {
+        for (const char* tool : {"qpdf", "pdftotext", "pdfinfo", "mutool"}) {
             int status = -1;
             RunTool(std::string("command -v ") + tool, &status);
             if (status != 0)
@@ -80,12 +80,15 @@ protected:
         m_library.reset(new CQuickPdf(modules));
         CPdfWriter writer(m_library.get());
         writer.NewDocument(595, 842);
-        const char* lines[] = { "Kapitel (1) \\ Einleitung", "M\xFC" "ller \xC4rzte \xD6" "ffnung Stra\xDF" "e",
-                                "Preis 12,50 \x80", "Zeile vier" };
+        const char* lines[] = {"Kapitel (1) \\ Einleitung", "M\xFC"
+                                                            "ller \xC4rzte \xD6"
+                                                            "ffnung Stra\xDF"
+                                                            "e",
+                               "Preis 12,50 \x80", "Zeile vier"};
         for (int page = 0; page < 3; ++page) {
             writer.SelectFont("Arial", page == 1, 11 + page);
             for (int i = 0; i < 4; ++i) {
-                RECT r = { 50, 60 + 40 * i, 500, 90 + 40 * i };
+                RECT r = {50, 60 + 40 * i, 500, 90 + 40 * i};
                 writer.DrawText(lines[i], &r, 0x20);
             }
             writer.SetStrokeColor(RGB(0, 0, 255));
@@ -95,7 +98,9 @@ protected:
             writer.EndPage();
         }
         writer.AddOutline("Einleitung", 1);
-        writer.AddOutline("Gr\xFC\xDF" "e und Kontakte", 2);
+        writer.AddOutline("Gr\xFC\xDF"
+                          "e und Kontakte",
+                          2);
         writer.AddOutline("Anhang", 3);
         EXPECT_TRUE(writer.Finish());
         const CString path = dir.Path(name);
@@ -112,7 +117,7 @@ TEST_F(PdfReaderOracles, PagesTextsAndOutlineAgreeWithTheOutsideReaders)
     ScratchDir dir;
     // A printed document of the program too: portrait with a picture.
     CPrintDocument doc;
-    RECT r = { 200, 300, 1900, 400 };
+    RECT r = {200, 300, 1900, 400};
     doc.AddText("Klammern (a) und \\Pfad", &r, 0x20, 12, FALSE);
     doc.NewItem()->m_nKind = kItemPageBreak;
     doc.AddImage(doc.AddImageFile(PhotoPath().c_str()), 200, 200, 600, 500);
@@ -121,7 +126,7 @@ TEST_F(PdfReaderOracles, PagesTextsAndOutlineAgreeWithTheOutsideReaders)
     ASSERT_TRUE(doc.WritePdfFile(TRUE, printed, &error)) << error.GetString();
 
     const CString sample = WriteSample(dir, "muster.pdf");
-    for (const CString& pdf : { sample, printed }) {
+    for (const CString& pdf : {sample, printed}) {
         CPdfReader reader;
         ASSERT_TRUE(reader.LoadFile(pdf)) << reader.GetError();
         const std::string info = RunTool("pdfinfo -f 1 -l 99 " + Q(pdf));
@@ -142,7 +147,7 @@ TEST_F(PdfReaderOracles, PagesTextsAndOutlineAgreeWithTheOutsideReaders)
             for (const std::string& text : texts)
                 ours += ToUtf8(text) + "\n";
             std::string theirs = RunTool("pdftotext -enc UTF-8 -f " + std::to_string(page) + " -l " + std::to_string(page) + " " +
-                                     Q(pdf) + " -");
+                                         Q(pdf) + " -");
             // pdftotext ends with a form feed and separates blocks by blank lines.
             theirs = std::regex_replace(theirs, std::regex("\f"), "");
             theirs = std::regex_replace(theirs, std::regex("\n\n+"), "\n");
@@ -212,10 +217,10 @@ TEST_F(PdfReaderOracles, RewrittenByQpdfOutsideTheSubsetLoadsAsFalse)
         const char* options;
         bool loads;
     } cases[] = {
-        { "object streams", "--object-streams=generate", false },
-        { "compressed streams", "--compress-streams=y --decode-level=generalized", false },
-        { "linearised", "--linearize", false },
-        { "left as it is", "--object-streams=disable --compress-streams=n --decode-level=none", true },
+        {"object streams", "--object-streams=generate", false},
+        {"compressed streams", "--compress-streams=y --decode-level=generalized", false},
+        {"linearised", "--linearize", false},
+        {"left as it is", "--object-streams=disable --compress-streams=n --decode-level=none", true},
     };
     for (const Case& c : cases) {
         const CString out = dir.Path("qpdf.pdf");
@@ -231,4 +236,4 @@ TEST_F(PdfReaderOracles, RewrittenByQpdfOutsideTheSubsetLoadsAsFalse)
     }
 }
 
-} // namespace
+}  // namespace

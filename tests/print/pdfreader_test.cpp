@@ -62,10 +62,10 @@ const char* kFonts = "/Font << /F0 << /Type /Font /Subtype /Type1 /BaseFont /Hel
 // Catalog, one-page tree, the page with the given content and resources.
 std::vector<std::string> OnePage(const std::string& content, const std::string& resources = kFonts)
 {
-    return { "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-             "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Contents 4 0 R /Resources << " + resources +
-                 " >> >>",
-             Stream("", content) };
+    return {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Contents 4 0 R /Resources << " + resources +
+                " >> >>",
+            Stream("", content)};
 }
 
 // Layout in tenths of a mm; the PDF scale is 595 / 2100 points per unit.
@@ -81,11 +81,14 @@ TEST(PdfReader, ReadsBackWhatTheWriterMade)
     ASSERT_TRUE(WriteFileBytes(rgb, RgbBmp()));
 
     CPrintDocument doc;
-    RECT r = { 200, 300, 1900, 400 };
+    RECT r = {200, 300, 1900, 400};
     doc.AddText("Klammern (a) und \\Pfad", &r, 0x20, 12, FALSE);
-    r = { 200, 500, 1900, 600 };
-    doc.AddText("M\xFC" "ller Stra\xDF" "e \xC4rger", &r, 0x20, 12, FALSE);
-    r = { 0, 700, 2100, 800 };
+    r = {200, 500, 1900, 600};
+    doc.AddText("M\xFC"
+                "ller Stra\xDF"
+                "e \xC4rger",
+                &r, 0x20, 12, FALSE);
+    r = {0, 700, 2100, 800};
     doc.AddText("Mitte", &r, 0x20 | 0x1, 14, TRUE);
     doc.m_clrLine = RGB(0, 0, 255);
     doc.AddLine(200, 1000, 1900, 1000);
@@ -94,7 +97,7 @@ TEST(PdfReader, ReadsBackWhatTheWriterMade)
     doc.AddImage(doc.AddImageFile(PhotoPath().c_str()), 200, 200, 600, 500);
     doc.AddImage(doc.AddImageFile(palette), 700, 200, 1100, 400);
     doc.AddImage(doc.AddImageFile(rgb), 1200, 200, 1400, 400);
-    r = { 200, 1000, 1900, 1100 };
+    r = {200, 1000, 1900, 1100};
     doc.AddText("Seite zwei", &r, 0x20, 10, FALSE);
     CString error;
     ASSERT_TRUE(doc.WritePdfFile(FALSE, pdf, &error)) << error.GetString();
@@ -110,7 +113,10 @@ TEST(PdfReader, ReadsBackWhatTheWriterMade)
 
     std::vector<std::string> texts;
     ASSERT_TRUE(reader.GetPageTexts(1, texts));
-    EXPECT_EQ(texts, (std::vector<std::string>{ "Klammern (a) und \\Pfad", "M\xFC" "ller Stra\xDF" "e \xC4rger", "Mitte" }));
+    EXPECT_EQ(texts, (std::vector<std::string>{"Klammern (a) und \\Pfad", "M\xFC"
+                                                                          "ller Stra\xDF"
+                                                                          "e \xC4rger",
+                                               "Mitte"}));
 
     const std::vector<CPdfOp>* ops = nullptr;
     ASSERT_TRUE(reader.GetPageOps(1, ops));
@@ -155,9 +161,9 @@ TEST(PdfReader, ReadsBackWhatTheWriterMade)
     EXPECT_EQ(images[0]->height, 30);
     // Palette picture: red, green / blue, white quarters, as RGB.
     ASSERT_EQ(images[1]->data.size(), 4u * 2 * 3);
-    EXPECT_EQ(std::vector<uint8_t>(images[1]->data.begin(), images[1]->data.begin() + 3), (std::vector<uint8_t>{ 255, 0, 0 }));
-    EXPECT_EQ(std::vector<uint8_t>(images[1]->data.end() - 3, images[1]->data.end()), (std::vector<uint8_t>{ 255, 255, 255 }));
-    EXPECT_EQ(images[2]->data, (std::vector<uint8_t>{ 255, 0, 0, 0, 255, 0, 0, 0, 255, 10, 20, 30 }));
+    EXPECT_EQ(std::vector<uint8_t>(images[1]->data.begin(), images[1]->data.begin() + 3), (std::vector<uint8_t>{255, 0, 0}));
+    EXPECT_EQ(std::vector<uint8_t>(images[1]->data.end() - 3, images[1]->data.end()), (std::vector<uint8_t>{255, 255, 255}));
+    EXPECT_EQ(images[2]->data, (std::vector<uint8_t>{255, 0, 0, 0, 255, 0, 0, 0, 255, 10, 20, 30}));
 }
 
 TEST(PdfReader, OutlineEntriesLeadToTheirPagesAndKeepUmlauts)
@@ -171,8 +177,11 @@ TEST(PdfReader, OutlineEntriesLeadToTheirPagesAndKeepUmlauts)
         writer.EndPage();
     }
     writer.AddOutline("Einleitung", 1);
-    writer.AddOutline("Gr\xFC" "\xDF" "e (und) \\", 3);
-    writer.AddOutline("Zu weit", 9);   // clamped to the last page
+    writer.AddOutline("Gr\xFC"
+                      "\xDF"
+                      "e (und) \\",
+                      3);
+    writer.AddOutline("Zu weit", 9);  // clamped to the last page
     ASSERT_TRUE(writer.Finish());
 
     CPdfReader reader;
@@ -181,7 +190,8 @@ TEST(PdfReader, OutlineEntriesLeadToTheirPagesAndKeepUmlauts)
     ASSERT_EQ(outlines.size(), 3u);
     EXPECT_EQ(outlines[0].title, "Einleitung");
     EXPECT_EQ(outlines[0].page, 1);
-    EXPECT_EQ(outlines[1].title, "Gr\xFC\xDF" "e (und) \\");
+    EXPECT_EQ(outlines[1].title, "Gr\xFC\xDF"
+                                 "e (und) \\");
     EXPECT_EQ(outlines[1].page, 3);
     EXPECT_EQ(outlines[2].page, 3);
 
@@ -207,7 +217,7 @@ TEST(PdfReader, InheritedMediaBoxesAndNestedPageTrees)
     CPdfReader reader;
     ASSERT_TRUE(LoadBytes(reader, pdf)) << reader.GetError();
     ASSERT_EQ(reader.GetPageCount(), 3);
-    const double expected[3][2] = { { 842, 595 }, { 300, 400 }, { 842, 595 } };
+    const double expected[3][2] = {{842, 595}, {300, 400}, {842, 595}};
     for (int p = 0; p < 3; ++p) {
         double w = 0, h = 0;
         ASSERT_TRUE(reader.GetPageSize(p + 1, w, h));
@@ -228,70 +238,69 @@ TEST(PdfReader, RefusesWhatItDoesNotReadAndSurvivesHostileFiles)
         bool loads;
         int pages;
     } cases[] = {
-        { "plain page", MakePdf(OnePage("BT /F0 12 Tf 10 20 Td (Hallo) Tj ET")), true, 1 },
-        { "flate content", MakePdf({ OnePage("")[0], OnePage("")[1], OnePage("")[2], Stream("/Filter /FlateDecode", "x\x9c") }),
-          false, 0 },
-        { "embedded font",
-          MakePdf(OnePage("", "/Font << /F0 << /Type /Font /Subtype /TrueType /BaseFont /Arial /FontDescriptor 9 0 R >> >>")),
-          false, 0 },
-        { "other standard font",
-          MakePdf(OnePage("", "/Font << /F0 << /Type /Font /Subtype /Type1 /BaseFont /Times-Roman >> >>")), false, 0 },
-        { "page tree cycle",
-          MakePdf({ "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-                    "<< /Type /Pages /Kids [2 0 R] /Count 1 >>" }),
-          false, 0 },
-        { "page tree doubling",  // each level names the next twice: 2^40 pages
-          [] {
-              std::vector<std::string> bodies = { "<< /Type /Catalog /Pages 2 0 R >>" };
-              for (int level = 0; level < 40; ++level)
-                  bodies.push_back("<< /Type /Pages /Kids [" + std::to_string(level + 3) + " 0 R " +
-                                   std::to_string(level + 3) + " 0 R] /Count 1 >>");
-              bodies.push_back("<< /Type /Page /MediaBox [0 0 10 10] >>");
-              return MakePdf(bodies);
-          }(),
-          false, 0 },
-        { "huge page count",
-          MakePdf({ "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 2000000000 >>",
-                    "<< /Type /Page /MediaBox [0 0 10 10] >>" }),
-          true, 1 },
-        { "zero-width page", MakePdf({ "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] >>",
-                                       "<< /Type /Page /MediaBox [0 0 0 842] >>" }),
-          false, 0 },
-        { "no pages", MakePdf({ "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [] /Count 0 >>" }), false, 0 },
-        { "image sizes that overflow",
-          MakePdf({ OnePage("")[0], OnePage("")[1],
-                    "<< /Type /Page /MediaBox [0 0 10 10] /Resources << /XObject << /Im1 4 0 R >> >> >>",
-                    Stream("/Subtype /Image /Width 4294967295 /Height 4294967295 /ColorSpace /DeviceRGB /BitsPerComponent 8",
-                           "abc") }),
-          false, 0 },
-        { "image shorter than its size",
-          MakePdf({ OnePage("")[0], OnePage("")[1],
-                    "<< /Type /Page /MediaBox [0 0 10 10] /Resources << /XObject << /Im1 4 0 R >> >> >>",
-                    Stream("/Subtype /Image /Width 100 /Height 100 /ColorSpace /DeviceRGB /BitsPerComponent 8", "abc") }),
-          false, 0 },
-        { "palette shorter than its count",
-          MakePdf({ OnePage("")[0], OnePage("")[1],
-                    "<< /Type /Page /MediaBox [0 0 10 10] /Resources << /XObject << /Im1 4 0 R >> >> >>",
-                    Stream("/Subtype /Image /Width 1 /Height 1 /ColorSpace [/Indexed /DeviceRGB 255 <FF0000>] "
-                           "/BitsPerComponent 8",
-                           "\x05") }),
-          false, 0 },
-        { "length beyond the file",
-          MakePdf({ OnePage("")[0], OnePage("")[1], OnePage("")[2], "<< /Length 99999999 >>\nstream\nabc\nendstream" }), false,
-          0 },
-        { "length naming itself",
-          MakePdf({ OnePage("")[0], OnePage("")[1], OnePage("")[2], "<< /Length 4 0 R >>\nstream\nabc\nendstream" }), false,
-          0 },
-        { "deep nesting", MakePdf({ "<< /Type /Catalog /Pages 2 0 R /X " + deep + " >>" }), false, 0 },
-        { "cross-reference stream",
-          "%PDF-1.5\n1 0 obj\n<< /Type /XRef /Size 2 /W [1 2 1] /Length 0 >>\nstream\n\nendstream\nendobj\nstartxref\n9\n%%EOF\n",
-          false, 0 },
-        { "xref count beyond the file",
-          "%PDF-1.4\nxref\n0 999999999\n0000000000 65535 f\r\ntrailer\n<< /Root 1 0 R >>\nstartxref\n9\n%%EOF\n", false, 0 },
-        { "startxref past the end", "%PDF-1.4\nxref\n0 1\n0000000000 65535 f\r\ntrailer\n<< >>\nstartxref\n99999\n%%EOF\n",
-          false, 0 },
-        { "not a PDF", std::string("GIF89a") + std::string(100, 'x'), false, 0 },
-        { "empty", "", false, 0 },
+        {"plain page", MakePdf(OnePage("BT /F0 12 Tf 10 20 Td (Hallo) Tj ET")), true, 1},
+        {"flate content", MakePdf({OnePage("")[0], OnePage("")[1], OnePage("")[2], Stream("/Filter /FlateDecode", "x\x9c")}),
+         false, 0},
+        {"embedded font",
+         MakePdf(OnePage("", "/Font << /F0 << /Type /Font /Subtype /TrueType /BaseFont /Arial /FontDescriptor 9 0 R >> >>")),
+         false, 0},
+        {"other standard font",
+         MakePdf(OnePage("", "/Font << /F0 << /Type /Font /Subtype /Type1 /BaseFont /Times-Roman >> >>")), false, 0},
+        {"page tree cycle",
+         MakePdf({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                  "<< /Type /Pages /Kids [2 0 R] /Count 1 >>"}),
+         false, 0},
+        {"page tree doubling",  // each level names the next twice: 2^40 pages
+         [] {
+             std::vector<std::string> bodies = {"<< /Type /Catalog /Pages 2 0 R >>"};
+             for (int level = 0; level < 40; ++level)
+                 bodies.push_back("<< /Type /Pages /Kids [" + std::to_string(level + 3) + " 0 R " +
+                                  std::to_string(level + 3) + " 0 R] /Count 1 >>");
+             bodies.push_back("<< /Type /Page /MediaBox [0 0 10 10] >>");
+             return MakePdf(bodies);
+         }(),
+         false, 0},
+        {"huge page count",
+         MakePdf({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 2000000000 >>",
+                  "<< /Type /Page /MediaBox [0 0 10 10] >>"}),
+         true, 1},
+        {"zero-width page", MakePdf({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] >>", "<< /Type /Page /MediaBox [0 0 0 842] >>"}),
+         false, 0},
+        {"no pages", MakePdf({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [] /Count 0 >>"}), false, 0},
+        {"image sizes that overflow",
+         MakePdf({OnePage("")[0], OnePage("")[1],
+                  "<< /Type /Page /MediaBox [0 0 10 10] /Resources << /XObject << /Im1 4 0 R >> >> >>",
+                  Stream("/Subtype /Image /Width 4294967295 /Height 4294967295 /ColorSpace /DeviceRGB /BitsPerComponent 8",
+                         "abc")}),
+         false, 0},
+        {"image shorter than its size",
+         MakePdf({OnePage("")[0], OnePage("")[1],
+                  "<< /Type /Page /MediaBox [0 0 10 10] /Resources << /XObject << /Im1 4 0 R >> >> >>",
+                  Stream("/Subtype /Image /Width 100 /Height 100 /ColorSpace /DeviceRGB /BitsPerComponent 8", "abc")}),
+         false, 0},
+        {"palette shorter than its count",
+         MakePdf({OnePage("")[0], OnePage("")[1],
+                  "<< /Type /Page /MediaBox [0 0 10 10] /Resources << /XObject << /Im1 4 0 R >> >> >>",
+                  Stream("/Subtype /Image /Width 1 /Height 1 /ColorSpace [/Indexed /DeviceRGB 255 <FF0000>] "
+                         "/BitsPerComponent 8",
+                         "\x05")}),
+         false, 0},
+        {"length beyond the file",
+         MakePdf({OnePage("")[0], OnePage("")[1], OnePage("")[2], "<< /Length 99999999 >>\nstream\nabc\nendstream"}), false,
+         0},
+        {"length naming itself",
+         MakePdf({OnePage("")[0], OnePage("")[1], OnePage("")[2], "<< /Length 4 0 R >>\nstream\nabc\nendstream"}), false,
+         0},
+        {"deep nesting", MakePdf({"<< /Type /Catalog /Pages 2 0 R /X " + deep + " >>"}), false, 0},
+        {"cross-reference stream",
+         "%PDF-1.5\n1 0 obj\n<< /Type /XRef /Size 2 /W [1 2 1] /Length 0 >>\nstream\n\nendstream\nendobj\nstartxref\n9\n%%EOF\n",
+         false, 0},
+        {"xref count beyond the file",
+         "%PDF-1.4\nxref\n0 999999999\n0000000000 65535 f\r\ntrailer\n<< /Root 1 0 R >>\nstartxref\n9\n%%EOF\n", false, 0},
+        {"startxref past the end", "%PDF-1.4\nxref\n0 1\n0000000000 65535 f\r\ntrailer\n<< >>\nstartxref\n99999\n%%EOF\n",
+         false, 0},
+        {"not a PDF", std::string("GIF89a") + std::string(100, 'x'), false, 0},
+        {"empty", "", false, 0},
     };
     for (const Case& c : cases) {
         CPdfReader reader;
@@ -307,12 +316,12 @@ TEST(PdfReader, BrokenContentFailsThatPageOnly)
         const char* content;
         bool good;
     } cases[] = {
-        { "BT /F0 12 Tf 10 20 Td (Hallo) Tj ET", true },
-        { "BT /F0 12 Tf 10 20 Td (offen Tj ET", false },
-        { "BT /F9 12 Tf ET", false },              // font not in the resources
-        { "0 0 rg 0 0 m", false },                 // operand missing
-        { "q q q Q Q Q Q Q 0 0 10 10 re f", true },  // extra Q is harmless
-        { "0 0 10 10 re S 2 w 0 0 m 5 5 l S /Im1 Do", true },  // unknown image: nothing drawn
+        {"BT /F0 12 Tf 10 20 Td (Hallo) Tj ET", true},
+        {"BT /F0 12 Tf 10 20 Td (offen Tj ET", false},
+        {"BT /F9 12 Tf ET", false},                          // font not in the resources
+        {"0 0 rg 0 0 m", false},                             // operand missing
+        {"q q q Q Q Q Q Q 0 0 10 10 re f", true},            // extra Q is harmless
+        {"0 0 10 10 re S 2 w 0 0 m 5 5 l S /Im1 Do", true},  // unknown image: nothing drawn
     };
     for (const Case& c : cases) {
         CPdfReader reader;
@@ -329,7 +338,7 @@ TEST(PdfReader, CutAndRandomFilesNeverCrash)
     CPdfWriter writer(&library);
     writer.NewDocument(595, 842);
     writer.SelectFont("Arial", FALSE, 12);
-    RECT r = { 10, 10, 300, 40 };
+    RECT r = {10, 10, 300, 40};
     writer.DrawText("Text", &r, 0x20);
     writer.EndPage();
     writer.AddOutline("Kapitel", 1);
@@ -364,4 +373,4 @@ TEST(PdfReader, CutAndRandomFilesNeverCrash)
     }
 }
 
-} // namespace
+}  // namespace

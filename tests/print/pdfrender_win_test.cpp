@@ -49,24 +49,28 @@ std::vector<std::string> WriteSamples(const std::string& dir)
     WriteFileBytes(rgb.c_str(), RgbBmp());
     {
         CPrintDocument doc;
-        RECT r = { 200, 300, 1900, 400 };
+        RECT r = {200, 300, 1900, 400};
         doc.AddText("Klammern (a) und \\Pfad", &r, 0x20, 12, FALSE);
-        r = { 200, 500, 1900, 600 };
-        doc.AddText("M\xFC" "ller Stra\xDF" "e \xC4rger \xF6" "de", &r, 0x20, 12, FALSE);
-        r = { 0, 700, 2100, 800 };
+        r = {200, 500, 1900, 600};
+        doc.AddText("M\xFC"
+                    "ller Stra\xDF"
+                    "e \xC4rger \xF6"
+                    "de",
+                    &r, 0x20, 12, FALSE);
+        r = {0, 700, 2100, 800};
         doc.AddText("Mitte", &r, 0x20 | 0x1, 14, TRUE);
         doc.m_clrLine = RGB(0, 0, 255);
         doc.AddLine(200, 1000, 1900, 1000);
         CPrintItem* frame = doc.NewItem();
         frame->m_nKind = kItemFrame;
-        frame->m_rect = { 200, 1100, 1000, 1500 };
+        frame->m_rect = {200, 1100, 1000, 1500};
         frame->m_color = RGB(255, 0, 0);
         doc.AddFilledRect(RGB(200, 200, 200), 1100, 1100, 1900, 1500);
         doc.NewItem()->m_nKind = kItemPageBreak;
         doc.AddImage(doc.AddImageFile(PhotoPath().c_str()), 200, 200, 600, 500);
         doc.AddImage(doc.AddImageFile(palette.c_str()), 700, 200, 1100, 400);
         doc.AddImage(doc.AddImageFile(rgb.c_str()), 1200, 200, 1400, 400);
-        r = { 200, 1000, 1900, 1100 };
+        r = {200, 1000, 1900, 1100};
         doc.AddText("Seite zwei", &r, 0x20, 10, FALSE);
         CString error;
         if (doc.WritePdfFile(FALSE, (dir + "\\druck.pdf").c_str(), &error))
@@ -74,16 +78,19 @@ std::vector<std::string> WriteSamples(const std::string& dir)
     }
     {
         CPrintDocument doc;
-        const char* lines[] = { "Kontakte nach Ort", "Bahnhofstra\xDF" "e 12, 50667 K\xF6ln", "Tel. 0221 / 123 45 67",
-                                "Gro\xDF" "e Buchstaben ABCDEFGHIJKLMNOPQRSTUVWXYZ" };
+        const char* lines[] = {"Kontakte nach Ort", "Bahnhofstra\xDF"
+                                                    "e 12, 50667 K\xF6ln",
+                               "Tel. 0221 / 123 45 67",
+                               "Gro\xDF"
+                               "e Buchstaben ABCDEFGHIJKLMNOPQRSTUVWXYZ"};
         for (int i = 0; i < 4; ++i) {
-            RECT r = { 150, 150 + 120 * i, 2800, 250 + 120 * i };
+            RECT r = {150, 150 + 120 * i, 2800, 250 + 120 * i};
             doc.AddText(lines[i], &r, 0x20, 9 + 3 * i, i % 2 == 0);
         }
         doc.m_clrLine = RGB(0, 0, 0);
         CPrintItem* frame = doc.NewItem();
         frame->m_nKind = kItemFrame;
-        frame->m_rect = { 150, 800, 2800, 1900 };
+        frame->m_rect = {150, 800, 2800, 1900};
         frame->m_color = RGB(0, 0, 0);
         CString error;
         if (doc.WritePdfFile(TRUE, (dir + "\\quer.pdf").c_str(), &error))
@@ -96,10 +103,11 @@ std::vector<std::string> WriteSamples(const std::string& dir)
         writer.NewDocument(595, 842);
         for (int page = 0; page < 3; ++page) {
             writer.SelectFont("Arial", page == 1, 11 + 2 * page);
-            RECT r = { 60, 80, 540, 110 };
+            RECT r = {60, 80, 540, 110};
             writer.DrawText("Kapitel (1) \\ Einleitung \x80 12,50", &r, 0x20);
-            r = { 60, 120, 540, 400 };
-            writer.DrawText("Ein l\xE4ngerer Absatz, der \xFC" "ber mehrere Zeilen umbricht und dabei die Breiten der "
+            r = {60, 120, 540, 400};
+            writer.DrawText("Ein l\xE4ngerer Absatz, der \xFC"
+                            "ber mehrere Zeilen umbricht und dabei die Breiten der "
                             "Zeichen genau so nutzt, wie der Schreiber sie misst.",
                             &r, 0x10);
             writer.SetStrokeColor(RGB(0, 128, 0));
@@ -127,7 +135,7 @@ TEST(PdfRenderCorpus, WritesTheSamples)
     ScratchDir scratch;
     if (dir.empty())
         dir = scratch.Dir().GetString();
-    EXPECT_EQ(WriteSamples(dir), (std::vector<std::string>{ "druck", "quer", "muster" }));
+    EXPECT_EQ(WriteSamples(dir), (std::vector<std::string>{"druck", "quer", "muster"}));
 }
 
 struct Rgb {
@@ -162,7 +170,7 @@ bool RenderOurs(CPdfDocument& doc, int page, int width, int height, Rgb& image)
     if (!bitmap.CreateDIB32(width, height, &bits))
         return false;
     CBitmapRef* old = dc.SelectObject(&bitmap);
-    RECT all = { 0, 0, width, height };
+    RECT all = {0, 0, width, height};
     ::FillRect(dc, &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
     const bool drawn = doc.RenderPage(&dc, page, kDpi);
     ::GdiFlush();
@@ -207,14 +215,14 @@ double Agreement(const Rgb& a, const Rgb& b)
 // The box of the dark pixels inside a rectangle, or left -1.
 RECT InkBox(const Rgb& image, RECT area)
 {
-    RECT box = { -1, -1, -1, -1 };
+    RECT box = {-1, -1, -1, -1};
     for (int y = std::max(0, int(area.top)); y < std::min(image.height, int(area.bottom)); ++y) {
         for (int x = std::max(0, int(area.left)); x < std::min(image.width, int(area.right)); ++x) {
             const uint8_t* p = image.At(x, y);
             if (p[0] + p[1] + p[2] > 3 * 128)
                 continue;
             if (box.left < 0) {
-                box = { x, y, x, y };
+                box = {x, y, x, y};
             } else {
                 box.left = std::min<LONG>(box.left, x);
                 box.right = std::max<LONG>(box.right, x);
@@ -244,7 +252,7 @@ std::vector<WordBox> ReadWords(const std::string& path)
             ++page;
         std::smatch m;
         if (std::regex_search(line, m, word))
-            words.push_back(WordBox{ page, std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4]), m[5] });
+            words.push_back(WordBox{page, std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4]), m[5]});
     }
     return words;
 }
@@ -254,7 +262,7 @@ TEST(PdfRender, PagesMatchPopplerWithinAPixel)
     const std::string refs = EnvDir("TABULO_PDF_REFERENCES");
     if (refs.empty() || ::GetFileAttributesA((refs + "\\done").c_str()) == INVALID_FILE_ATTRIBUTES)
         GTEST_SKIP() << "no reference renderings: run through ctest, whose set-up step makes them";
-    for (const char* name : { "druck", "quer", "muster" }) {
+    for (const char* name : {"druck", "quer", "muster"}) {
         CPdfDocument doc;
         ASSERT_TRUE(doc.Load((refs + "\\" + name + ".pdf").c_str())) << name;
         const std::vector<WordBox> words = ReadWords(refs + "\\" + name + ".bbox");
@@ -266,7 +274,8 @@ TEST(PdfRender, PagesMatchPopplerWithinAPixel)
             ASSERT_TRUE(RenderOurs(doc, page, theirs.width, theirs.height, ours)) << name << page;
             if (!EnvDir("TABULO_PDF_DUMP").empty()) {
                 std::ofstream dump(refs + "\\" + name + "-" + std::to_string(page) + "-ours.ppm", std::ios::binary);
-                dump << "P6\n" << ours.width << " " << ours.height << "\n255\n";
+                dump << "P6\n"
+                     << ours.width << " " << ours.height << "\n255\n";
                 dump.write(reinterpret_cast<const char*>(ours.pixels.data()), static_cast<std::streamsize>(ours.pixels.size()));
             }
             EXPECT_GE(Agreement(ours, theirs), 0.99) << name << " page " << page;
@@ -277,7 +286,7 @@ TEST(PdfRender, PagesMatchPopplerWithinAPixel)
                 const double s = kDpi / 72.0;
                 // The word's own box (it spans the font's ascent and descent)
                 // and a pixel around it, short of the neighbouring lines.
-                const RECT area = { LONG(w.xMin * s) - 2, LONG(w.yMin * s), LONG(w.xMax * s) + 3, LONG(w.yMax * s) + 1 };
+                const RECT area = {LONG(w.xMin * s) - 2, LONG(w.yMin * s), LONG(w.xMax * s) + 3, LONG(w.yMax * s) + 1};
                 const RECT a = InkBox(ours, area);
                 const RECT b = InkBox(theirs, area);
                 ASSERT_GE(b.left, 0) << w.text;
@@ -322,7 +331,7 @@ TEST(PdfDocument, OutlineFirstPageSizeAndNothingWithoutADocument)
     doc.GetFirstPageSize(w, h);
     EXPECT_EQ(w, 842);
     EXPECT_EQ(doc.GetOutlines(titles, pages), 0);
-    for (const char* file : { "muster.pdf", "quer.pdf", "druck.pdf", "palette.bmp", "rgb.bmp" })
+    for (const char* file : {"muster.pdf", "quer.pdf", "druck.pdf", "palette.bmp", "rgb.bmp"})
         dir.Path(file);
 }
 
@@ -331,7 +340,7 @@ class ViewerHost : public CWnd {
 public:
     bool Make()
     {
-        RECT r = { 0, 0, 1000, 900 };
+        RECT r = {0, 0, 1000, 900};
         return CreateEx(0, nullptr, "host", WS_POPUP | WS_VISIBLE, r, nullptr, 0) != FALSE;
     }
 };
@@ -342,7 +351,7 @@ TEST(PdfViewer, ShowsPagesScrollsAndReusesOneCachedPage)
     WriteSamples(dir.Dir().GetString());
     ViewerHost host;
     ASSERT_TRUE(host.Make());
-    RECT client = { 0, 0, 1000, 900 };
+    RECT client = {0, 0, 1000, 900};
     CPdfViewer viewer;
     ASSERT_TRUE(viewer.Create("", WS_VISIBLE | WS_VSCROLL | BS_OWNERDRAW, client, &host, 1171));
     // The client without the scroll bar decides the width; 900 at most here.
@@ -375,8 +384,8 @@ TEST(PdfViewer, ShowsPagesScrollsAndReusesOneCachedPage)
     EXPECT_EQ(viewer.m_nScrollPos, 24);
     viewer.DestroyWindow();
     host.DestroyWindow();
-    for (const char* file : { "muster.pdf", "quer.pdf", "druck.pdf", "palette.bmp", "rgb.bmp" })
+    for (const char* file : {"muster.pdf", "quer.pdf", "druck.pdf", "palette.bmp", "rgb.bmp"})
         dir.Path(file);
 }
 
-} // namespace
+}  // namespace

@@ -12,10 +12,10 @@ TEST(PdfViewerLayout, PagesFitTheWidthUpToTheMaximumAndCentre)
         int clientWidth, clientHeight, pages;
         int width, height, left, total, maxScroll;
     } cases[] = {
-        { 600, 800, 1, 600, 849, 0, 849, 49 },
-        { 1200, 800, 1, 800, 1132, 200, 1132, 332 },
-        { 1000, 900, 3, 800, 1132, 100, 3396, 2496 },
-        { 1000, 5000, 3, 800, 1132, 100, 3396, 0 },
+        {600, 800, 1, 600, 849, 0, 849, 49},
+        {1200, 800, 1, 800, 1132, 200, 1132, 332},
+        {1000, 900, 3, 800, 1132, 100, 3396, 2496},
+        {1000, 5000, 3, 800, 1132, 100, 3396, 0},
     };
     for (const Case& c : cases) {
         const CPdfViewerLayout l = LayoutPdfViewer(c.clientWidth, c.clientHeight, 800, 595, 842, c.pages);
@@ -29,7 +29,7 @@ TEST(PdfViewerLayout, PagesFitTheWidthUpToTheMaximumAndCentre)
 
 TEST(PdfViewerLayout, NothingToLayOutWithoutPagesOrWidth)
 {
-    for (auto [pointWidth, pages, client] : { std::tuple{ 0, 3, 600 }, { 595, 0, 600 }, { 595, 3, 0 } }) {
+    for (auto [pointWidth, pages, client] : {std::tuple{0, 3, 600}, {595, 0, 600}, {595, 3, 0}}) {
         const CPdfViewerLayout l = LayoutPdfViewer(client, 800, 800, pointWidth, 842, pages);
         EXPECT_EQ(l.pageWidth, 0);
         EXPECT_EQ(l.pageHeight, 0);
@@ -84,9 +84,14 @@ TEST(PdfViewerScroll, StepsWheelAndPageJumpsStayInRange)
         int thumb;
         int expected;
     } cases[] = {
-        { 100, PDF_LINE_DOWN, 0, 110 }, { 100, PDF_LINE_UP, 0, 90 }, { 100, PDF_PAGE_DOWN, 0, 130 },
-        { 5, PDF_LINE_UP, 0, 0 },       { 495, PDF_LINE_DOWN, 0, 500 }, { 500, PDF_PAGE_DOWN, 0, 500 },
-        { 0, PDF_THUMB, 321, 321 },     { 0, PDF_THUMB, 9999, 500 },
+        {100, PDF_LINE_DOWN, 0, 110},
+        {100, PDF_LINE_UP, 0, 90},
+        {100, PDF_PAGE_DOWN, 0, 130},
+        {5, PDF_LINE_UP, 0, 0},
+        {495, PDF_LINE_DOWN, 0, 500},
+        {500, PDF_PAGE_DOWN, 0, 500},
+        {0, PDF_THUMB, 321, 321},
+        {0, PDF_THUMB, 9999, 500},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ScrollPdfViewer(c.position, c.code, c.thumb, 500), c.expected) << c.position << " " << c.code;
@@ -107,11 +112,11 @@ TEST(PdfViewerLogic, PagePositionSurvivesAnotherPageHeight)
         int scroll, height, otherHeight, otherMax;
         int page, offset, otherScroll;
     } const cases[] = {
-        { 0, 1132, 800, 10000, 0, 0, 0 },
-        { 2264, 1132, 800, 10000, 2, 0, 1600 },
-        { 2264 + 566, 1132, 800, 10000, 2, 5000, 2000 },
-        { 11320, 1132, 800, 4000, 10, 0, 4000 },  // beyond the smaller range: its end
-        { 500, 0, 800, 10000, 0, 0, 0 },          // no layout yet: the top
+        {0, 1132, 800, 10000, 0, 0, 0},
+        {2264, 1132, 800, 10000, 2, 0, 1600},
+        {2264 + 566, 1132, 800, 10000, 2, 5000, 2000},
+        {11320, 1132, 800, 4000, 10, 0, 4000},  // beyond the smaller range: its end
+        {500, 0, 800, 10000, 0, 0, 0},          // no layout yet: the top
     };
     for (const Case& c : cases) {
         const CPdfPagePosition p = PdfPagePositionOf(c.scroll, c.height);
@@ -119,10 +124,10 @@ TEST(PdfViewerLogic, PagePositionSurvivesAnotherPageHeight)
         EXPECT_EQ(p.offset, c.offset) << c.scroll;
         EXPECT_EQ(PdfScrollOfPagePosition(p, c.otherHeight, c.otherMax), c.otherScroll) << c.scroll;
     }
-    for (int height : { 97, 800, 1132, 3001 })
+    for (int height : {97, 800, 1132, 3001})
         for (int scroll = 0; scroll < 3 * height; scroll += 7)
             ASSERT_EQ(PdfScrollOfPagePosition(PdfPagePositionOf(scroll, height), height, 1 << 30), scroll)
                 << height;
 }
 
-} // namespace
+}  // namespace

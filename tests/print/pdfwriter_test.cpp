@@ -23,8 +23,8 @@ public:
 
 struct OwnWriter {
     NoLibrary modules;
-    CQuickPdf library{ &modules };
-    CPdfWriter writer{ &library };
+    CQuickPdf library{&modules};
+    CPdfWriter writer{&library};
     OwnWriter(int width = 595, int height = 842) { writer.NewDocument(width, height); }
 };
 
@@ -34,13 +34,13 @@ TEST(Ascii85, EncodesGroupsZerosAndShortEnds)
         std::string in;
         const char* out;
     } cases[] = {
-        { "", "~>" },
-        { std::string(4, '\0'), "z~>" },
-        { std::string(5, '\0'), "z!!~>" },
-        { "Man ", "9jqo^~>" },
-        { "Man is", "9jqo^Bla~>" },      // 2 bytes left: 3 characters
-        { "M", "9`~>" },
-        { "\xFF\xFF\xFF\xFF", "s8W-!~>" },
+        {"", "~>"},
+        {std::string(4, '\0'), "z~>"},
+        {std::string(5, '\0'), "z!!~>"},
+        {"Man ", "9jqo^~>"},
+        {"Man is", "9jqo^Bla~>"},  // 2 bytes left: 3 characters
+        {"M", "9`~>"},
+        {"\xFF\xFF\xFF\xFF", "s8W-!~>"},
     };
     for (const Case& c : cases) {
         std::string out;
@@ -78,7 +78,7 @@ TEST(PdfWriter, LinesRectanglesAndImagesInPdfSpace)
 {
     OwnWriter own;
     CPdfWriter& w = own.writer;
-    w.DrawLine(10, 20, 30, 900);         // below the page: y' clipped to 0
+    w.DrawLine(10, 20, 30, 900);  // below the page: y' clipped to 0
     w.DrawRect(10, 20, 110, 70);
     const int image = w.AddImage("x.bmp");
     w.DrawImage(image, 50, 800, 100, 60);  // would start below the page
@@ -96,7 +96,7 @@ TEST(PdfWriter, TextsAreEscapedPlacedAndAligned)
     OwnWriter own;
     CPdfWriter& w = own.writer;
     w.SelectFont("Arial", TRUE, 12);
-    RECT r = { 100, 100, 300, 130 };
+    RECT r = {100, 100, 300, 130};
     w.DrawText("a(b)c\\d \xE4", &r, 0x20);
     EXPECT_EQ(w.GetPageContent(), "BT\r\n/F1 12 Tf\r\n100 730 Td\r\n(a\\(b\\)c\\\\d \xE4) Tj\r\nET\r\n");
 
@@ -104,15 +104,15 @@ TEST(PdfWriter, TextsAreEscapedPlacedAndAligned)
         UINT format;
         const char* td;
     } cases[] = {
-        { 0x20 | 0x1, "179 730 Td" },      // 100 + (200 - 41) / 2
-        { 0x20 | 0x2, "259 730 Td" },      // 300 - 41
-        { 0x20 | 0x4, "100 721 Td" },      // free 30 - 12 = 18: baseline 9 lower
-        { 0x20 | 0x1 | 0x4, "179 721 Td" },
+        {0x20 | 0x1, "179 730 Td"},  // 100 + (200 - 41) / 2
+        {0x20 | 0x2, "259 730 Td"},  // 300 - 41
+        {0x20 | 0x4, "100 721 Td"},  // free 30 - 12 = 18: baseline 9 lower
+        {0x20 | 0x1 | 0x4, "179 721 Td"},
     };
     for (const Case& c : cases) {
         OwnWriter one;
         one.writer.SelectFont("Arial", FALSE, 12);
-        RECT rect = { 100, 100, 300, 130 };
+        RECT rect = {100, 100, 300, 130};
         ASSERT_EQ(one.writer.GetTextWidth("ABCDE"), (667 * 3 + 722 * 2) * 12 / 1000);  // Helvetica
         one.writer.DrawText("ABCDE", &rect, c.format);
         EXPECT_NE(one.writer.GetPageContent().find(c.td), std::string::npos)
@@ -125,7 +125,7 @@ TEST(PdfWriter, SeveralLinesWrapAndStepByTheLineHeight)
     OwnWriter own;
     CPdfWriter& w = own.writer;
     w.SelectFont("Arial", FALSE, 10);
-    RECT r = { 0, 0, 55, 100 };  // "eins zwei" 41, with " drei" 59
+    RECT r = {0, 0, 55, 100};  // "eins zwei" 41, with " drei" 59
     // Line height 10 + 2; baselines 842 - 10, then 12 lower each.
     EXPECT_EQ(w.DrawText("eins zwei drei\nvier", &r, 0x10), 3 * 12);
     const std::string& c = w.GetPageContent();
@@ -133,10 +133,10 @@ TEST(PdfWriter, SeveralLinesWrapAndStepByTheLineHeight)
     EXPECT_NE(c.find("0 820 Td\r\n(drei) Tj"), std::string::npos) << c;
     EXPECT_NE(c.find("0 808 Td\r\n(vier) Tj"), std::string::npos) << c;
 
-    RECT calc = { 0, 0, 55, 100 };
+    RECT calc = {0, 0, 55, 100};
     EXPECT_EQ(w.DrawText("eins zwei drei\nvier", &calc, 0x10 | 0x400), 36);
     EXPECT_EQ(calc.right, w.GetTextWidth("eins zwei"));
-    RECT single = { 5, 0, 6, 10 };
+    RECT single = {5, 0, 6, 10};
     EXPECT_EQ(w.DrawText("Wort", &single, 0x20 | 0x400), 10);
     EXPECT_EQ(single.right, 5 + w.GetTextWidth("Wort"));
 }
@@ -153,12 +153,12 @@ TEST(PdfWriter, WrapLinesFollowsWordBreakAndLineFeeds)
         BOOL wordBreak;
         std::vector<std::string> lines;
     } cases[] = {
-        { "aa bb cc", TRUE, { "aa bb", "cc" } },
-        { "aa bb cc", FALSE, { "aa bb cc" } },
-        { "aa\r\nbb", TRUE, { "aa", "bb" } },
-        { "langeswortlangeswort aa", TRUE, { "", "langeswortlangeswort", "aa" } },
-        { "aa bb\nlangeswortlangeswort", TRUE, { "aa bb", "", "langeswortlangeswort" } },
-        { "", TRUE, {} },
+        {"aa bb cc", TRUE, {"aa bb", "cc"}},
+        {"aa bb cc", FALSE, {"aa bb cc"}},
+        {"aa\r\nbb", TRUE, {"aa", "bb"}},
+        {"langeswortlangeswort aa", TRUE, {"", "langeswortlangeswort", "aa"}},
+        {"aa bb\nlangeswortlangeswort", TRUE, {"aa bb", "", "langeswortlangeswort"}},
+        {"", TRUE, {}},
     };
     for (const Case& c : cases) {
         CStringArray lines;
@@ -195,19 +195,19 @@ TEST(PdfWriter, FitTextsCutsWideLinesVisiblyAndDropsLinesBelowTheRectangle)
         int extra;
         const char* drawn;
     } cases[] = {
-        { 0, "Hallo Welt", "Hallo", 0, "Ha..." },  // 22 wide: "Ha" 12 + "..." 8; "Hal" 15 would not leave room
-        { 0, "Hallo", "Hallo", 0, "Hallo" },
-        { 0, "Nummer", "Nummer", 0, "Nummer" },    // the bold widths would cut it
-        { 0, "123456", "123456", 0, "123456" },
-        { 1, "Geburtstag", "Geburtstag", -1, "Geburtst..." },
-        { 0, "Welt", "", 1, "." },                 // one character always stays
+        {0, "Hallo Welt", "Hallo", 0, "Ha..."},  // 22 wide: "Ha" 12 + "..." 8; "Hal" 15 would not leave room
+        {0, "Hallo", "Hallo", 0, "Hallo"},
+        {0, "Nummer", "Nummer", 0, "Nummer"},  // the bold widths would cut it
+        {0, "123456", "123456", 0, "123456"},
+        {1, "Geburtstag", "Geburtstag", -1, "Geburtst..."},
+        {0, "Welt", "", 1, "."},  // one character always stays
     };
     for (const Case& c : cases) {
         OwnWriter one;
         CPdfWriter& w = one.writer;
         w.SetFontIndex(c.font, 10);
         w.m_bFitTexts = TRUE;
-        RECT r = { 0, 0, w.GetTextWidth(c.box) + c.extra, 20 };
+        RECT r = {0, 0, w.GetTextWidth(c.box) + c.extra, 20};
         w.DrawText(c.text, &r, 0x20);
         const std::string& content = w.GetPageContent();
         EXPECT_NE(content.find("(" + std::string(c.drawn) + ") Tj"), std::string::npos) << c.text << ": " << content;
@@ -220,7 +220,7 @@ TEST(PdfWriter, FitTextsCutsWideLinesVisiblyAndDropsLinesBelowTheRectangle)
     CPdfWriter& w = own.writer;
     w.SetFontIndex(0, 10);
     w.m_bFitTexts = TRUE;
-    RECT twoLines = { 0, 0, 500, 25 };  // room for two lines of 12
+    RECT twoLines = {0, 0, 500, 25};  // room for two lines of 12
     EXPECT_EQ(w.DrawText("a\nb\nc\nd", &twoLines, 0), 24);
     const std::string& c = w.GetPageContent();
     EXPECT_NE(c.find("(b) Tj"), std::string::npos);
@@ -228,7 +228,7 @@ TEST(PdfWriter, FitTextsCutsWideLinesVisiblyAndDropsLinesBelowTheRectangle)
 
     OwnWriter loose;
     loose.writer.SetFontIndex(0, 10);
-    RECT r = { 0, 0, loose.writer.GetTextWidth("Hallo"), 20 };
+    RECT r = {0, 0, loose.writer.GetTextWidth("Hallo"), 20};
     loose.writer.DrawText("Hallo Welt", &r, 0x20);
     EXPECT_NE(loose.writer.GetPageContent().find("(Hallo Welt) Tj"), std::string::npos);
 }
@@ -277,7 +277,7 @@ TEST(PdfWriter, ObjectsOfTwoPagesAndAJpeg)
     const int photo = w.AddImage(PhotoPath().c_str());
     w.DrawImage(photo, 0, 0, 40, 30);
     w.EndPage();
-    w.EndPage();                      // an empty page is dropped
+    w.EndPage();  // an empty page is dropped
     w.DrawLine(0, 0, 1, 1);
     w.EndPage();
     ASSERT_TRUE(w.Finish()) << w.GetError().GetString();
@@ -299,15 +299,15 @@ TEST(PdfWriter, PaletteAndRgbPicturesAndJpegByItsBytes)
     ScratchDir dir;
     const CString palette = dir.Path("palette.bmp");
     const CString rgb = dir.Path("rgb.bmp");
-    const CString disguised = dir.Path("photo.dat");      // a JPEG under another name
-    const CString notJpeg = dir.Path("bild.jpg");         // a BMP named .jpg
+    const CString disguised = dir.Path("photo.dat");  // a JPEG under another name
+    const CString notJpeg = dir.Path("bild.jpg");     // a BMP named .jpg
     ASSERT_TRUE(WriteFileBytes(palette, PaletteBmp()));
     ASSERT_TRUE(WriteFileBytes(rgb, RgbBmp()));
     ASSERT_TRUE(WriteFileBytes(disguised, ReadFileBytes(PhotoPath().c_str())));
     ASSERT_TRUE(WriteFileBytes(notJpeg, RgbBmp()));
     OwnWriter own;
     CPdfWriter& w = own.writer;
-    for (const CString* file : { &palette, &rgb, &disguised, &notJpeg })
+    for (const CString* file : {&palette, &rgb, &disguised, &notJpeg})
         w.DrawImage(w.AddImage(*file), 0, 0, 10, 10);
     w.EndPage();
     ASSERT_TRUE(w.Finish()) << w.GetError().GetString();
@@ -353,9 +353,9 @@ TEST(JpegHeader, SizeAndColourSpaceComeFromTheFrame)
 {
     auto frame = [](int components) {
         std::string s = "\xFF\xD8\xFF\xE0";
-        s += std::string("\x00\x04\x00\x00", 4);               // APP0 of 2 bytes
-        s += "\xFF\xC2";                                        // progressive frame
-        s += std::string("\x00\x0B\x08\x00\x1E\x00\x28", 7);   // 8 bits, 30 x 40
+        s += std::string("\x00\x04\x00\x00", 4);              // APP0 of 2 bytes
+        s += "\xFF\xC2";                                      // progressive frame
+        s += std::string("\x00\x0B\x08\x00\x1E\x00\x28", 7);  // 8 bits, 30 x 40
         s += static_cast<char>(components);
         s += std::string(3, '\0');
         return s;
@@ -363,7 +363,7 @@ TEST(JpegHeader, SizeAndColourSpaceComeFromTheFrame)
     struct Case {
         int components;
         const char* space;
-    } cases[] = { { 1, "/DeviceGray" }, { 3, "/DeviceRGB" }, { 4, "/DeviceCMYK" } };
+    } cases[] = {{1, "/DeviceGray"}, {3, "/DeviceRGB"}, {4, "/DeviceCMYK"}};
     for (const Case& c : cases) {
         const std::string bytes = frame(c.components);
         CPdfPicture picture;
@@ -419,7 +419,7 @@ TEST(PdfFileSave, ReplacesTheTargetOnlyAfterEveryWriteSucceeded)
     struct Case {
         const char* what;
         bool write, close, rename;
-    } cases[] = { { "write", true, false, false }, { "close", false, true, false }, { "rename", false, false, true } };
+    } cases[] = {{"write", true, false, false}, {"close", false, true, false}, {"rename", false, false, true}};
     for (const Case& c : cases) {
         FailingFs fs;
         fs.failWrite = c.write;
@@ -440,4 +440,4 @@ TEST(PdfFileSave, ReplacesTheTargetOnlyAfterEveryWriteSucceeded)
     EXPECT_FALSE(WritePdfFileReplacing(dir.Dir() + "\\fehlt\\x.pdf", "new"));
 }
 
-} // namespace
+}  // namespace

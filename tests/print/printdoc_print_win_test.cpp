@@ -120,7 +120,7 @@ protected:
     }
 };
 
-const RECT kBlock = { 200, 300, 1000, 800 };  // layout of page 1's black block
+const RECT kBlock = {200, 300, 1000, 800};  // layout of page 1's black block
 
 // Page 1: a black block alone; a guide line crosses all pages; pages 2 and
 // 3 carry one word each. A leading break and two breaks in a row print no
@@ -133,7 +133,7 @@ void FillThreePages(CPrintDocument& doc)
     doc.AddLine(0, 1500, 2100, 2900);
     doc.NewItem()->m_nKind = kItemPageBreak;
     doc.NewItem()->m_nKind = kItemPageBreak;
-    RECT r = { 200, 300, 1900, 500 };
+    RECT r = {200, 300, 1900, 500};
     doc.AddText("Zwei", &r, 0x20, 20, TRUE);
     doc.AddLine(0, 1500, 2100, 2900);
     doc.NewItem()->m_nKind = kItemPageBreak;
@@ -192,9 +192,9 @@ TEST_F(PrintToCups, LandscapeAndAPageRange)
 {
     CPrintDocument doc;
     FillThreePages(doc);
-    doc.m_rcPage = RECT{ 0, 0, 2970, 2100 };
+    doc.m_rcPage = RECT{0, 0, 2970, 2100};
     doc.m_bPageRange = TRUE;
-    g_answer.from = 4;   // pages 1 and 3 (from 1) are empty: 4 and 5 hold the words
+    g_answer.from = 4;  // pages 1 and 3 (from 1) are empty: 4 and 5 hold the words
     g_answer.to = 5;
     const auto before = e2e::PrintChecks();
     ASSERT_TRUE(doc.Print(TRUE, nullptr));
@@ -239,7 +239,7 @@ TEST_F(PrintToCups, CancelIsSilentAndLeavesNoJob)
     // The next job is the only one that appears.
     g_answer.cancel = false;
     CPrintDocument one;
-    RECT r = { 200, 300, 1900, 500 };
+    RECT r = {200, 300, 1900, 500};
     one.AddText("Nachher", &r, 0x20, 20, FALSE);
     ASSERT_TRUE(one.Print(FALSE, nullptr));
     const e2e::PrintJob job = WaitForJobWith(before, "Nachher");
@@ -265,7 +265,7 @@ TEST_F(PrintToCups, NothingToPrintIsToldWithoutADialog)
     FillThreePages(ranged);
     ranged.m_bPageRange = TRUE;
     g_answer.from = 1;
-    g_answer.to = 1;   // the page before the first break has no items
+    g_answer.to = 1;  // the page before the first break has no items
     g_messages.clear();
     EXPECT_FALSE(ranged.Print(FALSE, nullptr));
     EXPECT_EQ(g_messages.size(), 1u);
@@ -284,7 +284,7 @@ TEST_F(PrintToCups, ADutchLabelPrintsItsKixBarsWithinTolerances)
     const CString code = GetKixCode("Kerkstraat 12a", "1234 AB Amsterdam");
     ASSERT_EQ(std::string(code.GetString()), "1234AB12XA");
     CPrintDocument doc;
-    const RECT cell = { 200, 300, 900, 670 };  // a 70 x 37 mm label
+    const RECT cell = {200, 300, 900, 670};  // a 70 x 37 mm label
     DrawLabelAddress(&doc, MakeLabelAddress("Fam. de Vries\nKerkstraat 12a\n1234 AB Amsterdam", code), "Arial",
                      10, "", 7, true, cell);
     const auto before = e2e::PrintChecks();
@@ -332,7 +332,7 @@ TEST_F(PrintToCups, CrowdedLabelsPrintTheirKixBarsWholeInsideTheMargins)
         {"five lines and a sender", " \n \n \n \n \n", " "},
     };
     const CString code = "1234AB12XA";
-    const RECT cell = { 700, 358 * 6, 1400, 358 * 7 };
+    const RECT cell = {700, 358 * 6, 1400, 358 * 7};
     const double px = 600 / 25.4;
     for (const auto& c : cases) {
         CPrintDocument doc;
@@ -376,14 +376,14 @@ TEST_F(PrintToCups, APdfFilePrintsEveryPageOrTheChosenRange)
     ::GetCurrentDirectoryA(MAX_PATH, folder);
     const std::string path = std::string(folder) + "\\handbuch-druck.pdf";
     const std::string single = std::string(folder) + "\\eine-seite.pdf";
-    for (int pages : { 4, 1 }) {
+    for (int pages : {4, 1}) {
         NoPdfLibrary modules;
         CQuickPdf library(&modules);
         CPdfWriter writer(&library);
         writer.NewDocument(595, 842);
         writer.SelectFont("Arial", FALSE, 24);
         for (int i = 0; i < pages; ++i) {
-            RECT r = { 100, 100, 500, 140 };
+            RECT r = {100, 100, 500, 140};
             CString word;
             word.Format("Handbuchseite%d", i + 1);
             writer.DrawText(word, &r, 0x20);
@@ -487,8 +487,8 @@ TEST_F(PrintToCups, AFailedPdfJobIsAbortedAndTold)
         CPdfWriter writer(&library);
         writer.NewDocument(595, 842);
         writer.SelectFont("Arial", FALSE, 24);
-        for (const char* word : { "Abbruch", "Zweite", "Dritte" }) {
-            RECT r = { 100, 100, 500, 140 };
+        for (const char* word : {"Abbruch", "Zweite", "Dritte"}) {
+            RECT r = {100, 100, 500, 140};
             writer.DrawText(word, &r, 0x20);
             writer.EndPage();
         }
@@ -519,4 +519,4 @@ TEST_F(PrintToCups, AFailedPdfJobIsAbortedAndTold)
     ::DeleteFileA(path.c_str());
 }
 
-} // namespace
+}  // namespace

@@ -34,7 +34,7 @@ TEST(PrintDocument, NewItemsTakeTheDocumentsColoursPenAndFace)
     doc.SetFontFace("Courier New");
     doc.AddLine(1, 2, 3, 4);
     doc.AddFilledRect(RGB(9, 9, 9), 10, 20, 30, 40);
-    RECT rc = { 5, 6, 7, 8 };
+    RECT rc = {5, 6, 7, 8};
     doc.AddText("eins\r\nzwei", &rc, 0x10, 12, TRUE);
     doc.AddText("", &rc, 0, 12, FALSE);
 
@@ -62,7 +62,7 @@ TEST(PrintDocument, ResetRestoresDefaults)
 {
     CPrintDocument doc;
     doc.AddLine(0, 0, 1, 1);
-    doc.m_rcPage = RECT{ 0, 0, 10, 10 };
+    doc.m_rcPage = RECT{0, 0, 10, 10};
     doc.m_clrBackground = 0;
     doc.m_bFitTexts = TRUE;
     doc.SetFontFace("Tahoma");
@@ -84,15 +84,15 @@ TEST(PrintDocument, MeasureTextUsesHelveticaBoldWidths)
         int width;
         int height;
     } cases[] = {
-        { "ABC", 12, 91, 49 },
-        { "A\nBB", 10, 50, 84 },
-        { "A\r\nBB", 10, 50, 84 },
-        { "", 10, 0, 42 },
-        { "\xE4", 10, 19, 42 },  // WinAnsi: 556
-        { "\x01", 10, 17, 42 },  // a control byte: 500
+        {"ABC", 12, 91, 49},
+        {"A\nBB", 10, 50, 84},
+        {"A\r\nBB", 10, 50, 84},
+        {"", 10, 0, 42},
+        {"\xE4", 10, 19, 42},  // WinAnsi: 556
+        {"\x01", 10, 17, 42},  // a control byte: 500
     };
     for (const Case& c : cases) {
-        RECT rc = { 100, 0, 0, 0 };
+        RECT rc = {100, 0, 0, 0};
         EXPECT_EQ(CPrintDocument::MeasureText(c.text, &rc, c.size), c.height) << c.text;
         EXPECT_EQ(rc.right, 100 + c.width) << c.text;
     }
@@ -106,13 +106,13 @@ TEST(PrintDocument, FitToRectKeepsTheAspectAndAligns)
         RECT target;
         RECT expected;
     } cases[] = {
-        { { 0, 0, 2100, 2970 }, 5, { 0, 0, 1000, 1000 }, { 146, 0, 853, 1000 } },
-        { { 0, 0, 2100, 2970 }, 2, { 0, 0, 1000, 1000 }, { 293, 0, 1000, 1000 } },
-        { { 0, 0, 2100, 2970 }, 0, { 0, 0, 1000, 1000 }, { 0, 0, 707, 1000 } },
-        { { 0, 0, 2970, 2100 }, 5, { 0, 0, 1000, 1000 }, { 0, 146, 1000, 853 } },
-        { { 0, 0, 2970, 2100 }, 8, { 0, 0, 1000, 1000 }, { 0, 293, 1000, 1000 } },
-        { { 0, 0, 1000, 1000 }, 5, { 10, 20, 510, 520 }, { 10, 20, 510, 520 } },
-        { { 0, 0, 0, 0 }, 5, { 10, 20, 30, 40 }, { 10, 20, 30, 40 } },
+        {{0, 0, 2100, 2970}, 5, {0, 0, 1000, 1000}, {146, 0, 853, 1000}},
+        {{0, 0, 2100, 2970}, 2, {0, 0, 1000, 1000}, {293, 0, 1000, 1000}},
+        {{0, 0, 2100, 2970}, 0, {0, 0, 1000, 1000}, {0, 0, 707, 1000}},
+        {{0, 0, 2970, 2100}, 5, {0, 0, 1000, 1000}, {0, 146, 1000, 853}},
+        {{0, 0, 2970, 2100}, 8, {0, 0, 1000, 1000}, {0, 293, 1000, 1000}},
+        {{0, 0, 1000, 1000}, 5, {10, 20, 510, 520}, {10, 20, 510, 520}},
+        {{0, 0, 0, 0}, 5, {10, 20, 30, 40}, {10, 20, 30, 40}},
     };
     for (const Case& c : cases) {
         CPrintDocument doc;
@@ -200,4 +200,4 @@ TEST(PrintDocument, ResetPrintDocumentsSetsBothLayouts)
     EXPECT_TRUE(g_PrintTitle.IsEmpty());
 }
 
-} // namespace
+}  // namespace

@@ -42,4 +42,4 @@ TEST(PrintOptions, StoredUnderTheKeysThePrintoutsRead)
     EXPECT_EQ(back.m_nGalleryColumns, 6u);
 }
 
-} // namespace
+}  // namespace

@@ -22,8 +22,16 @@ std::string Narrow(const WCHAR* text)
 }
 
 #define RECORD(text) g_calls.push_back(text)
-int DPL_CALL CreateLibrary() { RECORD("CreateLibrary"); return g_createResult; }
-int DPL_CALL ReleaseLibrary(int id) { RECORD("ReleaseLibrary " + std::to_string(id)); return 1; }
+int DPL_CALL CreateLibrary()
+{
+    RECORD("CreateLibrary");
+    return g_createResult;
+}
+int DPL_CALL ReleaseLibrary(int id)
+{
+    RECORD("ReleaseLibrary " + std::to_string(id));
+    return 1;
+}
 template <class R>
 R Zero() { return R(); }
 
@@ -34,19 +42,63 @@ std::string Num(double v)
     return b;
 }
 
-int DPL_CALL NewDocument(int) { RECORD("NewDocument"); return 1; }
-int DPL_CALL SetPageSize(int, const WCHAR* s) { RECORD("SetPageSize " + Narrow(s)); return 1; }
-int DPL_CALL SetPageDimensions(int, double w, double h) { RECORD("SetPageDimensions " + Num(w) + " " + Num(h)); return 1; }
-int DPL_CALL AddStandardFont(int, int f) { RECORD("AddStandardFont " + std::to_string(f)); return 100 + f; }
-int DPL_CALL AddTrueTypeFont(int, const WCHAR* s, int embed) { RECORD("AddTrueTypeFont " + Narrow(s) + " " + std::to_string(embed)); return 0; }
-int DPL_CALL SelectFont(int, int id) { RECORD("SelectFont " + std::to_string(id)); return 1; }
-int DPL_CALL DrawText(int, double x, double y, const WCHAR* s) { RECORD("DrawText " + Num(x) + " " + Num(y) + " " + Narrow(s)); return 1; }
+int DPL_CALL NewDocument(int)
+{
+    RECORD("NewDocument");
+    return 1;
+}
+int DPL_CALL SetPageSize(int, const WCHAR* s)
+{
+    RECORD("SetPageSize " + Narrow(s));
+    return 1;
+}
+int DPL_CALL SetPageDimensions(int, double w, double h)
+{
+    RECORD("SetPageDimensions " + Num(w) + " " + Num(h));
+    return 1;
+}
+int DPL_CALL AddStandardFont(int, int f)
+{
+    RECORD("AddStandardFont " + std::to_string(f));
+    return 100 + f;
+}
+int DPL_CALL AddTrueTypeFont(int, const WCHAR* s, int embed)
+{
+    RECORD("AddTrueTypeFont " + Narrow(s) + " " + std::to_string(embed));
+    return 0;
+}
+int DPL_CALL SelectFont(int, int id)
+{
+    RECORD("SelectFont " + std::to_string(id));
+    return 1;
+}
+int DPL_CALL DrawText(int, double x, double y, const WCHAR* s)
+{
+    RECORD("DrawText " + Num(x) + " " + Num(y) + " " + Narrow(s));
+    return 1;
+}
 double DPL_CALL GetTextWidth(int, const WCHAR* s) { return 5.0 * static_cast<double>(Narrow(s).size()); }
-int DPL_CALL DrawBox(int, double x, double y, double w, double h, int o) { RECORD("DrawBox " + Num(x) + " " + Num(y) + " " + Num(w) + " " + Num(h) + " " + std::to_string(o)); return 1; }
-int DPL_CALL DrawImage(int, double x, double y, double w, double h) { RECORD("DrawImage " + Num(x) + " " + Num(y) + " " + Num(w) + " " + Num(h)); return 1; }
-int DPL_CALL SaveToFile(int, const WCHAR* s) { RECORD("SaveToFile " + Narrow(s)); return 1; }
+int DPL_CALL DrawBox(int, double x, double y, double w, double h, int o)
+{
+    RECORD("DrawBox " + Num(x) + " " + Num(y) + " " + Num(w) + " " + Num(h) + " " + std::to_string(o));
+    return 1;
+}
+int DPL_CALL DrawImage(int, double x, double y, double w, double h)
+{
+    RECORD("DrawImage " + Num(x) + " " + Num(y) + " " + Num(w) + " " + Num(h));
+    return 1;
+}
+int DPL_CALL SaveToFile(int, const WCHAR* s)
+{
+    RECORD("SaveToFile " + Narrow(s));
+    return 1;
+}
 int DPL_CALL SelectedDocument(int) { return 3; }
-int DPL_CALL RemoveDocument(int, int id) { RECORD("RemoveDocument " + std::to_string(id)); return 1; }
+int DPL_CALL RemoveDocument(int, int id)
+{
+    RECORD("RemoveDocument " + std::to_string(id));
+    return 1;
+}
 
 class FakeModules : public QuickPdfModules {
 public:
@@ -111,11 +163,11 @@ TEST_F(QuickPdfBinding, CreatesTheLibraryOnlyWhenEveryEntryBound)
         int created;
         bool usable;
     } cases[] = {
-        { "", false, 7, true },
-        { "DPLDrawImage", false, 7, false },
-        { "DPLReleaseLibrary", false, 7, false },
-        { "", true, 7, false },
-        { "", false, 0, false },   // the library refuses an instance
+        {"", false, 7, true},
+        {"DPLDrawImage", false, 7, false},
+        {"DPLReleaseLibrary", false, 7, false},
+        {"", true, 7, false},
+        {"", false, 0, false},  // the library refuses an instance
     };
     for (const Case& c : cases) {
         g_calls.clear();
@@ -167,28 +219,28 @@ TEST_F(QuickPdfBinding, TheWriterDrawsThroughTheLibrary)
     struct Size {
         int w, h;
         const char* call;
-    } sizes[] = { { 842, 595, "SetPageSize A4 Landscape" }, { 595, 842, "SetPageSize A4" }, { 200, 300, "SetPageDimensions 200 300" } };
+    } sizes[] = {{842, 595, "SetPageSize A4 Landscape"}, {595, 842, "SetPageSize A4"}, {200, 300, "SetPageDimensions 200 300"}};
     for (const Size& s : sizes) {
         g_calls.clear();
         writer.NewDocument(s.w, s.h);
         EXPECT_TRUE(writer.UsesLibrary());
         EXPECT_EQ(g_calls.at(1), s.call);
     }
-    EXPECT_TRUE(writer.RegisterFont("Helvetica", TRUE));       // already there as "Arial [bold]"
-    EXPECT_FALSE(writer.RegisterFont("Wingdings", FALSE));     // the library refuses it
+    EXPECT_TRUE(writer.RegisterFont("Helvetica", TRUE));    // already there as "Arial [bold]"
+    EXPECT_FALSE(writer.RegisterFont("Wingdings", FALSE));  // the library refuses it
     EXPECT_TRUE(writer.RegisterFont("Times New Roman", FALSE));
     g_calls.clear();
     writer.SelectFont("times new roman", FALSE, 12);
     writer.m_bFitTexts = TRUE;
-    RECT r = { 10, 20, 40, 40 };   // 30 wide: three characters of 5 and "..."
+    RECT r = {10, 20, 40, 40};  // 30 wide: three characters of 5 and "..."
     writer.DrawText("abcdefghij", &r, 0x20);
     writer.FillRect(0, 10, 20, 30, 50);
     writer.DrawImage(4, 10, 20, 30, 40);
-    EXPECT_EQ(g_calls, (std::vector<std::string>{ "SelectFont 108", "DrawText 10 268 abc...", "DrawBox 10 280 20 30 1",
-                                                   "DrawImage 10 280 30 40" }));
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"SelectFont 108", "DrawText 10 268 abc...", "DrawBox 10 280 20 30 1",
+                                                 "DrawImage 10 280 30 40"}));
     g_calls.clear();
     EXPECT_TRUE(writer.Save("out.pdf"));
-    EXPECT_EQ(g_calls, (std::vector<std::string>{ "SaveToFile out.pdf", "RemoveDocument 3" }));
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"SaveToFile out.pdf", "RemoveDocument 3"}));
 }
 
-} // namespace
+}  // namespace

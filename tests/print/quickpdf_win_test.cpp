@@ -53,7 +53,7 @@ TEST_F(StandIn, AWholeDocumentGoesThroughTheLibrary)
         ASSERT_TRUE(library.IsUsable());
         CPdfWriter writer(&library);
         CPrintDocument doc;
-        RECT r = { 0, 0, 2100, 100 };
+        RECT r = {0, 0, 2100, 100};
         doc.AddText("Hallo", &r, 0x20, 12, TRUE);
         doc.AddLine(0, 0, 2100, 2970);
         doc.NewItem()->m_nKind = kItemPageBreak;
@@ -70,7 +70,7 @@ TEST_F(StandIn, AWholeDocumentGoesThroughTheLibrary)
         "SetOrigin 0",
         "AddStandardFont 4",
         "AddStandardFont 5",
-        "SelectFont 102",            // the bold font: ids count from 100 (the document took 100)
+        "SelectFont 102",  // the bold font: ids count from 100 (the document took 100)
         "SetTextSize 12",
         "SetTextColor 0 0 0",
         "SetTextUnderline 0",
@@ -103,4 +103,4 @@ TEST_F(StandIn, ALibraryMissingAnEntryIsNeverCreated)
     EXPECT_FALSE(writer.UsesLibrary());
 }
 
-} // namespace
+}  // namespace

@@ -24,7 +24,7 @@ protected:
         ResetThemeTables();
         ApplyApplicationTheme(0);
         ASSERT_TRUE(host.Make());
-        RECT r = { 10, 10, 410, 310 };
+        RECT r = {10, 10, 410, 310};
         ASSERT_TRUE(list.Create(WS_VISIBLE | LVS_REPORT | LVS_OWNERDRAWFIXED, r, &host, kListId));
         list.InitListStyle();
     }
@@ -56,7 +56,7 @@ TEST_F(ReportListTest, PrintLaysOutTheShownListWithItsSumLine)
     EXPECT_EQ(empty.GetItemCount(), 0);
     CColumnWnd bar;
     list.m_pColumnWnd = &bar;
-    Fill(0, { "<b>Meier", "Schulz" });
+    Fill(0, {"<b>Meier", "Schulz"});
     bar.m_strCell[1] = "Summe 2";
     CPrintDocument doc;
     EXPECT_EQ(list.Print(&doc, "Kontakte", 0, 0, 0, TRUE, 10, 10, 10, 10), 1);

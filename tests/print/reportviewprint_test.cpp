@@ -17,7 +17,7 @@ TEST(ReportPrint, CellsBecomeTextsRulesAndPages)
         lines.Add("Zeile\t\t1");
     CReportViewContent content;
     content.lines = &lines;
-    content.alignments = { 0, 0, 2 };
+    content.alignments = {0, 0, 2};
     CPrintDocument doc;
     EXPECT_EQ(PrintReportView(content, doc, FALSE, 20, 15, 20, 15), 1);
     EXPECT_EQ(doc.m_rcPage.right, 2100);
@@ -51,4 +51,4 @@ TEST(ReportPrint, CellsBecomeTextsRulesAndPages)
     EXPECT_GT(landscape.GetPageCount(), doc.GetPageCount());
 }
 
-} // namespace
+}  // namespace

@@ -48,7 +48,7 @@ protected:
         g_told.clear();
         SetFileDialogFunctionsForTest(AnswerSave, AnswerSave);
         SetPrintMessageFunctionForTest(Record);
-        RECT r = { 100, 100, 1000, 200 };
+        RECT r = {100, 100, 1000, 200};
         m_doc.AddText("Hallo", &r, 0x20, 12, FALSE);
     }
     void TearDown() override
@@ -114,4 +114,4 @@ TEST_F(SavePdfTest, AFailedSaveIsToldAndKeepsTheOldFile)
         << g_told[0].GetString();
 }
 
-} // namespace
+}  // namespace

@@ -30,7 +30,7 @@ protected:
         m_dlg.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)::GetDlgItem(m_dlg.m_hWnd, id));
     }
     CDruckMedium m_medium;
-    CUmschlagDruckenDlg m_dlg{ m_medium, nullptr };
+    CUmschlagDruckenDlg m_dlg{m_medium, nullptr};
 };
 
 TEST_F(EnvelopeFeedDialogTest, PreviewsShowTheEnvelopeLyingAndStanding)
@@ -55,8 +55,10 @@ TEST_F(EnvelopeFeedDialogTest, PicturesAndLinksPickTheFeed)
         UINT id;
         int feed;
     } cases[] = {
-        { IDC_ENVELOPE_STANDING, 0 }, { IDC_ENVELOPE_NORMAL_LINK, 1 },
-        { IDC_ENVELOPE_STANDING_LINK, 0 }, { IDC_ENVELOPE_LYING, 1 },
+        {IDC_ENVELOPE_STANDING, 0},
+        {IDC_ENVELOPE_NORMAL_LINK, 1},
+        {IDC_ENVELOPE_STANDING_LINK, 0},
+        {IDC_ENVELOPE_LYING, 1},
     };
     for (const auto& c : cases) {
         m_dlg.m_nFeed = 1 - c.feed;

@@ -15,7 +15,8 @@ namespace {
 class CorruptFileTest : public StoreTest {
 protected:
     // Three contacts of 1, 2 and 3 blocks at blocks 1, 2-3 and 4-6.
-    void SetUp() override {
+    void SetUp() override
+    {
         for (int i = 0; i < 3; ++i) {
             TestContact c;
             Fill(c, i + 1, i == 0 ? 10 : 248 * i + 100);
@@ -29,7 +30,8 @@ protected:
         ASSERT_EQ(m_bytes.size(), 7u * 256);
     }
 
-    void Damage(const std::function<void(std::string&)>& change) {
+    void Damage(const std::function<void(std::string&)>& change)
+    {
         std::string bytes = m_bytes;
         change(bytes);
         store().RemoveFile();
@@ -38,7 +40,8 @@ protected:
 
     // Every record that comes back equals the one written under its id.
     // Returns the ids read by the iteration.
-    std::set<DWORD> CheckReads() {
+    std::set<DWORD> CheckReads()
+    {
         std::set<DWORD> seen;
         TestContact r;
         int guard = 0;
@@ -63,7 +66,8 @@ protected:
     std::map<DWORD, std::unique_ptr<TestContact>> m_original;
 };
 
-TEST_F(CorruptFileTest, DamagedBlockHeadersSkipOnlyTheirRecord) {
+TEST_F(CorruptFileTest, DamagedBlockHeadersSkipOnlyTheirRecord)
+{
     struct Case {
         const char* what;
         std::function<void(std::string&)> change;
@@ -95,10 +99,11 @@ TEST_F(CorruptFileTest, DamagedBlockHeadersSkipOnlyTheirRecord) {
     }
 }
 
-TEST_F(CorruptFileTest, NewRecordInDamagedFileGetsAnUnusedIdAndReadsBack) {
+TEST_F(CorruptFileTest, NewRecordInDamagedFileGetsAnUnusedIdAndReadsBack)
+{
     const std::function<void(std::string&)> headers[] = {
         [](std::string& b) { b[4] = b[5] = b[6] = b[7] = 0; },  // next id 0
-        [](std::string& b) { b[4] = 2; b[5] = b[6] = b[7] = 0; },  // next id behind the records
+        [](std::string& b) { b[4] = 2; b[5] = b[6] = b[7] = 0; },                                 // next id behind the records
         [](std::string& b) { b.replace(0, 256, 256, '\xEE'); },
         [](std::string& b) {  // a stray block holding the highest id
             b += std::string("\x01\x00\x01\x0D\xFF\xFF\xFF\xFF", 8) + std::string(248, '\0');
@@ -123,7 +128,8 @@ TEST_F(CorruptFileTest, NewRecordInDamagedFileGetsAnUnusedIdAndReadsBack) {
     }
 }
 
-TEST_F(CorruptFileTest, RandomFilesNeverCrashOrReturnARecordTwice) {
+TEST_F(CorruptFileTest, RandomFilesNeverCrashOrReturnARecordTwice)
+{
     std::mt19937 rng(20261215);
     for (int round = 0; round < 60; ++round) {
         std::string bytes = m_bytes;

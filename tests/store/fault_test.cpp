@@ -16,17 +16,20 @@ namespace {
 class ShortWriteFs : public fw::OsFileSystem {
 public:
     explicit ShortWriteFs(DWORD budget) : m_budget(budget) {}
-    DWORD Write(fw::OsHandle h, const void* p, DWORD n, DWORD* done) override {
+    DWORD Write(fw::OsHandle h, const void* p, DWORD n, DWORD* done) override
+    {
         return Pass(n, done, [&](DWORD allowed) { return fw::OsFileSystem::Write(h, p, allowed, done); });
     }
-    DWORD WriteAt(fw::OsHandle h, ULONGLONG at, const void* p, DWORD n, DWORD* done) override {
+    DWORD WriteAt(fw::OsHandle h, ULONGLONG at, const void* p, DWORD n, DWORD* done) override
+    {
         return Pass(n, done, [&](DWORD allowed) { return fw::OsFileSystem::WriteAt(h, at, p, allowed, done); });
     }
     DWORD m_budget;
 
 private:
     template <class F>
-    DWORD Pass(DWORD n, DWORD* done, F write) {
+    DWORD Pass(DWORD n, DWORD* done, F write)
+    {
         const DWORD allowed = std::min(n, m_budget);
         *done = 0;
         if (allowed > 0) {
@@ -42,14 +45,16 @@ private:
 class FailingWritesFs : public fw::OsFileSystem {
 public:
     explicit FailingWritesFs(int failFrom) : m_failFrom(failFrom) {}
-    DWORD Write(fw::OsHandle h, const void* p, DWORD n, DWORD* done) override {
+    DWORD Write(fw::OsHandle h, const void* p, DWORD n, DWORD* done) override
+    {
         if (++m_calls >= m_failFrom) {
             *done = 0;
             return fw::kOsErrIo;
         }
         return fw::OsFileSystem::Write(h, p, n, done);
     }
-    DWORD WriteAt(fw::OsHandle h, ULONGLONG at, const void* p, DWORD n, DWORD* done) override {
+    DWORD WriteAt(fw::OsHandle h, ULONGLONG at, const void* p, DWORD n, DWORD* done) override
+    {
         if (++m_calls >= m_failFrom) {
             *done = 0;
             return fw::kOsErrIo;
@@ -62,7 +67,8 @@ public:
 
 class StoreFaultTest : public StoreTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         for (int i = 0; i < 6; ++i) {
             std::unique_ptr<TestContact> c(new TestContact);
             Fill(*c, i, i * 200);
@@ -70,7 +76,8 @@ protected:
             m_done[c->m_dwId] = std::move(c);
         }
     }
-    void CheckCompleted() {
+    void CheckCompleted()
+    {
         std::map<DWORD, int> seen;
         TestContact r;
         while (r.ReadNextLocal()) {
@@ -88,7 +95,8 @@ protected:
     std::map<DWORD, std::unique_ptr<TestContact>> m_done;
 };
 
-TEST_F(StoreFaultTest, FailedInsertLeavesNoRecordAndNoTornTail) {
+TEST_F(StoreFaultTest, FailedInsertLeavesNoRecordAndNoTornTail)
+{
     for (DWORD budget : {0u, 1u, 7u, 255u, 256u, 300u, 511u, 600u, 700u}) {
         SCOPED_TRACE(budget);
         const ULONGLONG before = ReadFileBytes(path).size();
@@ -117,7 +125,8 @@ TEST_F(StoreFaultTest, FailedInsertLeavesNoRecordAndNoTornTail) {
 // A batch is all or nothing: a write that fails anywhere (header, first
 // block, inside a record, the last byte) leaves the file's length and no
 // record of the batch; the batch keeps its records and a retry stores them.
-TEST_F(StoreFaultTest, FailedBatchAppendLeavesNoRecordAndNoTornTail) {
+TEST_F(StoreFaultTest, FailedBatchAppendLeavesNoRecordAndNoTornTail)
+{
     // The bytes such a batch writes, from one stored and deleted again.
     DWORD total = 0;
     {
@@ -182,7 +191,8 @@ TEST_F(StoreFaultTest, FailedBatchAppendLeavesNoRecordAndNoTornTail) {
     }
 }
 
-TEST_F(StoreFaultTest, FailedGrowthKeepsTheOldRecord) {
+TEST_F(StoreFaultTest, FailedGrowthKeepsTheOldRecord)
+{
     const DWORD id = m_done.begin()->first;
     for (DWORD budget : {0u, 100u, 256u}) {
         SCOPED_TRACE(budget);
@@ -203,7 +213,8 @@ TEST_F(StoreFaultTest, FailedGrowthKeepsTheOldRecord) {
 // Mend: a growth whose writes fail from any one on (the journal entry, the
 // new copy, the clearing of the old one, the entry's end) fails, and the
 // record reads back as its old copy, once; no second copy is ever returned.
-TEST_F(StoreFaultTest, GrowthFailingAtAnyWriteKeepsOneCopy) {
+TEST_F(StoreFaultTest, GrowthFailingAtAnyWriteKeepsOneCopy)
+{
     const DWORD id = m_done.begin()->first;  // the first record, at block 1
     for (int failFrom = 1; failFrom <= 4; ++failFrom) {
         SCOPED_TRACE(failFrom);
@@ -229,7 +240,8 @@ TEST_F(StoreFaultTest, GrowthFailingAtAnyWriteKeepsOneCopy) {
     }
 }
 
-TEST_F(StoreFaultTest, FullDiskOnTheHeaderKeepsTheIdCounter) {
+TEST_F(StoreFaultTest, FullDiskOnTheHeaderKeepsTheIdCounter)
+{
     const UINT next = store().GetNextId();
     TestContact c;
     Fill(c, 91);

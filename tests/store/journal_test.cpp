@@ -21,20 +21,24 @@ namespace {
 class DyingFs : public fw::OsFileSystem {
 public:
     explicit DyingFs(size_t budget) : m_budget(budget) {}
-    DWORD Write(fw::OsHandle h, const void* p, DWORD n, DWORD* done) override {
+    DWORD Write(fw::OsHandle h, const void* p, DWORD n, DWORD* done) override
+    {
         return Pass(n, done, [&](DWORD k) { return fw::OsFileSystem::Write(h, p, k, done); });
     }
-    DWORD WriteAt(fw::OsHandle h, ULONGLONG at, const void* p, DWORD n, DWORD* done) override {
+    DWORD WriteAt(fw::OsHandle h, ULONGLONG at, const void* p, DWORD n, DWORD* done) override
+    {
         return Pass(n, done, [&](DWORD k) { return fw::OsFileSystem::WriteAt(h, at, p, k, done); });
     }
-    DWORD SetSize(fw::OsHandle h, ULONGLONG size) override {
+    DWORD SetSize(fw::OsHandle h, ULONGLONG size) override
+    {
         return m_dead ? fw::kOsErrIo : fw::OsFileSystem::SetSize(h, size);
     }
     std::vector<DWORD> m_writes;
 
 private:
     template <class F>
-    DWORD Pass(DWORD n, DWORD* done, F write) {
+    DWORD Pass(DWORD n, DWORD* done, F write)
+    {
         *done = 0;
         m_writes.push_back(n);
         if (m_dead) return fw::kOsErrIo;
@@ -56,11 +60,13 @@ private:
 class OneFailingWriteFs : public fw::OsFileSystem {
 public:
     explicit OneFailingWriteFs(int failing) : m_failing(failing) {}
-    DWORD Write(fw::OsHandle h, const void* p, DWORD n, DWORD* done) override {
+    DWORD Write(fw::OsHandle h, const void* p, DWORD n, DWORD* done) override
+    {
         *done = 0;
         return ++m_calls == m_failing ? fw::kOsErrIo : fw::OsFileSystem::Write(h, p, n, done);
     }
-    DWORD WriteAt(fw::OsHandle h, ULONGLONG at, const void* p, DWORD n, DWORD* done) override {
+    DWORD WriteAt(fw::OsHandle h, ULONGLONG at, const void* p, DWORD n, DWORD* done) override
+    {
         *done = 0;
         return ++m_calls == m_failing ? fw::kOsErrIo : fw::OsFileSystem::WriteAt(h, at, p, n, done);
     }
@@ -73,13 +79,15 @@ public:
 class PausingFs : public fw::OsFileSystem {
 public:
     explicit PausingFs(std::function<void()> hook) : m_hook(std::move(hook)) {}
-    DWORD Open(const char* p, const fw::OsOpenMode& mode, fw::OsHandle* h) override {
+    DWORD Open(const char* p, const fw::OsOpenMode& mode, fw::OsHandle* h) override
+    {
         const DWORD err = fw::OsFileSystem::Open(p, mode, h);
         const std::string name(p);
         if (err == 0 && name.size() > 4 && name.compare(name.size() - 4, 4, ".vdt") == 0) m_record = *h;
         return err;
     }
-    DWORD WriteAt(fw::OsHandle h, ULONGLONG at, const void* p, DWORD n, DWORD* done) override {
+    DWORD WriteAt(fw::OsHandle h, ULONGLONG at, const void* p, DWORD n, DWORD* done) override
+    {
         if (h != m_record || n < 512 || !m_hook) return fw::OsFileSystem::WriteAt(h, at, p, n, done);
         const DWORD half = n / 2;
         DWORD first = 0, second = 0;
@@ -100,7 +108,8 @@ private:
 };
 
 // Records 1-5 of 1, 2, 1, 3 and 1 blocks (ids 1 to 5, blocks 1 to 8).
-void FiveRecords() {
+void FiveRecords()
+{
     const int notes[] = {10, 300, 10, 600, 10};
     for (int i = 0; i < 5; ++i) {
         TestContact c;
@@ -110,26 +119,30 @@ void FiveRecords() {
     }
 }
 
-void Delete(DWORD id) {
+void Delete(DWORD id)
+{
     TestContact c;
     ASSERT_TRUE(c.Read(id));
     ASSERT_TRUE(c.Delete());
 }
 
-BOOL Rewrite(DWORD id, int noteLength) {
+BOOL Rewrite(DWORD id, int noteLength)
+{
     TestContact c;
     if (!c.Read(id)) return FALSE;
     Fill(c, static_cast<int>(id) + 100, noteLength);
     return c.Update();
 }
 
-BOOL InsertNew(int noteLength) {
+BOOL InsertNew(int noteLength)
+{
     TestContact c;
     Fill(c, 77, noteLength);
     return c.Insert();
 }
 
-BOOL AppendThree() {
+BOOL AppendThree()
+{
     CVarAppendBatch batch;
     for (int i = 0; i < 3; ++i) {
         TestContact c;
@@ -145,7 +158,8 @@ struct Change {
     std::function<BOOL()> run;
 };
 
-const std::vector<Change>& Changes() {
+const std::vector<Change>& Changes()
+{
     static const std::vector<Change> changes = {
         {"insert at the end", [] {}, [] { return InsertNew(600); }},
         {"insert into freed blocks", [] { Delete(2); }, [] { return InsertNew(100); }},
@@ -155,8 +169,7 @@ const std::vector<Change>& Changes() {
         {"grow into freed blocks", [] { Delete(2); }, [] { return Rewrite(1, 300); }},
         {"delete", [] {}, [] {
              TestContact c;
-             return c.Read(4) && c.Delete();
-         }},
+             return c.Read(4) && c.Delete(); }},
         {"batched append", [] {}, AppendThree},
     };
     return changes;
@@ -164,14 +177,16 @@ const std::vector<Change>& Changes() {
 
 class StoreJournalTest : public StoreTest {
 protected:
-    void Build(const Change& change) {
+    void Build(const Change& change)
+    {
         store().RemoveFile();
         FiveRecords();
         change.setup();
         store().Close();
     }
     // What an open of the store leaves in the file (it recovers first).
-    std::string Reopened() {
+    std::string Reopened()
+    {
         store().Close();
         EXPECT_NE(store().GetNextId(), 0u);
         store().Close();
@@ -182,7 +197,8 @@ protected:
 // Killed at every byte around each write of a change, and at some inside:
 // until its journal entry has been cleared, the next open restores the file
 // as it was; from then on the file holds the whole change.
-TEST_F(StoreJournalTest, ChangeKilledAtAnyByteIsWholeOrAbsent) {
+TEST_F(StoreJournalTest, ChangeKilledAtAnyByteIsWholeOrAbsent)
+{
     for (const Change& change : Changes()) {
         SCOPED_TRACE(change.what);
         Build(change);
@@ -228,7 +244,8 @@ TEST_F(StoreJournalTest, ChangeKilledAtAnyByteIsWholeOrAbsent) {
 
 // A write that fails on the way is undone at once: the file is as before
 // without a new open, with one message, and stays so after one.
-TEST_F(StoreJournalTest, FailedWriteUndoesTheChangeAtOnce) {
+TEST_F(StoreJournalTest, FailedWriteUndoesTheChangeAtOnce)
+{
     for (const Change& change : Changes()) {
         SCOPED_TRACE(change.what);
         Build(change);
@@ -258,7 +275,8 @@ TEST_F(StoreJournalTest, FailedWriteUndoesTheChangeAtOnce) {
 
 // Leaves the journal entry of a rewrite of record 2 killed after its entry
 // and 20 bytes of its new blocks; returns the file's bytes then.
-std::string KilledRewrite(CVarBase& store) {
+std::string KilledRewrite(CVarBase& store)
+{
     std::vector<DWORD> writes;
     {
         DyingFs probe(0);  // learns the entry's size
@@ -280,7 +298,8 @@ std::string KilledRewrite(CVarBase& store) {
 // while its regions hold what the change left: a file put in its place, or
 // bytes another program wrote there since, are left alone and the entry is
 // dropped.
-TEST_F(StoreJournalTest, EntryThatNoLongerAppliesIsDropped) {
+TEST_F(StoreJournalTest, EntryThatNoLongerAppliesIsDropped)
+{
     const struct {
         const char* what;
         bool replaceFile;
@@ -318,7 +337,8 @@ TEST_F(StoreJournalTest, EntryThatNoLongerAppliesIsDropped) {
 // A slot another live process holds is left alone, whatever its entry:
 // that change may still be under way. Once the holder is gone the next
 // open rolls it back.
-TEST_F(StoreJournalTest, LiveSlotIsLeftToItsHolder) {
+TEST_F(StoreJournalTest, LiveSlotIsLeftToItsHolder)
+{
     FiveRecords();
     store().Close();
     const std::string before = Bytes();
@@ -350,7 +370,8 @@ TEST_F(StoreJournalTest, LiveSlotIsLeftToItsHolder) {
 // fails on the writer's lock, never a mix. Once the change has ended its
 // reads need no lock again: they go through while a third handle holds the
 // record's range (locks only exclude locks natively and under Wine).
-TEST_F(StoreJournalTest, ReadDuringAChangeSeesNoMixAndNeedsNoLockAfterIt) {
+TEST_F(StoreJournalTest, ReadDuringAChangeSeesNoMixAndNeedsNoLockAfterIt)
+{
     const struct {
         const char* what;
         DWORD id;
@@ -410,7 +431,8 @@ TEST_F(StoreJournalTest, ReadDuringAChangeSeesNoMixAndNeedsNoLockAfterIt) {
 
 // A change its process left half done marks its slot as running until the
 // next open has rolled it back; after that, reads need no lock again.
-TEST_F(StoreJournalTest, RecoveredChangeNoLongerHoldsReadersToLocks) {
+TEST_F(StoreJournalTest, RecoveredChangeNoLongerHoldsReadersToLocks)
+{
     FiveRecords();
     store().Close();
     const std::string before = Bytes();
@@ -433,7 +455,8 @@ TEST_F(StoreJournalTest, RecoveredChangeNoLongerHoldsReadersToLocks) {
 
 // The entry's bytes: what Encode writes, Parse reads back; a cut or a
 // changed byte anywhere makes it no entry.
-TEST(VarJournalEntry, ParseReadsWhatEncodeWroteAndNothingDamaged) {
+TEST(VarJournalEntry, ParseReadsWhatEncodeWroteAndNothingDamaged)
+{
     const BYTE oldBytes[6] = {1, 2, 3, 4, 5, 6};
     const BYTE newBytes[6] = {9, 8, 7, 6, 5, 4};
     CVarJournal::Region regions[3];

@@ -9,14 +9,16 @@ namespace {
 
 std::string Hex(const BYTE* bytes, size_t n) { return std::string(ToHex(bytes, n)); }
 
-std::string Sha256Hex(const std::string& text) {
+std::string Sha256Hex(const std::string& text)
+{
     BYTE digest[32];
     EXPECT_TRUE(Sha256(text.data(), text.size(), digest));
     return Hex(digest, 32);
 }
 
 // FIPS 180-4 examples; the split updates cross block boundaries.
-TEST(Sha256Test, StandardVectors) {
+TEST(Sha256Test, StandardVectors)
+{
     EXPECT_EQ("e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855", Sha256Hex(""));
     EXPECT_EQ("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad", Sha256Hex("abc"));
     EXPECT_EQ("248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1",
@@ -36,7 +38,8 @@ TEST(Sha256Test, StandardVectors) {
 }
 
 // RFC 4231 test cases 1, 2 and 6 (key longer than a block).
-TEST(Sha256Test, HmacVectors) {
+TEST(Sha256Test, HmacVectors)
+{
     struct Case {
         std::string key, data, mac;
     } cases[] = {
@@ -53,7 +56,8 @@ TEST(Sha256Test, HmacVectors) {
 }
 
 // RFC 7914 section 11.
-TEST(Sha256Test, Pbkdf2Vectors) {
+TEST(Sha256Test, Pbkdf2Vectors)
+{
     BYTE key[64];
     ASSERT_TRUE(Pbkdf2HmacSha256("passwd", 6, "salt", 4, 1, key, sizeof key));
     EXPECT_EQ("55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20dacbc"
@@ -65,7 +69,8 @@ TEST(Sha256Test, Pbkdf2Vectors) {
               Hex(key, 64));
 }
 
-TEST(PasswordHashTest, StoredFormChecksOnlyItsPassword) {
+TEST(PasswordHashTest, StoredFormChecksOnlyItsPassword)
+{
     const CString a = MakePasswordHash("geheim", kMinIterations);
     const CString b = MakePasswordHash("geheim", kMinIterations);
     ASSERT_EQ(0, a.Find("pbkdf2-sha256$1000$"));
@@ -79,14 +84,17 @@ TEST(PasswordHashTest, StoredFormChecksOnlyItsPassword) {
 }
 
 // Stored forms written by an earlier hash implementation stay readable.
-TEST(PasswordHashTest, FormsStoredEarlierStillCheck) {
+TEST(PasswordHashTest, FormsStoredEarlierStillCheck)
+{
     const struct {
         const char* password;
         const char* stored;
     } cases[] = {
         {"geheim", "pbkdf2-sha256$1000$1b01ff65de6e01476938276dc5566f16$8f56ef90f57d2fcf41938f13e48187f4ae3be318b789cd679bed3d0d9bf4cc05"},
         {"", "pbkdf2-sha256$1000$a21a194dd5b48619a9b1d35a8f09cdd2$d50f5fe0204b6ffe55b1e20bb7e37419f76006e4d9790bd95c3b4024370695a0"},
-        {"Stra\xdf" "e 12!", "pbkdf2-sha256$1000$13649f839a301d9452a491b9c8eaf70f$1b5c4886f15f179e5b23c3f1d88e7fc88f23d34a7ba2794cee1a2560b450c5fc"},
+        {"Stra\xdf"
+         "e 12!",
+         "pbkdf2-sha256$1000$13649f839a301d9452a491b9c8eaf70f$1b5c4886f15f179e5b23c3f1d88e7fc88f23d34a7ba2794cee1a2560b450c5fc"},
     };
     for (const auto& c : cases) {
         EXPECT_TRUE(CheckPasswordHash(c.password, c.stored)) << c.stored;
@@ -94,7 +102,8 @@ TEST(PasswordHashTest, FormsStoredEarlierStillCheck) {
     }
 }
 
-TEST(PasswordHashTest, BrokenStoredFormsNeverMatch) {
+TEST(PasswordHashTest, BrokenStoredFormsNeverMatch)
+{
     const CString good = MakePasswordHash("x", kMinIterations);
     const CString hash = good.Mid(good.ReverseFind('$') + 1);
     const CString salt = good.Mid(19, 32);
@@ -117,14 +126,16 @@ TEST(PasswordHashTest, BrokenStoredFormsNeverMatch) {
     EXPECT_TRUE(CheckPasswordHash("x", good));
 }
 
-TEST(PasswordHashTest, ConstantTimeEqualComparesEveryByte) {
+TEST(PasswordHashTest, ConstantTimeEqualComparesEveryByte)
+{
     EXPECT_TRUE(ConstantTimeEqual("abcd", "abcd", 4));
     EXPECT_FALSE(ConstantTimeEqual("abcd", "abce", 4));
     EXPECT_FALSE(ConstantTimeEqual("xbcd", "abcd", 4));
     EXPECT_TRUE(ConstantTimeEqual("a", "b", 0));
 }
 
-TEST(SecretTest, RandomBytesVary) {
+TEST(SecretTest, RandomBytesVary)
+{
     BYTE a[16] = {0};
     BYTE b[16] = {0};
     ASSERT_TRUE(GetRandomBytes(a, sizeof a));
@@ -132,7 +143,8 @@ TEST(SecretTest, RandomBytesVary) {
     EXPECT_NE(Hex(a, 16), Hex(b, 16));
 }
 
-TEST(SecretTest, ProtectedTextComesBack) {
+TEST(SecretTest, ProtectedTextComesBack)
+{
     CString stored;
     ASSERT_TRUE(ProtectSecret("0123456789abcdef0123456789abcdef", stored));
     EXPECT_TRUE(IsProtectedSecret(stored));

@@ -17,17 +17,18 @@
 
 namespace {
 
-int ExitCodeOf(pid_t pid) {
+int ExitCodeOf(pid_t pid)
+{
     int status = 0;
     if (waitpid(pid, &status, 0) != pid) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 
-
 // Run in a process of its own by the test below: the store is made first
 // and keeps its handle open up to the program's end.
-TEST(StoreExit, DISABLED_ProgramEndsWithTheStoreOpen) {
+TEST(StoreExit, DISABLED_ProgramEndsWithTheStoreOpen)
+{
     const char* path = getenv("TABULO_EXIT_STORE");
     ASSERT_NE(path, nullptr);
     GetVarBase().SetPath(path);
@@ -40,7 +41,8 @@ TEST(StoreExit, DISABLED_ProgramEndsWithTheStoreOpen) {
 // A program that ends without closing the store: the store closes its file
 // at exit before the file system layer it was opened through goes (the
 // sanitizers end the child with an error otherwise).
-TEST(StoreExit, StoreLeftOpenClosesCleanlyAtProgramEnd) {
+TEST(StoreExit, StoreLeftOpenClosesCleanlyAtProgramEnd)
+{
     ScratchDir dir;
     const CString path = dir.Path("kontakte3.vdt");
     const pid_t pid = fork();
@@ -58,7 +60,8 @@ TEST(StoreExit, StoreLeftOpenClosesCleanlyAtProgramEnd) {
 
 class StoreProcessTest : public StoreTest {};
 
-TEST_F(StoreProcessTest, TwoWritersAtOnceLoseNothingAndShareNoBlock) {
+TEST_F(StoreProcessTest, TwoWritersAtOnceLoseNothingAndShareNoBlock)
+{
     const int kCount = 120;
     ASSERT_FALSE(store().IsOpen());
     pid_t children[2];
@@ -73,7 +76,8 @@ TEST_F(StoreProcessTest, TwoWritersAtOnceLoseNothingAndShareNoBlock) {
     EXPECT_EQ(store().GetNextId(), 2u * kCount + 1);
 }
 
-TEST_F(StoreProcessTest, BatchedAndSingleWritersAtOnceLoseNothingAndShareNoBlock) {
+TEST_F(StoreProcessTest, BatchedAndSingleWritersAtOnceLoseNothingAndShareNoBlock)
+{
     const int kCount = 120;
     for (int single : {0, 1}) {
         SCOPED_TRACE(single);
@@ -92,7 +96,8 @@ TEST_F(StoreProcessTest, BatchedAndSingleWritersAtOnceLoseNothingAndShareNoBlock
     }
 }
 
-TEST_F(StoreProcessTest, LockHeldByAnotherProcessFailsAfterTheTimeOutWithoutAMessage) {
+TEST_F(StoreProcessTest, LockHeldByAnotherProcessFailsAfterTheTimeOutWithoutAMessage)
+{
     TestContact a;
     Fill(a, 1);
     ASSERT_TRUE(a.Insert());
@@ -141,11 +146,17 @@ TEST_F(StoreProcessTest, LockHeldByAnotherProcessFailsAfterTheTimeOutWithoutAMes
 // of new keys, a rewrite that grows or shrinks a key's record across
 // blocks, or a delete.
 struct Step {
-    enum Kind { insert, batch, grow, shrink, remove } kind;
-    int keys[4];            // new keys (insert, batch) or the one key
-    int count = 1;          // of keys
-    int version = 0;        // of the rewrite
-    int note = 0;           // note length written (per key of a batch: note + 97 k)
+    enum Kind {
+        insert,
+        batch,
+        grow,
+        shrink,
+        remove
+    } kind;
+    int keys[4];      // new keys (insert, batch) or the one key
+    int count = 1;    // of keys
+    int version = 0;  // of the rewrite
+    int note = 0;     // note length written (per key of a batch: note + 97 k)
 };
 
 struct Version {
@@ -156,7 +167,8 @@ typedef std::map<int, Version> KeyState;  // key -> what its record holds
 
 int Number(int key, int version) { return key * 1000 + version; }
 
-void Apply(const Step& step, KeyState& state) {
+void Apply(const Step& step, KeyState& state)
+{
     switch (step.kind) {
     case Step::insert:
     case Step::batch:
@@ -173,13 +185,15 @@ void Apply(const Step& step, KeyState& state) {
 class Script {
 public:
     explicit Script(unsigned seed) : m_rng(seed) {}
-    const Step& At(size_t i) {
+    const Step& At(size_t i)
+    {
         while (m_steps.size() <= i) Next();
         return m_steps[i];
     }
 
 private:
-    void Next() {
+    void Next()
+    {
         Step step;
         const int live = static_cast<int>(m_state.size());
         const int pick = static_cast<int>(m_rng() % 100);
@@ -222,7 +236,8 @@ struct Report {
     DWORD id;
 };
 
-void RunUntilKilled(int fd, unsigned seed) {
+void RunUntilKilled(int fd, unsigned seed)
+{
     SetStoreClock(nullptr);
     Script script(seed);
     std::map<int, DWORD> ids;
@@ -268,7 +283,8 @@ struct Seen {
     DWORD id;
 };
 
-std::map<int, Seen> ReadAllKeys(std::vector<std::string>* faults) {
+std::map<int, Seen> ReadAllKeys(std::vector<std::string>* faults)
+{
     std::map<int, Seen> seen;
     std::set<DWORD> ids;
     TestContact r;
@@ -286,7 +302,8 @@ std::map<int, Seen> ReadAllKeys(std::vector<std::string>* faults) {
 // through and by id) under the id its writer reported (new keys of the
 // step in flight: any id).
 bool Holds(const std::map<int, Seen>& seen, const KeyState& state, const std::map<int, DWORD>& reported,
-           std::string* why) {
+           std::string* why)
+{
     if (seen.size() != state.size()) {
         *why = std::to_string(seen.size()) + " records, expected " + std::to_string(state.size());
         return false;
@@ -316,7 +333,8 @@ bool Holds(const std::map<int, Seen>& seen, const KeyState& state, const std::ma
 // deleting and appending batches: after each kill the file holds every
 // completed step whole and the step in flight wholly or not at all, no id
 // and no record twice, and takes a new record.
-TEST_F(StoreProcessTest, WriterKilledAtRandomPointsLosesNoCompletedRecord) {
+TEST_F(StoreProcessTest, WriterKilledAtRandomPointsLosesNoCompletedRecord)
+{
     std::mt19937 rng(4711);
     for (int round = 0; round < 300; ++round) {
         SCOPED_TRACE(round);

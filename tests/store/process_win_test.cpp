@@ -16,12 +16,14 @@ const char kOrdersVar[] = "STORE_CHILD_ORDERS";
 const DWORD kChildFailed = 40;
 
 
-std::string EventName(const char* what, DWORD parentPid) {
+std::string EventName(const char* what, DWORD parentPid)
+{
     return "store_child_" + std::to_string(parentPid) + "_" + what;
 }
 
 // orders: "write|path|writer|count" or "hold|path|bytes".
-HANDLE StartChild(const CString& orders) {
+HANDLE StartChild(const CString& orders)
+{
     CString full;
     full.Format("%s|%lu", orders.GetString(), static_cast<unsigned long>(GetCurrentProcessId()));
     return childtest::Start("StoreChild.DISABLED_Run", kOrdersVar, full.GetString());
@@ -31,7 +33,8 @@ DWORD WaitForExit(HANDLE process) { return childtest::WaitForExit(process, 12000
 
 class StoreProcessWinTest : public StoreTest {};
 
-TEST_F(StoreProcessWinTest, TwoWritersAtOnceLoseNothingAndShareNoBlock) {
+TEST_F(StoreProcessWinTest, TwoWritersAtOnceLoseNothingAndShareNoBlock)
+{
     const int kCount = 60;
     HANDLE children[2];
     for (int w = 0; w < 2; ++w) {
@@ -45,7 +48,8 @@ TEST_F(StoreProcessWinTest, TwoWritersAtOnceLoseNothingAndShareNoBlock) {
     ExpectBothWritersIntact(kCount);
 }
 
-TEST_F(StoreProcessWinTest, TwoBatchedWritersAtOnceLoseNothingAndShareNoBlock) {
+TEST_F(StoreProcessWinTest, TwoBatchedWritersAtOnceLoseNothingAndShareNoBlock)
+{
     const int kCount = 60;
     HANDLE children[2];
     for (int w = 0; w < 2; ++w) {
@@ -60,7 +64,8 @@ TEST_F(StoreProcessWinTest, TwoBatchedWritersAtOnceLoseNothingAndShareNoBlock) {
     EXPECT_EQ(store().GetNextId(), 2u * kCount + 1);
 }
 
-TEST_F(StoreProcessWinTest, LockHeldByAnotherProcessFailsAfterTheTimeOutWithoutAMessage) {
+TEST_F(StoreProcessWinTest, LockHeldByAnotherProcessFailsAfterTheTimeOutWithoutAMessage)
+{
     TestContact a;
     Fill(a, 1);
     ASSERT_TRUE(a.Insert());
@@ -92,14 +97,16 @@ TEST_F(StoreProcessWinTest, LockHeldByAnotherProcessFailsAfterTheTimeOutWithoutA
     CloseHandle(release);
 }
 
-DWORD RunWriter(const CString& path, int writer, int count, int batch) {
+DWORD RunWriter(const CString& path, int writer, int count, int batch)
+{
     GetVarBase().SetPath(path);
     return static_cast<DWORD>(WriteAndRewriteContacts(writer, count, batch));
 }
 
 // A writer in the middle of a change: the blocks' lock and its journal
 // slot marked running.
-DWORD RunHolder(const CString& path, ULONGLONG bytes, DWORD parentPid) {
+DWORD RunHolder(const CString& path, ULONGLONG bytes, DWORD parentPid)
+{
     CFile f;
     if (!f.Open(path, CFile::modeReadWrite | CFile::shareDenyNone) || !f.LockRange(0, bytes)) return 20;
     RunningChange change;
@@ -114,7 +121,8 @@ DWORD RunHolder(const CString& path, ULONGLONG bytes, DWORD parentPid) {
 }
 
 // Runs only in the child process.
-TEST(StoreChild, DISABLED_Run) {
+TEST(StoreChild, DISABLED_Run)
+{
     char orders[2 * MAX_PATH];
     DWORD n = GetEnvironmentVariableA(kOrdersVar, orders, sizeof orders);
     if (n == 0 || n >= sizeof orders) GTEST_SKIP() << "started without orders";

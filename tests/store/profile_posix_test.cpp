@@ -9,11 +9,12 @@
 
 namespace {
 
-TEST(ProfileEmulationTest, UnreadableFilesAreNotOverwritten) {
+TEST(ProfileEmulationTest, UnreadableFilesAreNotOverwritten)
+{
     ScratchDir dir;
     const std::string contents[] = {
-        std::string("[S]\r\nk=1\r\n\0x=2\r\n", 17),    // a NUL byte
-        "\xEF\xBB\xBF[S]\r\nk=\xC3\r\n",              // broken UTF-8 after the mark
+        std::string("[S]\r\nk=1\r\n\0x=2\r\n", 17),  // a NUL byte
+        "\xEF\xBB\xBF[S]\r\nk=\xC3\r\n",             // broken UTF-8 after the mark
     };
     int i = 0;
     for (const std::string& bytes : contents) {
@@ -32,7 +33,8 @@ TEST(ProfileEmulationTest, UnreadableFilesAreNotOverwritten) {
     fw::RemoveDir(folder);
 }
 
-TEST(ProfileEmulationTest, WriteLeavesNoTemporaryFile) {
+TEST(ProfileEmulationTest, WriteLeavesNoTemporaryFile)
+{
     ScratchDir dir;
     const CString path = dir.Path("data.ini");
     ASSERT_TRUE(PrivateProfileWriteString("S", "k", "1", path));

@@ -9,7 +9,8 @@
 
 namespace {
 
-TEST(ProfileRulesTest, NamesThatCouldStartALineAreRefused) {
+TEST(ProfileRulesTest, NamesThatCouldStartALineAreRefused)
+{
     struct Case {
         const char* name;
         bool section;
@@ -37,7 +38,8 @@ TEST(ProfileRulesTest, NamesThatCouldStartALineAreRefused) {
     }
 }
 
-TEST(ProfileRulesTest, HostileValueAddsNoLine) {
+TEST(ProfileRulesTest, HostileValueAddsNoLine)
+{
     ScratchDir dir;
     const CString path = dir.Path("data.ini");
     ASSERT_TRUE(WriteProfileValue(path, "GLOBAL", "Absender", "a\r\n[evil]\r\nx=1\rEingabe=\n"));
@@ -49,7 +51,8 @@ TEST(ProfileRulesTest, HostileValueAddsNoLine) {
     EXPECT_FALSE(ReadProfileValue(path, "GLOBAL", "Eingabe", value));
 }
 
-TEST(ProfileRulesTest, RefusedNamesWriteNothingAndReadAsMissing) {
+TEST(ProfileRulesTest, RefusedNamesWriteNothingAndReadAsMissing)
+{
     ScratchDir dir;
     const CString path = dir.Path("data.ini");
     const char* keys[] = {"x\r\ny", "a=b", "[evil]", ";c", "", "  "};
@@ -67,12 +70,24 @@ TEST(ProfileRulesTest, RefusedNamesWriteNothingAndReadAsMissing) {
     EXPECT_EQ("unchanged", std::string(value));
 }
 
-TEST(ProfileRulesTest, ValuesReadBackAsWritten) {
+TEST(ProfileRulesTest, ValuesReadBackAsWritten)
+{
     ScratchDir dir;
     const CString path = dir.Path("data.ini");
     const std::string values[] = {
-        "", "3", "  lead", "trail ", "\tboth\t", "\"quoted\"", "'single'", "\"", "'x\"", "\"\"",
-        "mid \"dle\" x", std::string(kProfileValueMax, 'v'), " " + std::string(kProfileValueMax - 1, 'w'),
+        "",
+        "3",
+        "  lead",
+        "trail ",
+        "\tboth\t",
+        "\"quoted\"",
+        "'single'",
+        "\"",
+        "'x\"",
+        "\"\"",
+        "mid \"dle\" x",
+        std::string(kProfileValueMax, 'v'),
+        " " + std::string(kProfileValueMax - 1, 'w'),
     };
     int i = 0;
     for (const std::string& v : values) {
@@ -85,7 +100,8 @@ TEST(ProfileRulesTest, ValuesReadBackAsWritten) {
     }
 }
 
-TEST(ProfileRulesTest, OverlongValuesAreCut) {
+TEST(ProfileRulesTest, OverlongValuesAreCut)
+{
     ScratchDir dir;
     const CString path = dir.Path("data.ini");
     const std::string max(kProfileValueMax, 'x');
@@ -93,8 +109,7 @@ TEST(ProfileRulesTest, OverlongValuesAreCut) {
     // Written cut, also when the cut leaves a blank at the end (kept in quotes).
     const struct {
         std::string written, stored;
-    } cases[] = {{max + "z", max}, {std::string(9000, 'w'), std::string(kProfileValueMax, 'w')},
-                 {std::string(kProfileValueMax - 1, 'v') + "  v", std::string(kProfileValueMax - 1, 'v') + " "}};
+    } cases[] = {{max + "z", max}, {std::string(9000, 'w'), std::string(kProfileValueMax, 'w')}, {std::string(kProfileValueMax - 1, 'v') + "  v", std::string(kProfileValueMax - 1, 'v') + " "}};
     for (const auto& c : cases) {
         EXPECT_TRUE(WriteProfileValue(path, "GLOBAL", "k", c.written.c_str()));
         ASSERT_TRUE(ReadProfileValue(path, "GLOBAL", "k", value));
@@ -109,7 +124,8 @@ TEST(ProfileRulesTest, OverlongValuesAreCut) {
     EXPECT_EQ("1", std::string(value));
 }
 
-TEST(ProfileRulesTest, MissingAndEmptyDiffer) {
+TEST(ProfileRulesTest, MissingAndEmptyDiffer)
+{
     ScratchDir dir;
     const CString path = dir.Path("data.ini");
     ASSERT_TRUE(WriteFileBytes(path, "[GLOBAL]\r\nempty=\r\nbare\r\n"));

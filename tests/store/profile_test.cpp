@@ -48,7 +48,8 @@ struct GetCase {
     const char* expected;
 };
 
-TEST(PrivateProfileTest, ReadsAsTheSystemDoes) {
+TEST(PrivateProfileTest, ReadsAsTheSystemDoes)
+{
     ScratchDir dir;
     const CString path = dir.Path("read.ini");
     ASSERT_TRUE(WriteFileBytes(path, kSample));
@@ -59,11 +60,11 @@ TEST(PrivateProfileTest, ReadsAsTheSystemDoes) {
         {"GLOBAL", "KEY1", "D", 100, "value one"},  // key and value trimmed
         {"global", "q1", "D", 100, "quoted"},
         {"GLOBAL", "q2", "D", 100, "single"},
-        {"GLOBAL", "q3", "D", 100, "\"half"},       // unequal quotes stay
+        {"GLOBAL", "q3", "D", 100, "\"half"},  // unequal quotes stay
         {"GLOBAL", "q4", "D", 100, "\""},
         {"GLOBAL", "q5", "D", 100, "\"mix'"},
-        {"GLOBAL", "empty", "D", 100, ""},          // present and empty: not the default
-        {"GLOBAL", "nokey", "D", 100, "D"},         // a line without "="
+        {"GLOBAL", "empty", "D", 100, ""},   // present and empty: not the default
+        {"GLOBAL", "nokey", "D", 100, "D"},  // a line without "="
         {"GLOBAL", "tab", "D", 100, "x"},
         {"GLOBAL", "eof", "D", 100, "x"},
         {"GLOBAL", "nbsp", "D", 100, "\xA0x\xA0"},  // not white space
@@ -71,10 +72,10 @@ TEST(PrivateProfileTest, ReadsAsTheSystemDoes) {
         {"GLOBAL", "lonecr", "D", 100, "a"},        // a lone CR ends a line
         {"GLOBAL", "b", "D", 100, "c"},
         {"GLOBAL", "bytes", "D", 100, "\x80\x81\x8D\x9D\xFF"},
-        {"GLOBAL", "second", "D", 100, "D"},        // only the first section of a name
+        {"GLOBAL", "second", "D", 100, "D"},  // only the first section of a name
         {"GLOBAL", "afterbad", "D", 100, "D"},
-        {"bad", "afterbad", "D", 100, "D"},         // "[bad" starts no section
-        {"x]y", "k", "D", 100, "4"},                // the last "]" closes the name
+        {"bad", "afterbad", "D", 100, "D"},  // "[bad" starts no section
+        {"x]y", "k", "D", 100, "4"},         // the last "]" closes the name
         {"x", "k", "D", 100, "D"},
         {"x]y", "last", "D", 100, "no line end"},
         {"GLOBAL", "missing", "def  ", 100, "def"},  // default: trailing blanks go
@@ -82,9 +83,9 @@ TEST(PrivateProfileTest, ReadsAsTheSystemDoes) {
         {"GLOBAL", "missing", "\"qd\"", 100, "qd"},  // default: quotes go
         {"GLOBAL", "missing", nullptr, 100, ""},
         {"Nowhere", "a", "D", 100, "D"},
-        {"GLOBAL", "key1", "D", 5, "valu"},         // cut to size - 1
+        {"GLOBAL", "key1", "D", 5, "valu"},  // cut to size - 1
         {"GLOBAL", "q1", "D", 6, "quote"},
-        {"GLOBAL", "q1", "D", 7, "quote"},          // the closing quote took the room
+        {"GLOBAL", "q1", "D", 7, "quote"},  // the closing quote took the room
         {"GLOBAL", "q1", "D", 8, "quoted"},
         {"GLOBAL", "missing", "defaultlong", 5, "defa"},
         {"GLOBAL", "key1", "D", 1, ""},
@@ -98,7 +99,8 @@ TEST(PrivateProfileTest, ReadsAsTheSystemDoes) {
     }
 }
 
-TEST(PrivateProfileTest, MissingFileGivesTheDefault) {
+TEST(PrivateProfileTest, MissingFileGivesTheDefault)
+{
     ScratchDir dir;
     const CString path = dir.Path("none.ini");
     char buffer[32];
@@ -120,35 +122,27 @@ struct WriteCase {
     const char* after;
 };
 
-TEST(PrivateProfileTest, WritesAsTheSystemDoes) {
+TEST(PrivateProfileTest, WritesAsTheSystemDoes)
+{
     const WriteCase cases[] = {
         {"new file", nullptr, {{"GLOBAL", "LastChild", "3"}}, "[GLOBAL]\r\nLastChild=3\r\n"},
-        {"replace keeps the stored name", "[GLOBAL]\r\nKey1=old\r\n", {{"global", "KEY1", "new"}},
-         "[GLOBAL]\r\nKey1=new\r\n"},
-        {"names and value lose their leading blanks", nullptr, {{"  Spaced  ", "  kk  ", "  lead and trail  "}},
-         "[Spaced  ]\r\nkk  =lead and trail  \r\n"},
-        {"new key at the end of its section", "[A]\r\nx=1\r\n[B]\r\ny=2\r\n", {{"a", "z", "3"}},
-         "[A]\r\nx=1\r\nz=3\r\n[B]\r\ny=2\r\n"},
-        {"new section at the end", "x\r\n[A]\r\nk=1", {{"T", "n", "2"}},
-         "x\r\n[A]\r\nk=1\r\n[T]\r\nn=2\r\n"},
-        {"rewrite drops blank lines, keeps other lines", "[S]\r\n\r\n; note\r\nk=1\r\n\r\n",
-         {{"S", "k", "2"}}, "[S]\r\n; note\r\nk=2\r\n"},
-        {"unchanged value leaves the file alone", "[S]\r\n\r\nk=same\r\n\r\n", {{"S", "k", "same"}},
-         "[S]\r\n\r\nk=same\r\n\r\n"},
+        {"replace keeps the stored name", "[GLOBAL]\r\nKey1=old\r\n", {{"global", "KEY1", "new"}}, "[GLOBAL]\r\nKey1=new\r\n"},
+        {"names and value lose their leading blanks", nullptr, {{"  Spaced  ", "  kk  ", "  lead and trail  "}}, "[Spaced  ]\r\nkk  =lead and trail  \r\n"},
+        {"new key at the end of its section", "[A]\r\nx=1\r\n[B]\r\ny=2\r\n", {{"a", "z", "3"}}, "[A]\r\nx=1\r\nz=3\r\n[B]\r\ny=2\r\n"},
+        {"new section at the end", "x\r\n[A]\r\nk=1", {{"T", "n", "2"}}, "x\r\n[A]\r\nk=1\r\n[T]\r\nn=2\r\n"},
+        {"rewrite drops blank lines, keeps other lines", "[S]\r\n\r\n; note\r\nk=1\r\n\r\n", {{"S", "k", "2"}}, "[S]\r\n; note\r\nk=2\r\n"},
+        {"unchanged value leaves the file alone", "[S]\r\n\r\nk=same\r\n\r\n", {{"S", "k", "same"}}, "[S]\r\n\r\nk=same\r\n\r\n"},
         {"change of case is a change", "[S]\r\n\r\nk=same\r\n", {{"S", "k", "Same"}}, "[S]\r\nk=Same\r\n"},
         {"empty value", nullptr, {{"S", "e", ""}}, "[S]\r\ne=\r\n"},
-        {"delete the first key of the name", "[S]\r\ndup=1\r\ndup=2\r\nk=3\r\n", {{"S", "DUP", nullptr}},
-         "[S]\r\ndup=2\r\nk=3\r\n"},
-        {"delete a missing key", "[S]\r\n\r\nk=3\r\n", {{"S", "x", nullptr}, {"T", "x", nullptr}},
-         "[S]\r\n\r\nk=3\r\n"},
-        {"delete the first section of the name", "[A]\r\nx=1\r\n[B]\r\ny=2\r\n[a]\r\nz=3\r\n",
-         {{"A", nullptr, nullptr}}, "[B]\r\ny=2\r\n[a]\r\nz=3\r\n"},
-        {"bytes above 127 kept", nullptr, {{"S", "b", "\x80\x81\x8D\x8F\x90\x9D\xE4\xFF"}},
-         "[S]\r\nb=\x80\x81\x8D\x8F\x90\x9D\xE4\xFF\r\n"},
+        {"delete the first key of the name", "[S]\r\ndup=1\r\ndup=2\r\nk=3\r\n", {{"S", "DUP", nullptr}}, "[S]\r\ndup=2\r\nk=3\r\n"},
+        {"delete a missing key", "[S]\r\n\r\nk=3\r\n", {{"S", "x", nullptr}, {"T", "x", nullptr}}, "[S]\r\n\r\nk=3\r\n"},
+        {"delete the first section of the name", "[A]\r\nx=1\r\n[B]\r\ny=2\r\n[a]\r\nz=3\r\n", {{"A", nullptr, nullptr}}, "[B]\r\ny=2\r\n[a]\r\nz=3\r\n"},
+        {"bytes above 127 kept", nullptr, {{"S", "b", "\x80\x81\x8D\x8F\x90\x9D\xE4\xFF"}}, "[S]\r\nb=\x80\x81\x8D\x8F\x90\x9D\xE4\xFF\r\n"},
         {"the raw functions write line breaks as they come",
-         nullptr, {{"GLOBAL", "inj", "a\r\n[evil]\r\nx=1"}}, "[GLOBAL]\r\ninj=a\r\n[evil]\r\nx=1\r\n"},
-        {"utf-8 file stays utf-8", "\xEF\xBB\xBF[S]\r\nk=\xC3\xA4\r\n", {{"S", "j", "\xE4"}},
-         "\xEF\xBB\xBF[S]\r\nk=\xC3\xA4\r\nj=\xC3\xA4\r\n"},
+         nullptr,
+         {{"GLOBAL", "inj", "a\r\n[evil]\r\nx=1"}},
+         "[GLOBAL]\r\ninj=a\r\n[evil]\r\nx=1\r\n"},
+        {"utf-8 file stays utf-8", "\xEF\xBB\xBF[S]\r\nk=\xC3\xA4\r\n", {{"S", "j", "\xE4"}}, "\xEF\xBB\xBF[S]\r\nk=\xC3\xA4\r\nj=\xC3\xA4\r\n"},
     };
     ScratchDir dir;
     int index = 0;
@@ -164,7 +158,8 @@ TEST(PrivateProfileTest, WritesAsTheSystemDoes) {
     }
 }
 
-TEST(PrivateProfileTest, UnicodeBomFileReadsAsAnsi) {
+TEST(PrivateProfileTest, UnicodeBomFileReadsAsAnsi)
+{
     ScratchDir dir;
     const CString path = dir.Path("utf8.ini");
     ASSERT_TRUE(WriteFileBytes(path, "\xEF\xBB\xBF[S]\r\nk=\xC3\xA4\r\n"));
@@ -173,7 +168,8 @@ TEST(PrivateProfileTest, UnicodeBomFileReadsAsAnsi) {
     EXPECT_STREQ("\xE4", buffer);
 }
 
-TEST(PrivateProfileTest, LongValuesRoundTrip) {
+TEST(PrivateProfileTest, LongValuesRoundTrip)
+{
     ScratchDir dir;
     const CString path = dir.Path("long.ini");
     std::string big(9000, 'x');
@@ -187,7 +183,8 @@ TEST(PrivateProfileTest, LongValuesRoundTrip) {
     EXPECT_EQ(big.substr(0, 8095), std::string(buffer.data()));
 }
 
-TEST(PrivateProfileTest, MissingFolderFails) {
+TEST(PrivateProfileTest, MissingFolderFails)
+{
     ScratchDir dir;
     const CString path = dir.Dir() + "\\nofolder\\x.ini";
     EXPECT_FALSE(PrivateProfileWriteString("S", "k", "v", path));

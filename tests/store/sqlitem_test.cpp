@@ -9,13 +9,15 @@
 
 namespace {
 
-Uni::StringArray Names(std::initializer_list<const char*> names) {
+Uni::StringArray Names(std::initializer_list<const char*> names)
+{
     Uni::StringArray list;
     for (const char* n : names) list.Add(n);
     return list;
 }
 
-TEST(SqlItemTyped, SettersWriteTextAndGettersConvertIt) {
+TEST(SqlItemTyped, SettersWriteTextAndGettersConvertIt)
+{
     CSqlItem row;
     row.SetInt("n", 5);
     EXPECT_STREQ("5", row.GetText("n"));
@@ -35,7 +37,8 @@ TEST(SqlItemTyped, SettersWriteTextAndGettersConvertIt) {
     EXPECT_STREQ("", row.GetText("missing"));
 }
 
-TEST(SqlItemTyped, CachedNumberFollowsTextChangesAndMinusThreeStaysMinusThree) {
+TEST(SqlItemTyped, CachedNumberFollowsTextChangesAndMinusThreeStaysMinusThree)
+{
     CSqlItem row;
     row.SetText("n", "-3");
     EXPECT_EQ(-3, row.GetLong("n"));
@@ -48,7 +51,8 @@ TEST(SqlItemTyped, CachedNumberFollowsTextChangesAndMinusThreeStaysMinusThree) {
     EXPECT_EQ(42, copy.GetInt("n"));
 }
 
-TEST(SqlItemTyped, DatesKeepDayWithinMonthAndEmptyDateIsZeros) {
+TEST(SqlItemTyped, DatesKeepDayWithinMonthAndEmptyDateIsZeros)
+{
     CSqlItem row;
     CDate empty;
     row.SetDate("d", empty);
@@ -76,7 +80,8 @@ TEST(SqlItemTyped, DatesKeepDayWithinMonthAndEmptyDateIsZeros) {
     EXPECT_TRUE(row.GetDateValue("missing").IsEmpty());
 }
 
-TEST(SqlItemTyped, StampPacksAndReadsBack) {
+TEST(SqlItemTyped, StampPacksAndReadsBack)
+{
     CSqlItem row;
     row.SetText("stamp", "2015-03-07 14:05:09");
     CTimeStamp first = row.GetStamp();
@@ -104,7 +109,8 @@ TEST(SqlItemTyped, StampPacksAndReadsBack) {
     EXPECT_TRUE(none.GetStamp().IsEmpty());
 }
 
-TEST(SqlItemFields, OrderMergeAndLength) {
+TEST(SqlItemFields, OrderMergeAndLength)
+{
     CSqlItem row;
     row.SetText("name", "b");
     row.SetText("Name", "a");
@@ -135,7 +141,8 @@ struct ParseCase {
     const char* expect;  // name=value pairs joined by "|", "" for no fields
 };
 
-std::string Dump(const CSqlItem& row) {
+std::string Dump(const CSqlItem& row)
+{
     Uni::StringArray names;
     row.GetFieldNames(names);
     std::string out;
@@ -146,14 +153,16 @@ std::string Dump(const CSqlItem& row) {
     return out;
 }
 
-TEST(SqlItemParse, RowTextForm) {
+TEST(SqlItemParse, RowTextForm)
+{
     const ParseCase cases[] = {
         {"name:=a&#61;b\tx:=1", "name=a=b|x=1"},
         {":=5\tx:=1", "x=1"},
         {"x", "x="},
         {"x:=1:=2", "x=1"},
         {"t:=a\\tb\\\\c\\'", "t=a\tb\\c'"},
-        {"t:=Gr\\xfc\\xdfe", "t=Gr\xfc\xdf" "e"},
+        {"t:=Gr\\xfc\\xdfe", "t=Gr\xfc\xdf"
+                             "e"},
         {"", ""},
         {"\t\t", ""},
         {"a:=1\ta:=2", "a=2"},
@@ -167,7 +176,8 @@ TEST(SqlItemParse, RowTextForm) {
     }
 }
 
-TEST(SqlItemParse, ColumnForm) {
+TEST(SqlItemParse, ColumnForm)
+{
     CSqlItem row;
     EXPECT_TRUE(row.ParseRow(Names({"id", "name"}), "7\tx"));
     EXPECT_EQ("id=7|name=x", Dump(row));
@@ -178,7 +188,8 @@ TEST(SqlItemParse, ColumnForm) {
     EXPECT_FALSE(row.ParseRow(Names({}), "1\t2"));
 }
 
-TEST(SqlItemKeyValueFile, RoundTripsScrambledAndEscapesEquals) {
+TEST(SqlItemKeyValueFile, RoundTripsScrambledAndEscapesEquals)
+{
     ScratchDir dir;
     CString path = dir.Path("kv.txt");
     CSqlItem row;
@@ -197,7 +208,8 @@ TEST(SqlItemKeyValueFile, RoundTripsScrambledAndEscapesEquals) {
     EXPECT_EQ(Dump(row), Dump(back));
 }
 
-TEST(SqlItemKeyValueFile, SkipsLinesWithoutExactlyOneEqualsAndMissingFileIsEmpty) {
+TEST(SqlItemKeyValueFile, SkipsLinesWithoutExactlyOneEqualsAndMissingFileIsEmpty)
+{
     ScratchDir dir;
     CString path = dir.Path("kv.txt");
     std::string text = std::string(ScrambleString("a=1=2", 5)) + "\r\n" + std::string(ScrambleString("b=2", 7)) +
@@ -214,7 +226,8 @@ TEST(SqlItemKeyValueFile, SkipsLinesWithoutExactlyOneEqualsAndMissingFileIsEmpty
     EXPECT_EQ(0, none.GetFieldCount());
 }
 
-TEST(SqlItemValues, WriteByNamesAndReadOverTemplate) {
+TEST(SqlItemValues, WriteByNamesAndReadOverTemplate)
+{
     Uni::StringArray names = Names({"b", "a", "c"});
     CSqlItem row;
     row.SetText("a", "1");
@@ -234,7 +247,8 @@ TEST(SqlItemValues, WriteByNamesAndReadOverTemplate) {
     EXPECT_EQ("a=1|b=2|c=|extra=t", Dump(back));
 }
 
-TEST(SqlItemList, IndexedListReplacesRowOfSameId) {
+TEST(SqlItemList, IndexedListReplacesRowOfSameId)
+{
     CSqlItemList list(TRUE);
     CSqlItem a;
     a.SetText("id", "7");
@@ -255,7 +269,8 @@ TEST(SqlItemList, IndexedListReplacesRowOfSameId) {
     EXPECT_EQ(-1, list.Add(nullptr));
 }
 
-TEST(SqlItemList, IndexedListFindsEveryIdAfterRemovalsAndOutOfOrderAdds) {
+TEST(SqlItemList, IndexedListFindsEveryIdAfterRemovalsAndOutOfOrderAdds)
+{
     CSqlItemList list(TRUE);
     auto add = [&](const char* id, const char* v) {
         CSqlItem row;
@@ -265,7 +280,7 @@ TEST(SqlItemList, IndexedListFindsEveryIdAfterRemovalsAndOutOfOrderAdds) {
     };
     for (const char* id : {"5", "9", "3"}) add(id, "a");
     EXPECT_EQ(1, add("9", "b"));  // below the highest after one lower
-    list.RemoveAt(1);              // the highest goes
+    list.RemoveAt(1);             // the highest goes
     EXPECT_EQ(2, add("9", "c"));
     EXPECT_EQ(1, add("3", "d"));
     EXPECT_EQ(2, list.FindId(9));
@@ -279,7 +294,8 @@ TEST(SqlItemList, IndexedListFindsEveryIdAfterRemovalsAndOutOfOrderAdds) {
     EXPECT_EQ(1, list.GetSize());
 }
 
-TEST(SqlItemList, ReplyListAppendsAndOutsideGivesEmptyRow) {
+TEST(SqlItemList, ReplyListAppendsAndOutsideGivesEmptyRow)
+{
     CSqlItemList list;
     EXPECT_EQ(0, list.AddParsed("id:=7\tname:=x"));
     EXPECT_EQ(1, list.AddRow(Names({"id", "name"}), "7\ty"));

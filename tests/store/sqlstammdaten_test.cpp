@@ -18,7 +18,8 @@ namespace {
 
 class OnlineOptionsTest : public ::testing::Test {
 protected:
-    OnlineOptionsTest() : m_path(m_dir.Path("data.ini")) {
+    OnlineOptionsTest() : m_path(m_dir.Path("data.ini"))
+    {
         GetOptionTableName() = "t3_option";
         CSqlTable table;
         table.SetName("t3_option");
@@ -27,12 +28,14 @@ protected:
         m_settings.m_strPath = m_path;
         m_settings.m_strComputerSection = "PC1";
     }
-    ~OnlineOptionsTest() override {
+    ~OnlineOptionsTest() override
+    {
         GetSqlConnection().SetLoggedIn(FALSE);
         GetSqlTableRegistry().RemoveAll();
     }
 
-    void AddRow(const char* section, const char* name, const char* value) {
+    void AddRow(const char* section, const char* name, const char* value)
+    {
         CSqlItem row;
         row.SetULong("id", m_server.NewId());
         row.SetText("section", section);
@@ -48,7 +51,8 @@ protected:
     CStammDaten m_settings;
 };
 
-TEST_F(OnlineOptionsTest, RowsAreFoundIgnoringCase) {
+TEST_F(OnlineOptionsTest, RowsAreFoundIgnoringCase)
+{
     AddRow("pc1", "other", "1");
     AddRow("global", "lastchild", "2");
     AddRow("PC1", "LASTCHILD", "3");
@@ -60,7 +64,8 @@ TEST_F(OnlineOptionsTest, RowsAreFoundIgnoringCase) {
     EXPECT_EQ("<cannot open>", ReadFileBytes(m_path));
 }
 
-TEST_F(OnlineOptionsTest, LookupLeavesTheCursorForTheNextOne) {
+TEST_F(OnlineOptionsTest, LookupLeavesTheCursorForTheNextOne)
+{
     AddRow("GLOBAL", "A", "1");
     AddRow("GLOBAL", "B", "2");
     AddRow("GLOBAL", "C", "3");
@@ -76,7 +81,8 @@ TEST_F(OnlineOptionsTest, LookupLeavesTheCursorForTheNextOne) {
     EXPECT_TRUE(FindOption("GLOBAL", "A", option));
 }
 
-TEST_F(OnlineOptionsTest, UnchangedValueSendsNothingCaseChangeUpdates) {
+TEST_F(OnlineOptionsTest, UnchangedValueSendsNothingCaseChangeUpdates)
+{
     AddRow("GLOBAL", "Fontface", "Arial");
     ASSERT_TRUE(GetOptionTable()->LoadAll());  // the connection loads it at start
     const int before = m_server.m_nRequests;
@@ -89,7 +95,8 @@ TEST_F(OnlineOptionsTest, UnchangedValueSendsNothingCaseChangeUpdates) {
     EXPECT_EQ("ARIAL", std::string(m_settings.GetFontface()));
 }
 
-TEST_F(OnlineOptionsTest, NewKeyIsInsertedOnce) {
+TEST_F(OnlineOptionsTest, NewKeyIsInsertedOnce)
+{
     EXPECT_TRUE(m_settings.SetPerComputerInt("LastChild", 4));
     EXPECT_TRUE(m_settings.SetPerComputerInt("LastChild", 5));
     ASSERT_EQ(1, Rows().GetSize());
@@ -99,7 +106,8 @@ TEST_F(OnlineOptionsTest, NewKeyIsInsertedOnce) {
     EXPECT_EQ("<cannot open>", ReadFileBytes(m_path));
 }
 
-TEST_F(OnlineOptionsTest, FailedLookupAddsNoRow) {
+TEST_F(OnlineOptionsTest, FailedLookupAddsNoRow)
+{
     GetSqlTableRegistry().RemoveAll();  // the options table is not there
     CSqlOption option;
     EXPECT_FALSE(FindOption("GLOBAL", "LastImport", option));  // a failed read is no match
@@ -123,7 +131,8 @@ TEST_F(OnlineOptionsTest, FailedLookupAddsNoRow) {
     EXPECT_EQ(1, Rows().GetSize());
 }
 
-TEST_F(OnlineOptionsTest, RefusedRequestsFail) {
+TEST_F(OnlineOptionsTest, RefusedRequestsFail)
+{
     AddRow("GLOBAL", "A", "1");
     m_server.m_bFail = TRUE;
     EXPECT_FALSE(m_settings.SetGlobal("A", "2"));
@@ -132,7 +141,8 @@ TEST_F(OnlineOptionsTest, RefusedRequestsFail) {
     EXPECT_EQ(1, Rows().GetSize());
 }
 
-TEST_F(OnlineOptionsTest, OnlineValuesFollowTheFileRules) {
+TEST_F(OnlineOptionsTest, OnlineValuesFollowTheFileRules)
+{
     EXPECT_FALSE(m_settings.SetGlobal("a=b", "1"));
     EXPECT_FALSE(m_settings.SetGlobal(CString(std::string(41, 'k').c_str()), "1"));
     EXPECT_TRUE(m_settings.SetGlobal("Absender", "a\r\n[evil]"));
@@ -142,7 +152,8 @@ TEST_F(OnlineOptionsTest, OnlineValuesFollowTheFileRules) {
 
 // A value longer than the column is stored cut, as the file cuts at 8095;
 // storing it again sends nothing, as its cut form is unchanged.
-TEST_F(OnlineOptionsTest, LongValuesAreCutToTheColumn) {
+TEST_F(OnlineOptionsTest, LongValuesAreCutToTheColumn)
+{
     const std::string full(kOptionValueWidth, 'v');
     const struct {
         std::string value;
@@ -169,7 +180,8 @@ TEST_F(OnlineOptionsTest, LongValuesAreCutToTheColumn) {
     }
 }
 
-TEST_F(OnlineOptionsTest, OfflineWritesTheFileOnly) {
+TEST_F(OnlineOptionsTest, OfflineWritesTheFileOnly)
+{
     GetSqlConnection().SetLoggedIn(FALSE);
     EXPECT_TRUE(m_settings.SetGlobal("LastImport", "a.csv"));
     EXPECT_EQ("a.csv", std::string(m_settings.GetGlobal("LastImport", "")));
@@ -177,7 +189,8 @@ TEST_F(OnlineOptionsTest, OfflineWritesTheFileOnly) {
     EXPECT_EQ("[GLOBAL]\r\nLastImport=a.csv\r\n", ReadFileBytes(m_path));
 }
 
-TEST_F(OnlineOptionsTest, DownloadWritesNamedRowsSafely) {
+TEST_F(OnlineOptionsTest, DownloadWritesNamedRowsSafely)
+{
     AddRow("GLOBAL", "LastChild", "3");
     AddRow("GLOBAL", "", "5");
     AddRow("A]\r\n[B", "x", "1");
@@ -200,7 +213,8 @@ TEST_F(OnlineOptionsTest, DownloadWritesNamedRowsSafely) {
     DeleteFileQuiet(table->GetCachePath());
 }
 
-TEST_F(OnlineOptionsTest, CursorLeftAtTheEndByAnotherReaderDoesNotHideRows) {
+TEST_F(OnlineOptionsTest, CursorLeftAtTheEndByAnotherReaderDoesNotHideRows)
+{
     AddRow("GLOBAL", "A", "1");
     AddRow("GLOBAL", "B", "2");
     CSqlOption reader;
@@ -211,7 +225,8 @@ TEST_F(OnlineOptionsTest, CursorLeftAtTheEndByAnotherReaderDoesNotHideRows) {
     EXPECT_EQ("2", std::string(m_settings.GetGlobal("B", "d")));
 }
 
-TEST_F(OnlineOptionsTest, SetValueOfflineKeepsOneLocalRecordPerKey) {
+TEST_F(OnlineOptionsTest, SetValueOfflineKeepsOneLocalRecordPerKey)
+{
     GetSqlConnection().SetLoggedIn(FALSE);
     const CString store = m_dir.Path("kontakte3.vdt");
     GetVarBase().SetPath(store);
@@ -229,7 +244,8 @@ TEST_F(OnlineOptionsTest, SetValueOfflineKeepsOneLocalRecordPerKey) {
     GetVarBase().SetPath("daten.vdt");
 }
 
-TEST(OptionTableNameTest, DefaultFromTheProgramNumber) {
+TEST(OptionTableNameTest, DefaultFromTheProgramNumber)
+{
     CString& name = GetOptionTableName();
     const CString saved = name;
     name.Empty();

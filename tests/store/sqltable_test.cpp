@@ -17,7 +17,8 @@
 
 namespace {
 
-std::string ReadAll(const CString& path) {
+std::string ReadAll(const CString& path)
+{
     CFile file;
     if (!file.Open(path, CFile::modeRead)) return std::string();
     std::string bytes(static_cast<size_t>(file.GetLength()), '\0');
@@ -25,14 +26,16 @@ std::string ReadAll(const CString& path) {
     return bytes;
 }
 
-void WriteAll(const CString& path, const std::string& bytes) {
+void WriteAll(const CString& path, const std::string& bytes)
+{
     CFile file;
     ASSERT_TRUE(file.Open(path, CFile::modeCreate | CFile::modeWrite));
     if (!bytes.empty()) file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
     file.Close();
 }
 
-std::string Le32(size_t value) {
+std::string Le32(size_t value)
+{
     std::string out(4, '\0');
     for (int i = 0; i < 4; ++i) out[static_cast<size_t>(i)] = static_cast<char>(value >> (8 * i));
     return out;
@@ -40,7 +43,8 @@ std::string Le32(size_t value) {
 
 // The end offsets of a cache file's records (names first), walking the
 // length fields after the 8-byte stamp; empty when they do not end the file.
-std::vector<size_t> RecordEnds(const std::string& bytes) {
+std::vector<size_t> RecordEnds(const std::string& bytes)
+{
     std::vector<size_t> ends;
     size_t at = 8;
     while (at + 4 <= bytes.size()) {
@@ -56,7 +60,8 @@ std::vector<size_t> RecordEnds(const std::string& bytes) {
 
 class SqlTableTest : public ::testing::Test {
 protected:
-    SqlTableTest() {
+    SqlTableTest()
+    {
         const CString data = GetBaseFolder() + "daten";
         if (!fw::DirExists(data)) fw::CreateDir(data);
         m_server.SetLoggedIn(TRUE);
@@ -69,14 +74,16 @@ protected:
     }
     ~SqlTableTest() override { DeleteFileQuiet(m_table.GetCachePath()); }
 
-    DWORD Add(const char* name) {
+    DWORD Add(const char* name)
+    {
         CSqlItem row;
         row.SetText("name", name);
         row.SetText("ort", "K\xf6ln");
         m_server.Put("t3_test", row);
         return m_dwLast = m_dwLast + 1;
     }
-    std::vector<std::string> Names() {
+    std::vector<std::string> Names()
+    {
         std::vector<std::string> names;
         for (int i = 0; i < m_table.GetRowCount(); ++i) names.push_back(m_table.GetRows().GetAt(i)->GetText("name").GetString());
         return names;
@@ -87,7 +94,8 @@ protected:
     DWORD m_dwLast = 0;
 };
 
-TEST_F(SqlTableTest, RefreshAsksForStampsAfterTheLastServerTimeAndReplacesInPlace) {
+TEST_F(SqlTableTest, RefreshAsksForStampsAfterTheLastServerTimeAndReplacesInPlace)
+{
     Add("a");
     Add("b");
     ASSERT_TRUE(m_table.LoadAll());
@@ -105,7 +113,8 @@ TEST_F(SqlTableTest, RefreshAsksForStampsAfterTheLastServerTimeAndReplacesInPlac
     EXPECT_FALSE(m_table.Refresh(FALSE, FALSE));  // nothing new
 }
 
-TEST_F(SqlTableTest, CountCheckDropsRowsGoneAndReloadsRowsMissing) {
+TEST_F(SqlTableTest, CountCheckDropsRowsGoneAndReloadsRowsMissing)
+{
     Add("a");
     Add("b");
     Add("c");
@@ -129,7 +138,8 @@ TEST_F(SqlTableTest, CountCheckDropsRowsGoneAndReloadsRowsMissing) {
     EXPECT_EQ(Names(), (std::vector<std::string>{"a", "c", "alt"}));
 }
 
-TEST_F(SqlTableTest, PassesRefreshOnlyWhenTheLastRefreshIsOld) {
+TEST_F(SqlTableTest, PassesRefreshOnlyWhenTheLastRefreshIsOld)
+{
     Add("a");
     Add("b");
     ASSERT_TRUE(m_table.LoadAll());
@@ -161,7 +171,8 @@ TEST_F(SqlTableTest, PassesRefreshOnlyWhenTheLastRefreshIsOld) {
     EXPECT_EQ(rows, 3);
 }
 
-TEST_F(SqlTableTest, RowsRemovedDuringAPassKeepTheNextRow) {
+TEST_F(SqlTableTest, RowsRemovedDuringAPassKeepTheNextRow)
+{
     for (const char* n : {"a", "b", "c", "d"}) Add(n);
     ASSERT_TRUE(m_table.LoadAll());
     std::vector<std::string> seen;
@@ -177,7 +188,8 @@ TEST_F(SqlTableTest, RowsRemovedDuringAPassKeepTheNextRow) {
     EXPECT_EQ(Names(), (std::vector<std::string>{"b", "d"}));
 }
 
-TEST_F(SqlTableTest, FailedReadOrDeleteKeepsTheMirrorRow) {
+TEST_F(SqlTableTest, FailedReadOrDeleteKeepsTheMirrorRow)
+{
     Add("a");
     Add("b");
     ASSERT_TRUE(m_table.LoadAll());
@@ -194,7 +206,8 @@ TEST_F(SqlTableTest, FailedReadOrDeleteKeepsTheMirrorRow) {
     EXPECT_EQ(row.GetText("name"), "b");
 }
 
-TEST_F(SqlTableTest, ValuesLongerThanTheirColumnAreCutBeforeSendingAndCounted) {
+TEST_F(SqlTableTest, ValuesLongerThanTheirColumnAreCutBeforeSendingAndCounted)
+{
     CSqlItem row;
     row.SetText("name", "Maximilian-Alexander");
     row.SetText("ort", "Bonn");
@@ -207,7 +220,8 @@ TEST_F(SqlTableTest, ValuesLongerThanTheirColumnAreCutBeforeSendingAndCounted) {
     EXPECT_EQ(m_table.GetCutValueCount(), 1);
 }
 
-TEST_F(SqlTableTest, WritesReachServerAndMirror) {
+TEST_F(SqlTableTest, WritesReachServerAndMirror)
+{
     CSqlItemList rows;
     for (const char* n : {"x", "y", "z"}) {
         CSqlItem row;
@@ -240,13 +254,12 @@ TEST_F(SqlTableTest, WritesReachServerAndMirror) {
     EXPECT_EQ(m_server.m_nRequests, requests);
 }
 
-TEST(SqlTableDefinition, ColumnTypesFromTheServersNames) {
+TEST(SqlTableDefinition, ColumnTypesFromTheServersNames)
+{
     const struct {
         const char* type;
         int expected, width;
-    } cases[] = {{"varchar(100)", 1, 100}, {"bigint(20) unsigned", 0, 0}, {"timestamp", 4, 0}, {"time", 3, 0},
-                 {"datetime", 2, 0},       {"float", 0, 0},               {"VARCHAR", 1, 0},   {"smallint(6)", 7, 0},
-                 {"text", 6, 0},           {"blob", 5, 0}};
+    } cases[] = {{"varchar(100)", 1, 100}, {"bigint(20) unsigned", 0, 0}, {"timestamp", 4, 0}, {"time", 3, 0}, {"datetime", 2, 0}, {"float", 0, 0}, {"VARCHAR", 1, 0}, {"smallint(6)", 7, 0}, {"text", 6, 0}, {"blob", 5, 0}};
     for (const auto& c : cases) {
         CSqlTable table;
         table.AddColumnFromSql("c", c.type, "");
@@ -262,7 +275,8 @@ TEST(SqlTableDefinition, ColumnTypesFromTheServersNames) {
 
 // Cache files
 
-TEST_F(SqlTableTest, CacheRoundTripWithStampBytesAndDefaultsForMissingColumns) {
+TEST_F(SqlTableTest, CacheRoundTripWithStampBytesAndDefaultsForMissingColumns)
+{
     Add("a");
     Add("b");
     ASSERT_TRUE(m_table.LoadAll());
@@ -284,7 +298,8 @@ TEST_F(SqlTableTest, CacheRoundTripWithStampBytesAndDefaultsForMissingColumns) {
     EXPECT_EQ(m_table.GetRows().GetAt(1)->GetText("neu"), "leer");
 }
 
-TEST_F(SqlTableTest, EmptyOrUnevenMirrorsWriteNoCache) {
+TEST_F(SqlTableTest, EmptyOrUnevenMirrorsWriteNoCache)
+{
     EXPECT_TRUE(m_table.SaveCache());
     EXPECT_FALSE(FileExists(m_table.GetCachePath()));
     EXPECT_FALSE(m_table.LoadCache());
@@ -304,7 +319,8 @@ TEST_F(SqlTableTest, EmptyOrUnevenMirrorsWriteNoCache) {
     EXPECT_EQ(ReadAll(m_table.GetCachePath()), before);
 }
 
-TEST_F(SqlTableTest, RowCutByTheRecordBufferIsLeftOutOfTheCache) {
+TEST_F(SqlTableTest, RowCutByTheRecordBufferIsLeftOutOfTheCache)
+{
     Add("a");
     ASSERT_TRUE(m_table.LoadAll());
     CSqlItem big;
@@ -324,7 +340,8 @@ TEST_F(SqlTableTest, RowCutByTheRecordBufferIsLeftOutOfTheCache) {
 
 // The file holds the stamp and then length-prefixed records up to its end,
 // nothing else; a file made by hand in that layout loads.
-TEST_F(SqlTableTest, CacheIsTheStampAndLengthPrefixedRecordsOnly) {
+TEST_F(SqlTableTest, CacheIsTheStampAndLengthPrefixedRecordsOnly)
+{
     for (const char* n : {"a", "b", "c"}) Add(n);
     ASSERT_TRUE(m_table.LoadAll());
     ASSERT_TRUE(m_table.SaveCache());
@@ -347,7 +364,8 @@ TEST_F(SqlTableTest, CacheIsTheStampAndLengthPrefixedRecordsOnly) {
 
 // Cut at every byte: inside a length field or at a record's end the whole
 // rows before it load, inside the stamp, the names or a row nothing does.
-TEST_F(SqlTableTest, CacheCutLoadsTheWholeRowsBeforeALengthFieldOnly) {
+TEST_F(SqlTableTest, CacheCutLoadsTheWholeRowsBeforeALengthFieldOnly)
+{
     for (const char* n : {"a", "b", "c"}) Add(n);
     ASSERT_TRUE(m_table.LoadAll());
     ASSERT_TRUE(m_table.SaveCache());
@@ -369,7 +387,8 @@ TEST_F(SqlTableTest, CacheCutLoadsTheWholeRowsBeforeALengthFieldOnly) {
     }
 }
 
-TEST_F(SqlTableTest, DamagedCacheRecordsAreNoCache) {
+TEST_F(SqlTableTest, DamagedCacheRecordsAreNoCache)
+{
     Add("a");
     ASSERT_TRUE(m_table.LoadAll());
     ASSERT_TRUE(m_table.SaveCache());
@@ -400,7 +419,8 @@ TEST_F(SqlTableTest, DamagedCacheRecordsAreNoCache) {
     }
 }
 
-TEST_F(SqlTableTest, TableWhoseCacheFailsLoadsFromTheServerAndWritesItAgain) {
+TEST_F(SqlTableTest, TableWhoseCacheFailsLoadsFromTheServerAndWritesItAgain)
+{
     for (const char* n : {"a", "b", "c"}) Add(n);
     ASSERT_TRUE(m_table.LoadAll());
     ASSERT_TRUE(m_table.SaveCache());
@@ -414,7 +434,8 @@ TEST_F(SqlTableTest, TableWhoseCacheFailsLoadsFromTheServerAndWritesItAgain) {
     EXPECT_EQ(ReadAll(m_table.GetCachePath()).substr(8), good.substr(8));  // written again whole, newer stamp
 }
 
-TEST_F(SqlTableTest, CurrentCacheNeedsNoRefresh) {
+TEST_F(SqlTableTest, CurrentCacheNeedsNoRefresh)
+{
     Add("a");
     Add("b");
     ASSERT_TRUE(m_table.LoadAll());
@@ -440,7 +461,8 @@ TEST_F(SqlTableTest, CurrentCacheNeedsNoRefresh) {
 
 // Registry
 
-TEST(SqlTableRegistryTest, NameOrderFilesAlwaysAndCopiesWithoutRows) {
+TEST(SqlTableRegistryTest, NameOrderFilesAlwaysAndCopiesWithoutRows)
+{
     CMemorySqlServer server;
     CSqlTableRegistry registry;
     EXPECT_TRUE(registry.Exists("files"));
@@ -471,7 +493,8 @@ TEST(SqlTableRegistryTest, NameOrderFilesAlwaysAndCopiesWithoutRows) {
     EXPECT_EQ(registry.GetCount(), 1);
 }
 
-TEST(SqlTableRegistryTest, ClearAllCachesKeepsFilesAndDropAllSparesLocalTables) {
+TEST(SqlTableRegistryTest, ClearAllCachesKeepsFilesAndDropAllSparesLocalTables)
+{
     CMemorySqlServer server;
     server.SetLoggedIn(TRUE);
     const CString data = GetBaseFolder() + "daten";

@@ -13,13 +13,15 @@ namespace {
 
 class StammDatenTest : public ::testing::Test {
 protected:
-    StammDatenTest() : m_path(m_dir.Path("data.ini")) {
+    StammDatenTest() : m_path(m_dir.Path("data.ini"))
+    {
         m_settings.m_strPath = m_path;
         m_settings.m_strComputerSection = "PC1";
     }
     void Global(const char* key, const char* value) { ASSERT_TRUE(m_settings.CUniStammdaten::SetGlobal(key, value)); }
     void Computer(const char* key, const char* value) { ASSERT_TRUE(m_settings.CUniStammdaten::SetPerComputer(key, value)); }
-    std::string Raw(const char* key) {
+    std::string Raw(const char* key)
+    {
         CString value;
         return ReadProfileValue(m_path, "GLOBAL", key, value) ? std::string(value) : "<missing>";
     }
@@ -29,7 +31,8 @@ protected:
     CStammDaten m_settings;
 };
 
-TEST_F(StammDatenTest, SimpleAccessorDefaults) {
+TEST_F(StammDatenTest, SimpleAccessorDefaults)
+{
     struct Case {
         int (CStammDaten::*get)();
         const char* key;
@@ -67,7 +70,8 @@ TEST_F(StammDatenTest, SimpleAccessorDefaults) {
     EXPECT_EQ(4, m_settings.GetListSort());
 }
 
-TEST_F(StammDatenTest, TextAccessors) {
+TEST_F(StammDatenTest, TextAccessors)
+{
     EXPECT_EQ("Arial", std::string(m_settings.GetFontface()));
     EXPECT_EQ("", std::string(m_settings.GetAbsender()));
     EXPECT_EQ("", std::string(m_settings.GetHomeBgFile()));
@@ -80,7 +84,8 @@ TEST_F(StammDatenTest, TextAccessors) {
     EXPECT_EQ("D:\\Sicherung\\", std::string(m_settings.GetBackupPath()));
 }
 
-TEST_F(StammDatenTest, ZusatzCaptions) {
+TEST_F(StammDatenTest, ZusatzCaptions)
+{
     EXPECT_EQ("Zusatzfeld 2", std::string(m_settings.GetZusatzCaption(1)));
     EXPECT_TRUE(m_settings.SetZusatzCaption(0, "Hobby"));
     Global("Zusatz3", "");
@@ -89,23 +94,31 @@ TEST_F(StammDatenTest, ZusatzCaptions) {
     EXPECT_EQ("Hobby", Raw("Zusatz1"));
 }
 
-TEST_F(StammDatenTest, ColumnCaptionsAreTheTitlesButTheExtraFieldsShowTheirCaptions) {
+TEST_F(StammDatenTest, ColumnCaptionsAreTheTitlesButTheExtraFieldsShowTheirCaptions)
+{
     Global("Zusatz1", "Hobby");
     Global("Zusatz3", "Beruf");
     const struct {
         int column;
         const char* caption;
     } cases[] = {
-        {COLUMN_NUMBER, "Nummer"},     {COLUMN_NAME, "Name"},  {COLUMN_WEB, "Internet"},
-        {COLUMN_EXTRA1, "Hobby"},      {COLUMN_EXTRA2, "Zusatzfeld 2"}, {COLUMN_EXTRA3, "Beruf"},
-        {COLUMN_KIX, "Kixcode"},       {ADRESS_COLUMN_COUNT, ""},       {-1, ""},
+        {COLUMN_NUMBER, "Nummer"},
+        {COLUMN_NAME, "Name"},
+        {COLUMN_WEB, "Internet"},
+        {COLUMN_EXTRA1, "Hobby"},
+        {COLUMN_EXTRA2, "Zusatzfeld 2"},
+        {COLUMN_EXTRA3, "Beruf"},
+        {COLUMN_KIX, "Kixcode"},
+        {ADRESS_COLUMN_COUNT, ""},
+        {-1, ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.caption, std::string(GetAdressColumnCaption(m_settings, c.column))) << c.column;
     EXPECT_EQ("Zusatzfeld 1", std::string(GetAdressColumnTitle(COLUMN_EXTRA1))) << "titles ignore the captions";
 }
 
-TEST_F(StammDatenTest, BackupNext) {
+TEST_F(StammDatenTest, BackupNext)
+{
     CDate today;
     today.SetToday();
     EXPECT_EQ(today, m_settings.GetBackupNext());
@@ -120,7 +133,8 @@ TEST_F(StammDatenTest, BackupNext) {
     EXPECT_EQ(30, m_settings.GetBackupNext().GetDay());
 }
 
-TEST_F(StammDatenTest, CtrlFields) {
+TEST_F(StammDatenTest, CtrlFields)
+{
     struct Case {
         const char* stored;
         int phone, fax, email, internet, birthday, photo, number, country, columns, extra, salutation;
@@ -150,7 +164,8 @@ TEST_F(StammDatenTest, CtrlFields) {
     EXPECT_EQ("1,0,1,0,0,1,1,0,5,0,1", Raw("CtrlFields"));
 }
 
-TEST_F(StammDatenTest, CtrlFieldsMissingTakeTheScreensColumns) {
+TEST_F(StammDatenTest, CtrlFieldsMissingTakeTheScreensColumns)
+{
     CCtrlFields f;
     f.m_bFax = 1;
     m_settings.GetCtrlFields(f);
@@ -159,7 +174,8 @@ TEST_F(StammDatenTest, CtrlFieldsMissingTakeTheScreensColumns) {
     EXPECT_EQ(GetDefaultCardColumns(), f.m_nColumns);
 }
 
-TEST(CardColumnsTest, ScreenAndCharacterWidth) {
+TEST(CardColumnsTest, ScreenAndCharacterWidth)
+{
     EXPECT_EQ(3, ComputeDefaultCardColumns(1024, 7));  // 2 before the limit
     EXPECT_EQ(5, ComputeDefaultCardColumns(2560, 8));  // 6 before the limit
     EXPECT_EQ(4, ComputeDefaultCardColumns(1600, 8));
@@ -170,7 +186,8 @@ TEST(CardColumnsTest, ScreenAndCharacterWidth) {
     EXPECT_LE(columns, 5);
 }
 
-TEST_F(StammDatenTest, ListOptions) {
+TEST_F(StammDatenTest, ListOptions)
+{
     CListOptions options;
     m_settings.GetListOptions(options, FALSE);
     EXPECT_EQ(0, options.m_bNameOrder);
@@ -195,7 +212,8 @@ TEST_F(StammDatenTest, ListOptions) {
     EXPECT_EQ(0, options.m_nGroups[0]);
 }
 
-TEST_F(StammDatenTest, PrintMargins) {
+TEST_F(StammDatenTest, PrintMargins)
+{
     struct Case {
         const char* stored;
         int margins[4];
@@ -215,7 +233,8 @@ TEST_F(StammDatenTest, PrintMargins) {
     EXPECT_EQ("1,2,3,-4", Raw("DruckenRand"));
 }
 
-TEST_F(StammDatenTest, PrintFields) {
+TEST_F(StammDatenTest, PrintFields)
+{
     int flags[19];
     m_settings.LoadPrintFields(0, flags);
     for (int i = 0; i < 19; ++i) EXPECT_EQ(i == 1 || (i >= 4 && i <= 7) ? 1 : 0, flags[i]) << i;
@@ -231,7 +250,8 @@ TEST_F(StammDatenTest, PrintFields) {
     EXPECT_EQ(0, back[0]);
 }
 
-TEST_F(StammDatenTest, StartPassword) {
+TEST_F(StammDatenTest, StartPassword)
+{
     EXPECT_FALSE(m_settings.HasPassword());
     ASSERT_TRUE(m_settings.SetPassword("Tabulo"));
     EXPECT_TRUE(m_settings.HasPassword());
@@ -239,7 +259,8 @@ TEST_F(StammDatenTest, StartPassword) {
     EXPECT_FALSE(m_settings.CheckPassword("tabul"));
 }
 
-TEST(DateFormatSettingTest, ReadsTheProfileAndFillsAMissingValue) {
+TEST(DateFormatSettingTest, ReadsTheProfileAndFillsAMissingValue)
+{
     CMemoryProfile profile;
     SetAppProfile(&profile);
     const CString section = GetAppProfileSection();

@@ -22,7 +22,8 @@
 class FakeStoreClock : public CStoreClock {
 public:
     DWORD GetTicks() override { return m_now; }
-    void Sleep(DWORD ms) override {
+    void Sleep(DWORD ms) override
+    {
         m_now += ms;
         ++m_sleeps;
     }
@@ -30,12 +31,14 @@ public:
     int m_sleeps = 0;
 };
 
-inline int& FileErrorBoxes() {
+inline int& FileErrorBoxes()
+{
     static int count = 0;
     return count;
 }
 
-inline int CountBox(const CString&, UINT) {
+inline int CountBox(const CString&, UINT)
+{
     ++FileErrorBoxes();
     return 1;
 }
@@ -44,7 +47,8 @@ inline int CountBox(const CString&, UINT) {
 class TestContact : public CVarData2 {
 public:
     TestContact() : CVarData2(11, "t3_adressen") { TestContact::Reset(); }
-    void Reset() override {
+    void Reset() override
+    {
         CVarData2::Reset();
         m_strName.Empty();
         m_nNumber = 0;
@@ -52,7 +56,8 @@ public:
         for (int& g : m_Groups) g = 0;
         m_strNote.Empty();
     }
-    void Exchange(CVarExchange& ex) override {
+    void Exchange(CVarExchange& ex) override
+    {
         CVarData2::Exchange(ex);
         ex.ExchangeString("name", m_strName, 80);
         ex.ExchangeInt("nummer", m_nNumber);
@@ -60,7 +65,8 @@ public:
         ex.ExchangeGroups(m_Groups);
         ex.ExchangeString("notiz", m_strNote, 60000);
     }
-    bool SameFields(const TestContact& o) const {
+    bool SameFields(const TestContact& o) const
+    {
         for (int i = 0; i < 100; ++i) {
             if (m_Groups[i] != o.m_Groups[i]) return false;
         }
@@ -79,7 +85,8 @@ public:
 class TestTile : public CVarData2 {
 public:
     TestTile() : CVarData2(13, "t3_homeitem") {}
-    void Exchange(CVarExchange& ex) override {
+    void Exchange(CVarExchange& ex) override
+    {
         CVarData2::Exchange(ex);
         ex.ExchangeString("titel", m_strTitle, 40);
         ex.ExchangeInt("wert", m_nValue);
@@ -88,7 +95,8 @@ public:
     int m_nValue = 0;
 };
 
-inline void Fill(TestContact& c, int n, int noteLength = 0) {
+inline void Fill(TestContact& c, int n, int noteLength = 0)
+{
     c.m_strName.Format("Kontakt %d", n);
     c.m_nNumber = n;
     c.m_Birthday.SetOrClear(1 + n % 28, 1 + n % 12, 1950 + n % 60);
@@ -104,7 +112,8 @@ inline int NoteLength(int seed) { return (seed * 137) % 900; }
 // writer (one by one, or batch at a time through AppendBatch), then rewrites
 // each one, growing or shrinking it. 0 when every call succeeded, else the
 // step that failed (10 insert, 11 read, 12 update, 13 batch ids).
-inline int WriteAndRewriteContacts(int writer, int count, int batch = 1) {
+inline int WriteAndRewriteContacts(int writer, int count, int batch = 1)
+{
     SetStoreClock(nullptr);  // really wait for the other process's locks
     std::vector<DWORD> ids;
     CVarAppendBatch pending;
@@ -137,7 +146,8 @@ inline int WriteAndRewriteContacts(int writer, int count, int batch = 1) {
 // After two writers ran WriteAndRewriteContacts(1 and 2, count): every
 // record is there once, with its rewritten fields, and no two records share
 // a block.
-inline void ExpectBothWritersIntact(int count) {
+inline void ExpectBothWritersIntact(int count)
+{
     std::set<DWORD> ids;
     std::set<int> numbers;
     std::vector<std::pair<UINT, UINT>> ranges;
@@ -163,7 +173,8 @@ inline void ExpectBothWritersIntact(int count) {
 // its own. Readers then lock their ranges.
 class RunningChange {
 public:
-    bool Begin(const CString& recordPath, UINT slot = 5) {
+    bool Begin(const CString& recordPath, UINT slot = 5)
+    {
         m_nSlot = slot;
         const BYTE odd[8] = {1};
         return m_Journal.Open(recordPath + ".jnl", CFile::modeReadWrite | CFile::shareDenyNone | CFile::modeCreate |
@@ -171,7 +182,8 @@ public:
                m_Journal.LockRange(CVarJournal::SlotOffset(slot), CVarJournal::kSlotSize) &&
                m_Journal.WriteAt(static_cast<ULONGLONG>(slot) * 8, odd, 8);
     }
-    void End() {
+    void End()
+    {
         const BYTE even[8] = {2};
         m_Journal.WriteAt(static_cast<ULONGLONG>(m_nSlot) * 8, even, 8);
         m_Journal.Close();
@@ -184,13 +196,15 @@ private:
 
 class StoreTest : public ::testing::Test {
 protected:
-    StoreTest() {
+    StoreTest()
+    {
         FileErrorBoxes() = 0;
         SetMessageBoxHook(CountBox);
         m_previousClock = SetStoreClock(&m_clock);
         store().SetPath(path);
     }
-    ~StoreTest() override {
+    ~StoreTest() override
+    {
         store().RemoveFile();
         store().SetPath("daten.vdt");
         SetStoreClock(m_previousClock);

@@ -15,14 +15,16 @@ namespace {
 
 class UniStammdatenTest : public ::testing::Test {
 protected:
-    UniStammdatenTest() : m_path(m_dir.Path("data.ini")) {
+    UniStammdatenTest() : m_path(m_dir.Path("data.ini"))
+    {
         SetPasswordHashIterations(kMinIterations);
         m_settings.m_strPath = m_path;
         m_settings.m_strComputerSection = "PC1";
     }
     ~UniStammdatenTest() override { SetPasswordHashIterations(0); }
 
-    std::string Raw(const char* section, const char* key) {
+    std::string Raw(const char* section, const char* key)
+    {
         CString value;
         return ReadProfileValue(m_path, section, key, value) ? std::string(value) : "<missing>";
     }
@@ -32,7 +34,8 @@ protected:
     CUniStammdaten m_settings;
 };
 
-TEST_F(UniStammdatenTest, SectionsAndFileForm) {
+TEST_F(UniStammdatenTest, SectionsAndFileForm)
+{
     EXPECT_EQ("GLOBAL", std::string(CUniStammdaten().m_strGlobalSection));
     EXPECT_TRUE(m_settings.SetGlobal("LastImport", "a.csv"));
     EXPECT_TRUE(m_settings.SetPerComputerInt("LastChild", 3));
@@ -43,14 +46,17 @@ TEST_F(UniStammdatenTest, SectionsAndFileForm) {
     EXPECT_EQ("none", std::string(m_settings.GetGlobal("LastImport", "none")));
 }
 
-TEST_F(UniStammdatenTest, ComputerSectionFromTheName) {
+TEST_F(UniStammdatenTest, ComputerSectionFromTheName)
+{
     EXPECT_EQ("GLOBAL", std::string(CUniStammdaten::MakeComputerSection("")));
     EXPECT_EQ("GLOBAL", std::string(CUniStammdaten::MakeComputerSection("[]=*")));
-    EXPECT_EQ("Buro-PC_2", std::string(CUniStammdaten::MakeComputerSection("B\xFC" "ro-PC_2")));
+    EXPECT_EQ("Buro-PC_2", std::string(CUniStammdaten::MakeComputerSection("B\xFC"
+                                                                           "ro-PC_2")));
     EXPECT_TRUE(IsProfileSectionName(CUniStammdaten().m_strComputerSection));
 }
 
-TEST_F(UniStammdatenTest, EmptyValueIsTextButNotANumberOrDate) {
+TEST_F(UniStammdatenTest, EmptyValueIsTextButNotANumberOrDate)
+{
     ASSERT_TRUE(WriteFileBytes(m_path, "[GLOBAL]\r\nd=\r\n[PC1]\r\nn=\r\nd=\r\nx=abc\r\n"));
     EXPECT_EQ("", std::string(m_settings.GetPerComputer("n", "7")));
     EXPECT_EQ(7, m_settings.GetPerComputerInt("n", 7));
@@ -62,7 +68,8 @@ TEST_F(UniStammdatenTest, EmptyValueIsTextButNotANumberOrDate) {
     EXPECT_TRUE(m_settings.GetPerComputerDate("d").IsEmpty());
 }
 
-TEST_F(UniStammdatenTest, DatesRoundTrip) {
+TEST_F(UniStammdatenTest, DatesRoundTrip)
+{
     CDate date;
     date.Set(9, 2, 2024);
     EXPECT_TRUE(m_settings.SetGlobalDate("updatecheck", date));
@@ -74,7 +81,8 @@ TEST_F(UniStammdatenTest, DatesRoundTrip) {
     EXPECT_EQ("", Raw("GLOBAL", "updatecheck"));
 }
 
-TEST_F(UniStammdatenTest, FlagSets) {
+TEST_F(UniStammdatenTest, FlagSets)
+{
     const int ten[10] = {1, 0, 0, 0, 0, 0, 0, 0, 1, 1};
     EXPECT_TRUE(m_settings.SetGlobalFlags("F", ten, 10));
     EXPECT_EQ("1,3", Raw("GLOBAL", "F"));
@@ -103,14 +111,16 @@ TEST_F(UniStammdatenTest, FlagSets) {
     EXPECT_EQ("", Raw("GLOBAL", "H"));
 }
 
-TEST_F(UniStammdatenTest, OverlongValueReadsAndWritesCut) {
+TEST_F(UniStammdatenTest, OverlongValueReadsAndWritesCut)
+{
     ASSERT_TRUE(WriteFileBytes(m_path, "[GLOBAL]\r\nk=" + std::string(9000, 'x') + "\r\n"));
     EXPECT_EQ(std::string(8095, 'x'), std::string(m_settings.GetGlobal("k", "d")));
     EXPECT_TRUE(m_settings.SetPerComputer("p", CString('z', 9000)));
     EXPECT_EQ(std::string(8095, 'z'), std::string(m_settings.GetPerComputer("p", "d")));
 }
 
-TEST(ShiftScrambleTest, LowerCasesAndKeepsOtherCharacters) {
+TEST(ShiftScrambleTest, LowerCasesAndKeepsOtherCharacters)
+{
     EXPECT_EQ("qmx", std::string(ShiftScrambleString("abc", 1)));  // fixed alphabet
     const char* texts[] = {"GeHeim99", "a-b c!", "\xC4pfel", "zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz", ""};
     for (const char* text : texts) {
@@ -126,7 +136,8 @@ TEST(ShiftScrambleTest, LowerCasesAndKeepsOtherCharacters) {
     EXPECT_EQ("-", std::string(ShiftScrambleString("-", 1)));
 }
 
-TEST_F(UniStammdatenTest, StartPasswordIsHashedAndCheckedIgnoringCase) {
+TEST_F(UniStammdatenTest, StartPasswordIsHashedAndCheckedIgnoringCase)
+{
     EXPECT_FALSE(m_settings.HasStoredPassword());
     EXPECT_FALSE(m_settings.CheckStoredPassword(""));
     ASSERT_TRUE(m_settings.SetStoredPassword("GeHeim"));
@@ -143,7 +154,8 @@ TEST_F(UniStammdatenTest, StartPasswordIsHashedAndCheckedIgnoringCase) {
     EXPECT_FALSE(m_settings.CheckStoredPassword(""));
 }
 
-TEST_F(UniStammdatenTest, OldScrambledStartPasswordIsReplacedOnceItMatches) {
+TEST_F(UniStammdatenTest, OldScrambledStartPasswordIsReplacedOnceItMatches)
+{
     const CString old = ShiftScrambleString("Alt1", 1);
     ASSERT_TRUE(m_settings.SetGlobal("Eingabe", old));
     EXPECT_FALSE(m_settings.CheckStoredPassword("alt2"));
@@ -153,14 +165,16 @@ TEST_F(UniStammdatenTest, OldScrambledStartPasswordIsReplacedOnceItMatches) {
     EXPECT_TRUE(m_settings.CheckStoredPassword("alt1"));
 }
 
-TEST_F(UniStammdatenTest, BrokenHashNeverMatches) {
+TEST_F(UniStammdatenTest, BrokenHashNeverMatches)
+{
     ASSERT_TRUE(m_settings.SetGlobal("Eingabe", "pbkdf2-sha256$1000$zz$zz"));
     EXPECT_TRUE(m_settings.HasStoredPassword());
     EXPECT_FALSE(m_settings.CheckStoredPassword("zz"));
     EXPECT_FALSE(m_settings.CheckStoredPassword(""));
 }
 
-TEST_F(UniStammdatenTest, CloudPasswordKeepsOnlyTheProtectedDigest) {
+TEST_F(UniStammdatenTest, CloudPasswordKeepsOnlyTheProtectedDigest)
+{
     ASSERT_TRUE(m_settings.SetCloudPassword("Kennwort"));
     const std::string stored = Raw("GLOBAL", "cloudpw");
     EXPECT_TRUE(IsProtectedSecret(stored.c_str()));
@@ -170,7 +184,8 @@ TEST_F(UniStammdatenTest, CloudPasswordKeepsOnlyTheProtectedDigest) {
     EXPECT_EQ("", std::string(m_settings.GetCloudPasswordHash()));
 }
 
-TEST_F(UniStammdatenTest, OldScrambledCloudPasswordIsReplaced) {
+TEST_F(UniStammdatenTest, OldScrambledCloudPasswordIsReplaced)
+{
     ASSERT_TRUE(m_settings.SetGlobal("cloudpw", ScrambleString("Kennwort", 0)));
     ASSERT_TRUE(m_settings.SetGlobalScrambled("clouduser", "max"));
     EXPECT_EQ("max", std::string(m_settings.GetGlobalUnscrambled("clouduser")));
@@ -179,7 +194,8 @@ TEST_F(UniStammdatenTest, OldScrambledCloudPasswordIsReplaced) {
     EXPECT_EQ(std::string(GetMD5Hex("Kennwort")), std::string(m_settings.GetCloudPasswordHash()));
 }
 
-TEST_F(UniStammdatenTest, ForeignProtectedFormIsNotRead) {
+TEST_F(UniStammdatenTest, ForeignProtectedFormIsNotRead)
+{
     const char* foreign = IsProtectedSecret("dpapi$00") ? "unprotected-test$6162" : "dpapi$00";
     ASSERT_TRUE(m_settings.SetGlobal("cloudpw", foreign));
     EXPECT_EQ("", std::string(m_settings.GetCloudPasswordHash()));

@@ -19,7 +19,8 @@ public:
 class GoldenTile : public CVarData {
 public:
     GoldenTile() : CVarData(13) {}
-    void Serialize(CVarBuffer& b) override {
+    void Serialize(CVarBuffer& b) override
+    {
         b.SerializeString(m_strText);
         b.SerializeDWord(m_dwValue);
         b.SerializeDate(m_Date);
@@ -33,7 +34,8 @@ std::string Block(const std::string& bytes, int index) { return bytes.substr(sta
 
 class VarBaseTest : public StoreTest {};
 
-TEST_F(VarBaseTest, FirstRecordCreatesTheFileByteForByte) {
+TEST_F(VarBaseTest, FirstRecordCreatesTheFileByteForByte)
+{
     GoldenTile tile;
     tile.m_Date.SetOrClear(24, 12, 2013);
     ASSERT_TRUE(store().WriteNewRecord(tile, TRUE));
@@ -43,9 +45,9 @@ TEST_F(VarBaseTest, FirstRecordCreatesTheFileByteForByte) {
     std::string expected(512, '\0');
     expected[0] = 1;  // header: 1, next id 2
     expected[4] = 2;
-    const char record[] = {1, 0, 1, 13, 1, 0, 0, 0,   // used, index 0, 1 block, type 13, id 1
-                           'H', 'i', 0,                // text
-                           4, 3, 2, 1,                 // integer
+    const char record[] = {1, 0, 1, 13, 1, 0, 0, 0,                     // used, index 0, 1 block, type 13, id 1
+                           'H', 'i', 0,                                 // text
+                           4, 3, 2, 1,                                  // integer
                            0x18, 0x0C, static_cast<char>(0xDD), 0x07};  // date
     expected.replace(256, sizeof record, record, sizeof record);
     EXPECT_EQ(Bytes(), expected);
@@ -53,7 +55,8 @@ TEST_F(VarBaseTest, FirstRecordCreatesTheFileByteForByte) {
     EXPECT_FALSE(store().IsOpen());
 }
 
-TEST_F(VarBaseTest, BlockCountFollowsThePayloadSize) {
+TEST_F(VarBaseTest, BlockCountFollowsThePayloadSize)
+{
     const struct {
         int size;
         UINT blocks;
@@ -71,7 +74,8 @@ TEST_F(VarBaseTest, BlockCountFollowsThePayloadSize) {
 // The batch writes what one-by-one inserts at the end of the file write:
 // the same bytes, the same ids, the same header; records of sizes across
 // block bounds and an empty batch.
-TEST_F(VarBaseTest, BatchAppendWritesTheBytesOfSingleInserts) {
+TEST_F(VarBaseTest, BatchAppendWritesTheBytesOfSingleInserts)
+{
     const int sizes[] = {1, 248, 249, 600, 60000, 3};
     SizedRecord first(10);
     ASSERT_TRUE(store().WriteNewRecord(first, TRUE));
@@ -110,7 +114,8 @@ TEST_F(VarBaseTest, BatchAppendWritesTheBytesOfSingleInserts) {
 
 // A batch goes to the end even when a free run would hold it, and takes ids
 // above every id in the file (a header behind the records does not matter).
-TEST_F(VarBaseTest, BatchAppendGoesToTheEndWithFreshIds) {
+TEST_F(VarBaseTest, BatchAppendGoesToTheEndWithFreshIds)
+{
     SizedRecord a(10), b(10), c(10);
     ASSERT_TRUE(store().WriteNewRecord(a, TRUE));
     ASSERT_TRUE(store().WriteNewRecord(b, TRUE));
@@ -131,7 +136,8 @@ TEST_F(VarBaseTest, BatchAppendGoesToTheEndWithFreshIds) {
     EXPECT_EQ(back.m_nFirstBlock, 5u);
 }
 
-TEST_F(VarBaseTest, IdsAreNeverReused) {
+TEST_F(VarBaseTest, IdsAreNeverReused)
+{
     TestContact a, b;
     Fill(a, 1);
     Fill(b, 2);
@@ -145,7 +151,8 @@ TEST_F(VarBaseTest, IdsAreNeverReused) {
     EXPECT_EQ(store().GetNextId(), 4u);
 }
 
-TEST_F(VarBaseTest, GrownRecordMovesAndFreesItsOldBlock) {
+TEST_F(VarBaseTest, GrownRecordMovesAndFreesItsOldBlock)
+{
     SizedRecord a(100), b(100);
     ASSERT_TRUE(store().WriteNewRecord(a, TRUE));
     ASSERT_TRUE(store().WriteNewRecord(b, TRUE));
@@ -162,7 +169,8 @@ TEST_F(VarBaseTest, GrownRecordMovesAndFreesItsOldBlock) {
     EXPECT_EQ(back.m_nFirstBlock, 3u);
 }
 
-TEST_F(VarBaseTest, ShrunkRecordKeepsItsFirstBlockAndFreesTheRest) {
+TEST_F(VarBaseTest, ShrunkRecordKeepsItsFirstBlockAndFreesTheRest)
+{
     SizedRecord a(700), tail(10);
     ASSERT_TRUE(store().WriteNewRecord(a, TRUE));     // blocks 1-3
     ASSERT_TRUE(store().WriteNewRecord(tail, TRUE));  // block 4
@@ -180,7 +188,8 @@ TEST_F(VarBaseTest, ShrunkRecordKeepsItsFirstBlockAndFreesTheRest) {
 
 // The object keeps what the record holds after shrinking: once others took
 // the freed blocks, updates and deletes through it still pass the owner check.
-TEST_F(VarBaseTest, ShrunkRecordStaysWritableAfterItsFreedBlocksAreTaken) {
+TEST_F(VarBaseTest, ShrunkRecordStaysWritableAfterItsFreedBlocksAreTaken)
+{
     const struct {
         const char* what;
         int size;  // the second update's payload; 0 deletes
@@ -222,7 +231,8 @@ TEST_F(VarBaseTest, ShrunkRecordStaysWritableAfterItsFreedBlocksAreTaken) {
 // An object that never read or stored its record has no copy to rewrite:
 // the write reports failure and changes nothing, whether the object says
 // live or free. Freeing twice through one object succeeds.
-TEST_F(VarBaseTest, WriteWithoutStoredBlocks) {
+TEST_F(VarBaseTest, WriteWithoutStoredBlocks)
+{
     const struct {
         const char* what;
         BOOL used;
@@ -255,7 +265,8 @@ TEST_F(VarBaseTest, WriteWithoutStoredBlocks) {
 // (made by a real grow whose old block is then put back); whichever access
 // comes first in a process, the grown copy is the one there, the old one's
 // block is freed on disk, and a delete removes the record for good.
-TEST_F(VarBaseTest, TwoCopiesOfOneRecordResolveToTheGrownOne) {
+TEST_F(VarBaseTest, TwoCopiesOfOneRecordResolveToTheGrownOne)
+{
     struct Layout {
         const char* what;
         int before;     // blocks of a record deleted before the grow (0: none)
@@ -317,7 +328,8 @@ TEST_F(VarBaseTest, TwoCopiesOfOneRecordResolveToTheGrownOne) {
     }
 }
 
-TEST_F(VarBaseTest, FreeRunNearTheEndIsNotTaken) {
+TEST_F(VarBaseTest, FreeRunNearTheEndIsNotTaken)
+{
     // Blocks 1-9 used, then 8 and 9 freed: a 2-block record goes to 10.
     SizedRecord r[9] = {SizedRecord(10), SizedRecord(10), SizedRecord(10), SizedRecord(10), SizedRecord(10),
                         SizedRecord(10), SizedRecord(10), SizedRecord(10), SizedRecord(10)};
@@ -331,7 +343,8 @@ TEST_F(VarBaseTest, FreeRunNearTheEndIsNotTaken) {
     EXPECT_EQ(two.m_nFirstBlock, 10u);
 }
 
-TEST_F(VarBaseTest, ReadByIdAfterAnotherWriterMovedTheRecord) {
+TEST_F(VarBaseTest, ReadByIdAfterAnotherWriterMovedTheRecord)
+{
     SizedRecord a(10), b(10);
     ASSERT_TRUE(store().WriteNewRecord(a, TRUE));
     ASSERT_TRUE(store().WriteNewRecord(b, TRUE));
@@ -352,7 +365,8 @@ TEST_F(VarBaseTest, ReadByIdAfterAnotherWriterMovedTheRecord) {
     EXPECT_EQ(back.m_nFirstBlock, 3u);
 }
 
-TEST_F(VarBaseTest, RecordsOfTwoTypesMayShareAnId) {
+TEST_F(VarBaseTest, RecordsOfTwoTypesMayShareAnId)
+{
     SizedRecord contact(20, 11), tile(30, 13);
     contact.m_dwId = tile.m_dwId = 500;
     ASSERT_TRUE(store().WriteNewRecord(contact, FALSE));
@@ -368,7 +382,8 @@ TEST_F(VarBaseTest, RecordsOfTwoTypesMayShareAnId) {
 
 // The owner check compares type and id: a stale object of one type never
 // overwrites a record of another type that reused its blocks with its id.
-TEST_F(VarBaseTest, StaleObjectCannotOverwriteAnotherTypesRecord) {
+TEST_F(VarBaseTest, StaleObjectCannotOverwriteAnotherTypesRecord)
+{
     SizedRecord stale(20, 11);
     stale.m_dwId = 9;
     ASSERT_TRUE(store().WriteNewRecord(stale, FALSE));
@@ -391,7 +406,8 @@ TEST_F(VarBaseTest, StaleObjectCannotOverwriteAnotherTypesRecord) {
     EXPECT_EQ(FileErrorBoxes(), 0);
 }
 
-TEST_F(VarBaseTest, IterationReturnsEachRecordOfItsTypeOnce) {
+TEST_F(VarBaseTest, IterationReturnsEachRecordOfItsTypeOnce)
+{
     std::set<DWORD> ids;
     for (int i = 0; i < 30; ++i) {
         SizedRecord r(1 + (i * 97) % 900, i % 3 == 0 ? 13 : 11);
@@ -411,14 +427,16 @@ TEST_F(VarBaseTest, IterationReturnsEachRecordOfItsTypeOnce) {
     EXPECT_FALSE(store().IsOpen());
 }
 
-TEST_F(VarBaseTest, IterationOverHeaderOnlyFileEndsAtOnce) {
+TEST_F(VarBaseTest, IterationOverHeaderOnlyFileEndsAtOnce)
+{
     ASSERT_EQ(store().GetNextId(), 1u);
     SizedRecord r(1);
     EXPECT_FALSE(r.ReadNextLocal());
     EXPECT_FALSE(store().IsOpen());
 }
 
-TEST_F(VarBaseTest, ObjectDestroyedInAnIterationReleasesTheFile) {
+TEST_F(VarBaseTest, ObjectDestroyedInAnIterationReleasesTheFile)
+{
     SizedRecord a(10);
     ASSERT_TRUE(store().WriteNewRecord(a, TRUE));
     {
@@ -429,7 +447,8 @@ TEST_F(VarBaseTest, ObjectDestroyedInAnIterationReleasesTheFile) {
     EXPECT_FALSE(store().IsOpen());
 }
 
-TEST_F(VarBaseTest, RemoveFileDeletesEverything) {
+TEST_F(VarBaseTest, RemoveFileDeletesEverything)
+{
     SizedRecord a(10);
     ASSERT_TRUE(store().WriteNewRecord(a, TRUE));
     ASSERT_TRUE(store().Open());
@@ -442,7 +461,8 @@ TEST_F(VarBaseTest, RemoveFileDeletesEverything) {
 
 // Between operations the store keeps its handle but no lock; Close gives the
 // file up, so that it can be replaced or deleted.
-TEST_F(VarBaseTest, IdleStoreHoldsNoLockAndCloseGivesTheFileUp) {
+TEST_F(VarBaseTest, IdleStoreHoldsNoLockAndCloseGivesTheFileUp)
+{
     SizedRecord a(300), back(1);
     ASSERT_TRUE(store().WriteNewRecord(a, TRUE));
     ASSERT_TRUE(store().ReadRecordById(back, a.m_dwId));
@@ -463,7 +483,8 @@ TEST_F(VarBaseTest, IdleStoreHoldsNoLockAndCloseGivesTheFileUp) {
     EXPECT_TRUE(CFile::Remove(path));
 }
 
-TEST_F(VarBaseTest, LockHeldElsewhereFailsAfterTheTimeOutWithoutAMessage) {
+TEST_F(VarBaseTest, LockHeldElsewhereFailsAfterTheTimeOutWithoutAMessage)
+{
     SizedRecord a(10);
     ASSERT_TRUE(store().WriteNewRecord(a, TRUE));
     CFile holder;
@@ -495,7 +516,8 @@ TEST_F(VarBaseTest, LockHeldElsewhereFailsAfterTheTimeOutWithoutAMessage) {
     change.End();
 }
 
-TEST_F(VarBaseTest, FileThatCannotBeOpenedShowsTheFileErrorBox) {
+TEST_F(VarBaseTest, FileThatCannotBeOpenedShowsTheFileErrorBox)
+{
     store().SetPath(dir.Dir() + "\\missing\\kontakte3.vdt");
     SizedRecord a(10);
     EXPECT_FALSE(store().WriteNewRecord(a, TRUE));

@@ -7,11 +7,13 @@
 
 namespace {
 
-std::string Written(const CVarBuffer& b) {
+std::string Written(const CVarBuffer& b)
+{
     return std::string(reinterpret_cast<const char*>(b.GetData()), static_cast<size_t>(b.GetUsed()));
 }
 
-TEST(VarBufferKinds, EncodeAsTheFormatSays) {
+TEST(VarBufferKinds, EncodeAsTheFormatSays)
+{
     CVarBuffer b(TRUE);
     int flags[9] = {1, 0, 0, 0, 0, 0, 0, 0, 1};
     b.SerializeFlags(flags, 9);
@@ -42,7 +44,8 @@ TEST(VarBufferKinds, EncodeAsTheFormatSays) {
     EXPECT_EQ(b.GetBlockCount(), 1);
 }
 
-TEST(VarBufferKinds, RoundTripOfEveryKind) {
+TEST(VarBufferKinds, RoundTripOfEveryKind)
+{
     CVarBuffer out(TRUE);
     CString text("M\xFCller");
     Uni::StringArray list;
@@ -91,7 +94,8 @@ TEST(VarBufferKinds, RoundTripOfEveryKind) {
     EXPECT_FALSE(in.IsCut());
 }
 
-TEST(VarBufferKinds, StoredDatesOutsideTheRangeReadEmpty) {
+TEST(VarBufferKinds, StoredDatesOutsideTheRangeReadEmpty)
+{
     struct Case {
         DWORD word;
         int day;
@@ -118,7 +122,8 @@ TEST(VarBufferKinds, StoredDatesOutsideTheRangeReadEmpty) {
     }
 }
 
-TEST(VarBufferRoom, ExactlyFullPayloadTakes242Blocks) {
+TEST(VarBufferRoom, ExactlyFullPayloadTakes242Blocks)
+{
     CVarBuffer out(TRUE);
     CString big(static_cast<char>('x'), 60000 - 4 - 1);
     DWORD tail = 0xA1B2C3D4;
@@ -145,7 +150,8 @@ TEST(VarBufferRoom, ExactlyFullPayloadTakes242Blocks) {
 // The mend of the room rule: after a value that does not fit, nothing is
 // written, and the reader stops at the same field instead of reading later
 // fields out of the wrong bytes.
-TEST(VarBufferRoom, ValueThatDoesNotFitCutsThePayloadForBothSides) {
+TEST(VarBufferRoom, ValueThatDoesNotFitCutsThePayloadForBothSides)
+{
     struct Case {
         int before;  // bytes of a first text (plus its zero)
         int big;     // length of the text that does not fit
@@ -182,7 +188,8 @@ TEST(VarBufferRoom, ValueThatDoesNotFitCutsThePayloadForBothSides) {
     }
 }
 
-TEST(VarBufferRoom, IntegerCrossingTheEndIsLeftOutAndKeepsItsValue) {
+TEST(VarBufferRoom, IntegerCrossingTheEndIsLeftOutAndKeepsItsValue)
+{
     CVarBuffer out(TRUE);
     CString fill(static_cast<char>('z'), 59996 - 1);
     DWORD a = 1, b = 2;
@@ -201,7 +208,8 @@ TEST(VarBufferRoom, IntegerCrossingTheEndIsLeftOutAndKeepsItsValue) {
     EXPECT_EQ(b2, 99u);
 }
 
-TEST(VarBufferUntrusted, ListCountIsBoundedByTheBytesThatRemain) {
+TEST(VarBufferUntrusted, ListCountIsBoundedByTheBytesThatRemain)
+{
     const BYTE bytes[] = {0xFF, 0xFF, 0xFF, 0x7F, 'a', 0, 'b', 0};
     CVarBuffer in(FALSE);
     in.FromBytes(bytes, sizeof bytes);
@@ -212,7 +220,8 @@ TEST(VarBufferUntrusted, ListCountIsBoundedByTheBytesThatRemain) {
     EXPECT_TRUE(in.IsCut());
 }
 
-TEST(VarBufferUntrusted, TextWithoutZeroBeforeTheEndOfTheDataIsNotRead) {
+TEST(VarBufferUntrusted, TextWithoutZeroBeforeTheEndOfTheDataIsNotRead)
+{
     std::string block(256, 'q');  // one block whose data has no zero byte
     block[0] = 1;
     block[1] = 0;
@@ -225,7 +234,8 @@ TEST(VarBufferUntrusted, TextWithoutZeroBeforeTheEndOfTheDataIsNotRead) {
     EXPECT_TRUE(in.IsCut());
 }
 
-TEST(VarBufferBlocks, JoiningThreeBlocksGives744BytesFromTheStart) {
+TEST(VarBufferBlocks, JoiningThreeBlocksGives744BytesFromTheStart)
+{
     std::string blocks(3 * 256, '\0');
     for (int k = 0; k < 3; ++k) std::memset(&blocks[static_cast<size_t>(k) * 256 + 8], 'A' + k, 248);
     blocks[3 * 256 - 1] = 0;
@@ -239,7 +249,8 @@ TEST(VarBufferBlocks, JoiningThreeBlocksGives744BytesFromTheStart) {
     EXPECT_EQ(in.GetUsed(), 744);
 }
 
-TEST(VarBufferBlocks, MoreBlocksThanFitJoinOnlyWhatFits) {
+TEST(VarBufferBlocks, MoreBlocksThanFitJoinOnlyWhatFits)
+{
     std::string blocks(250 * 256, '\x01');
     CVarBuffer in(FALSE);
     in.FromBlocks(reinterpret_cast<const BYTE*>(blocks.data()), 250);

@@ -15,24 +15,28 @@ namespace {
 
 class OnlineStoreTest : public StoreTest {
 protected:
-    OnlineStoreTest() {
+    OnlineStoreTest()
+    {
         GetSqlTableRegistry().RemoveAll();
         TestContact().RegisterTable();
         TestTile().RegisterTable();
         GetSqlConnection().SetLoggedIn(TRUE);
     }
-    ~OnlineStoreTest() override {
+    ~OnlineStoreTest() override
+    {
         GetSqlConnection().SetLoggedIn(FALSE);
         GetSqlTableRegistry().RemoveAll();
     }
     CMemorySqlServer m_server;
 };
 
-TEST(VarExchangeSchema, ColumnsFollowTheExchangeRoutine) {
+TEST(VarExchangeSchema, ColumnsFollowTheExchangeRoutine)
+{
     class Odd : public CVarData2 {
     public:
         Odd() : CVarData2(11, "t3_odd") {}
-        void Exchange(CVarExchange& ex) override {
+        void Exchange(CVarExchange& ex) override
+        {
             CVarData2::Exchange(ex);
             ex.ExchangeString("kurz", m_a, 1);
             ex.ExchangeString("KURZ", m_a, 50);
@@ -53,8 +57,7 @@ TEST(VarExchangeSchema, ColumnsFollowTheExchangeRoutine) {
         const char* name;
         int type, width;
         const char* def;
-    } expected[] = {{"id", 0, 0, ""},  {"stamp", 4, 0, "0000-00-00 00:00:00"}, {"kurz", 1, 2, ""},
-                    {"ref", 0, 0, "0"}, {"tag", 2, 0, "0000-00-00"},            {"gruppen", 1, 26, ""}};
+    } expected[] = {{"id", 0, 0, ""}, {"stamp", 4, 0, "0000-00-00 00:00:00"}, {"kurz", 1, 2, ""}, {"ref", 0, 0, "0"}, {"tag", 2, 0, "0000-00-00"}, {"gruppen", 1, 26, ""}};
     for (size_t i = 0; i < 6; ++i) {
         EXPECT_EQ(table.m_Columns[i].m_strName, expected[i].name);
         EXPECT_EQ(table.m_Columns[i].m_nType, expected[i].type) << i;
@@ -64,7 +67,8 @@ TEST(VarExchangeSchema, ColumnsFollowTheExchangeRoutine) {
     EXPECT_TRUE(table.m_bLoadPending);
 }
 
-TEST(VarExchangeGroups, HexDigitsBothWays) {
+TEST(VarExchangeGroups, HexDigitsBothWays)
+{
     int flags[100] = {};
     flags[0] = flags[5] = 1;
     EXPECT_EQ(CVarExchange::FormatGroups(flags), CString("12") + CString('0', 23));
@@ -89,7 +93,8 @@ TEST(VarExchangeGroups, HexDigitsBothWays) {
 
 class RecordBaseTest : public StoreTest {};
 
-TEST_F(RecordBaseTest, LocalRoundTripWithEmptyStamp) {
+TEST_F(RecordBaseTest, LocalRoundTripWithEmptyStamp)
+{
     TestContact c;
     Fill(c, 5, 300);
     c.m_Stamp.ParseSql("2025-01-02 03:04:05");
@@ -102,7 +107,8 @@ TEST_F(RecordBaseTest, LocalRoundTripWithEmptyStamp) {
     EXPECT_EQ(back.m_dwId, c.m_dwId);
 }
 
-TEST_F(RecordBaseTest, LocalUpdateAndDeleteEdges) {
+TEST_F(RecordBaseTest, LocalUpdateAndDeleteEdges)
+{
     TestContact never;
     Fill(never, 1);
     EXPECT_FALSE(never.Update());  // nothing stored to rewrite
@@ -125,7 +131,8 @@ TEST_F(RecordBaseTest, LocalUpdateAndDeleteEdges) {
 // A record one byte past the payload's room is refused by every local write
 // path: FALSE, the file unchanged, no message (the caller tells the user);
 // one that fills the room exactly is stored whole.
-TEST_F(RecordBaseTest, RecordTooLargeForThePayloadIsNeverStoredCut) {
+TEST_F(RecordBaseTest, RecordTooLargeForThePayloadIsNeverStoredCut)
+{
     // "Kontakt 1" + 0, integer, date, 13 group bytes: 31 bytes before the note.
     const int kFits = CVarBuffer::kDataSize - 31 - 1;
     TestContact stored;
@@ -188,7 +195,8 @@ TEST_F(RecordBaseTest, RecordTooLargeForThePayloadIsNeverStoredCut) {
     }
 }
 
-TEST_F(RecordBaseTest, CopyAndAssignNeedTheSameType) {
+TEST_F(RecordBaseTest, CopyAndAssignNeedTheSameType)
+{
     TestContact a, b;
     Fill(a, 3, 10);
     a.m_dwId = 42;
@@ -210,7 +218,8 @@ TEST_F(RecordBaseTest, CopyAndAssignNeedTheSameType) {
     EXPECT_EQ(d.m_Stamp, a.m_Stamp);
 }
 
-TEST_F(OnlineStoreTest, DownloadAllKeepsOnlineIdsAndRaisesTheCounter) {
+TEST_F(OnlineStoreTest, DownloadAllKeepsOnlineIdsAndRaisesTheCounter)
+{
     ASSERT_TRUE(store().SetNextId(5));
     for (DWORD id : {7u, 20u}) {
         CSqlItem row;
@@ -234,7 +243,8 @@ TEST_F(OnlineStoreTest, DownloadAllKeepsOnlineIdsAndRaisesTheCounter) {
     EXPECT_EQ(back.m_strName, "Zwanzig");
 }
 
-TEST_F(OnlineStoreTest, RecordOperationsGoToTheOnlineTable) {
+TEST_F(OnlineStoreTest, RecordOperationsGoToTheOnlineTable)
+{
     TestContact c;
     Fill(c, 8, 20);
     ASSERT_TRUE(c.Insert());
@@ -273,7 +283,8 @@ TEST_F(OnlineStoreTest, RecordOperationsGoToTheOnlineTable) {
 
 class BatchTest : public OnlineStoreTest {};
 
-TEST_F(BatchTest, OfflineBatchesWriteAtOnce) {
+TEST_F(BatchTest, OfflineBatchesWriteAtOnce)
+{
     GetSqlConnection().SetLoggedIn(FALSE);
     CVarData2Cache cache;
     TestContact c;
@@ -286,7 +297,8 @@ TEST_F(BatchTest, OfflineBatchesWriteAtOnce) {
     EXPECT_TRUE(back.Read(c.m_dwId));
 }
 
-TEST_F(BatchTest, FiveHundredRowsMakeOneRequest) {
+TEST_F(BatchTest, FiveHundredRowsMakeOneRequest)
+{
     CVarData2Cache cache;
     TestContact c;
     for (int i = 0; i < 501; ++i) {
@@ -307,7 +319,8 @@ TEST_F(BatchTest, FiveHundredRowsMakeOneRequest) {
     EXPECT_EQ(m_server.Rows("t3_adressen").GetSize(), 501);
 }
 
-TEST_F(BatchTest, RowTextOf60000BytesSendsWithTheRowThatCrossesIt) {
+TEST_F(BatchTest, RowTextOf60000BytesSendsWithTheRowThatCrossesIt)
+{
     CVarData2Cache cache;
     TestContact c;
     Fill(c, 1, 29000);
@@ -320,7 +333,8 @@ TEST_F(BatchTest, RowTextOf60000BytesSendsWithTheRowThatCrossesIt) {
     EXPECT_EQ(m_server.m_nLastBatchSize, 3);
 }
 
-TEST_F(BatchTest, DeleteRowsCarryOnlyTheId) {
+TEST_F(BatchTest, DeleteRowsCarryOnlyTheId)
+{
     CVarData2Cache cache;
     TestContact c;
     Fill(c, 1);
@@ -336,7 +350,8 @@ TEST_F(BatchTest, DeleteRowsCarryOnlyTheId) {
 
 // Mend: once a send failed, every later flush of the cache reports failure,
 // even one with nothing queued.
-TEST_F(BatchTest, AfterAFailedSendEveryFlushFails) {
+TEST_F(BatchTest, AfterAFailedSendEveryFlushFails)
+{
     CVarData2Cache cache;
     TestContact c;
     Fill(c, 1);
@@ -357,7 +372,8 @@ TEST_F(BatchTest, AfterAFailedSendEveryFlushFails) {
 // The insert batch writes where a single insert would: locally in whole
 // appends of its size, online in the record batch's sends; a record counts
 // once its write went through.
-TEST_F(BatchTest, InsertBatchCountsWhatTheStoreInUseTook) {
+TEST_F(BatchTest, InsertBatchCountsWhatTheStoreInUseTook)
+{
     const struct {
         BOOL online;
         BOOL fail;

@@ -84,7 +84,7 @@ public:
                     last = x;
                     break;
                 }
-        return { first, last };
+        return {first, last};
     }
     // Saved as PNG at ShotPath(name).
     bool Save(const char* name) const
@@ -219,7 +219,7 @@ public:
     }
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
     {
-        m_Commands.push_back({ LOWORD(wParam), HIWORD(wParam), lParam });
+        m_Commands.push_back({LOWORD(wParam), HIWORD(wParam), lParam});
         return TRUE;
     }
     // Dispatches what is queued, then hands over the commands seen so far.
@@ -248,7 +248,7 @@ class ListTestHost : public CWnd {
 public:
     bool Make(int cx = 640, int cy = 420)
     {
-        RECT r = { 20, 20, 20 + cx, 20 + cy };
+        RECT r = {20, 20, 20 + cx, 20 + cy};
         return CreateEx(0, nullptr, "host", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, r, nullptr, 0) != FALSE;
     }
     // The first pending posted message of the kind to this window; false
@@ -292,7 +292,7 @@ inline HBITMAP MakeKeyedPicture(int width, int height, int keyColumns, COLORREF 
     HDC dc = ::CreateCompatibleDC(screen);
     ::ReleaseDC(nullptr, screen);
     HGDIOBJ old = ::SelectObject(dc, bitmap);
-    RECT keyed = { 0, 0, keyColumns, height }, rest = { keyColumns, 0, width, height };
+    RECT keyed = {0, 0, keyColumns, height}, rest = {keyColumns, 0, width, height};
     ::SetBkColor(dc, key);
     ::ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &keyed, nullptr, 0, nullptr);
     ::SetBkColor(dc, fill);
@@ -316,7 +316,7 @@ inline SIZE BitmapSize(HBITMAP bitmap)
 {
     BITMAP bm = {};
     ::GetObjectA(bitmap, sizeof(bm), &bm);
-    SIZE s = { bm.bmWidth, bm.bmHeight };
+    SIZE s = {bm.bmWidth, bm.bmHeight};
     return s;
 }
 

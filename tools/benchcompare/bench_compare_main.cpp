@@ -23,7 +23,7 @@ int main(int argc, char** argv)
                              "[--prepare-ours CMD] [--prepare-peer CMD]\n       bench_compare --table < log\n");
         return 2;
     }
-    benchcompare::Side ours{ argv[3], "" }, peer{ argv[4], "" };
+    benchcompare::Side ours{argv[3], ""}, peer{argv[4], ""};
     int pairs = benchcompare::kMinPairs;
     for (int i = 5; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--pairs") == 0)

@@ -68,7 +68,7 @@ double RunTimed(const std::string& command)
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     char sh[] = "/bin/sh", c[] = "-c";
     std::string text = command;
-    char* argv[] = { sh, c, &text[0], nullptr };
+    char* argv[] = {sh, c, &text[0], nullptr};
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, "/bin/sh", &actions, nullptr, argv, environ);

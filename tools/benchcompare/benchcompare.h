@@ -24,12 +24,12 @@ struct Side {
 
 struct Result {
     bool ok = false;
-    std::string error;          // the command that failed
-    std::vector<double> ours;   // ms of each timed run, warm-up left out
+    std::string error;         // the command that failed
+    std::vector<double> ours;  // ms of each timed run, warm-up left out
     std::vector<double> peer;
-    double oursMs = 0;          // medians
+    double oursMs = 0;  // medians
     double peerMs = 0;
-    double ratio = 0;           // oursMs / peerMs
+    double ratio = 0;  // oursMs / peerMs
 };
 
 const int kMinPairs = 5;

@@ -18,7 +18,8 @@ namespace {
 
 const wchar_t kTestCaName[] = L"Tabulon3 Test CA";
 
-bool ReadFileBytes(const char* path, std::vector<BYTE>& bytes) {
+bool ReadFileBytes(const char* path, std::vector<BYTE>& bytes)
+{
     FILE* f = std::fopen(path, "rb");
     if (!f) return false;
     BYTE buffer[4096];
@@ -28,13 +29,15 @@ bool ReadFileBytes(const char* path, std::vector<BYTE>& bytes) {
     return !bytes.empty() && bytes.size() < 65536;
 }
 
-HCERTSTORE OpenRoot() {
+HCERTSTORE OpenRoot()
+{
     return CertOpenStore(CERT_STORE_PROV_SYSTEM_W, 0, 0, CERT_SYSTEM_STORE_CURRENT_USER, L"ROOT");
 }
 
 // One GET over HTTPS (TLS 1.2, no proxy); 0 when the server answered 200,
 // else the WinHTTP error or the HTTP status.
-DWORD Probe(int port) {
+DWORD Probe(int port)
+{
     DWORD result = 0;
     HINTERNET session = WinHttpOpen(L"cloudtrust", WINHTTP_ACCESS_TYPE_NO_PROXY, WINHTTP_NO_PROXY_NAME,
                                     WINHTTP_NO_PROXY_BYPASS, 0);
@@ -67,7 +70,8 @@ DWORD Probe(int port) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc != 2 && argc != 3) {
         std::fprintf(stderr, "usage: cloudtrust <ca.der> [<port>]\n");
         return 2;

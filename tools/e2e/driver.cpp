@@ -94,7 +94,7 @@ std::function<void(const std::string&)>& CrashReporter()
 
 std::string FindCrashSign(const std::string& output, bool exited, DWORD exitCode)
 {
-    for (const char* sign : { "Unhandled page fault", "Unhandled exception", "Unhandled stack overflow" }) {
+    for (const char* sign : {"Unhandled page fault", "Unhandled exception", "Unhandled stack overflow"}) {
         const size_t at = output.find(sign);
         if (at != std::string::npos) {
             const size_t end = output.find('\n', at);
@@ -147,7 +147,7 @@ bool Program::Prepare(const std::string& name)
     RemoveTree(folder_);
     if (!CreateDirectoryA(folder_.c_str(), nullptr))
         return false;
-    for (const char* sub : { "daten", "bilder", "backup", "tmp", "manual" })
+    for (const char* sub : {"daten", "bilder", "backup", "tmp", "manual"})
         CreateDirectoryA(Join(folder_, sub).c_str(), nullptr);
 
     WIN32_FIND_DATAA fd;
@@ -179,8 +179,8 @@ bool Program::Spawn(const std::string& exe, const std::string& args, const std::
         cmd += " " + args;
     std::vector<char> line(cmd.begin(), cmd.end());
     line.push_back(0);
-    STARTUPINFOA si = { sizeof(si) };
-    SECURITY_ATTRIBUTES sa = { sizeof(sa), nullptr, TRUE };
+    STARTUPINFOA si = {sizeof(si)};
+    SECURITY_ATTRIBUTES sa = {sizeof(sa), nullptr, TRUE};
     // Processes the program starts inherit the handle and may outlive it;
     // the next start must still be able to clear the folder.
     const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
@@ -270,11 +270,11 @@ BOOL CALLBACK FindTop(HWND wnd, LPARAM lp)
     ctx->found = wnd;
     return FALSE;
 }
-} // namespace
+}  // namespace
 
 HWND FindTopWindow(DWORD pid, const char* cls, const char* title, int control)
 {
-    FindCtx ctx = { pid, cls, title, control, nullptr };
+    FindCtx ctx = {pid, cls, title, control, nullptr};
     EnumWindows(FindTop, reinterpret_cast<LPARAM>(&ctx));
     return ctx.found;
 }
@@ -309,7 +309,8 @@ HWND Program::WaitForWindowWithControl(int control, DWORD timeoutMs, const char*
     WaitFor([&] {
         found = FindTopWindow(pi_.dwProcessId, cls, nullptr, control);
         return found != nullptr || !IsRunning();
-    }, timeoutMs);
+    },
+            timeoutMs);
     return found;
 }
 
@@ -358,7 +359,7 @@ DWORD FindProgramIn(const std::string& folder, DWORD notPid)
         return 0;
     const std::string want = LowerText(Join(folder, "tabulo3.exe"));
     DWORD found = 0;
-    PROCESSENTRY32 entry = { sizeof(entry) };
+    PROCESSENTRY32 entry = {sizeof(entry)};
     for (BOOL ok = Process32First(snap, &entry); ok && !found; ok = Process32Next(snap, &entry)) {
         if (entry.th32ProcessID == notPid)
             continue;
@@ -432,13 +433,13 @@ BOOL CALLBACK FindChild(HWND wnd, LPARAM lp)
     }
     return TRUE;
 }
-} // namespace
+}  // namespace
 
 HWND WaitForControl(HWND parent, int id, DWORD timeoutMs)
 {
     DWORD start = GetTickCount();
     do {
-        ChildCtx ctx = { id, nullptr };
+        ChildCtx ctx = {id, nullptr};
         EnumChildWindows(parent, FindChild, reinterpret_cast<LPARAM>(&ctx));
         if (ctx.found)
             return ctx.found;
@@ -470,7 +471,8 @@ bool SetText(HWND wnd, const std::string& text)
 {
     DWORD_PTR r = 0;
     return SendMessageTimeoutA(wnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()),
-                               SMTO_NORMAL, kPatienceMs, &r) && r;
+                               SMTO_NORMAL, kPatienceMs, &r) &&
+           r;
 }
 
 void ClickButton(HWND button)
@@ -560,7 +562,7 @@ void SendKey(WORD vk, bool shift, bool ctrl)
 namespace {
 DWORD g_lastClick = 0;
 bool g_clicked = false;
-} // namespace
+}  // namespace
 
 void SendClick(HWND wnd, int x, int y)
 {
@@ -570,7 +572,7 @@ void SendClick(HWND wnd, int x, int y)
         const DWORD apart = GetDoubleClickTime() + 50;
         WaitFor([&] { return GetTickCount() - g_lastClick > apart; }, apart + 1000);
     }
-    POINT pt = { x, y };
+    POINT pt = {x, y};
     ClientToScreen(wnd, &pt);
     int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
     INPUT in[3] = {};
@@ -655,11 +657,14 @@ struct Capture {
     Capture() = default;
     Capture(const Capture&) = delete;
     Capture& operator=(const Capture&) = delete;
-    ~Capture() { if (bmp) DeleteObject(bmp); }
+    ~Capture()
+    {
+        if (bmp) DeleteObject(bmp);
+    }
 
     bool Take(HWND wnd)
     {
-        RECT screenRc = { 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN) };
+        RECT screenRc = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
         RECT rc = screenRc;
         // A maximised window's frame lies partly off the screen; Wine copies
         // nothing at all from a source rectangle that leaves the screen.
@@ -701,14 +706,17 @@ public:
         Gdiplus::GdiplusStartupInput in;
         ok_ = Gdiplus::GdiplusStartup(&token_, &in, nullptr) == Gdiplus::Ok;
     }
-    ~GdiplusSession() { if (ok_) Gdiplus::GdiplusShutdown(token_); }
+    ~GdiplusSession()
+    {
+        if (ok_) Gdiplus::GdiplusShutdown(token_);
+    }
     bool ok() const { return ok_; }
 private:
     ULONG_PTR token_ = 0;
     bool ok_ = false;
 };
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -717,8 +725,7 @@ bool SaveCapture(const Capture& cap, const std::string& pngPath)
     GdiplusSession gdip;
     if (!gdip.ok())
         return false;
-    static const CLSID png = { 0x557cf406, 0x1a04, 0x11d3,
-                               { 0x9a, 0x73, 0x00, 0x00, 0xf8, 0x1e, 0xf3, 0x2e } };
+    static const CLSID png = {0x557cf406, 0x1a04, 0x11d3, {0x9a, 0x73, 0x00, 0x00, 0xf8, 0x1e, 0xf3, 0x2e}};
     Gdiplus::GpBitmap* image = nullptr;
     if (Gdiplus::DllExports::GdipCreateBitmapFromHBITMAP(cap.bmp, nullptr, &image) != Gdiplus::Ok)
         return false;
@@ -736,7 +743,7 @@ bool SameBits(const Capture& a, const Capture& b)
            memcmp(a.bits, b.bits, static_cast<size_t>(a.cx) * static_cast<size_t>(a.cy) * 4) == 0;
 }
 
-} // namespace
+}  // namespace
 
 bool Screenshot(HWND wnd, const std::string& pngPath)
 {
@@ -760,7 +767,8 @@ bool SettledScreenshot(HWND wnd, const std::string& pngPath, DWORD timeoutMs)
             return true;
         last.swap(now);
         return false;
-    }, timeoutMs);
+    },
+                                 timeoutMs);
     return settled && SaveCapture(*now, pngPath);
 }
 
@@ -794,7 +802,7 @@ std::vector<COLORREF> ClientPixels(HWND wnd, const RECT& client)
     std::vector<COLORREF> pixels;
     Capture cap;
     RECT window;
-    POINT origin = { 0, 0 };
+    POINT origin = {0, 0};
     if (!GetWindowRect(wnd, &window) || !ClientToScreen(wnd, &origin) || !cap.Take(wnd))
         return pixels;
     // The capture starts at the window's top-left, cut to the screen.
@@ -825,4 +833,4 @@ bool WaitForPaint(HWND wnd, int minColours, DWORD timeoutMs)
     }
 }
 
-} // namespace e2e
+}  // namespace e2e

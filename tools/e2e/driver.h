@@ -42,7 +42,7 @@ void SetCrashReporter(const std::function<void(const std::string&)>& reporter);
 class Program {
 public:
     Program() = default;
-    ~Program();                       // kills a program still running
+    ~Program();  // kills a program still running
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
@@ -176,4 +176,4 @@ std::vector<COLORREF> ClientPixels(HWND wnd, const RECT& client);
 // proves what it shows only after this. False on timeout.
 bool WaitForPaint(HWND wnd, int minColours = 4, DWORD timeoutMs = kPatienceMs);
 
-} // namespace e2e
+}  // namespace e2e

@@ -39,10 +39,11 @@ std::string SettledMenuPicture(HWND menu, const std::string& name)
         const bool settled = !now.empty() && now == last;
         last = now;
         return settled;
-    }, kPatienceMs);
+    },
+            kPatienceMs);
     PostKey(menu, VK_ESCAPE);
     WaitFor([&] { return !IsWindow(menu) || !IsWindowVisible(menu); }, kPatienceMs);
     return last;
 }
 
-} // namespace e2e
+}  // namespace e2e

@@ -23,4 +23,4 @@ HWND PressForPopupMenu(DWORD pid, HWND bar, int fromRight, int toRight, DWORD wa
 // counts once two captures in a row are the same. Empty when none settled.
 std::string SettledMenuPicture(HWND menu, const std::string& name);
 
-} // namespace e2e
+}  // namespace e2e

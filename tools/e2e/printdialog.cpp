@@ -82,4 +82,4 @@ bool ClosePrintDialog(HWND dialog, bool ok, DWORD timeoutMs)
     return true;
 }
 
-} // namespace e2e
+}  // namespace e2e

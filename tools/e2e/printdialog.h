@@ -14,11 +14,11 @@
 namespace e2e {
 
 enum PrintDialogControl {
-    kPrintDlgPrinterList = 0x473,   // cmb4
-    kPrintDlgAllPages = 0x420,      // rad1
-    kPrintDlgPageRange = 0x422,     // rad3
-    kPrintDlgFromPage = 0x480,      // edt1
-    kPrintDlgToPage = 0x481,        // edt2
+    kPrintDlgPrinterList = 0x473,  // cmb4
+    kPrintDlgAllPages = 0x420,     // rad1
+    kPrintDlgPageRange = 0x422,    // rad3
+    kPrintDlgFromPage = 0x480,     // edt1
+    kPrintDlgToPage = 0x481,       // edt2
 };
 
 // The print dialog of the program once it is up with its printer list,
@@ -36,4 +36,4 @@ bool ChoosePageRange(HWND dialog, int from, int to);
 // OK or Cancel, and waits for the dialog to go; false when it stays.
 bool ClosePrintDialog(HWND dialog, bool ok, DWORD timeoutMs = kPatienceMs);
 
-} // namespace e2e
+}  // namespace e2e

@@ -36,4 +36,4 @@ public:
     ProgramRecords& operator=(const ProgramRecords&) = delete;
 };
 
-} // namespace e2e
+}  // namespace e2e

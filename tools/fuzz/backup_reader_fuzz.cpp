@@ -21,7 +21,8 @@ namespace {
 
 int Quiet(const CString&, UINT) { return 1; }
 
-void Fail(const char* what) {
+void Fail(const char* what)
+{
     std::fputs(what, stderr);
     std::fputc('\n', stderr);
     __builtin_trap();
@@ -30,7 +31,8 @@ void Fail(const char* what) {
 // The program folder, made once: /tmp/backup_reader_fuzz_<pid>. The folders
 // take it from the current directory at their first call, so it is entered
 // only for that call: the fuzzer's inputs may be relative paths.
-std::string EnterProgramFolder() {
+std::string EnterProgramFolder()
+{
     static std::string dir;
     if (dir.empty()) {
         dir = "/tmp/backup_reader_fuzz_" + std::to_string(getpid());
@@ -48,7 +50,8 @@ std::string EnterProgramFolder() {
 }
 
 // Removes every file of the folder; the names left over.
-std::set<std::string> Empty(const std::string& folder) {
+std::set<std::string> Empty(const std::string& folder)
+{
     std::set<std::string> names;
     std::vector<DirEntry> entries;
     ListDirectory((folder + "/*").c_str(), entries);
@@ -61,7 +64,8 @@ std::set<std::string> Empty(const std::string& folder) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     SetMessageBoxHook(Quiet);
     const std::string dir = EnterProgramFolder();
     std::vector<BackupEntry> inMemory;

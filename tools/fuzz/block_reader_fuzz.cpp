@@ -17,7 +17,8 @@ namespace {
 class Record : public CVarData {
 public:
     explicit Record(int type) : CVarData(type) {}
-    void Serialize(CVarBuffer& b) override {
+    void Serialize(CVarBuffer& b) override
+    {
         b.SerializeString(m_strText);
         b.SerializeDWord(m_dwValue);
         b.SerializeStringArray(m_List);
@@ -32,20 +33,23 @@ int Quiet(const CString&, UINT) { return 1; }
 // One process alone never waits for a lock.
 class NoWaitClock : public CStoreClock {
 public:
-    void Sleep(DWORD) override {
+    void Sleep(DWORD) override
+    {
         std::fputs("unexpected lock wait\n", stderr);
         __builtin_trap();
     }
 } noWait;
 
-std::string FilePath() {
+std::string FilePath()
+{
     static std::string path = "/tmp/block_reader_fuzz_" + std::to_string(getpid()) + ".vdt";
     return path;
 }
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     SetMessageBoxHook(Quiet);
     SetStoreClock(&noWait);
     const std::string path = FilePath();

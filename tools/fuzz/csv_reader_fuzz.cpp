@@ -8,7 +8,8 @@
 
 #include "base/csvreader.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     CCsvReader reader;
     reader.SetBytes(std::string(reinterpret_cast<const char*>(data), size));
     CStringArray first;

@@ -10,7 +10,8 @@
 
 #include "store/sqlapi.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     static const std::string path = "/tmp/tabulo-kvfuzz-" + std::to_string(getpid()) + ".txt";
     static const std::string again = path + ".2";
     FILE* f = std::fopen(path.c_str(), "wb");

@@ -9,7 +9,8 @@
 
 #include "print/kix.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     static bool once = (SetKixRiskFile("/nonexistent/riskkix.txt"), true);
     (void)once;
     const char* text = reinterpret_cast<const char*>(data);

@@ -7,7 +7,8 @@
 
 #include "print/kix.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     CTPGKIXOption3 factory;
     factory.LoadRiskText(reinterpret_cast<const char*>(data), size);
     if (factory.GetRiskCount() > size / 7 + 1) std::abort();

@@ -15,7 +15,8 @@ namespace {
 
 int Quiet(const CString&, UINT) { return 1; }
 
-void Fail(const char* what) {
+void Fail(const char* what)
+{
     std::fputs(what, stderr);
     std::fputc('\n', stderr);
     __builtin_trap();
@@ -23,7 +24,8 @@ void Fail(const char* what) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     SetMessageBoxHook(Quiet);
     static const std::string path = "/tmp/old_reader_fuzz_" + std::to_string(getpid()) + ".dat";
     FILE* f = std::fopen(path.c_str(), "wb");

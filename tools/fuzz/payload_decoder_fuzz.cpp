@@ -6,7 +6,8 @@
 
 #include "store/varbuffer.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     if (size < 1) return 0;
     const uint8_t plan = data[0];
     ++data;

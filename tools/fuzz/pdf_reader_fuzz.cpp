@@ -6,7 +6,8 @@
 
 #include "print/pdfreader.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     CPdfReader reader;
     if (!reader.Load(data, size))
         return 0;

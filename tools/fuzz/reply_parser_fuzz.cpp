@@ -8,7 +8,8 @@
 
 #include "cloud/sqlbase.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     const char* text = reinterpret_cast<const char*>(data);
     size_t length = strnlen(text, size);
     CString reply(text, static_cast<int>(length));

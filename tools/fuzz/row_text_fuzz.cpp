@@ -11,7 +11,8 @@
 
 namespace {
 
-bool SameFields(const CSqlItem& a, const CSqlItem& b) {
+bool SameFields(const CSqlItem& a, const CSqlItem& b)
+{
     Uni::StringArray na;
     Uni::StringArray nb;
     a.GetFieldNames(na);
@@ -25,7 +26,8 @@ bool SameFields(const CSqlItem& a, const CSqlItem& b) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     const char* text = reinterpret_cast<const char*>(data);
     CString input(text, static_cast<int>(strnlen(text, size)));
     CSqlItem row;

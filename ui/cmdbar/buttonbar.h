@@ -23,8 +23,8 @@ public:
     RECT m_Rects[kMaxBarButtons] = {};
     CString m_Texts[kMaxBarButtons];
     BOOL m_bBold[kMaxBarButtons] = {};
-    UINT m_nMenuId[kMaxBarButtons] = {};    // 0 = none
-    UINT m_nCommand[kMaxBarButtons] = {};   // 0 = none
+    UINT m_nMenuId[kMaxBarButtons] = {};   // 0 = none
+    UINT m_nCommand[kMaxBarButtons] = {};  // 0 = none
     BOOL m_bDisabled[kMaxBarButtons] = {};
     BOOL m_bToggled[kMaxBarButtons] = {};
     int m_nCount = 0;
@@ -32,10 +32,10 @@ public:
     int m_nPressed = -1;
     BOOL m_bLayoutNeeded = TRUE;
     BOOL m_bCaptured = FALSE;
-    BOOL m_bOwnerIsFrame = FALSE;           // set for a bar on a page of the main window
+    BOOL m_bOwnerIsFrame = FALSE;  // set for a bar on a page of the main window
     BOOL m_bMenusUp = FALSE;
-    int m_nAlign = 0;                       // 2 = buttons at the right edge
-    CImageList m_Arrows;                    // up, down, right; 10 x 10
+    int m_nAlign = 0;     // 2 = buttons at the right edge
+    CImageList m_Arrows;  // up, down, right; 10 x 10
 
     // Buttons from the window text, which is then emptied (read once).
     void BuildButtons();

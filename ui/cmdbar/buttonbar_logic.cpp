@@ -22,7 +22,7 @@ void LayoutButtonBar(const RECT& client, const int* textWidths, const BOOL* hasM
     int x = client.left;
     for (int i = 0; i < count; i++) {
         int w = textWidths[i] + 4 * widthOfA + (hasMenu[i] ? 16 : 0);
-        rects[i] = RECT{ x, client.top, x + w, client.bottom };
+        rects[i] = RECT{x, client.top, x + w, client.bottom};
         x += w + 1;
     }
     if (align == 2 && count > 0) {

@@ -107,14 +107,16 @@ void CButtonBar::DrawItem(LPDRAWITEMSTRUCT dis)
             mem.LineTo(x, r.bottom - 1);
         }
         CDCSelect font(mem.m_hDC, fonts.Get(m_bBold[i]));
-        mem.SetTextColor(hot ? m_HotText : m_bDisabled[i] ? m_DisabledText : m_TextColor);
+        mem.SetTextColor(hot ? m_HotText : m_bDisabled[i] ? m_DisabledText
+                                                          : m_TextColor);
         if (pressedOrToggled && !m_bDisabled[i])
             ::OffsetRect(&r, 1, 0);
         const int textWidth = mem.GetTextExtent(m_Texts[i]).cx;
-        RECT t = { r.left + (r.right - r.left - textWidth) / 2, r.top, r.right, r.bottom };
+        RECT t = {r.left + (r.right - r.left - textWidth) / 2, r.top, r.right, r.bottom};
         mem.DrawText(m_Texts[i], &t, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
         if ((m_nMenuId[i] || m_bToggled[i]) && m_Arrows.GetSafeHandle()) {
-            int image = m_bToggled[i] ? 2 : m_bMenusUp ? 0 : 1;
+            int image = m_bToggled[i] ? 2 : m_bMenusUp ? 0
+                                                       : 1;
             m_Arrows.Draw(&mem, image, CPoint(t.left + textWidth + 3, r.top + (r.bottom - r.top - 10) / 2),
                           ILD_NORMAL);
         }
@@ -192,8 +194,7 @@ void CButtonBar::OnLButtonUp(UINT, CPoint point)
         ::ReleaseCapture();
     m_bCaptured = FALSE;
     const int pressed = m_nPressed;
-    if (pressed >= 0 && HitTest(point) == pressed && !m_nMenuId[pressed] && m_nCommand[pressed]
-        && !m_bDisabled[pressed]) {
+    if (pressed >= 0 && HitTest(point) == pressed && !m_nMenuId[pressed] && m_nCommand[pressed] && !m_bDisabled[pressed]) {
         if (CWnd* owner = GetCommandOwner())
             owner->PostMessage(WM_COMMAND, (WPARAM)(WORD)m_nCommand[pressed], 0);
     }

@@ -46,7 +46,7 @@ void LayoutGroupEntries(std::vector<CGroupEntry>& entries, int width, int inset,
     int y = 0;
     for (CGroupEntry& e : entries) {
         const int h = e.IsHeading() ? headingHeight : rowHeight;
-        e.m_rect = RECT{ inset, y, width - inset, y + h };
+        e.m_rect = RECT{inset, y, width - inset, y + h};
         y += h;
     }
 }
@@ -75,7 +75,7 @@ std::vector<GroupFrame> GetGroupFrames(const std::vector<CGroupEntry>& entries, 
         while (last + 1 < entries.size() && !entries[last + 1].IsHeading())
             ++last;
         GroupFrame frame;
-        frame.m_rect = RECT{ head.left, head.bottom - gap, head.right, entries[last].m_rect.bottom + gap };
+        frame.m_rect = RECT{head.left, head.bottom - gap, head.right, entries[last].m_rect.bottom + gap};
         frame.m_nGroup = last > i ? entries[last].m_nGroup : 0;
         frames.push_back(frame);
     }

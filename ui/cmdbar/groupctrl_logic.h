@@ -11,14 +11,14 @@
 
 // One row or heading; the control owns them.
 struct CGroupEntry {
-    CString m_strText;        // may carry "<b>", "<red>", "<green>"
-    UINT m_nCommand = 0;      // 0 for a heading
-    int m_nImage = -1;        // in the command icon strip; -1 none
-    int m_nGroup = -1;        // -1 headings, 1-7 rows (row colour index)
-    RECT m_rect = {};         // client coordinates
+    CString m_strText;    // may carry "<b>", "<red>", "<green>"
+    UINT m_nCommand = 0;  // 0 for a heading
+    int m_nImage = -1;    // in the command icon strip; -1 none
+    int m_nGroup = -1;    // -1 headings, 1-7 rows (row colour index)
+    RECT m_rect = {};     // client coordinates
     int m_bLineBelow = 0;
     int m_bEnabled = 1;
-    int m_bPostOwnId = 0;     // a click posts the control's own id
+    int m_bPostOwnId = 0;  // a click posts the control's own id
 
     bool IsHeading() const { return m_nCommand == 0; }
 };

@@ -151,9 +151,9 @@ void CGroupCtrl2::BuildImages()
     }
     const int size = Scaled(18), small = Scaled(16);
     if (GetThemeStyle(THEME_STYLE_LOOK) == 0) {
-        const UINT strips[2] = { GetThemeBitmap(THEME_BMP_COMMANDS_18), GetThemeBitmap(THEME_BMP_COMMANDS_16) };
-        const int sizes[2] = { 18, 16 };
-        CImageList* lists[2] = { &m_icons, &m_smallIcons };
+        const UINT strips[2] = {GetThemeBitmap(THEME_BMP_COMMANDS_18), GetThemeBitmap(THEME_BMP_COMMANDS_16)};
+        const int sizes[2] = {18, 16};
+        CImageList* lists[2] = {&m_icons, &m_smallIcons};
         for (int k = 0; k < 2; ++k) {
             CBitmap strip;
             if (!strips[k] || !strip.LoadBitmap(strips[k]))
@@ -163,8 +163,8 @@ void CGroupCtrl2::BuildImages()
         }
         return;
     }
-    const int sizes[2] = { size, small };
-    CImageList* lists[2] = { &m_icons, &m_smallIcons };
+    const int sizes[2] = {size, small};
+    CImageList* lists[2] = {&m_icons, &m_smallIcons};
     for (int k = 0; k < 2; ++k) {
         if (k == 1 && !GetThemeBitmap(THEME_BMP_COMMANDS_16))
             continue;
@@ -189,10 +189,10 @@ void CGroupCtrl2::BuildLargeImages()
         COLORREF back;
         COLORREF icon;
     } sets[4] = {
-        { &m_icons, m_nIconSize, m_crBackground, 0xC0C0C0 },
-        { &m_smallIcons, m_nSmallIconSize, m_crBackground, AutoIconColor(m_crBackground) },
-        { &m_hoverIcons, m_nIconSize, m_crHoverFill, AutoIconColor(m_crHoverFill) },
-        { &m_smallHoverIcons, m_nSmallIconSize, m_crHoverFill, AutoIconColor(m_crHoverFill) },
+        {&m_icons, m_nIconSize, m_crBackground, 0xC0C0C0},
+        {&m_smallIcons, m_nSmallIconSize, m_crBackground, AutoIconColor(m_crBackground)},
+        {&m_hoverIcons, m_nIconSize, m_crHoverFill, AutoIconColor(m_crHoverFill)},
+        {&m_smallHoverIcons, m_nSmallIconSize, m_crHoverFill, AutoIconColor(m_crHoverFill)},
     };
     for (const Set& set : sets) {
         CNewBitmapX strip;

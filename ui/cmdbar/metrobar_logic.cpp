@@ -104,7 +104,7 @@ int PlaceMetroButtons(CMetroBarItemArray& items, int clientWidth, int height)
     for (int i = 0; i < items.GetSize(); ++i) {
         CMetroBarItem& item = items[i];
         int& pos = item.kind == METRO_KIND_RIGHT ? rx : x;
-        item.rect = RECT{ pos, 0, pos + item.width, height };
+        item.rect = RECT{pos, 0, pos + item.width, height};
         pos += item.width;
     }
     return x;

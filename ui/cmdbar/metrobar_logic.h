@@ -10,12 +10,12 @@
 
 // Style word of a button.
 enum : UINT {
-    METRO_KIND_MASK = 0x000F,      // 2 = right-hand group
+    METRO_KIND_MASK = 0x000F,  // 2 = right-hand group
     METRO_KIND_RIGHT = 2,
-    METRO_PAGE_IMAGE = 0x0200,     // the page draws the image
-    METRO_DROPDOWN = 0x0400,       // drop-down arrow, 20 pixels wider
+    METRO_PAGE_IMAGE = 0x0200,  // the page draws the image
+    METRO_DROPDOWN = 0x0400,    // drop-down arrow, 20 pixels wider
     METRO_NO_IMAGE = 0x0800,
-    METRO_MENU_BY_PAGE = 0xFFFE,   // menu id: the page shows the drop-down
+    METRO_MENU_BY_PAGE = 0xFFFE,  // menu id: the page shows the drop-down
 };
 
 struct CMetroBarItem {
@@ -27,7 +27,7 @@ struct CMetroBarItem {
     CString toolTip;
     int enabled = 1;
     int checked = 0;
-    RECT rect = { 0, 0, 0, 0 };
+    RECT rect = {0, 0, 0, 0};
     int width = 0;
     int kind = 0;
     int pageImage = 0;
@@ -63,8 +63,8 @@ CMetroBarColors ComputeMetroBarColors(COLORREF base, COLORREF palette35, COLORRE
 struct CMetroBarMetrics {
     int iconWidth = 20;
     int iconHeight = 20;
-    int spacing = 0;      // horizontal spacing and icon-caption gap
-    int inset = 0;        // horizontal inset
+    int spacing = 0;  // horizontal spacing and icon-caption gap
+    int inset = 0;    // horizontal inset
     int vSpacing = 3;
     int vMargin = 3;
     int avgCharWidth = 0;

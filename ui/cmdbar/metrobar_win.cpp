@@ -21,7 +21,7 @@ public:
     explicit CMeasureDC(HFONT font) : CMemoryDC(nullptr, font) {}
     int Width(const CString& text) const
     {
-        SIZE s = { 0, 0 };
+        SIZE s = {0, 0};
         ::GetTextExtentPoint32A(m_hDC, text, text.GetLength(), &s);
         return s.cx;
     }
@@ -33,7 +33,7 @@ public:
     }
 };
 
-} // namespace
+}  // namespace
 
 CMetroBarPage* GetMetroBarPage()
 {
@@ -329,7 +329,7 @@ CSize CMetroBarCtrl::Layout()
     }
     if (m_nHeight == 0)
         m_nHeight = GetBarSize().cy;
-    RECT client = { 0, 0, 0, 0 };
+    RECT client = {0, 0, 0, 0};
     if (m_hWnd)
         GetClientRect(&client);
     m_nLeftWidth = PlaceMetroButtons(m_items, client.right, m_nHeight);
@@ -355,7 +355,7 @@ void CMetroBarCtrl::ClearToolTips()
     m_toolTip.Activate(FALSE);
     int count = (int)m_toolTip.SendMessage(TTM_GETTOOLCOUNT);
     for (int i = count - 1; i >= 0; --i) {
-        TTTOOLINFOA ti = { sizeof(ti) };
+        TTTOOLINFOA ti = {sizeof(ti)};
         if (m_toolTip.SendMessage(TTM_ENUMTOOLSA, (WPARAM)i, (LPARAM)&ti))
             m_toolTip.SendMessage(TTM_DELTOOLA, 0, (LPARAM)&ti);
     }
@@ -454,7 +454,7 @@ void CMetroBarCtrl::DrawBarItem(CDC* dc, int index)
     bool pressed = index == m_nPressed || item.checked;
     bool hovered = m_nPressed < 0 && index == m_nHover;
     COLORREF fill = (pressed || hovered) ? m_colors.hoverFill : m_colors.bar;
-    RECT shrunk = { r.left + m.inset, r.top + m.vSpacing, r.right - m.inset, r.bottom - m.vSpacing };
+    RECT shrunk = {r.left + m.inset, r.top + m.vSpacing, r.right - m.inset, r.bottom - m.vSpacing};
     int shift = 0;
     if (pressed) {
         // Filled and framed one pixel down and right, then outlined in place.
@@ -491,8 +491,9 @@ void CMetroBarCtrl::DrawBarItem(CDC* dc, int index)
                 BuildImageList(m_hoverImages, m_colors.hoverFill, 1);
             else if (!lit && !item.enabled && !m_disabledImages.GetSafeHandle())
                 BuildImageList(m_disabledImages, m_colors.bar, m_colors.disabledText);
-            CImageList& list = lit ? (CImageList&)m_hoverImages
-                                   : item.enabled ? (CImageList&)m_normalImages : m_disabledImages;
+            CImageList& list = lit            ? (CImageList&)m_hoverImages
+                               : item.enabled ? (CImageList&)m_normalImages
+                                              : m_disabledImages;
             int slot = ImageSlot(item.image);
             if (list.GetSafeHandle() && slot >= 0) {
                 list.SetBkColor(fill);
@@ -503,7 +504,7 @@ void CMetroBarCtrl::DrawBarItem(CDC* dc, int index)
         x += m.iconWidth + m.spacing;
     }
     if (m.showCaptions && !item.caption.IsEmpty()) {
-        RECT text = { x, r.top + shift, r.right, r.bottom + shift };
+        RECT text = {x, r.top + shift, r.right, r.bottom + shift};
         ::DrawTextA(hdc, item.caption, item.caption.GetLength(), &text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     }
     if (item.dropDown && m_arrowImages.GetSafeHandle())
@@ -653,7 +654,7 @@ END_MESSAGE_MAP()
 BOOL CMetroBar::OnInitDialog()
 {
     int height = m_mainBar.GetBarSize().cy + m_nMarginTop + m_nMarginBottom;
-    RECT parent = { 0, 0, 0, 0 };
+    RECT parent = {0, 0, 0, 0};
     if (HWND p = ::GetParent(m_hWnd))
         ::GetClientRect(p, &parent);
     m_sizeDefault = CSize(parent.right - parent.left, height + 1);
@@ -670,7 +671,7 @@ BOOL CMetroBar::OnInitDialog()
         w.spacing = 1;
         w.vMargin = 1;
         m_windowBar.m_nHeight = height;
-        for (UINT command : { 53327u, 53325u, 53329u })
+        for (UINT command : {53327u, 53325u, 53329u})
             m_windowBar.AddItem(command, 0, TRUE);
         m_windowBarSize = m_windowBar.Layout();
     } else if (HWND plain = ::GetDlgItem(m_hWnd, IDC_METROBAR_WINDOW)) {
@@ -721,7 +722,7 @@ BOOL CMetroBar::OnEraseBkgnd(CDC* dc)
     RECT client;
     GetClientRect(&client);
     CDCState state(dc);
-    for (CMetroBarCtrl* bar : { &m_mainBar, &m_windowBar }) {
+    for (CMetroBarCtrl* bar : {&m_mainBar, &m_windowBar}) {
         if (!bar->m_hWnd || !bar->IsWindowVisible())
             continue;
         RECT r;

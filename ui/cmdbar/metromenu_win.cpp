@@ -46,7 +46,7 @@ bool BuildList(CImageList& list, UINT strip, COLORREF background, int width, int
     return true;
 }
 
-} // namespace
+}  // namespace
 
 CMetroMenu::~CMetroMenu()
 {
@@ -69,14 +69,14 @@ void CMetroMenu::MakeOwnerDraw(CMenu* menu, BYTE flag)
         int image = (sub || id == 0) ? -1 : GetCommandImage(id);
         DWORD data = ((DWORD)(image & 0xFFFF) << 16) | ((DWORD)kind << 8) | flag;
         char buffer[201] = "";
-        MENUITEMINFOA read = { sizeof(read) };
+        MENUITEMINFOA read = {sizeof(read)};
         read.fMask = MIIM_STRING;
         read.dwTypeData = buffer;
         read.cch = sizeof(buffer) - 1;
         CString text;
         if (kind != 1 && ::GetMenuItemInfoA(menu->m_hMenu, pos, TRUE, &read))
             text = CLanguageTable::GetInstance().Lookup(CString(buffer), GetLanguageIndex());
-        MENUITEMINFOA info = { sizeof(info) };
+        MENUITEMINFOA info = {sizeof(info)};
         info.fMask = MIIM_FTYPE | MIIM_DATA | (kind != 1 ? MIIM_STRING : 0);
         info.fType = MFT_OWNERDRAW | (kind == 1 ? MFT_SEPARATOR : 0);
         info.dwItemData = data;
@@ -95,7 +95,8 @@ void CMetroMenu::SetFontSize(int points)
         m_nFontSize = points * 10;
     else
         m_nFontSize = points;
-    int icon = points == 9 ? 18 : points == 10 ? 20 : 16;
+    int icon = points == 9 ? 18 : points == 10 ? 20
+                                               : 16;
     m_nIconWidth = m_nIconHeight = icon;
     m_normalImages.DeleteImageList();
     m_highlightImages.DeleteImageList();
@@ -122,7 +123,7 @@ void CMetroMenu::UpdateCommandUI(CCmdTarget* target)
 
 bool CMetroMenu::AppendSeparator()
 {
-    MENUITEMINFOA info = { sizeof(info) };
+    MENUITEMINFOA info = {sizeof(info)};
     info.fMask = MIIM_FTYPE | MIIM_DATA;
     info.fType = MFT_OWNERDRAW | MFT_SEPARATOR;
     info.dwItemData = 0xFFFF0100;
@@ -133,7 +134,7 @@ CString CMetroMenu::GetItemText(CString& out, UINT command)
 {
     out.Empty();
     char buffer[512] = "";
-    MENUITEMINFOA info = { sizeof(info) };
+    MENUITEMINFOA info = {sizeof(info)};
     info.fMask = MIIM_STRING;
     info.dwTypeData = buffer;
     info.cch = sizeof(buffer) - 1;
@@ -210,9 +211,9 @@ void CMetroMenu::DrawItem(LPDRAWITEMSTRUCT dis)
     int m = tm.tmAveCharWidth;
 
     RECT item = dis->rcItem;
-    RECT iconRect = { item.left, item.top, item.left + m + m_nIconWidth, item.bottom };
+    RECT iconRect = {item.left, item.top, item.left + m + m_nIconWidth, item.bottom};
     bool hasImages = m_nBitmapId != 0 || m_bSwatches;
-    RECT textRect = { hasImages ? iconRect.right : item.left, item.top, item.right, item.bottom };
+    RECT textRect = {hasImages ? iconRect.right : item.left, item.top, item.right, item.bottom};
 
     bool selected = (dis->itemState & (ODS_SELECTED | ODS_HOTLIGHT)) != 0;
     if (dis->itemAction & (ODA_DRAWENTIRE | ODA_SELECT)) {
@@ -262,7 +263,7 @@ void CMetroMenu::DrawItemContent(CDC* dc, const RECT& iconRect, const RECT& text
         if (index >= (int)m_swatches.size())
             return;
         int dx = (cw - m_nIconWidth) / 2, dy = (ch - m_nIconHeight) / 2;
-        RECT s = { iconRect.left + (dx > 0 ? dx : 0), iconRect.top + (dy > 0 ? dy : 0), 0, 0 };
+        RECT s = {iconRect.left + (dx > 0 ? dx : 0), iconRect.top + (dy > 0 ? dy : 0), 0, 0};
         s.right = s.left + m_nIconWidth;
         s.bottom = s.top + m_nIconHeight;
         InflateRect(&s, -2, -2);
@@ -319,7 +320,7 @@ bool CMyPopupMenu::Show(int& id, CWnd* owner, UINT trackFlags, UINT strip, int f
         UINT command = itemId + 1;
         CString text = (INT_PTR)i < m_texts.GetSize() ? m_texts[i] : CString();
         UINT imageNumber = i < m_images.size() ? m_images[i] : 0;
-        MENUITEMINFOA info = { sizeof(info) };
+        MENUITEMINFOA info = {sizeof(info)};
         info.fMask = MIIM_FTYPE | MIIM_ID | MIIM_DATA | MIIM_STRING;
         info.fType = MFT_OWNERDRAW;
         info.wID = command;

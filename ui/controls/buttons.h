@@ -29,10 +29,10 @@ public:
     COLORREF m_HoverTextColor;
     BOOL m_bHovering = FALSE;
     int m_nImage = -1;
-    CImageList m_Images;               // 16 x 16, built on first use
-    BOOL m_bHasDropDown = FALSE;       // the right 30 pixels are a drop-down part
+    CImageList m_Images;          // 16 x 16, built on first use
+    BOOL m_bHasDropDown = FALSE;  // the right 30 pixels are a drop-down part
     BOOL m_bArrowOnly = FALSE;
-    BOOL m_bDropDownHit = FALSE;       // the last press/release fell into the drop-down part
+    BOOL m_bDropDownHit = FALSE;  // the last press/release fell into the drop-down part
     BOOL m_bArrowUp = FALSE;
 
     void DrawItem(LPDRAWITEMSTRUCT dis) override;
@@ -71,7 +71,7 @@ public:
     BOOL m_bLineOnTop = TRUE;
     BOOL m_bLineAtBottom = FALSE;
     CNewBitmapX m_IconBitmap;
-    UINT m_nIconBitmapId = 0;          // 0 = none
+    UINT m_nIconBitmapId = 0;  // 0 = none
     int m_nIconSize = 24;
 
     // Takes the colour words out of the window text and colours the button
@@ -97,12 +97,12 @@ public:
 
     CNewImageList m_Images;
     int m_nImageSize = 32;
-    UINT m_nBitmapId;                  // the strip
+    UINT m_nBitmapId;  // the strip
     COLORREF m_Background;
     int m_nImage = 0;
     BOOL m_bHandCursor = FALSE;
     HCURSOR m_hHandCursor;
-    int m_nAlign = 0;                  // 4 centred vertically, 8 at the bottom
+    int m_nAlign = 0;  // 4 centred vertically, 8 at the bottom
 
     void SetImage(int index);
     void SetImageSize(int size);

@@ -36,7 +36,7 @@ MetroButtonColors GetMetroButtonColors(COLORREF fill, COLORREF hoverFrame, BOOL 
 {
     const COLORREF t = hovering ? hoverFrame : fill;
     const COLORREF u = ShadeColor(t, 50);
-    MetroButtonColors c = { t, t, 0 };
+    MetroButtonColors c = {t, t, 0};
     if (!disabled) {
         c.m_Top = t < u ? u : t;
         c.m_Bottom = t < u ? t : u;

@@ -126,7 +126,8 @@ void CNewButtonCtrl2::DrawCaption(CDC* dc, RECT r, UINT extraFormat)
 void CNewButtonCtrl2::DrawClassic(CDC* dc, RECT r, const LPDRAWITEMSTRUCT dis)
 {
     const BOOL disabled = (dis->itemState & ODS_DISABLED) != 0;
-    const COLORREF text = disabled ? m_DisabledTextColor : m_bHovering ? m_HoverTextColor : m_TextColor;
+    const COLORREF text = disabled ? m_DisabledTextColor : m_bHovering ? m_HoverTextColor
+                                                                       : m_TextColor;
     const COLORREF border = disabled ? m_DisabledBorderColor : m_BorderColor;
     const COLORREF fill = disabled ? m_DisabledFillColor : m_FillColor;
     const COLORREF shade = GetClassicShadeColor(fill);
@@ -185,7 +186,7 @@ void CNewButtonCtrl2::DrawMetro(CDC* dc, const RECT& item, const LPDRAWITEMSTRUC
     CBitmapDC mem(dc, cx, cy);
     if (!mem.m_hDC)
         return;
-    const RECT r = { 0, 0, cx, cy };
+    const RECT r = {0, 0, cx, cy};
     mem.FillSolidRect(&r, kKitMaskColor);
 
     const BOOL disabled = (dis->itemState & ODS_DISABLED) != 0;
@@ -226,8 +227,7 @@ void CNewButtonCtrl2::DrawMetro(CDC* dc, const RECT& item, const LPDRAWITEMSTRUC
     if (m_bHasDropDown || m_bArrowOnly) {
         if (!m_Arrows.GetSafeHandle()) {
             CNewBitmapX arrows;
-            if (arrows.Load(kDropDownArrows, m_FillColor, 0x141414) && arrows.MakeTransparent(m_FillColor)
-                && m_Arrows.Create(16, 8, ILC_COLOR24 | ILC_MASK, 2, 1))
+            if (arrows.Load(kDropDownArrows, m_FillColor, 0x141414) && arrows.MakeTransparent(m_FillColor) && m_Arrows.Create(16, 8, ILC_COLOR24 | ILC_MASK, 2, 1))
                 m_Arrows.Add(&arrows, kKitMaskColor);
         }
         if (m_bHasDropDown) {
@@ -285,7 +285,8 @@ void CColoredButton::DrawItem(LPDRAWITEMSTRUCT dis)
             m_IconBitmap.Resize(m_FillColor, m_nIconSize, m_nIconSize);
     }
     const DWORD style = GetStyle();
-    const UINT align = (style & BS_CENTER) == BS_CENTER ? DT_CENTER : (style & BS_RIGHT) ? DT_RIGHT : DT_LEFT;
+    const UINT align = (style & BS_CENTER) == BS_CENTER ? DT_CENTER : (style & BS_RIGHT) ? DT_RIGHT
+                                                                                         : DT_LEFT;
     const BOOL enabled = IsWindowEnabled();
     COLORREF fill = m_FillColor, text = m_TextColor;
     if (m_bHovering && enabled) {

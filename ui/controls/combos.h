@@ -37,7 +37,7 @@ protected:
     BOOL OnListNeeded();
     HBRUSH OnCtlColor(CDC* dc, CWnd* control, UINT ctlType);
 
-    int m_nTypedLength = -1;      // edit text length after the last change
+    int m_nTypedLength = -1;  // edit text length after the last change
     BOOL m_bEditPrepared = FALSE;
     CMyStringArray m_Buckets[kAutoComboBucketCount];
     std::function<void()> m_DeferredFill;
@@ -58,8 +58,8 @@ public:
     void MeasureItem(LPMEASUREITEMSTRUCT mis) override;
 
     CImageList m_ImageList;
-    int m_nIconSize = 16;   // character height of the 9-point UI font
-    int m_nItemHeight = 24; // icon size * 3 / 2
+    int m_nIconSize = 16;    // character height of the 9-point UI font
+    int m_nItemHeight = 24;  // icon size * 3 / 2
 
 protected:
     // Letters A-Z search the texts without their mark-up and go no further:

@@ -16,7 +16,7 @@ char UpperAscii(char ch)
     return (ch >= 'a' && ch <= 'z') ? (char)(ch - 'a' + 'A') : ch;
 }
 
-} // namespace
+}  // namespace
 
 int AutoComboBucket(const CString& text)
 {

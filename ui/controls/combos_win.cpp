@@ -33,7 +33,7 @@ bool BuildImageList(CImageList& list, CNewBitmapX& strip, int size, UINT depth)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 // ---- CAutoComboBox
 
@@ -158,7 +158,7 @@ void CBitmapCombo::DrawItem(LPDRAWITEMSTRUCT dis)
     const RECT& r = dis->rcItem;
     const bool hasImages = m_ImageList.GetSafeHandle() != nullptr;
     const int focusLeft = r.left + (hasImages ? m_nIconSize + 1 : m_nIconSize / 2 - 1);
-    RECT focus = { focusLeft, r.top, r.right, r.bottom };
+    RECT focus = {focusLeft, r.top, r.right, r.bottom};
 
     if (dis->itemAction == ODA_FOCUS) {
         dc->DrawFocusRect(&focus);
@@ -187,7 +187,7 @@ void CBitmapCombo::DrawItem(LPDRAWITEMSTRUCT dis)
     if (hasImages) {
         int image = (int)(dis->itemData & 0xFF);
         if (image < m_ImageList.GetImageCount()) {
-            POINT p = { r.left + m_nIconSize / 4, r.top + (r.bottom - r.top - m_nIconSize) / 2 };
+            POINT p = {r.left + m_nIconSize / 4, r.top + (r.bottom - r.top - m_nIconSize) / 2};
             ImageList_DrawEx(m_ImageList, image, dis->hDC, p.x, p.y, 0, 0, CLR_NONE, CLR_NONE, ILD_TRANSPARENT);
         }
         textLeft = r.left + m_nIconSize * 3 / 2;
@@ -216,7 +216,7 @@ void CBitmapCombo::DrawItem(LPDRAWITEMSTRUCT dis)
         CDCSelect sel(dis->hDC, (HGDIOBJ)font.GetSafeHandle());
         dc->SetBkMode(TRANSPARENT);
         dc->SetTextColor(text);
-        RECT tr = { textLeft, r.top, r.right, r.bottom };
+        RECT tr = {textLeft, r.top, r.right, r.bottom};
         dc->DrawText(m.m_Text, &tr, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     }
     if (dis->itemState & ODS_FOCUS)
@@ -290,7 +290,7 @@ void CBitmapList::DrawItem(LPDRAWITEMSTRUCT dis)
 {
     CDC* dc = CDC::FromHandle(dis->hDC);
     const RECT& r = dis->rcItem;
-    RECT focus = { r.left + Scaled(19), r.top, r.right, r.bottom };
+    RECT focus = {r.left + Scaled(19), r.top, r.right, r.bottom};
     if (dis->itemAction == ODA_FOCUS) {
         dc->DrawFocusRect(&focus);
         return;
@@ -300,7 +300,7 @@ void CBitmapList::DrawItem(LPDRAWITEMSTRUCT dis)
 
     CDCState state(dc);
     const COLORREF window = ::GetSysColor(COLOR_WINDOW);
-    RECT icon = { r.left, r.top, r.left + Scaled(18), r.bottom };
+    RECT icon = {r.left, r.top, r.left + Scaled(18), r.bottom};
     dc->FillSolidRect(&icon, window);
     int image = (int)(dis->itemData & 0xFF);
     if (m_ImageList.GetSafeHandle() && image < m_ImageList.GetImageCount()) {
@@ -327,8 +327,8 @@ void CBitmapList::DrawItem(LPDRAWITEMSTRUCT dis)
         }
     }
     CDCSelect sel(dis->hDC, bold.GetSafeHandle() ? bold.GetSafeHandle() : ::GetCurrentObject(dis->hDC, OBJ_FONT));
-    RECT tr = { r.left + Scaled(20), r.top, r.right, r.bottom };
-    RECT fill = { icon.right, r.top, r.right, r.bottom };
+    RECT tr = {r.left + Scaled(20), r.top, r.right, r.bottom};
+    RECT fill = {icon.right, r.top, r.right, r.bottom};
     dc->FillSolidRect(&fill, back);
     dc->SetBkMode(OPAQUE);
     dc->SetBkColor(back);

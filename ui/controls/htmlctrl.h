@@ -17,7 +17,7 @@
 #include "ui/markup/markuplayout.h"
 #include "ui/core/newimage.h"
 
-const UINT kHtmlCopyTextCommand = 53286;   // "Text kopieren"
+const UINT kHtmlCopyTextCommand = 53286;  // "Text kopieren"
 const UINT kHtmlContextMenu = 24640;
 
 class CNewHtmlCtrl : public CButton {
@@ -32,8 +32,8 @@ public:
     BOOL m_bLaidOut = FALSE;
     CString m_strText;
     int m_nScrollPos = 0;
-    RECT m_rcLayout = { 0, 0, 0, 0 };
-    int m_rcMargins[4] = { 3, 2, 3, 2 };
+    RECT m_rcLayout = {0, 0, 0, 0};
+    int m_rcMargins[4] = {3, 2, 3, 2};
     int m_nScrollMax = 0;
     int m_nLineHeight = 10;
     COLORREF m_clrBack = 0xFFFFFF;
@@ -52,7 +52,7 @@ public:
     COLORREF m_clrSelText;
     CString m_strSelection;
     BOOL m_bSelectable = FALSE;
-    POINT m_ptAnchor = { 0, 0 };
+    POINT m_ptAnchor = {0, 0};
     CMyDWordArray m_selectedWords;
     BOOL m_bCheckDark = FALSE;
 

@@ -124,7 +124,7 @@ int CNewHtmlCtrl::MeasureText(LPCSTR text, int left, int top, int right, int bot
         return top;
     CMarkupFontSet fonts;
     HtmlViewLayout layout;
-    RECT rect = { left, top, right - GetSystemMetrics(SM_CXVSCROLL), bottom };
+    RECT rect = {left, top, right - GetSystemMetrics(SM_CXVSCROLL), bottom};
     RunPass(&dc, text, rect, layout, fonts);
     return layout.bottom;
 }
@@ -159,7 +159,7 @@ void CNewHtmlCtrl::DrawSteps(CDC* dc, const HtmlViewLayout& layout, CMarkupFontS
         }
         case HtmlViewStep::Image:
             if (s.number >= 0 && s.number < m_imageList.GetImageCount()) {
-                POINT p = { s.rect.left, s.rect.top };
+                POINT p = {s.rect.left, s.rect.top};
                 m_imageList.Draw(dc, s.number, p, ILD_TRANSPARENT);
             }
             break;
@@ -189,7 +189,7 @@ void CNewHtmlCtrl::Layout(CDC* dc, const CString& text, const RECT& client)
     m_bmpBuffer.DeleteObject();
     if (width > 0 && bufferHeight > 0 && m_bmpBuffer.CreateCompatibleBitmap(dc, width, bufferHeight)) {
         CDCSelect select(&memory, &m_bmpBuffer);
-        RECT all = { 0, 0, width, bufferHeight };
+        RECT all = {0, 0, width, bufferHeight};
         memory.FillSolidRect(&all, m_clrBack);
         DrawSteps(&memory, m_layout, fonts);
     }
@@ -321,7 +321,7 @@ void CNewHtmlCtrl::OnMouseMove(UINT flags, CPoint point)
         Default();
         return;
     }
-    POINT pointer = { point.x, point.y + m_nScrollPos };
+    POINT pointer = {point.x, point.y + m_nScrollPos};
     std::vector<int> words = SelectHtmlWords(m_layout.wordRects, m_ptAnchor, pointer);
     bool same = (int)words.size() == (int)m_selectedWords.GetSize();
     for (size_t i = 0; same && i < words.size(); ++i)

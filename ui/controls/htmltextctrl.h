@@ -28,7 +28,11 @@ public:
     CHtmlTextCtrl();
     ~CHtmlTextCtrl() override = default;
 
-    enum { kModeDraw = 0, kModeHeight = 1, kModeWidth = 2 };
+    enum {
+        kModeDraw = 0,
+        kModeHeight = 1,
+        kModeWidth = 2
+    };
 
     LOGFONTA m_logFont = {};
     COLORREF m_clrBack = 0xFFFFFF;

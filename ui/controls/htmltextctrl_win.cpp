@@ -55,7 +55,7 @@ int CHtmlTextCtrl::DrawHtmlText(CDC* dc, int mode, LPCSTR text, int left, int to
 
     bool enabled = m_hWnd && IsWindowEnabled();
     HtmlTextParams params;
-    params.rect = { left, top, right, bottom };
+    params.rect = {left, top, right, bottom};
     params.innerMargin = m_nInnerMargin;
     params.tabPos = m_nTabPos;
     params.underlineLinks = m_bUnderlineLinks != FALSE;
@@ -174,12 +174,13 @@ void CHtmlTextCtrl::DrawItem(LPDRAWITEMSTRUCT dis)
         }
         m_nArrowSize = size;
         int x = (right && !transparent) ? client.right - 2 * size - 8 : client.left;
-        int y = m_nIconAlign == 4 ? (height - size) / 2 : m_nIconAlign == 8 ? height - size : 0;
+        int y = m_nIconAlign == 4 ? (height - size) / 2 : m_nIconAlign == 8 ? height - size
+                                                                            : 0;
         CNewImageList& list = m_bArrowsEnabled ? m_arrowsOn : m_arrowsOff;
         for (int i = 0; i < 2; ++i) {
-            RECT r = { x + i * size, y, x + (i + 1) * size, y + size };
+            RECT r = {x + i * size, y, x + (i + 1) * size, y + size};
             m_arrowRects.Add(r);
-            POINT p = { r.left, r.top };
+            POINT p = {r.left, r.top};
             if (list.GetSafeHandle())
                 list.Draw(dc, i, p, ILD_TRANSPARENT);
         }
@@ -217,8 +218,9 @@ void CHtmlTextCtrl::DrawItem(LPDRAWITEMSTRUCT dis)
 
     if (hasIcon) {
         int x = transparent ? client.left + 1 : blockLeft;
-        int y = m_nIconAlign == 4 ? (height - iconSize) / 2 : m_nIconAlign == 8 ? height - iconSize : 0;
-        POINT p = { x, y };
+        int y = m_nIconAlign == 4 ? (height - iconSize) / 2 : m_nIconAlign == 8 ? height - iconSize
+                                                                                : 0;
+        POINT p = {x, y};
         m_iconList.Draw(dc, m_nIcon, p, ILD_TRANSPARENT);
     }
     blockLeft += iconShift;
@@ -300,7 +302,7 @@ void CHtmlTextCtrl::ShowLinkMenu(int link)
         return;
     RECT r = m_linkRects.GetAt(link);
     bool right = (GetStyle() & BS_RIGHT) == BS_RIGHT && (GetStyle() & BS_CENTER) != BS_CENTER;
-    POINT p = { right ? r.right : r.left, r.bottom + 3 };
+    POINT p = {right ? r.right : r.left, r.bottom + 3};
     ClientToScreen(&p);
     CWnd* target = m_pMenuTarget ? m_pMenuTarget : GetParent();
     UINT flags = (right ? TPM_RIGHTALIGN : TPM_LEFTALIGN) | TPM_LEFTBUTTON;

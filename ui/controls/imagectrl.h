@@ -16,13 +16,13 @@ public:
 
     void DrawItem(LPDRAWITEMSTRUCT dis) override;
 
-    CRect m_rcImage;               // where the picture was drawn at the last paint
+    CRect m_rcImage;  // where the picture was drawn at the last paint
     CNewImage m_Image;
     COLORREF m_crBackground = 0xFFFFFF;
-    COLORREF m_crFrame;            // palette 2
+    COLORREF m_crFrame;                  // palette 2
     COLORREF m_crCornerMark = 0xFFFFFF;  // 0xFFFFFF: no corner mark
     BOOL m_bFramed = FALSE;
-    int m_nAlignment = 5;          // 1 centre, 2 right, 4 middle, 8 bottom
+    int m_nAlignment = 5;  // 1 centre, 2 right, 4 middle, 8 bottom
     int m_nStretchMode = HALFTONE;
     BOOL m_bNaturalSize = FALSE;
     COLORREF m_crTransparent = 1;  // 1: none

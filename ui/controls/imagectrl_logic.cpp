@@ -2,7 +2,7 @@
 
 RECT PlaceControlImage(int clientWidth, int clientHeight, int imageWidth, int imageHeight, int zoomLimit, int alignFlags)
 {
-    RECT r = { 0, 0, 0, 0 };
+    RECT r = {0, 0, 0, 0};
     if (imageWidth <= 0 || imageHeight <= 0)
         return r;
     const double vertical = (double)clientHeight / imageHeight;

@@ -8,7 +8,7 @@ const double kPi = 3.14159265358979323846;
 POINT OnEllipse(int cx, int cy, double rx, double ry, double fraction)
 {
     const double a = 2.0 * kPi * fraction;
-    return POINT{ static_cast<LONG>(cx + rx * std::cos(a)), static_cast<LONG>(cy + ry * std::sin(a)) };
+    return POINT{static_cast<LONG>(cx + rx * std::cos(a)), static_cast<LONG>(cy + ry * std::sin(a))};
 }
 }  // namespace
 
@@ -30,13 +30,13 @@ void ComputePieGeometry(const double* values, int count, int cx, int cy, int rx,
             last = i;
     }
     double before = 0;
-    POINT previous = { cx + rx, cy };
+    POINT previous = {cx + rx, cy};
     for (int i = 0; i < count; ++i) {
         const double share = out.m_dShare[i];
         if (share <= 0)
             continue;
         out.m_ptStart[i] = previous;
-        out.m_ptEnd[i] = i == last ? POINT{ cx + rx, cy } : OnEllipse(cx, cy, rx, ry, before + share);
+        out.m_ptEnd[i] = i == last ? POINT{cx + rx, cy} : OnEllipse(cx, cy, rx, ry, before + share);
         out.m_ptLabel[i] = OnEllipse(cx, cy, 2.0 * rx / 3.0, 2.0 * ry / 3.0, before + share / 2.0);
         previous = out.m_ptEnd[i];
         before += share;

@@ -8,8 +8,26 @@
 
 namespace {
 const COLORREF kSliceColors[kPieValues] = {
-    0x78E600, 0x6464FF, 0xF07800, 0xE000E0, 0xE0E000, 0xA0C8FF, 0xFFFFFF, 0xC0C0C0, 0xFF8080, 0x00FFFF,
-    0x80E000, 0x8080E0, 0xE08000, 0x0000A4, 0xC8FFFF, 0xFFA440, 0x40A4FF, 0xE6E6E6, 0xA0A0A0, 0xA400A4,
+    0x78E600,
+    0x6464FF,
+    0xF07800,
+    0xE000E0,
+    0xE0E000,
+    0xA0C8FF,
+    0xFFFFFF,
+    0xC0C0C0,
+    0xFF8080,
+    0x00FFFF,
+    0x80E000,
+    0x8080E0,
+    0xE08000,
+    0x0000A4,
+    0xC8FFFF,
+    0xFFA440,
+    0x40A4FF,
+    0xE6E6E6,
+    0xA0A0A0,
+    0xA400A4,
 };
 }  // namespace
 
@@ -69,7 +87,7 @@ void CNew3DCtrl::DrawItem(LPDRAWITEMSTRUCT dis)
     const int side = std::min(client.right, client.bottom);
     const int sx = (client.right - side) / 2;
     const int sy = (client.bottom - side) / 2;
-    RECT disc = { sx, sy + side * 3 / 10, sx + side, sy + side * 7 / 10 };
+    RECT disc = {sx, sy + side * 3 / 10, sx + side, sy + side * 7 / 10};
     const int cx = (disc.left + disc.right) / 2;
     const int cy = (disc.top + disc.bottom) / 2;
     const int rx = (disc.right - disc.left) / 2;
@@ -118,7 +136,7 @@ void CNew3DCtrl::DrawItem(LPDRAWITEMSTRUCT dis)
         if (before < 0.5 && (m_ptStart[i].y > cy || m_ptStart[i].x > cx)) {
             POINT end = m_ptEnd[i];
             if (end.y < cy || before + share > 0.5)
-                end = POINT{ cx - rx, cy };
+                end = POINT{cx - rx, cy};
             CRgn part;
             part.CreateRectRgn(std::min(end.x, m_ptStart[i].x), cy, std::max(end.x, m_ptStart[i].x) + 1,
                                disc.bottom + d + 1);
@@ -144,8 +162,8 @@ void CNew3DCtrl::DrawItem(LPDRAWITEMSTRUCT dis)
         CString label;
         label.Format("%.0lf%%", m_dShare[i] * 100.0);
         CSize size = dc.GetTextExtent(label);
-        RECT r = { m_ptLabel[i].x - size.cx / 2, m_ptLabel[i].y - size.cy / 2, m_ptLabel[i].x + size.cx,
-                   m_ptLabel[i].y + size.cy };
+        RECT r = {m_ptLabel[i].x - size.cx / 2, m_ptLabel[i].y - size.cy / 2, m_ptLabel[i].x + size.cx,
+                  m_ptLabel[i].y + size.cy};
         dc.DrawText(label, &r, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
     }
     dc.Draw(target, 0, 0);

@@ -14,16 +14,16 @@ public:
     CNewCheckBox();
     ~CNewCheckBox() override;
 
-    LOGFONT m_Font{};                  // filled at the first paint
-    CImageList m_BoxImages;            // made at the first paint
-    COLORREF m_crText;                 // palette 5
-    COLORREF m_crBlue;                 // palette 67
-    COLORREF m_crBack;                 // palette 4
-    int m_nState = 0;                  // 0 unchecked, 1 checked, 2 indeterminate
+    LOGFONT m_Font{};        // filled at the first paint
+    CImageList m_BoxImages;  // made at the first paint
+    COLORREF m_crText;       // palette 5
+    COLORREF m_crBlue;       // palette 67
+    COLORREF m_crBack;       // palette 4
+    int m_nState = 0;        // 0 unchecked, 1 checked, 2 indeterminate
     BOOL m_bThreeState = FALSE;
     int m_nBoxSize = 13;
-    int m_nFontSize = 90;              // tenths of a point
-    int m_nHeadingSize;                // style 2
+    int m_nFontSize = 90;  // tenths of a point
+    int m_nHeadingSize;    // style 2
 
     void DrawItem(LPDRAWITEMSTRUCT dis) override;
 

@@ -89,8 +89,7 @@ void CNewCheckBox::DrawItem(LPDRAWITEMSTRUCT dis)
     if (!m_BoxImages.GetSafeHandle()) {
         m_nBoxSize = std::max<int>(1, tm.tmHeight);
         CNewBitmapX strip;
-        if (strip.LoadBitmap(kBoxStrip) && strip.Resize(kKitMaskColor, -1, m_nBoxSize)
-            && m_BoxImages.Create(m_nBoxSize, m_nBoxSize, ILC_COLOR24 | ILC_MASK, 9, 0))
+        if (strip.LoadBitmap(kBoxStrip) && strip.Resize(kKitMaskColor, -1, m_nBoxSize) && m_BoxImages.Create(m_nBoxSize, m_nBoxSize, ILC_COLOR24 | ILC_MASK, 9, 0))
             m_BoxImages.Add(&strip, kKitMaskColor);
     }
 

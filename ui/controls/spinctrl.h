@@ -23,9 +23,9 @@ public:
     int m_nAlign = 4;
     BOOL m_bCaptured = FALSE;
     UINT_PTR m_nTimer = 0;
-    int m_nPhase = 0;                  // 0 none, 1 first delay, 2 repeating
+    int m_nPhase = 0;  // 0 none, 1 first delay, 2 repeating
     BOOL m_bPressed = FALSE;
-    CRectArray m_HitRects;             // the two halves, client coordinates
+    CRectArray m_HitRects;  // the two halves, client coordinates
     int m_nHotHalf = -1;
     HCURSOR m_hHandCursor;
     HCURSOR m_hArrowCursor;

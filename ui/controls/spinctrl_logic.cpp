@@ -4,7 +4,7 @@
 
 POINT GetSpinPosition(const RECT& client, int flags)
 {
-    POINT p = { client.left, client.top };
+    POINT p = {client.left, client.top};
     if (flags & 2)
         p.x = std::max<LONG>(client.left, client.right - 64);
     else if (flags & 1)

@@ -36,8 +36,8 @@ void CNewSpinCtrl::UpdateHitRects()
     GetClientRect(&client);
     POINT p = GetSpinPosition(client, m_nAlign);
     m_HitRects.RemoveAll();
-    m_HitRects.Add(RECT{ p.x, p.y, p.x + 32, p.y + 32 });
-    m_HitRects.Add(RECT{ p.x + 32, p.y, p.x + 64, p.y + 32 });
+    m_HitRects.Add(RECT{p.x, p.y, p.x + 32, p.y + 32});
+    m_HitRects.Add(RECT{p.x + 32, p.y, p.x + 64, p.y + 32});
 }
 
 void CNewSpinCtrl::DrawItem(LPDRAWITEMSTRUCT dis)

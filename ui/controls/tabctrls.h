@@ -19,8 +19,8 @@ public:
     BOOL m_bRightToLeft = FALSE;
     BOOL m_bHoverTracking = FALSE;
     int m_nLayoutFlags = kTabBottom;
-    COLORREF m_SelectedFill = 0;       // 0 = none; end colour of per-tab gradients
-    COLORREF m_SelectedFillText = 0;   // 0 = keep
+    COLORREF m_SelectedFill = 0;      // 0 = none; end colour of per-tab gradients
+    COLORREF m_SelectedFillText = 0;  // 0 = keep
     COLORREF m_UnselectedFill;
     COLORREF m_UnselectedText;
     COLORREF m_Background;
@@ -54,7 +54,7 @@ public:
     DECLARE_MESSAGE_MAP()
 
 private:
-    SIZE m_Pad = { 20, 2 };
+    SIZE m_Pad = {20, 2};
     void DrawClassic(CDC* dc, const RECT& client, CFont* normal, CFont* bold);
     void DrawFlat(CDC* dc, CFont* normal);
 };
@@ -63,11 +63,11 @@ class CLeftTabCtrl : public CButton {
 public:
     CLeftTabCtrl();
 
-    LOGFONT m_Font = {};               // empty face: the 10-point UI font
+    LOGFONT m_Font = {};  // empty face: the 10-point UI font
     int m_nTextIndent = 0;
     int m_nItemHeight = 0;
     CStringArray m_Captions;
-    CUIntArray m_Images;               // image number + 1, 0 = none
+    CUIntArray m_Images;  // image number + 1, 0 = none
     int m_nTopOffset = 0;
     int m_nPressed = -1;
     int m_nSelected = -1;
@@ -78,8 +78,8 @@ public:
     COLORREF m_ItemBack, m_ItemText;
     COLORREF m_ControlBack;
     COLORREF m_LineColor;
-    CImageList m_Images24;             // on the control background
-    CImageList m_HoverImages24;        // on the hover background
+    CImageList m_Images24;       // on the control background
+    CImageList m_HoverImages24;  // on the hover background
     BOOL m_bLineRight = TRUE;
     int m_nExtraIndent = 0;
 

@@ -20,7 +20,7 @@ void LayoutTabs(const TabLayoutParams& p, const SIZE* textSizes, const BOOL* vis
     for (int i = 0; i < count; i++) {
         RECT& r = rects[i];
         if (!visible[i]) {
-            r = RECT{ 0, 0, 0, 0 };
+            r = RECT{0, 0, 0, 0};
             continue;
         }
         int w = textSizes[i].cx + p.pad.cx;

@@ -16,9 +16,9 @@ const int kTabBottom = 8;
 int SplitTabCaptions(const CString& text, CString* captions);
 
 struct TabLayoutParams {
-    RECT client = { 0, 0, 0, 0 };
-    SIZE pad = { 20, 2 };      // scaled (20, 2)
-    int extra = 9;             // scaled 9
+    RECT client = {0, 0, 0, 0};
+    SIZE pad = {20, 2};  // scaled (20, 2)
+    int extra = 9;       // scaled 9
     int flags = kTabBottom;
     BOOL flat = FALSE;
 };

@@ -104,8 +104,7 @@ void CMyTabCtrl::DrawClassic(CDC* dc, const RECT& client, CFont* normal, CFont* 
         CPen pen(PS_SOLID, 1, m_OutlineColor);
         CDCSelect select(dc, &pen);
         const int y = client.bottom - 1;
-        POINT line[] = { { client.left, y }, { s.left, y }, { s.left, s.top - m_Pad.cy },
-                         { s.right - 1, s.top - m_Pad.cy }, { s.right - 1, y }, { client.right, y } };
+        POINT line[] = {{client.left, y}, {s.left, y}, {s.left, s.top - m_Pad.cy}, {s.right - 1, s.top - m_Pad.cy}, {s.right - 1, y}, {client.right, y}};
         dc->Polyline(line, 6);
     }
     dc->SetBkMode(TRANSPARENT);
@@ -116,7 +115,7 @@ void CMyTabCtrl::DrawClassic(CDC* dc, const RECT& client, CFont* normal, CFont* 
         const COLORREF own = m_TabColors[i];
         COLORREF text = i == m_nSelected ? m_SelectedText : m_UnselectedText;
         if (i == m_nSelected) {
-            RECT f = { r.left + 1, r.top - 1, r.right - 1, r.bottom + 1 };
+            RECT f = {r.left + 1, r.top - 1, r.right - 1, r.bottom + 1};
             if (own && m_SelectedFill) {
                 FillGradientRect(dc->m_hDC, own, m_SelectedFill, f.left, f.top, f.right, f.bottom);
             } else if (own) {
@@ -140,7 +139,7 @@ void CMyTabCtrl::DrawClassic(CDC* dc, const RECT& client, CFont* normal, CFont* 
         }
         CDCSelect font(dc, i == m_nSelected ? bold : normal);
         dc->SetTextColor(text);
-        RECT t = { r.left + m_Pad.cx / 2, r.top, r.right, r.bottom - m_Pad.cy };
+        RECT t = {r.left + m_Pad.cx / 2, r.top, r.right, r.bottom - m_Pad.cy};
         dc->DrawText(m_Captions[i], &t, DT_NOPREFIX | DT_SINGLELINE | DT_BOTTOM);
     }
 }
@@ -284,7 +283,7 @@ int CLeftTabCtrl::HitTest(int x, int y) const
 {
     RECT rc;
     GetClientRect(&rc);
-    POINT p = { x, y - m_nTopOffset };
+    POINT p = {x, y - m_nTopOffset};
     if (!::PtInRect(&rc, p) || m_nItemHeight <= 0 || p.y < 0)
         return -1;
     int index = p.y / m_nItemHeight;
@@ -327,14 +326,15 @@ void CLeftTabCtrl::DrawItem(LPDRAWITEMSTRUCT dis)
     for (int i = 0; i < m_Captions.GetSize(); i++) {
         const bool selected = i == m_nSelected;
         const bool hovered = !selected && i == m_nHovered;
-        RECT r = { 0, m_nTopOffset + i * h, cx, m_nTopOffset + (i + 1) * h };
+        RECT r = {0, m_nTopOffset + i * h, cx, m_nTopOffset + (i + 1) * h};
         if (!selected) {
             if (m_bLineRight)
                 r.right--;
             else
                 r.left++;
         }
-        mem.FillSolidRect(&r, selected ? m_SelectedBack : hovered ? m_HoverBack : m_ItemBack);
+        mem.FillSolidRect(&r, selected ? m_SelectedBack : hovered ? m_HoverBack
+                                                                  : m_ItemBack);
         if (selected) {
             CPen pen(PS_SOLID, 1, m_LineColor);
             CDCSelect select(&mem, &pen);
@@ -355,8 +355,9 @@ void CLeftTabCtrl::DrawItem(LPDRAWITEMSTRUCT dis)
         }
         CXFont& font = selected ? boldFont : normalFont;
         CDCSelect select(mem, font);
-        mem.SetTextColor(selected ? m_SelectedText : hovered ? m_HoverText : m_ItemText);
-        RECT t = { x, r.top, r.right, r.bottom };
+        mem.SetTextColor(selected ? m_SelectedText : hovered ? m_HoverText
+                                                             : m_ItemText);
+        RECT t = {x, r.top, r.right, r.bottom};
         mem.DrawText(m_Captions[i], &t, DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER);
     }
     mem.Draw(dc, 0, 0);

@@ -12,12 +12,12 @@
 
 class CNewTextCtrl : public CButton {
 public:
-    LOGFONT m_Font{};                  // empty: the 9-point UI font
-    COLORREF m_crBack = 0xC0FFFF;      // 0x010101: the parent paints under it
+    LOGFONT m_Font{};              // empty: the 9-point UI font
+    COLORREF m_crBack = 0xC0FFFF;  // 0x010101: the parent paints under it
     COLORREF m_crText = 0x141414;
-    COLORREF m_crFrame = 0;            // 0: no frame
+    COLORREF m_crFrame = 0;  // 0: no frame
     int m_nFrameWidth = 1;
-    int m_nPanelStyle = 0;             // 0 rectangle, 1 rounded top corners and a frame
+    int m_nPanelStyle = 0;  // 0 rectangle, 1 rounded top corners and a frame
     UINT m_nFormat = DT_VCENTER;
     int m_nIndent = 0;
 
@@ -32,14 +32,14 @@ public:
     CTextWnd();
 
     UINT m_nFormat = 0;
-    COLORREF m_crText;                 // system window text
-    COLORREF m_crBack;                 // system window
+    COLORREF m_crText;  // system window text
+    COLORREF m_crBack;  // system window
     BOOL m_bBold = FALSE;
-    CImageList m_Images;               // 16 x 16
-    int m_nImage = -1;                 // -1: none
-    UINT m_nMenuId = 0;                // context menu resource, 0 none
+    CImageList m_Images;  // 16 x 16
+    int m_nImage = -1;    // -1: none
+    UINT m_nMenuId = 0;   // context menu resource, 0 none
     BOOL m_bWordWrap = FALSE;
-    int m_nFontSize = 0;               // tenths of a point, 0: the window's font
+    int m_nFontSize = 0;  // tenths of a point, 0: the window's font
     int m_nMarginX = 3;
     int m_nMarginY = 1;
 
@@ -56,9 +56,9 @@ class CLineCtrl : public CButton {
 public:
     CLineCtrl();
 
-    COLORREF m_crBack;                 // palette 4
-    COLORREF m_crLine;                 // palette 58
-    int m_nWidth;                      // style 11
+    COLORREF m_crBack;  // palette 4
+    COLORREF m_crLine;  // palette 58
+    int m_nWidth;       // style 11
 
     void DrawItem(LPDRAWITEMSTRUCT dis) override;
     BOOL OnEraseBkgnd(CDC*) { return TRUE; }
@@ -71,10 +71,10 @@ class CGroupButtonCtrl : public CButton {
 public:
     CGroupButtonCtrl();
 
-    COLORREF m_crBack;                 // palette 4
-    COLORREF m_crTitle;                // palette 5
-    COLORREF m_crFrame;                // palette 6
-    LOGFONT m_Font{};                  // empty: the UI font at 8.5 points
+    COLORREF m_crBack;   // palette 4
+    COLORREF m_crTitle;  // palette 5
+    COLORREF m_crFrame;  // palette 6
+    LOGFONT m_Font{};    // empty: the UI font at 8.5 points
 
     void DrawItem(LPDRAWITEMSTRUCT dis) override;
     BOOL OnEraseBkgnd(CDC*) { return TRUE; }
@@ -87,7 +87,7 @@ public:
 class CSearchEdit : public CEdit {
 public:
     CFont m_Font;
-    UINT m_nCommand = 0;               // posted to the parent on Enter
+    UINT m_nCommand = 0;  // posted to the parent on Enter
 
     BOOL PreTranslateMessage(MSG* msg) override;
 };

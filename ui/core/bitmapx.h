@@ -33,7 +33,7 @@ public:
     // LoadThemed; 0 for none or a picture file).
     UINT m_nId = 0;
     // Where a loaded picture lies in the bitmap (empty unless LoadImageFile).
-    RECT m_rcPicture = { 0, 0, 0, 0 };
+    RECT m_rcPicture = {0, 0, 0, 0};
 
     CSize GetSize() const;
     bool Draw(CDC* dc, COLORREF transparent, int x, int y) const;

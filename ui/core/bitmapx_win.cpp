@@ -18,7 +18,7 @@ HBITMAP ScreenBitmap(int cx, int cy)
 
 void FillDC(HDC dc, int cx, int cy, COLORREF color)
 {
-    RECT r = { 0, 0, cx, cy };
+    RECT r = {0, 0, cx, cy};
     COLORREF old = ::SetBkColor(dc, color);
     ::ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &r, nullptr, 0, nullptr);
     ::SetBkColor(dc, old);
@@ -53,7 +53,7 @@ void StripIds(UINT pseudo, UINT ids[2])
     }
 }
 
-} // namespace
+}  // namespace
 
 COLORREF AutoIconColor(COLORREF background)
 {
@@ -148,7 +148,7 @@ bool IsPlainDeviceBitmap(HGDIOBJ bitmap)
     return ::GetObjectA(bitmap, sizeof(ds), &ds) == (int)sizeof(BITMAP);
 }
 
-} // namespace
+}  // namespace
 
 // The picture with every pixel of the mask colour turned into key, written
 // into target in one pass over the bits (the GDI's transparent copy takes
@@ -159,9 +159,7 @@ bool CNewBitmapX::CopyWithKey(CNewBitmapX& target, COLORREF key) const
     BITMAP bm, tm;
     if (!Describe(bm) || !target.Describe(tm) || bm.bmWidth <= 0 || bm.bmBitsPixel < 24)
         return false;
-    if (tm.bmWidth != bm.bmWidth || tm.bmHeight != bm.bmHeight || tm.bmBitsPixel != bm.bmBitsPixel
-        || tm.bmWidthBytes != bm.bmWidthBytes || !IsPlainDeviceBitmap(m_hObject)
-        || !IsPlainDeviceBitmap(target.GetSafeHandle()))
+    if (tm.bmWidth != bm.bmWidth || tm.bmHeight != bm.bmHeight || tm.bmBitsPixel != bm.bmBitsPixel || tm.bmWidthBytes != bm.bmWidthBytes || !IsPlainDeviceBitmap(m_hObject) || !IsPlainDeviceBitmap(target.GetSafeHandle()))
         return false;
     const int pixelBytes = bm.bmBitsPixel / 8;
     const size_t size = (size_t)bm.bmHeight * bm.bmWidthBytes;
@@ -205,7 +203,7 @@ bool CNewBitmapX::DrawScaled(CDC* dc, COLORREF key, int, COLORREF fill, int left
         ::SetBrushOrgEx(s, 0, 0, nullptr);
         ::StretchBlt(s, 0, 0, cx, cy, k, 0, 0, bm.bmWidth, bm.bmHeight, SRCCOPY);
     }
-    RECT r = { left, top, right, bottom };
+    RECT r = {left, top, right, bottom};
     COLORREF old = ::SetBkColor(dc->m_hDC, fill);
     ::ExtTextOutA(dc->m_hDC, 0, 0, ETO_OPAQUE, &r, nullptr, 0, nullptr);
     ::SetBkColor(dc->m_hDC, old);
@@ -284,8 +282,7 @@ bool CNewBitmapX::TintInverted(COLORREF tint, int)
     if (!Describe(bm))
         return false;
     CNewBitmapX white;
-    if (!white.CreateScreenBitmap(bm.bmWidth, bm.bmHeight) || !white.Fill(0xFFFFFF)
-        || !CopyTo(&white, kKitMaskColor, 0, 0, 0, 0, 0, 0))
+    if (!white.CreateScreenBitmap(bm.bmWidth, bm.bmHeight) || !white.Fill(0xFFFFFF) || !CopyTo(&white, kKitMaskColor, 0, 0, 0, 0, 0, 0))
         return false;
     Attach(white.Detach());
     CMemoryDC dc(nullptr, m_hObject);
@@ -294,7 +291,7 @@ bool CNewBitmapX::TintInverted(COLORREF tint, int)
             COLORREF c = ::GetPixel(dc, x, y);
             int grey = (GetRValue(c) + GetGValue(c) + GetBValue(c)) / 3;
             COLORREF out = grey == 0 ? 0xFFFFFF : grey == 255 ? tint
-                         : ColorizePixel((BYTE)grey, (BYTE)grey, (BYTE)grey, 0xFFFFFF, tint);
+                                                              : ColorizePixel((BYTE)grey, (BYTE)grey, (BYTE)grey, 0xFFFFFF, tint);
             ::SetPixelV(dc, x, y, out);
         }
     }
@@ -469,7 +466,7 @@ bool CNewBitmapX::LoadStripCells(UINT id, const int* images, int count)
 {
     if (count <= 0 || !images || id == kAutoCommandStrip)
         return false;
-    UINT ids[2] = { id, 0 };
+    UINT ids[2] = {id, 0};
     int parts = 1;
     if (id == kMonoCommandStrip || id == kColoredCommandStrip) {
         StripIds(id, ids);
@@ -477,7 +474,7 @@ bool CNewBitmapX::LoadStripCells(UINT id, const int* images, int count)
     }
     // A part is loaded only when a wanted image lies in it.
     CNewBitmapX loaded[2];
-    int first[2] = { 0, 0 };
+    int first[2] = {0, 0};
     int cell = 0;
     for (int p = 0; p < parts; ++p) {
         if (p > 0) {

@@ -12,7 +12,7 @@
 
 class CDarkWnd : public CWnd {
 public:
-    CRectArray m_CutOuts;              // screen rectangles left undimmed
+    CRectArray m_CutOuts;  // screen rectangles left undimmed
 
     // Creates the overlay over the main window, owned by owner (the main
     // window when null). TRUE when the window exists afterwards.

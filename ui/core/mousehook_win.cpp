@@ -7,7 +7,7 @@ namespace {
 struct MouseHookState {
     Uni::BasicClassArrayT<MouseHookWnd> m_Windows;
     HHOOK m_hHook = nullptr;
-    POINT m_LastPos = { 0, 0 };
+    POINT m_LastPos = {0, 0};
 };
 
 MouseHookState& State()

@@ -65,7 +65,7 @@ bool LoadShrunk(CNewImage& image, LPCSTR file, int maxWidth, int maxHeight, int 
     }
     HDC dc = image.GetDC();
     if (onWhite) {
-        RECT all = { 0, 0, image.GetWidth(), image.GetHeight() };
+        RECT all = {0, 0, image.GetWidth(), image.GetHeight()};
         ::FillRect(dc, &all, (HBRUSH)::GetStockObject(WHITE_BRUSH));
     }
     ::SetStretchBltMode(dc, mode);

@@ -33,7 +33,7 @@ HBITMAP PrepareStaticBitmap(HWND child, HWND dialog, int dpi,
         CDCSelect select(&memory, &shown);
         POINT origin;
         ::SetViewportOrgEx(memory.m_hDC, -at.left, -at.top, &origin);
-        const RECT under = { at.left, at.top, at.left + size.cx, at.top + size.cy };
+        const RECT under = {at.left, at.top, at.left + size.cx, at.top + size.cy};
         paintBackground(&memory, under);
         ::SetViewportOrgEx(memory.m_hDC, origin.x, origin.y, nullptr);
         if (!picture.Draw(&memory, kKitMaskColor, 0, 0))

@@ -9,7 +9,7 @@ BYTE Lighter(BYTE channel)
     return (BYTE)(v > 255 ? 255 : v);
 }
 
-} // namespace
+}  // namespace
 
 BOOL FillGradient(CDC* dc, COLORREF topColor, COLORREF bottomColor, int left, int top, int right, int bottom)
 {
@@ -28,7 +28,7 @@ BOOL FillGradient(CDC* dc, COLORREF topColor, COLORREF bottomColor, int left, in
     v[1].Red = (COLOR16)(GetRValue(bottomColor) << 8);
     v[1].Green = (COLOR16)(GetGValue(bottomColor) << 8);
     v[1].Blue = (COLOR16)(GetBValue(bottomColor) << 8);
-    GRADIENT_RECT rect = { 0, 1 };
+    GRADIENT_RECT rect = {0, 1};
     return ::GradientFill(dc->m_hDC, v, 2, &rect, 1, GRADIENT_FILL_RECT_V);
 }
 

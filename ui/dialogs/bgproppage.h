@@ -17,12 +17,12 @@ public:
 
     BOOL OnInitDialog() override;
 
-    CBrush m_FocusBrush;           // palette 63, made on first use
-    CXFont m_UIFont;               // the page's 9-point UI font
-    COLORREF m_crBack;             // palette 4
-    COLORREF m_crText;             // palette 5: owner-drawn statics
-    COLORREF m_crHeadBack;         // palette 39, for the engine
-    COLORREF m_crHeadText;         // palette 40
+    CBrush m_FocusBrush;    // palette 63, made on first use
+    CXFont m_UIFont;        // the page's 9-point UI font
+    COLORREF m_crBack;      // palette 4
+    COLORREF m_crText;      // palette 5: owner-drawn statics
+    COLORREF m_crHeadBack;  // palette 39, for the engine
+    COLORREF m_crHeadText;  // palette 40
     BOOL m_bConvertLists = TRUE;
     BOOL m_bConvertCombos = TRUE;
     int m_nAveCharWidth = 0;

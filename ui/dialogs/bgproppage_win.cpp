@@ -137,7 +137,7 @@ void CBgPropertyPage::OnDrawItem(int id, LPDRAWITEMSTRUCT dis)
     }
     LOGFONT font{};
     HFONT source = m_UIFont.GetSafeHandle() ? (HFONT)m_UIFont
-                                           : (HFONT)::SendMessageA(dis->hwndItem, WM_GETFONT, 0, 0);
+                                            : (HFONT)::SendMessageA(dis->hwndItem, WM_GETFONT, 0, 0);
     if (!source || !::GetObjectA(source, sizeof(font), &font))
         GetPointFontLogFont(&font, 90, GetUIFontName());
     const COLORREF text = ::IsWindowEnabled(dis->hwndItem) ? m_crText : ::GetSysColor(COLOR_GRAYTEXT);

@@ -12,7 +12,7 @@ RECT PlaceSideBarBanner(SIZE picture, SIZE client, int bottomMargin, int alignme
     else if (alignment == 2 && client.cx - sideGap - width >= 0)
         left = client.cx - sideGap - width;
     const int bottom = client.cy - bottomMargin;
-    return RECT{ left, bottom - height, left + width, bottom };
+    return RECT{left, bottom - height, left + width, bottom};
 }
 
 SideBarGroupFit FitSideBarGroup(int clientHeight, bool bottomStrip, int stripRoom, int placeholderTop,

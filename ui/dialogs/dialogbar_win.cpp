@@ -14,7 +14,7 @@
 namespace {
 
 const int kTopMarkId = -16216;  // 49320 as the template stores it
-const UINT kRegionIds[] = { 20480, 49201 };
+const UINT kRegionIds[] = {20480, 49201};
 
 int Scaled(int value)
 {
@@ -192,7 +192,7 @@ void CNewDialogBar::DrawBackground(CDC* dc, RECT clip)
         if (m_banner.GetSafeHandle()) {
             const CSize size = m_banner.GetSize();
             const SIZE scaled = ScaleSizeForDpi(size.cx, size.cy);
-            m_rcBanner = PlaceSideBarBanner(scaled, SIZE{ client.right, client.bottom }, m_nBannerMargin, m_nBannerAlign,
+            m_rcBanner = PlaceSideBarBanner(scaled, SIZE{client.right, client.bottom}, m_nBannerMargin, m_nBannerAlign,
                                             Scaled(15));
             m_banner.DrawTransparent(dc, 0, m_rcBanner.left, m_rcBanner.top, m_rcBanner.right, m_rcBanner.bottom);
         }

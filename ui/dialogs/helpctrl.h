@@ -18,14 +18,14 @@ public:
     CNewHelpCtrl();
     ~CNewHelpCtrl() override;
 
-    COLORREF m_crBack = 0xFFFFFF;      // 0x010101: the parent paints under the pane
-    COLORREF m_crText;                 // palette 79
-    COLORREF m_crHeading;              // palette 78: "<h1>" and "<blue>"
+    COLORREF m_crBack = 0xFFFFFF;  // 0x010101: the parent paints under the pane
+    COLORREF m_crText;             // palette 79
+    COLORREF m_crHeading;          // palette 78: "<h1>" and "<blue>"
     COLORREF m_crDisabledLink = 0xC0C0C0;
-    COLORREF m_crLink;                 // palette 44
-    COLORREF m_crLine;                 // palette 6
-    int m_nClickedArea = -1;           // 0 toggle icon, 1.. links in text order
-    CRectArray m_HitAreas;             // rebuilt at every paint
+    COLORREF m_crLink;        // palette 44
+    COLORREF m_crLine;        // palette 6
+    int m_nClickedArea = -1;  // 0 toggle icon, 1.. links in text order
+    CRectArray m_HitAreas;    // rebuilt at every paint
     int m_nLargeLineHeight = 10;
     HCURSOR m_hHandCursor = nullptr;
     CImageList m_ToggleImages;
@@ -36,7 +36,9 @@ public:
     // areas; the height used.
     int DrawHelpText(CDC* dc, int left, int top, int right, int bottom);
     static BOOL NextHelpToken(CString& token, CString& rest, int& kind)
-    { return ::NextHelpToken(token, rest, kind); }
+    {
+        return ::NextHelpToken(token, rest, kind);
+    }
     // Index of the hit area holding the point (client coordinates), -1 none.
     int HitTest(int x, int y) const;
 

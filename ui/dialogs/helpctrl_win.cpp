@@ -123,10 +123,22 @@ int CNewHelpCtrl::DrawHelpText(CDC* dc, int left, int top, int right, int bottom
             x += width;
             break;
         }
-        case HT_BOLD: bold = true; select(); break;
-        case HT_BOLD_END: bold = false; select(); break;
-        case HT_UNDERLINE: underline = true; select(); break;
-        case HT_UNDERLINE_END: underline = false; select(); break;
+        case HT_BOLD:
+            bold = true;
+            select();
+            break;
+        case HT_BOLD_END:
+            bold = false;
+            select();
+            break;
+        case HT_UNDERLINE:
+            underline = true;
+            select();
+            break;
+        case HT_UNDERLINE_END:
+            underline = false;
+            select();
+            break;
         case HT_LINK:
             underline = true;
             select();
@@ -139,8 +151,14 @@ int CNewHelpCtrl::DrawHelpText(CDC* dc, int left, int top, int right, int bottom
             m_HitAreas.Add(RECT{linkStart.x, linkStart.y, x, lineBottom});
             color = m_crText;
             break;
-        case HT_BIG: big = true; select(); break;
-        case HT_BIG_END: big = false; select(); break;
+        case HT_BIG:
+            big = true;
+            select();
+            break;
+        case HT_BIG_END:
+            big = false;
+            select();
+            break;
         case HT_BREAK:
             if (previous == HT_BREAK) {
                 const int half = currentHeight() / 2;
@@ -193,8 +211,7 @@ void CNewHelpCtrl::DrawItem(LPDRAWITEMSTRUCT dis)
     const int s = Scaled(16);
     if (!m_ToggleImages.GetSafeHandle()) {
         CNewBitmapX bitmap;
-        if (bitmap.LoadBitmap(kToggleBitmap) && bitmap.Resize(m_crBack, -1, s)
-            && m_ToggleImages.Create(s, s, ILC_COLOR24 | ILC_MASK, 2, 0)) {
+        if (bitmap.LoadBitmap(kToggleBitmap) && bitmap.Resize(m_crBack, -1, s) && m_ToggleImages.Create(s, s, ILC_COLOR24 | ILC_MASK, 2, 0)) {
             m_ToggleImages.Add(&bitmap, kKitMaskColor);
             m_ToggleImages.SetBkColor(m_crBack);
         }

@@ -7,7 +7,7 @@ namespace {
 const int kUnitTextChars = 98;
 const int kDateTextChars = 63;
 
-} // namespace
+}  // namespace
 
 int ReadUnitNumber(const CString& text)
 {

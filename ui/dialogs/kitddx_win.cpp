@@ -62,7 +62,7 @@ void UnitNumber(CDataExchange* dx, int id, T& value, LPCSTR unit)
         ::SetWindowTextA(control, FormatUnitNumber((long)value, unit));
 }
 
-} // namespace
+}  // namespace
 
 void ShowInvalidDateMessage(HWND control)
 {

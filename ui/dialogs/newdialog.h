@@ -52,35 +52,35 @@ public:
     // when it has none, within the screen's work area.
     void CenterOverOwner();
 
-    CXFont m_UIFont;                   // made only before Vista or for Polish
-    COLORREF m_crSurroundBack;         // palette 3
-    COLORREF m_crSurroundText;         // palette 60 (5 for pages)
-    COLORREF m_crPanelBack;            // palette 4
-    COLORREF m_crLine;                 // palette 6
-    COLORREF m_crPanelText;            // palette 5
-    COLORREF m_crHeadBack;             // palette 39
-    COLORREF m_crHeadText;             // palette 40
-    CBrush m_FocusBrush;               // palette 63, made on first use
-    CBrush m_MarkedBrush;              // 0xD6D6FF, made on first use
-    RECT m_rcPanel;                    // client rectangle of the panel marker
-    RECT m_rcBottom;                   // from the bottom marker's top to the client bottom
+    CXFont m_UIFont;            // made only before Vista or for Polish
+    COLORREF m_crSurroundBack;  // palette 3
+    COLORREF m_crSurroundText;  // palette 60 (5 for pages)
+    COLORREF m_crPanelBack;     // palette 4
+    COLORREF m_crLine;          // palette 6
+    COLORREF m_crPanelText;     // palette 5
+    COLORREF m_crHeadBack;      // palette 39
+    COLORREF m_crHeadText;      // palette 40
+    CBrush m_FocusBrush;        // palette 63, made on first use
+    CBrush m_MarkedBrush;       // 0xD6D6FF, made on first use
+    RECT m_rcPanel;             // client rectangle of the panel marker
+    RECT m_rcBottom;            // from the bottom marker's top to the client bottom
     BOOL m_bConvertButtons;
     BOOL m_bConvertLists;
     BOOL m_bConvertCombos;
-    int m_nListCtrlId;                 // last list view the engine converted
-    BOOL m_bPage;                      // set by the page base: no widening, gradient or overlay
+    int m_nListCtrlId;  // last list view the engine converted
+    BOOL m_bPage;       // set by the page base: no widening, gradient or overlay
     BOOL m_bInitialized;
     CNewHelpCtrl m_HelpCtrl;
     int m_nHelpWidth;
     int m_nDialogWidth;
-    int m_nAveCharWidth;               // text metrics for derived dialogs
+    int m_nAveCharWidth;  // text metrics for derived dialogs
     int m_nLineHeight;
     int m_nDpi;
-    int m_nMarkedId;                   // control that gets the 0xD6D6FF focus background
-    BOOL m_bGradient;                  // style 0
+    int m_nMarkedId;   // control that gets the 0xD6D6FF focus background
+    BOOL m_bGradient;  // style 0
     BOOL m_bHasHelp;
     BOOL m_bHelpFixed;
-    BOOL m_bDim;                       // style 7
+    BOOL m_bDim;  // style 7
     CRectArray m_PanelRegions;
 
     void OnMeasureItem(int id, LPMEASUREITEMSTRUCT mis);
@@ -100,7 +100,7 @@ protected:
     void ReadChildren(const LOGFONT& font);
     void PrepareStaticBitmaps();
 
-    BOOL m_bTranslate = FALSE;         // a language other than German with its table loaded
+    BOOL m_bTranslate = FALSE;             // a language other than German with its table loaded
     std::vector<CBitmap> m_ScaledBitmaps;  // set on the SS_BITMAP statics
 
     DECLARE_MESSAGE_MAP()

@@ -442,8 +442,7 @@ BOOL CNewDialog::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     const UINT id = LOWORD(wParam);
     const UINT code = HIWORD(wParam);
-    if (m_bHasHelp && !m_bHelpFixed && lParam != 0 && id >= 1000 && id <= 1999
-        && (code == EN_SETFOCUS || code == CBN_SETFOCUS)) {
+    if (m_bHasHelp && !m_bHelpFixed && lParam != 0 && id >= 1000 && id <= 1999 && (code == EN_SETFOCUS || code == CBN_SETFOCUS)) {
         CString text;
         LoadTranslatedString(text, id);
         OnControlHelp(id, text);
@@ -500,7 +499,7 @@ void CNewDialog::LayoutHelpPane()
     RECT now;
     GetWindowRect(&now);
     if (now.right < dialog.right) {
-        RECT uncovered = { now.right, dialog.top, dialog.right, dialog.bottom };
+        RECT uncovered = {now.right, dialog.top, dialog.right, dialog.bottom};
         ::RedrawWindow(nullptr, &uncovered, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     }
     RedrawWindow(nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);

@@ -14,11 +14,11 @@ class CUniSymbolWaehlenDlg : public CNewDialog {
 public:
     explicit CUniSymbolWaehlenDlg(CWnd* parent);
 
-    int m_nSymbol = -1;        // 0-based image index, -1 = none; in and out
-    CNewListCtrl3 m_List;      // on control 49223
-    UINT m_nBitmapId;          // the strip: theme bitmap table entry 8
-    int m_nCount = 0;          // symbols in the strip, set when the dialog opens
-    int m_bOfferNone = 0;      // show the "Kein Symbol" link
+    int m_nSymbol = -1;    // 0-based image index, -1 = none; in and out
+    CNewListCtrl3 m_List;  // on control 49223
+    UINT m_nBitmapId;      // the strip: theme bitmap table entry 8
+    int m_nCount = 0;      // symbols in the strip, set when the dialog opens
+    int m_bOfferNone = 0;  // show the "Kein Symbol" link
 
     BOOL OnInitDialog() override;
     void OnOK() override;
@@ -32,8 +32,8 @@ public:
     explicit CUniSpracheWaehlenDlg(CWnd* parent);
 
     int m_bOffered[7] = {1, 1, 1, 1, 1, 1, 1};  // the caller copies its offer in
-    int m_nLanguage = 0;       // 0-6
-    int m_nDateFormat = 0;     // 0-5
+    int m_nLanguage = 0;                        // 0-6
+    int m_nDateFormat = 0;                      // 0-5
 
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* dx) override;

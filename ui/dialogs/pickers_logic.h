@@ -10,22 +10,24 @@
 enum : UINT {
     IDD_SYMBOL_PICKER = 24638,
     IDC_SYMBOL_LIST = 49223,
-    IDC_SYMBOL_NONE = 3,          // "Kein Symbol" link, hidden unless offered
+    IDC_SYMBOL_NONE = 3,  // "Kein Symbol" link, hidden unless offered
     IDD_LANGUAGE_PICKER = 24582,
     IDC_LANGUAGE_HEADING = 20481,
     IDC_DATEFORMAT_HEADING = 20482,
     IDC_LANGUAGE_COMBO = 20483,
     IDC_DATEFORMAT_COMBO = 20484,
-    IDB_LANGUAGE_FLAGS = 24584,   // 18 flags of 16 x 16
+    IDB_LANGUAGE_FLAGS = 24584,  // 18 flags of 16 x 16
 };
 
 enum : UINT {
-    IDS_SYMBOL_ITEM = 29076,      // "Symbol %d"
+    IDS_SYMBOL_ITEM = 29076,  // "Symbol %d"
     IDS_SYMBOL_NONE_CHOSEN = 29077,
     IDS_DATE_PATTERN_FIRST = 29500,  // 29500-29505 "dd.mm.yyyy" .. "yyyy-mm-dd"
 };
 
-enum { DATE_FORMAT_COUNT = 6 };
+enum {
+    DATE_FORMAT_COUNT = 6
+};
 
 // The languages the combo lists, in index order: German always, the others
 // when offered. Returns their count; indexes go to out (7 entries).

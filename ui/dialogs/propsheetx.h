@@ -31,28 +31,28 @@ public:
     // Paints the sheet around its page; an empty clip means everything.
     virtual void DrawBackground(CDC* dc, RECT clip);
 
-    CLeftTabCtrl m_LeftTabs;       // left-list mode: id 49330
-    CUIntArray m_PageImages;       // per page, image number + 1 in the tab list (0 = none)
-    CHtmlTextCtrl m_Title;         // id 49331
-    CMyTabCtrl m_TabStrip;         // id 49330
-    CNewHelpCtrl m_HelpPane;       // id 49321
+    CLeftTabCtrl m_LeftTabs;  // left-list mode: id 49330
+    CUIntArray m_PageImages;  // per page, image number + 1 in the tab list (0 = none)
+    CHtmlTextCtrl m_Title;    // id 49331
+    CMyTabCtrl m_TabStrip;    // id 49330
+    CNewHelpCtrl m_HelpPane;  // id 49321
     CXFont m_UIFont;
-    RECT m_rcTitleBand = {};       // left-list mode: painted behind the title
-    COLORREF m_crBand;             // palette 18: strip, title and band background
-    COLORREF m_crTitleText;        // palette 19
-    COLORREF m_crPage;             // palette 4: between title and button band
-    COLORREF m_crLine;             // palette 6, for the engine
-    COLORREF m_crText;             // palette 5, for the engine
+    RECT m_rcTitleBand = {};  // left-list mode: painted behind the title
+    COLORREF m_crBand;        // palette 18: strip, title and band background
+    COLORREF m_crTitleText;   // palette 19
+    COLORREF m_crPage;        // palette 4: between title and button band
+    COLORREF m_crLine;        // palette 6, for the engine
+    COLORREF m_crText;        // palette 5, for the engine
     RECT m_rcButtonBand = {};
     int m_nAveCharWidth = 0;
     int m_nLineHeight = 0;
-    BOOL m_bLeftList = FALSE;      // set by a derived sheet before the window exists
+    BOOL m_bLeftList = FALSE;  // set by a derived sheet before the window exists
     BOOL m_bHelpPane = FALSE;
-    int m_nHelpWidth = 0;          // taken when the help pane is made
+    int m_nHelpWidth = 0;  // taken when the help pane is made
     int m_nSheetWidth = 0;
-    CMyStringArray m_HelpTexts;    // keyed by page index + 1; key 0 the default
+    CMyStringArray m_HelpTexts;  // keyed by page index + 1; key 0 the default
     CMyDWordArray m_HelpKeys;
-    CStringArray m_PageTitles;     // per page; missing ones are the tab captions
+    CStringArray m_PageTitles;  // per page; missing ones are the tab captions
     CStringArray m_TabCaptions;
 
     BOOL OnEraseBkgnd(CDC* dc);

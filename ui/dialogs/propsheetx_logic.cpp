@@ -28,7 +28,9 @@ CSheetGeometryOut ComputeSheetGeometry(const CSheetGeometryIn& in, const CSheetU
 {
     CSheetGeometryOut out;
     // RECT fields are LONG, which differs from int natively.
-    struct Box { int left, top, right, bottom; };
+    struct Box {
+        int left, top, right, bottom;
+    };
     auto box = [](const RECT& r) { return Box{(int)r.left, (int)r.top, (int)r.right, (int)r.bottom}; };
     const Box T = box(in.m_Tab);
     const Box D = box(in.m_Display);

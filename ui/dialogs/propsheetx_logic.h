@@ -37,10 +37,10 @@ struct CSheetGeometryIn {
 };
 
 struct CSheetGeometryOut {
-    int m_dx = 0, m_dy = 0;        // shift of the tab control and the pages
-    int m_nWidth = 0;              // client width of the sheet
-    int m_nHeight = 0;             // window height of the sheet
-    RECT m_TitleBand{};            // left-list mode only
+    int m_dx = 0, m_dy = 0;  // shift of the tab control and the pages
+    int m_nWidth = 0;        // client width of the sheet
+    int m_nHeight = 0;       // window height of the sheet
+    RECT m_TitleBand{};      // left-list mode only
 };
 
 CSheetGeometryOut ComputeSheetGeometry(const CSheetGeometryIn& in, const CSheetUnits& du);

@@ -71,10 +71,10 @@ struct Parts {
     DWORD style = 0;
     size_t styleAt = 0;
     WORD count = 0;
-    size_t fontAt = 0;     // start of the font block (or where it would be)
-    size_t fontEnd = 0;    // end of the font block (== fontAt without a font)
-    size_t itemsAt = 0;    // first item (DWORD-aligned)
-    size_t end = 0;        // end of the last item
+    size_t fontAt = 0;   // start of the font block (or where it would be)
+    size_t fontEnd = 0;  // end of the font block (== fontAt without a font)
+    size_t itemsAt = 0;  // first item (DWORD-aligned)
+    size_t end = 0;      // end of the last item
 };
 
 bool Parse(const BYTE* data, size_t size, Parts* parts)
@@ -94,7 +94,7 @@ bool Parse(const BYTE* data, size_t size, Parts* parts)
     }
     parts->style = r.Dword(parts->styleAt);
     parts->count = r.Word();
-    r.Skip(8);  // x, y, cx, cy
+    r.Skip(8);            // x, y, cx, cy
     r.StringOrOrdinal();  // menu
     r.StringOrOrdinal();  // class
     r.String();           // title
@@ -161,9 +161,9 @@ std::vector<BYTE> SetDialogTemplateFont(const BYTE* data, size_t size, const cha
         if (parts.style & kSetFont) {
             out.insert(out.end(), data + parts.fontAt + 2, data + parts.fontAt + 6);
         } else {
-            PutWord(out, 400);   // normal weight
-            out.push_back(0);    // not italic
-            out.push_back(1);    // DEFAULT_CHARSET
+            PutWord(out, 400);  // normal weight
+            out.push_back(0);   // not italic
+            out.push_back(1);   // DEFAULT_CHARSET
         }
     }
     for (const char* p = face; *p; ++p)

@@ -25,12 +25,12 @@ public:
 
     BOOL OnInitDialog() override;
 
-    CString m_strText;          // mark-up as handed in
+    CString m_strText;  // mark-up as handed in
     UINT m_nStyle = 0;
     int m_nResult[3] = {0, 0, 0};  // per button; 0 = not shown
-    CString m_strCaptions[3];   // the callers' own captions; empty = standard
-    int m_nSeconds = 0;         // count-down seconds left; 0 = none
-    UINT_PTR m_nTimer = 0;      // the running count-down timer; 0 = none
+    CString m_strCaptions[3];      // the callers' own captions; empty = standard
+    int m_nSeconds = 0;            // count-down seconds left; 0 = none
+    UINT_PTR m_nTimer = 0;         // the running count-down timer; 0 = none
 
     void OnButton1() { EndDialog(m_nResult[0]); }
     void OnButton2() { EndDialog(m_nResult[1]); }

@@ -8,7 +8,12 @@
 namespace {
 
 // The platform's answer ids, also in the native build.
-enum { kIdOk = 1, kIdCancel = 2, kIdYes = 6, kIdNo = 7 };
+enum {
+    kIdOk = 1,
+    kIdCancel = 2,
+    kIdYes = 6,
+    kIdNo = 7
+};
 
 }  // namespace
 

@@ -10,20 +10,20 @@
 // Control and resource ids of the box's template.
 enum : UINT {
     IDD_UNIBOX = 24590,
-    IDC_UNIBOX_TEXT = 49158,      // "<html>": the mark-up view
-    IDC_UNIBOX_BUTTON1 = 49159,   // first button, default
-    IDC_UNIBOX_BUTTON2 = 49160,   // second button
-    IDC_UNIBOX_BUTTON3 = 3,       // third button
-    IDC_UNIBOX_COUNTDOWN = 49415, // "<ctext>": the count-down link line
-    IDT_UNIBOX_COUNTDOWN = 0,     // the count-down timer, 1000 ms
+    IDC_UNIBOX_TEXT = 49158,       // "<html>": the mark-up view
+    IDC_UNIBOX_BUTTON1 = 49159,    // first button, default
+    IDC_UNIBOX_BUTTON2 = 49160,    // second button
+    IDC_UNIBOX_BUTTON3 = 3,        // third button
+    IDC_UNIBOX_COUNTDOWN = 49415,  // "<ctext>": the count-down link line
+    IDT_UNIBOX_COUNTDOWN = 0,      // the count-down timer, 1000 ms
 };
 
 enum : UINT {
-    IDS_UNIBOX_YES = 29027,            // "Ja"
-    IDS_UNIBOX_NO = 29028,             // "Nein"
-    IDS_UNIBOX_COUNTDOWN = 29240,      // "Automatisch in [SEKUNDEN]"
-    IDS_UNIBOX_ONE_SECOND = 29241,     // "1 Sekunde"
-    IDS_UNIBOX_SECONDS = 29242,        // "%d Sekunden"
+    IDS_UNIBOX_YES = 29027,         // "Ja"
+    IDS_UNIBOX_NO = 29028,          // "Nein"
+    IDS_UNIBOX_COUNTDOWN = 29240,   // "Automatisch in [SEKUNDEN]"
+    IDS_UNIBOX_ONE_SECOND = 29241,  // "1 Sekunde"
+    IDS_UNIBOX_SECONDS = 29242,     // "%d Sekunden"
 };
 
 // What the three buttons show for a style word: result 0 = hidden; caption

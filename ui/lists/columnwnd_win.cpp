@@ -82,9 +82,9 @@ void CColumnWnd::DrawItem(LPDRAWITEMSTRUCT dis)
         int x = 0;
         for (int i = 0; i < cells; ++i) {
             const int span = m_nCellWidth[i] > 0 ? m_nCellWidth[i] : 0;
-            RECT cell = { x - m_nOffset, 0, x + span - m_nOffset, height };
+            RECT cell = {x - m_nOffset, 0, x + span - m_nOffset, height};
             x += span + 1;
-            RECT box = { cell.left + inset, 0, cell.right - inset, height };
+            RECT box = {cell.left + inset, 0, cell.right - inset, height};
             if (box.right <= 0 || box.left >= width)
                 continue;
             COLORREF text = m_clrText;

@@ -11,7 +11,7 @@ int Scaled(int pixels)
     return ScaleSizeForDpi(pixels, pixels).cx;
 }
 
-} // namespace
+}  // namespace
 
 // ---- CGroupChildWnd
 
@@ -53,7 +53,7 @@ void CGroupChildWnd::MeasureGroupItems(CDC* dc, int left, int top, int right, in
     m_XSize = dc->GetTextExtent("X", 1);
     m_nItemsHeight = 0;
     for (int i = 0; i < m_nItemCount && i < kMaxItems; ++i) {
-        RECT r = { left + 35, top, right - 5, bottom };
+        RECT r = {left + 35, top, right - 5, bottom};
         dc->DrawText(m_ItemTexts[i], &r, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
         int h = r.bottom - r.top;
         m_ItemHeights[i] = h < 17 ? 22 : h + 6;
@@ -127,7 +127,7 @@ void CNewGroupList::LayoutChildren()
         m_nScrollMax = 0;
     if (m_nScrollPos > m_nScrollMax)
         m_nScrollPos = m_nScrollMax;
-    SCROLLINFO si = { sizeof(si), SIF_RANGE | SIF_PAGE | SIF_POS, 0, m_nScrollMax, 1, m_nScrollPos, 0 };
+    SCROLLINFO si = {sizeof(si), SIF_RANGE | SIF_PAGE | SIF_POS, 0, m_nScrollMax, 1, m_nScrollPos, 0};
     SetScrollInfo(SB_VERT, &si, TRUE);
     m_bNeedsLayout = FALSE;
     SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);

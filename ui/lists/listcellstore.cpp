@@ -9,14 +9,14 @@
 namespace {
 
 // Entry 0 is never chosen: index 0 means "no colour".
-const COLORREF kTextColors[] = { 0x141414, 0x0000A4, 0x209000, 0x6E6E6E, 0x902000, 0x830E5D };
+const COLORREF kTextColors[] = {0x141414, 0x0000A4, 0x209000, 0x6E6E6E, 0x902000, 0x830E5D};
 const int kLastTextColor = 5;
 
 struct ColorTag {
     const char* tag;
     int index;
 };
-const ColorTag kColorTags[] = { { "<red>", 1 }, { "<gray>", 3 }, { "<green>", 2 } };
+const ColorTag kColorTags[] = {{"<red>", 1}, {"<gray>", 3}, {"<green>", 2}};
 
 const CString& EmptyText()
 {
@@ -49,7 +49,7 @@ int TakeList6Rating(CString& text)
 {
     if (text.IsEmpty())
         return 0;
-    const char first[2] = { text[0], 0 };
+    const char first[2] = {text[0], 0};
     text = text.Mid(1);
     return atoi(first);
 }

@@ -20,8 +20,8 @@
 enum : DWORD {
     LIST6_BOLD = 0x1,
     LIST6_STRIKE = 0x2,
-    LIST6_COLOR_MASK = 0x3C,   // text colour index << 2
-    LIST6_CHECK_MASK = 0xC0,   // check state << 6
+    LIST6_COLOR_MASK = 0x3C,  // text colour index << 2
+    LIST6_CHECK_MASK = 0xC0,  // check state << 6
     LIST6_INDENT = 0x100,
 };
 

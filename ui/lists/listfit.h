@@ -24,8 +24,8 @@ std::vector<int> ComputeSampleColumnWidths(const std::vector<CString>& samples, 
                                            const ListTextMeasure& measure, BOOL firstColumnExtra);
 
 struct CListFitResult {
-    bool m_bApplied = false;   // false: nothing to do (no widths, zero sum, no width)
-    bool m_bStretched = false; // the natural widths were below the available width
+    bool m_bApplied = false;    // false: nothing to do (no widths, zero sum, no width)
+    bool m_bStretched = false;  // the natural widths were below the available width
     std::vector<int> m_widths;
 };
 

@@ -44,7 +44,7 @@ struct CListCellMarkup {
     bool m_bIcons = false;     // the cell's image drawn m_nValue times
     bool m_bProgress = false;  // a bar of m_nValue percent
     int m_nValue = 0;
-    CString m_strText;         // what is left to draw
+    CString m_strText;  // what is left to draw
 };
 
 // A cell of plain text: no mark-up read, the whole text drawn.

@@ -254,7 +254,7 @@ std::vector<int> CListModel::ComputeSortOrder(int column, BOOL tieByPosition) co
         CListSortKey a;
         CListSortKey b;
         for (int i = 0; i < rows; ++i)
-            entries[static_cast<size_t>(i)] = { MakeListSortKey(kind, GetDisplayText(i, column)).m_nKey, i };
+            entries[static_cast<size_t>(i)] = {MakeListSortKey(kind, GetDisplayText(i, column)).m_nKey, i};
         std::stable_sort(entries.begin(), entries.end(), [&](const NumberSortEntry& x, const NumberSortEntry& y) {
             a.m_nKey = x.m_nKey;
             b.m_nKey = y.m_nKey;

@@ -43,7 +43,7 @@ struct CListPrintOptions {
     int m_nMarginBottom = 0;
     COLORREF m_crGroupBack = 0;
     COLORREF m_crGroupText = 0;
-    COLORREF m_crBlue = 0;             // of "<blue>"
+    COLORREF m_crBlue = 0;                     // of "<blue>"
     const CListSumLine* m_pSumLine = nullptr;  // the linked column window's line
 };
 
@@ -52,12 +52,12 @@ struct CListPrintLayout {
     RECT m_rcPage{};
     RECT m_rcContent{};
     int m_nFontSize = 12;
-    int m_nPadding = 0;          // P: the width of "0"
-    std::vector<int> m_widths;   // per column
-    int m_nLineHeight = 0;       // U
-    int m_nRuleHeight = 0;       // L
-    int m_nRowHeight = 0;        // R, or the compact height when that saves pages
-    int m_nTitleHeight = 0;      // T
+    int m_nPadding = 0;         // P: the width of "0"
+    std::vector<int> m_widths;  // per column
+    int m_nLineHeight = 0;      // U
+    int m_nRuleHeight = 0;      // L
+    int m_nRowHeight = 0;       // R, or the compact height when that saves pages
+    int m_nTitleHeight = 0;     // T
     int m_nPageCount = 1;
 };
 
@@ -128,7 +128,7 @@ void AddItem(Doc& doc, int kind, int left, int top, int right, int bottom, COLOR
 {
     auto* item = doc.NewItem();
     item->m_nKind = kind;
-    item->m_rect = RECT{ left, top, right, bottom };
+    item->m_rect = RECT{left, top, right, bottom};
     item->m_color = color;
     item->m_nPenWidth = doc.m_nPenWidth;
 }
@@ -144,14 +144,14 @@ int AddPageHead(Doc& doc, const CListModel& model, const CListPrintOptions& opti
     int y = c.top + l.m_nTitleHeight;
     CString pageText;
     FormatTranslatedString(pageText, 29000, page, l.m_nPageCount);
-    RECT pageRect{ c.left, c.top, c.right, y - 2 };
+    RECT pageRect{c.left, c.top, c.right, y - 2};
     doc.AddText(pageText, &pageRect, kListDtRight | kListDtBottom | kListDtSingleLine, l.m_nFontSize, FALSE);
     y += R;
     AddItem(doc, 3, c.left, y, c.right, y + R + 2, kBandColor);
     int x = c.left;
     for (int i = 0; i < model.GetColumnCount(); ++i) {
         const int w = l.m_widths[static_cast<size_t>(i)];
-        RECT r{ x + l.m_nPadding, y, x + w - l.m_nPadding, y + R };
+        RECT r{x + l.m_nPadding, y, x + w - l.m_nPadding, y + R};
         doc.AddText(model.GetColumn(i).m_strTitle, &r,
                     PrintAlign(model.GetColumn(i).m_nFormat) | kListDtNoPrefix | kListDtSingleLine | kListDtVCenter,
                     l.m_nFontSize, TRUE);
@@ -177,11 +177,11 @@ void AddCell(Doc& doc, const CString& raw, bool markup, int listFormat, const CL
 {
     const int P = l.m_nPadding;
     CListCellMarkup cell = markup ? ParsePrintCellMarkup(raw) : PlainListCell(raw);
-    RECT r{ x, y, x + width, y + l.m_nRowHeight };
+    RECT r{x, y, x + width, y + l.m_nRowHeight};
     if (cell.m_bIndent)
         r.left += 3 * P;
     doc.m_clrText = PrintTextColor(cell.m_nColor, options.m_crBlue);
-    RECT box{ r.left + P, r.top, r.right - P, r.bottom };
+    RECT box{r.left + P, r.top, r.right - P, r.bottom};
     if (cell.m_bProgress) {
         const int boxWidth = box.right - box.left;
         const int length = GetProgressBarLength(cell.m_nValue, boxWidth);
@@ -220,12 +220,12 @@ int PrintList(Doc& doc, const CListModel& model, const CListPrintOptions& option
     if (model.GetItemCount() == 0)
         return 0;
     CListPrintLayout l;
-    l.m_rcPage = options.m_bLandscape ? RECT{ 0, 0, 2970, 2100 } : RECT{ 0, 0, 2100, 2970 };
+    l.m_rcPage = options.m_bLandscape ? RECT{0, 0, 2970, 2100} : RECT{0, 0, 2100, 2970};
     doc.m_rcPage = l.m_rcPage;
     doc.m_bFitTexts = TRUE;
     doc.m_strFace = "Arial";
     ComputeListPrintWidths(model, options, doc.m_strFace, l);
-    RECT measured{ 0, 0, 0, 0 };
+    RECT measured{0, 0, 0, 0};
     const int lineHeight = Doc::MeasureText("0", &measured, l.m_nFontSize);
     const int titleHeight = Doc::MeasureText(options.m_strTitle, &measured, 14);
     ComputeListPrintHeights(model, options, lineHeight, titleHeight, l);
@@ -269,13 +269,13 @@ int PrintList(Doc& doc, const CListModel& model, const CListPrintOptions& option
         if (kind == kListRowGroup) {
             AddItem(doc, 3, c.left + 1, y + 1, c.right - 1, y + R - 1, options.m_crGroupBack);
             doc.m_clrText = options.m_crGroupText;
-            RECT band{ c.left + 1 + l.m_nPadding, y + 1, c.right - 1, y + R - 1 };
+            RECT band{c.left + 1 + l.m_nPadding, y + 1, c.right - 1, y + R - 1};
             doc.AddText(rest, &band, kListDtNoPrefix | kListDtSingleLine | kListDtVCenter, l.m_nFontSize, TRUE);
             y += R;
         } else if (kind == kListRowSubgroup) {
             AddItem(doc, 3, c.left + 1, y + 1, c.right - 2, y + R - 1, 0xFFFFFF);
             doc.m_clrText = 0;
-            RECT band{ c.left + 1 + l.m_nPadding, y + 1, c.right - 2, y + R - 1 };
+            RECT band{c.left + 1 + l.m_nPadding, y + 1, c.right - 2, y + R - 1};
             doc.AddText(rest, &band, kListDtNoPrefix | kListDtSingleLine | kListDtVCenter, l.m_nFontSize, FALSE);
             y += R;
         } else if (kind == kListRowNormal) {

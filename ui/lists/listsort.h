@@ -16,8 +16,8 @@
 const int kListSortKindCount = 12;
 
 struct CListSortKey {
-    LONGLONG m_nKey = 0;   // number, date, time or a combined date-time key
-    CString m_strText;     // kinds 0, 7 and 8 (kind 0: folded), texts of no column model
+    LONGLONG m_nKey = 0;  // number, date, time or a combined date-time key
+    CString m_strText;    // kinds 0, 7 and 8 (kind 0: folded), texts of no column model
 };
 
 // The key of one cell text for a sort kind.

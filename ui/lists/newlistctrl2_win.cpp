@@ -535,7 +535,7 @@ int CNewListCtrl2::GetBlankImage()
         ::ReleaseDC(nullptr, screen);
         if (!dc.IsSelected())
             return -1;
-        const RECT all = { 0, 0, cx, cy };
+        const RECT all = {0, 0, cx, cy};
         ::FillRect(dc, &all, CBrush(kMaskColor));
     }
     const int index = ImageList_AddMasked(small, blank, kMaskColor);
@@ -607,8 +607,9 @@ void CNewListCtrl2::SizeColumnsToTexts(int stretchColumn, const char* const* sam
         GetColumnTitle(title, i);
         texts.push_back(MeasureString(title) > MeasureString(sample) ? title : sample);
     }
-    FitCellWidths(ComputeSampleColumnWidths(texts, m_nColumns, [this](const CString& text) { return MeasureString(text); },
-                                            m_bFirstColumnExtra));
+    FitCellWidths(ComputeSampleColumnWidths(
+        texts, m_nColumns, [this](const CString& text) { return MeasureString(text); },
+        m_bFirstColumnExtra));
 }
 
 void CNewListCtrl2::FitCellWidths(const std::vector<int>& natural)

@@ -92,7 +92,7 @@ int CNewListCtrl3::GetDisplayTextWidth(int item, int subItem)
     HDC dc = m_hMeasureDC ? m_hMeasureDC : ::GetDC(m_hWnd);
     // Measured in the font the cell is drawn with.
     HFONT font = markup && HasListTag(raw, "<b>") && m_boldFont.GetSafeHandle() ? m_boldFont.GetSafeHandle()
-                                                                                 : m_font.GetSafeHandle();
+                                                                                : m_font.GetSafeHandle();
     const bool bold = font && font == m_boldFont.GetSafeHandle();
     const int width = MeasureCellText(dc, font, bold, text);
     if (!m_hMeasureDC)
@@ -209,8 +209,8 @@ POINT CNewListCtrl3::CheckBoxOrigin(const RowRects& rects, bool indent) const
     // Drawn where a click hits it: 2 pixels into the row (its icon area for
     // indented rows), centred in the row's height.
     const int rowHeight = rects.bounds.bottom - rects.bounds.top;
-    POINT p = { (indent ? rects.icon.left : rects.bounds.left) + 2,
-                rects.bounds.top + std::max(0, (rowHeight - m_nIconSize) / 2) };
+    POINT p = {(indent ? rects.icon.left : rects.bounds.left) + 2,
+               rects.bounds.top + std::max(0, (rowHeight - m_nIconSize) / 2)};
     return p;
 }
 
@@ -300,7 +300,7 @@ void CNewListCtrl3::DrawReportCell(const ReportRowPaint& row, int column, bool m
                                   : PlainListCell(m_model.GetCellRef(row.item, column));
     CString shown = " " + cell.m_strText + " ";
     RECT rc = {};
-    POINT checkAt = { 0, 0 };
+    POINT checkAt = {0, 0};
     bool drawCheck = false;
     if (column == 0) {
         // The kit's box may be wider than the list's own state image, so

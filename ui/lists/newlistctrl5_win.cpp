@@ -137,8 +137,8 @@ void CNewListCtrl5::BuildSymbolImages()
         return;
     const int n = std::max<int>(1, bitmap.GetSize().cx / imageWidth);
     const int size = m_nImageSize;
-    const COLORREF backs[2] = { m_crBackground, GetThemeColor(THEME_SELECTION_BACK) };
-    CImageList* lists[2] = { &m_symbolImages, &m_selectedSymbolImages };
+    const COLORREF backs[2] = {m_crBackground, GetThemeColor(THEME_SELECTION_BACK)};
+    CImageList* lists[2] = {&m_symbolImages, &m_selectedSymbolImages};
     for (int k = 0; k < 2; ++k) {
         CBitmapDC dc(nullptr, n * size, size);
         if (!dc.GetSafeHdc())
@@ -293,7 +293,7 @@ BOOL CNewListCtrl5::OnEraseBkgnd(CDC* dc)
             RECT item = {};
             if (!header || !header->GetItemRect(i, &item))
                 continue;
-            RECT strip = { item.left - scroll, top, item.right - scroll, client.bottom };
+            RECT strip = {item.left - scroll, top, item.right - scroll, client.bottom};
             dc->FillSolidRect(&strip, m_crColumnBack[i]);
             ::ExcludeClipRect(dc->m_hDC, strip.left, strip.top, strip.right, strip.bottom);
         }

@@ -513,7 +513,7 @@ BOOL CNewListCtrl6::OnEraseBkgnd(CDC* dc)
             RECT item = {};
             if (!header->GetItemRect(i, &item))
                 continue;
-            RECT strip = { item.left - scroll, top, item.right - scroll, client.bottom };
+            RECT strip = {item.left - scroll, top, item.right - scroll, client.bottom};
             dc->FillSolidRect(&strip, GetColumnBack(i));
             ::ExcludeClipRect(dc->m_hDC, strip.left, strip.top, strip.right, strip.bottom);
         }

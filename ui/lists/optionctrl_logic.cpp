@@ -30,7 +30,7 @@ int ComputeOptionEntryHeight(int title, int text, int link, int t, bool compact)
 
 int ComputeOptionContentHeight(const std::vector<int>& heights, bool singleColumn, int clientHeight)
 {
-    int totals[2] = { 0, 0 };
+    int totals[2] = {0, 0};
     for (size_t i = 0; i < heights.size(); ++i)
         totals[GetOptionColumn(static_cast<int>(i), singleColumn)] += std::max(0, heights[i]);
     return std::max(std::max(totals[0], totals[1]), std::max(clientHeight, 1));

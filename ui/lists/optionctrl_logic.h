@@ -8,10 +8,10 @@
 const int kOptionSlots = 40;
 
 struct COptionColumnGeometry {
-    int m_nLeft[2] = {};   // column left edges (left, right column)
+    int m_nLeft[2] = {};  // column left edges (left, right column)
     int m_nRight[2] = {};
-    int m_nTextOffset = 0; // texts start this far right of the column's left edge
-    int m_nTextWidth = 0;  // width the texts are measured at
+    int m_nTextOffset = 0;  // texts start this far right of the column's left edge
+    int m_nTextWidth = 0;   // width the texts are measured at
 };
 
 // t and w: height and width of "AA" in the title font.

@@ -92,7 +92,7 @@ void COptionCtrl::RemoveAll()
 
 int COptionCtrl::HitLink(POINT client) const
 {
-    POINT p = { client.x, client.y + m_nScrollPos };
+    POINT p = {client.x, client.y + m_nScrollPos};
     for (int i = 0; i < kOptionSlots; ++i) {
         if (!m_items[i].strTitle.IsEmpty() && ::PtInRect(&m_items[i].rcLink, p))
             return i;
@@ -156,10 +156,10 @@ void COptionCtrl::Render(const RECT& client)
         item.nHeight = 0;
         if (item.strTitle.IsEmpty())
             continue;
-        const CString* parts[3] = { &item.strTitle, &item.strText, &item.strLink };
-        HFONT fonts[3] = { title, text, link };
+        const CString* parts[3] = {&item.strTitle, &item.strText, &item.strLink};
+        HFONT fonts[3] = {title, text, link};
         for (int k = 0; k < 3; ++k) {
-            RECT r = { 0, 0, g.m_nTextWidth, 0 };
+            RECT r = {0, 0, g.m_nTextWidth, 0};
             dc.SelectObject(fonts[k]);
             if (!parts[k]->IsEmpty())
                 dc.DrawText(*parts[k], &r, flags | DT_CALCRECT);
@@ -174,7 +174,7 @@ void COptionCtrl::Render(const RECT& client)
     dc.FillSolidRect(0, 0, width, m_nContentHeight, m_clrBack);
     dc.SetBkMode(OPAQUE);
     dc.SetBkColor(0xFFFFFF);
-    int y[2] = { 0, 0 };
+    int y[2] = {0, 0};
     const int space = m_bCompact ? t / 4 : t / 2;
     for (int i = 0; i < kOptionSlots; ++i) {
         COptionItem& item = m_items[i];
@@ -187,17 +187,17 @@ void COptionCtrl::Render(const RECT& client)
         if (item.nImage >= 0 && m_imageList.GetSafeHandle())
             m_imageList.Draw(&dc, item.nImage, CPoint(left, top + 4), ILD_NORMAL);
         const int textLeft = left + g.m_nTextOffset;
-        const CString* parts[3] = { &item.strTitle, &item.strText, &item.strLink };
-        HFONT fonts[3] = { title, text, link };
-        const COLORREF colors[3] = { titleColor, textColor, linkColor };
+        const CString* parts[3] = {&item.strTitle, &item.strText, &item.strLink};
+        HFONT fonts[3] = {title, text, link};
+        const COLORREF colors[3] = {titleColor, textColor, linkColor};
         for (int k = 0; k < 3; ++k) {
-            RECT r = { textLeft, top, right, top + measured[i][k] };
+            RECT r = {textLeft, top, right, top + measured[i][k]};
             dc.SelectObject(fonts[k]);
             dc.SetTextColor(colors[k]);
             dc.DrawText(*parts[k], &r, flags);
             if (k == 2) {
                 const int linkWidth = dc.GetTextExtent(item.strLink).cx;
-                item.rcLink = RECT{ textLeft, top, std::min(right, textLeft + linkWidth), top + measured[i][k] };
+                item.rcLink = RECT{textLeft, top, std::min(right, textLeft + linkWidth), top + measured[i][k]};
             }
             top += measured[i][k] + (k < 2 ? space : 0);
         }
@@ -216,7 +216,7 @@ void COptionCtrl::UpdateScrollBar()
     GetClientRect(&client);
     m_nScrollMax = ComputeOptionScrollMax(m_nContentHeight, client.bottom);
     m_nScrollPos = std::min(std::max(m_nScrollPos, 0), m_nScrollMax);
-    SCROLLINFO info = { sizeof(info) };
+    SCROLLINFO info = {sizeof(info)};
     info.fMask = SIF_RANGE | SIF_POS | SIF_PAGE;
     info.nMin = 0;
     info.nMax = m_nScrollMax > 0 ? m_nContentHeight - 1 : 0;
@@ -277,7 +277,7 @@ void COptionCtrl::OnLButtonUp(UINT, CPoint point)
 
 void COptionCtrl::OnVScroll(UINT code, UINT, CScrollBar*)
 {
-    SCROLLINFO info = { sizeof(info) };
+    SCROLLINFO info = {sizeof(info)};
     info.fMask = SIF_ALL;
     GetScrollInfo(SB_VERT, &info);
     int pos = m_nScrollPos;

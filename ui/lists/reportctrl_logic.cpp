@@ -16,7 +16,7 @@ bool IsBare(const CString& cell)
 
 int MeasuredLength(CString cell)
 {
-    for (const char* tag : { "<h1>", "<b>", "<red>", "<blue>", "<green>", "<gray>", "<2>", "<small>", "<fill>" })
+    for (const char* tag : {"<h1>", "<b>", "<red>", "<blue>", "<green>", "<gray>", "<2>", "<small>", "<fill>"})
         cell.Replace(tag, "");
     return cell.GetLength();
 }
@@ -47,7 +47,7 @@ CReportCell ParseReportCell(const CString& raw)
     const struct {
         const char* tag;
         COLORREF color;
-    } colors[] = { { "<red>", 0x0000C0 }, { "<blue>", 0x993300 }, { "<green>", 0x148200 }, { "<gray>", 0x464646 } };
+    } colors[] = {{"<red>", 0x0000C0}, {"<blue>", 0x993300}, {"<green>", 0x148200}, {"<gray>", 0x464646}};
     for (const auto& k : colors) {
         if (TakeAll(c.m_strText, k.tag)) {
             c.m_bColor = true;

@@ -15,9 +15,9 @@ struct CReportCell {
     bool m_bHeading = false;  // "<h1>"
     bool m_bSmall = false;    // "<small>" (not with "<h1>")
     bool m_bBold = false;
-    bool m_bSpan = false;     // "<2>"
-    bool m_bLine = false;     // "<line>"
-    bool m_bDotted = false;   // "<dotted>"
+    bool m_bSpan = false;    // "<2>"
+    bool m_bLine = false;    // "<line>"
+    bool m_bDotted = false;  // "<dotted>"
     bool m_bFill = false;
     bool m_bLink = false;
     bool m_bColor = false;
@@ -28,17 +28,17 @@ std::vector<CString> SplitReportRow(const CString& row);
 CReportCell ParseReportCell(const CString& raw);
 
 struct CReportMetrics {
-    int m_nZeroWidth = 8;      // width of "0" in the cell font
-    int m_nZeroHeight = 16;    // h0: height of "0" in the cell font
-    int m_nCellHeight = 16;    // height of the cell font
-    int m_nHeadingHeight = 20; // height of the heading font
-    int m_nLeading = 0;        // external leading of the cell font
+    int m_nZeroWidth = 8;       // width of "0" in the cell font
+    int m_nZeroHeight = 16;     // h0: height of "0" in the cell font
+    int m_nCellHeight = 16;     // height of the cell font
+    int m_nHeadingHeight = 20;  // height of the heading font
+    int m_nLeading = 0;         // external leading of the cell font
 };
 
 struct CReportLayout {
     std::vector<int> m_rowHeights;
     std::vector<int> m_colWidths;
-    int m_nRowHeight = 0;      // a normal row
+    int m_nRowHeight = 0;  // a normal row
 };
 
 // kinds: per column 0 left, 1 centred, 2 right.

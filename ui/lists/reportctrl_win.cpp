@@ -17,7 +17,15 @@ HWND FrameOf(HWND wnd)
 }
 
 // Fonts of one paint: normal, bold, heading, heading bold, small, small bold.
-enum { kFontNormal, kFontBold, kFontHeading, kFontHeadingBold, kFontSmall, kFontSmallBold, kFontCount };
+enum {
+    kFontNormal,
+    kFontBold,
+    kFontHeading,
+    kFontHeadingBold,
+    kFontSmall,
+    kFontSmallBold,
+    kFontCount
+};
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CNewReportCtrl, CButton)
@@ -107,7 +115,7 @@ void CNewReportCtrl::UpdateScrollBar()
     // the last row whole, from the real row heights.
     m_nMaxTopRow = ComputeReportMaxTopRow(Heights(), ContentHeight());
     m_nTopRow = std::min(std::max(m_nTopRow, 0), m_nMaxTopRow);
-    SCROLLINFO info = { sizeof(info) };
+    SCROLLINFO info = {sizeof(info)};
     info.fMask = SIF_RANGE | SIF_POS | SIF_PAGE;
     info.nMin = 0;
     info.nMax = m_nMaxTopRow > 0 ? m_nMaxTopRow : 0;
@@ -226,7 +234,7 @@ BOOL CNewReportCtrl::PreTranslateMessage(MSG* msg)
 
 void CNewReportCtrl::OnVScroll(UINT code, UINT, CScrollBar*)
 {
-    SCROLLINFO info = { sizeof(info) };
+    SCROLLINFO info = {sizeof(info)};
     info.fMask = SIF_ALL;
     GetScrollInfo(SB_VERT, &info);
     switch (code) {
@@ -313,8 +321,8 @@ void CNewReportCtrl::DrawItem(LPDRAWITEMSTRUCT dis)
 
     const CString face = GetUIFontName();
     CFont fonts[kFontCount];
-    const int sizes[kFontCount] = { m_nFontSize, m_nFontSize, m_nFontSize + 20, m_nFontSize + 20, m_nFontSize - 20,
-                                    m_nFontSize - 20 };
+    const int sizes[kFontCount] = {m_nFontSize, m_nFontSize, m_nFontSize + 20, m_nFontSize + 20, m_nFontSize - 20,
+                                   m_nFontSize - 20};
     for (int i = 0; i < kFontCount; ++i) {
         CXFont made;
         if (i % 2)
@@ -368,7 +376,7 @@ void CNewReportCtrl::DrawRow(CDC* dc, int row, int top, int left, int right, CFo
     int emptyLeft = -1;
     for (int i = 0; i < static_cast<int>(cells.size()); ++i) {
         const int colWidth = i < columns ? static_cast<int>(m_colWidths[i]) : 0;
-        RECT box = { x, top, x + colWidth, top + h };
+        RECT box = {x, top, x + colWidth, top + h};
         CReportCell cell = ParseReportCell(cells[static_cast<size_t>(i)]);
         UINT align = i < m_columnKinds.GetSize() ? m_columnKinds[i] : 0;
         if (cells.size() == 1) {

@@ -32,7 +32,7 @@ public:
     CReportFonts(int size, HDC dc)
     {
         const CString face = GetUIFontName();
-        const int sizes[3] = { size, size + 20, size - 20 };
+        const int sizes[3] = {size, size + 20, size - 20};
         for (int i = 0; i < 3; ++i) {
             m_fonts[2 * i].CreatePointFont(sizes[i], face, dc);
             m_fonts[2 * i + 1].CreateBoldPointFont(sizes[i], face, dc);
@@ -49,7 +49,7 @@ private:
     CXFont m_fonts[6];
 };
 
-} // namespace
+}  // namespace
 
 BEGIN_MESSAGE_MAP(CReportCtrl, CButton)
     // void OnVScroll(UINT, UINT, CScrollBar*)
@@ -194,7 +194,7 @@ void CReportCtrl::DrawLine(HDC dc, int line, int top, int left)
     for (int w : m_columnWidths)
         tableWidth += w;
     if (line == m_nSelected) {
-        RECT r = { left - 3, top, left + tableWidth + 3, top + height };
+        RECT r = {left - 3, top, left + tableWidth + 3, top + height};
         ::FillRect(dc, &r, CBrush(m_clrHighlightFill));
         ::FrameRect(dc, &r, CBrush(m_clrHighlightFrame));
     }
@@ -207,7 +207,7 @@ void CReportCtrl::DrawLine(HDC dc, int line, int top, int left)
         ParseReportViewCell(cells[i], cell);
         int x1 = 0, x2 = 0;
         ReportViewCellSpan(m_layout, cells, i, m_alignments, x1, x2);
-        RECT r = { left + x1, top, left + x2, top + height };
+        RECT r = {left + x1, top, left + x2, top + height};
         if (cell.fill)
             ::FillRect(dc, &r, CBrush(m_clrBackground));
         if (cell.rule != kReportViewNoRule) {
@@ -244,14 +244,14 @@ void CReportCtrl::DrawItem(LPDRAWITEMSTRUCT item)
     CMemoryDC dc(target, canvas);
     ::FillRect(dc, &client, CBrush(m_clrBackground));
 
-    const RECT inset = { kInsetX, kInsetY, client.right - kInsetX, client.bottom - kInsetY };
+    const RECT inset = {kInsetX, kInsetY, client.right - kInsetX, client.bottom - kInsetY};
     int rowsBottom = inset.top;
     for (size_t line = static_cast<size_t>(m_nFirstVisible); line < m_rowHeights.size() && rowsBottom < client.bottom; ++line)
         rowsBottom += m_rowHeights[line];
     int x = inset.left;
     for (size_t i = 0; i < m_columnWidths.size(); ++i) {
         if (i < m_columnColors.size() && m_columnColors[i] != m_clrBackground) {
-            RECT r = { x, inset.top, x + m_columnWidths[i], rowsBottom < inset.bottom ? rowsBottom : inset.bottom };
+            RECT r = {x, inset.top, x + m_columnWidths[i], rowsBottom < inset.bottom ? rowsBottom : inset.bottom};
             ::FillRect(dc, &r, CBrush(m_columnColors[i]));
         }
         x += m_columnWidths[i];

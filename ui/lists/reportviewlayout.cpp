@@ -14,13 +14,13 @@ struct CTagColor {
     COLORREF color;
 };
 const CTagColor kColorTags[] = {
-    { "<red>", RGB(192, 0, 0) },
-    { "<blue>", RGB(0, 51, 153) },
-    { "<green>", RGB(0, 130, 20) },
-    { "<gray>", RGB(70, 70, 70) },
+    {"<red>", RGB(192, 0, 0)},
+    {"<blue>", RGB(0, 51, 153)},
+    {"<green>", RGB(0, 130, 20)},
+    {"<gray>", RGB(70, 70, 70)},
 };
-const char* const kTags[] = { "<h1>", "<small>", "<b>", "<red>", "<blue>", "<green>", "<gray>",
-                              "<2>", "<line>", "<dotted>", "<fill>" };
+const char* const kTags[] = {"<h1>", "<small>", "<b>", "<red>", "<blue>", "<green>", "<gray>",
+                             "<2>", "<line>", "<dotted>", "<fill>"};
 
 int ColumnLeft(const CReportViewLayout& layout, size_t column)
 {
@@ -39,7 +39,7 @@ int TakeFrom(int& width, int floor, int& excess)
     return give;
 }
 
-} // namespace
+}  // namespace
 
 bool ReportViewRightAligned(const std::vector<UINT>& alignments, size_t column)
 {
@@ -86,7 +86,7 @@ void SplitReportViewLine(const CString& line, std::vector<CString>& cells)
 }
 
 int FitReportViewColumns(std::vector<int>& widths, const std::vector<int>& chars, int excess, int charWidth,
-                     int stretchColumn)
+                         int stretchColumn)
 {
     const size_t count = std::min(widths.size(), chars.size());
     for (int pass = 0; pass < 4 && excess > 0; ++pass) {
@@ -112,7 +112,7 @@ int FitReportViewColumns(std::vector<int>& widths, const std::vector<int>& chars
 }
 
 void LayoutReportView(const CStringArray& lines, const std::vector<UINT>& alignments, const CReportViewMetrics& metrics,
-                  int width, int stretchColumn, int fillShare, CReportViewLayout& layout)
+                      int width, int stretchColumn, int fillShare, CReportViewLayout& layout)
 {
     layout = CReportViewLayout();
     if (width < 0)
@@ -161,7 +161,7 @@ void LayoutReportView(const CStringArray& lines, const std::vector<UINT>& alignm
 }
 
 void ReportViewCellSpan(const CReportViewLayout& layout, const std::vector<CString>& cells, size_t index,
-                    const std::vector<UINT>& alignments, int& left, int& right)
+                        const std::vector<UINT>& alignments, int& left, int& right)
 {
     const size_t columns = layout.columnWidths.size();
     left = ColumnLeft(layout, index);
@@ -218,12 +218,12 @@ bool FullyVisible(const std::vector<int>& rowHeights, int first, int line, int v
     return height <= viewHeight;
 }
 
-} // namespace
+}  // namespace
 
 CReportViewKeyMove ReportViewKeyDown(bool down, int selected, const std::vector<int>& selectable, int firstVisible,
-                             int maximum, const std::vector<int>& rowHeights, int viewHeight)
+                                     int maximum, const std::vector<int>& rowHeights, int viewHeight)
 {
-    CReportViewKeyMove move = { selected, firstVisible };
+    CReportViewKeyMove move = {selected, firstVisible};
     const int count = static_cast<int>(selectable.size());
     if (count == 0 || (down && selected == count - 1) || (!down && selected == 0))
         return move;

@@ -16,7 +16,11 @@
 #include "fw/cstring.h"
 #include "fw/platform.h"
 
-enum ReportViewRule { kReportViewNoRule = 0, kReportViewSolid = 1, kReportViewDotted = 2 };
+enum ReportViewRule {
+    kReportViewNoRule = 0,
+    kReportViewSolid = 1,
+    kReportViewDotted = 2
+};
 
 struct CReportViewCell {
     CString text;  // tags removed
@@ -53,21 +57,28 @@ struct CReportViewLayout {
 // Lays the lines out over width pixels (or tenths of a millimetre).
 // alignments holds DrawText flags per column (2 right-aligned).
 void LayoutReportView(const CStringArray& lines, const std::vector<UINT>& alignments, const CReportViewMetrics& metrics,
-                  int width, int stretchColumn, int fillShare, CReportViewLayout& layout);
+                      int width, int stretchColumn, int fillShare, CReportViewLayout& layout);
 // Takes up to excess away from the columns in the four passes from the
 // left; no column goes below its floor or below zero. The excess not used.
 int FitReportViewColumns(std::vector<int>& widths, const std::vector<int>& chars, int excess, int charWidth,
-                     int stretchColumn);
+                         int stretchColumn);
 
 // Left and right edge of a line's cell from the table's left edge: its
 // column, the next with "<2>", the empty cells after a left-aligned text,
 // the empty cell before a right-aligned one.
 void ReportViewCellSpan(const CReportViewLayout& layout, const std::vector<CString>& cells, size_t index,
-                    const std::vector<UINT>& alignments, int& left, int& right);
+                        const std::vector<UINT>& alignments, int& left, int& right);
 
 // Scrolling by lines: the maximum for the content in a client from top to
 // bottom, and the position after a scroll step, kept within 0..maximum-1.
-enum ReportViewScrollCode { kReportViewLineUp, kReportViewLineDown, kReportViewPageUp, kReportViewPageDown, kReportViewThumb, kReportViewOther };
+enum ReportViewScrollCode {
+    kReportViewLineUp,
+    kReportViewLineDown,
+    kReportViewPageUp,
+    kReportViewPageDown,
+    kReportViewThumb,
+    kReportViewOther
+};
 int ReportViewScrollMax(int lineHeight, int lineCount, int clientTop, int clientBottom);
 int ReportViewScrollPosition(int position, int code, int thumb, int maximum);
 
@@ -79,7 +90,7 @@ struct CReportViewKeyMove {
     int firstVisible;
 };
 CReportViewKeyMove ReportViewKeyDown(bool down, int selected, const std::vector<int>& selectable, int firstVisible,
-                             int maximum, const std::vector<int>& rowHeights, int viewHeight);
+                                     int maximum, const std::vector<int>& rowHeights, int viewHeight);
 
 // The lines of a text file without their line ends; false when it cannot
 // be opened (lines then empty).

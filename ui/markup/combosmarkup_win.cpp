@@ -24,7 +24,7 @@ Control* SubclassNew(CMarkupItem& item)
     return control;
 }
 
-} // namespace
+}  // namespace
 
 CWnd* ConvertBitmapList(CMarkupItem& item)
 {

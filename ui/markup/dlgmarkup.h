@@ -13,7 +13,7 @@
 #include "ui/markup/dlgmarkup_logic.h"
 
 struct CMarkupOptions {
-    CRectArray m_Regions;              // panel regions, dialog client coordinates
+    CRectArray m_Regions;  // panel regions, dialog client coordinates
     COLORREF m_PanelBack = 0xFFFFFF;
     COLORREF m_PanelText = 0x141414;
     COLORREF m_SurroundBack = 0xFFFFFF;
@@ -27,26 +27,26 @@ struct CMarkupOptions {
     BOOL m_bPage = FALSE;
     BOOL m_bGradient = FALSE;
     int* m_pListIdOut = nullptr;
-    LOGFONT* m_pFont = nullptr;        // null: a 9-point UI font
+    LOGFONT* m_pFont = nullptr;  // null: a 9-point UI font
 
     void Reset();
 };
 
 // One match, handed to the kind's converter.
 struct CMarkupItem {
-    CWnd* m_pDialog = nullptr;         // the window being walked
-    HWND m_hWnd = nullptr;             // the template control
+    CWnd* m_pDialog = nullptr;  // the window being walked
+    HWND m_hWnd = nullptr;      // the template control
     UINT m_nID = 0;
     MarkupKind m_Kind = MK_COUNT;
-    CString m_Tag;                     // the matched tag in lower case ("<htext>"), empty for untagged kinds
-    CString m_Caption;                 // the whole caption
-    CString m_Rest;                    // the caption without the tag
-    COLORREF m_Back = 0xFFFFFF;        // colour pair of the control's position
+    CString m_Tag;               // the matched tag in lower case ("<htext>"), empty for untagged kinds
+    CString m_Caption;           // the whole caption
+    CString m_Rest;              // the caption without the tag
+    COLORREF m_Back = 0xFFFFFF;  // colour pair of the control's position
     COLORREF m_Text = 0x141414;
-    BOOL m_bOutside = FALSE;           // outside every panel region
+    BOOL m_bOutside = FALSE;  // outside every panel region
     const CMarkupOptions* m_pOptions = nullptr;
-    LOGFONT m_Font{};                  // the options' font, or the 9-point UI font
-    int m_nRowHeight = 0;              // H: SM_CYEDGE + tmHeight * 4 / 3
+    LOGFONT m_Font{};      // the options' font, or the 9-point UI font
+    int m_nRowHeight = 0;  // H: SM_CYEDGE + tmHeight * 4 / 3
 
     // Background for "background or transparent".
     COLORREF BackOrTransparent() const { return m_bOutside ? 0x010101 : m_Back; }

@@ -12,14 +12,30 @@ struct TagRow {
 
 // Rows 2-17 of the engine's table, in the order they are tried.
 const TagRow kTagRows[] = {
-    {"<group>", MK_GROUP},       {"<optionctrl>", MK_OPTIONCTRL}, {"<html>", MK_HTML},
-    {"<text>", MK_TEXT},         {"<colored>", MK_COLORED},       {"<htext>", MK_HTMLTEXT},
-    {"<btext>", MK_HTMLTEXT},    {"<ctext>", MK_HTMLTEXT},        {"<itext>", MK_HTMLTEXT},
-    {"<stext>", MK_HTMLTEXT},    {"<xtext>", MK_HTMLTEXT},        {"<ptext>", MK_HTMLTEXT},
-    {"<colwnd>", MK_COLWND},     {"<colwnd2>", MK_COLWND},        {"<head>", MK_HEAD},
-    {"<tab>", MK_TAB},           {"<textwnd>", MK_TEXTWND},       {"<bluewnd>", MK_TEXTWND},
-    {"<headwnd>", MK_HEADWND},   {"<buttonbar>", MK_BUTTONBAR},   {"<line>", MK_LINE},
-    {"<grayline>", MK_GRAYLINE}, {"<img>", MK_IMG},               {"<imgbt>", MK_IMGBT},
+    {"<group>", MK_GROUP},
+    {"<optionctrl>", MK_OPTIONCTRL},
+    {"<html>", MK_HTML},
+    {"<text>", MK_TEXT},
+    {"<colored>", MK_COLORED},
+    {"<htext>", MK_HTMLTEXT},
+    {"<btext>", MK_HTMLTEXT},
+    {"<ctext>", MK_HTMLTEXT},
+    {"<itext>", MK_HTMLTEXT},
+    {"<stext>", MK_HTMLTEXT},
+    {"<xtext>", MK_HTMLTEXT},
+    {"<ptext>", MK_HTMLTEXT},
+    {"<colwnd>", MK_COLWND},
+    {"<colwnd2>", MK_COLWND},
+    {"<head>", MK_HEAD},
+    {"<tab>", MK_TAB},
+    {"<textwnd>", MK_TEXTWND},
+    {"<bluewnd>", MK_TEXTWND},
+    {"<headwnd>", MK_HEADWND},
+    {"<buttonbar>", MK_BUTTONBAR},
+    {"<line>", MK_LINE},
+    {"<grayline>", MK_GRAYLINE},
+    {"<img>", MK_IMG},
+    {"<imgbt>", MK_IMGBT},
 };
 
 bool StartsWithNoCase(const CString& text, const char* prefix)
@@ -131,7 +147,7 @@ bool ApplyColorWords(CString& text, int& rowColor)
 
 CString StripMeasureTags(const CString& text)
 {
-    static const char* const kTags[] = {"<htext>", "<text>",  "<html>", "<line>", "<strong>",
+    static const char* const kTags[] = {"<htext>", "<text>", "<html>", "<line>", "<strong>",
                                         "</strong>", "</big>", "<link>", "</link>"};
     CString out = text;
     for (const char* tag : kTags)
@@ -189,9 +205,9 @@ GroupTitle ParseGroupTitle(const CString& caption)
 
 BOOL NextHelpToken(CString& token, CString& rest, int& kind)
 {
-    static const char* const kTags[] = {nullptr,  "<b>",    "</b>",   "<u>",    "</u>",   "<link>",
-                                        "</link>", "<big>",  "</big>", "<br>",   "<line>", "<blue>",
-                                        "</blue>", "<red>",  "</red>", "<h1>",   "</h1>"};
+    static const char* const kTags[] = {nullptr, "<b>", "</b>", "<u>", "</u>", "<link>",
+                                        "</link>", "<big>", "</big>", "<br>", "<line>", "<blue>",
+                                        "</blue>", "<red>", "</red>", "<h1>", "</h1>"};
     token.Empty();
     kind = HT_WORD;
     if (rest.IsEmpty())

@@ -109,9 +109,23 @@ GroupTitle ParseGroupTitle(const CString& caption);
 
 // Help pane tokens.
 enum HelpTokenKind {
-    HT_WORD, HT_BOLD, HT_BOLD_END, HT_UNDERLINE, HT_UNDERLINE_END, HT_LINK, HT_LINK_END,
-    HT_BIG, HT_BIG_END, HT_BREAK, HT_LINE, HT_BLUE, HT_BLUE_END, HT_RED, HT_RED_END,
-    HT_H1, HT_H1_END
+    HT_WORD,
+    HT_BOLD,
+    HT_BOLD_END,
+    HT_UNDERLINE,
+    HT_UNDERLINE_END,
+    HT_LINK,
+    HT_LINK_END,
+    HT_BIG,
+    HT_BIG_END,
+    HT_BREAK,
+    HT_LINE,
+    HT_BLUE,
+    HT_BLUE_END,
+    HT_RED,
+    HT_RED_END,
+    HT_H1,
+    HT_H1_END
 };
 // Takes the next token off the front of rest; FALSE when rest is empty.
 // A word runs to the next "<" or space, a space ending it belongs to it.

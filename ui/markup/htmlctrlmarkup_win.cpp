@@ -36,13 +36,13 @@ struct TextVariant {
 };
 
 const TextVariant kVariants[] = {
-    { "<htext>", false, false, -1, 0 },
-    { "<btext>", true, false, -1, 0 },
-    { "<ctext>", false, true, -1, 0 },
-    { "<itext>", false, true, 8, 0 },
-    { "<stext>", false, true, 3, 16 },
-    { "<xtext>", false, true, 6, 16 },
-    { "<ptext>", false, true, 15, 24 },
+    {"<htext>", false, false, -1, 0},
+    {"<btext>", true, false, -1, 0},
+    {"<ctext>", false, true, -1, 0},
+    {"<itext>", false, true, 8, 0},
+    {"<stext>", false, true, 3, 16},
+    {"<xtext>", false, true, 6, 16},
+    {"<ptext>", false, true, 15, 24},
 };
 
 }  // namespace

@@ -41,5 +41,4 @@ void InstallKitMarkup()
 
     // --- lists, report, column bar, options list
     RegisterListMarkup();
-
 }

@@ -23,9 +23,9 @@ struct MarkupFontStyle {
 };
 
 struct MarkupFontMetrics {
-    int height = 0;            // tmHeight
-    int ascent = 0;            // tmAscent
-    int externalLeading = 0;   // tmExternalLeading
+    int height = 0;           // tmHeight
+    int ascent = 0;           // tmAscent
+    int externalLeading = 0;  // tmExternalLeading
 };
 
 class ITextMeasurer {
@@ -40,11 +40,21 @@ public:
 // Mark-up text view
 
 const int kHtmlLinkSlots = 20;
-const int kHtmlAutoLinkSlots = 10;   // automatic links; also the slots hit-tested
+const int kHtmlAutoLinkSlots = 10;  // automatic links; also the slots hit-tested
 
-enum HtmlLinkType { HTML_LINK_NONE = 0, HTML_LINK_WEB = 1, HTML_LINK_MAIL = 2, HTML_LINK_BUTTON = 3 };
+enum HtmlLinkType {
+    HTML_LINK_NONE = 0,
+    HTML_LINK_WEB = 1,
+    HTML_LINK_MAIL = 2,
+    HTML_LINK_BUTTON = 3
+};
 
-enum HtmlFontKind { HTML_FONT_BASE, HTML_FONT_BOLD, HTML_FONT_LINK, HTML_FONT_HEADING };
+enum HtmlFontKind {
+    HTML_FONT_BASE,
+    HTML_FONT_BOLD,
+    HTML_FONT_LINK,
+    HTML_FONT_HEADING
+};
 MarkupFontStyle HtmlFontStyle(HtmlFontKind kind);
 
 struct HtmlViewColors {
@@ -58,24 +68,30 @@ struct HtmlViewColors {
 };
 
 struct HtmlViewParams {
-    RECT rect = { 0, 0, 0, 0 };          // before the margins
-    int margins[4] = { 3, 2, 3, 2 };     // left, top, right, bottom
+    RECT rect = {0, 0, 0, 0};       // before the margins
+    int margins[4] = {3, 2, 3, 2};  // left, top, right, bottom
     HtmlViewColors colors;
     int imageSize = 16;
     bool selectable = false;
-    std::vector<int> selectedWords;      // indexes into the word rectangles
+    std::vector<int> selectedWords;  // indexes into the word rectangles
 };
 
 struct HtmlViewStep {
-    enum Kind { Word, Fill, Line, Image, Bitmap } kind = Word;
+    enum Kind {
+        Word,
+        Fill,
+        Line,
+        Image,
+        Bitmap
+    } kind = Word;
     // Word: the box drawn into; Fill: the area; Line: from (left, top) to
     // (right, top); Image, Bitmap: the position in (left, top).
-    RECT rect = { 0, 0, 0, 0 };
+    RECT rect = {0, 0, 0, 0};
     CString text;
     HtmlFontKind font = HTML_FONT_BASE;
     COLORREF color = 0;
     bool rightAligned = false;
-    int number = 0;                      // image index or bitmap id
+    int number = 0;  // image index or bitmap id
 };
 
 struct HtmlViewLayout {
@@ -85,8 +101,8 @@ struct HtmlViewLayout {
     int linkTypes[kHtmlLinkSlots] = {};
     std::vector<RECT> wordRects;
     CString selection;
-    int lineHeight = 10;                 // base line height
-    int bottom = 0;                      // y + height of the last line
+    int lineHeight = 10;  // base line height
+    int bottom = 0;       // y + height of the last line
 };
 
 // The render pass of the view (see markuplayoutview.cpp for the tag table).
@@ -114,18 +130,18 @@ CString MakeWebLinkTarget(const CString& word);
 
 struct HtmlTextColors {
     COLORREF text = 0x000000;
-    COLORREF blue = 0x993300;            // already chosen for enabled / disabled
+    COLORREF blue = 0x993300;  // already chosen for enabled / disabled
     COLORREF red = 0x000ACD;
     COLORREF green = 0x006400;
     COLORREF gray = 0xC0C0C0;
-    COLORREF link = 0x993300;            // already chosen for enabled / disabled
+    COLORREF link = 0x993300;  // already chosen for enabled / disabled
     COLORREF line = 0xAE7024;
     COLORREF grayLine = 0xE0E0E0;
     COLORREF mark = 0x78DCFF;
 };
 
 struct HtmlTextParams {
-    RECT rect = { 0, 0, 0, 0 };          // before the inner margin
+    RECT rect = {0, 0, 0, 0};  // before the inner margin
     int innerMargin = 4;
     int tabPos = 0;
     bool underlineLinks = true;
@@ -133,26 +149,31 @@ struct HtmlTextParams {
 };
 
 struct HtmlTextStep {
-    enum Kind { Word, Square, Line, Icon } kind = Word;
+    enum Kind {
+        Word,
+        Square,
+        Line,
+        Icon
+    } kind = Word;
     // Word: the box drawn into; Square: the frame (pen 0xA0A0A0, fill
     // color); Line: from (left, top) to (right, top); Icon: the image's
     // square.
-    RECT rect = { 0, 0, 0, 0 };
+    RECT rect = {0, 0, 0, 0};
     CString text;
     MarkupFontStyle font;
     COLORREF color = 0;
     bool rightAligned = false;
-    bool marked = false;                 // Word: filled with the mark colour first
-    RECT markRect = { 0, 0, 0, 0 };
-    int number = 0;                      // Icon: image index
+    bool marked = false;  // Word: filled with the mark colour first
+    RECT markRect = {0, 0, 0, 0};
+    int number = 0;  // Icon: image index
 };
 
 struct HtmlTextLayout {
     std::vector<HtmlTextStep> steps;
     std::vector<RECT> linkRects;
-    int lineHeight = 10;                 // standard line height
-    int height = 0;                      // bottom of the last line minus the top
-    int width = 0;                       // widest line
+    int lineHeight = 10;  // standard line height
+    int height = 0;       // bottom of the last line minus the top
+    int width = 0;        // widest line
 };
 
 void LayoutHtmlText(const char* text, const HtmlTextParams& params, ITextMeasurer& measurer, HtmlTextLayout& out);

@@ -70,7 +70,7 @@ HFONT CMarkupFontSet::Get(const MarkupFontStyle& style)
 SIZE CGdiTextMeasurer::MeasureText(const MarkupFontStyle& font, const char* text, int length)
 {
     CDCSelect select(m_dc, m_fonts.Get(font));
-    SIZE size = { 0, 0 };
+    SIZE size = {0, 0};
     GetTextExtentPoint32A(m_dc, text, length, &size);
     return size;
 }
@@ -93,7 +93,7 @@ void DrawMarkupWord(HDC dc, const CString& word, const RECT& box, bool rightAlig
     if (length <= 0)
         return;
     std::vector<INT> ends(length), advances(length);
-    SIZE size = { 0, 0 };
+    SIZE size = {0, 0};
     if (!GetTextExtentExPointA(dc, word.GetString(), length, 0, nullptr, ends.data(), &size))
         return;
     for (int i = 0; i < length; ++i)

@@ -38,7 +38,7 @@ private:
 
     int left = 0, top = 0, right = 0;
     int x = 0, y = 0;
-    int lineStart = 0;            // x where the current line began
+    int lineStart = 0;  // x where the current line began
     int lineHeight = 0, registerHeight = 0, standard = 0;
     int baseOffset = 0;
     MarkupFontStyle font;
@@ -82,7 +82,7 @@ void TextPass::Run(const char* text)
                 if (tag != TT_NONE)
                     Tag(tag);
                 else
-                    Word(p, i);   // shown without its closing ">"
+                    Word(p, i);  // shown without its closing ">"
                 p += i + 1;
             } else {
                 Word(p, i);
@@ -189,7 +189,7 @@ void TextPass::Tag(TextTag tag)
     case TT_IYELLOW:
     case TT_IRED:
     case TT_IWHITE: {
-        static const COLORREF fills[] = { 0xFFCCAA, 0xCCFFC2, 0xAAF5F5, 0xC8C8FF, 0xFFFFFF };
+        static const COLORREF fills[] = {0xFFCCAA, 0xCCFFC2, 0xAAF5F5, 0xC8C8FF, 0xFFFFFF};
         if (right - x < 20 && right - left > 20)
             LineBreak();
         step.kind = HtmlTextStep::Square;

@@ -10,10 +10,10 @@
 
 // What the prefixes of a caption ask for (portable, see dlgmarkup_logic.h).
 struct MarkupTextPrefixes {
-    CString m_Text;                    // the text without the prefixes taken off
+    CString m_Text;  // the text without the prefixes taken off
     BOOL m_bBig = FALSE;
     BOOL m_bBold = FALSE;
-    int m_nAlign = 0;                  // 0 format flags and indent, 1 centre, 2 right
+    int m_nAlign = 0;  // 0 format flags and indent, 1 centre, 2 right
 };
 MarkupTextPrefixes ParseMarkupTextPrefixes(const CString& text);
 

@@ -13,16 +13,68 @@ char LowerAscii(char c)
 }
 
 const char* const kViewTags[24] = {
-    "<br>", "<strong>", "</strong>", "<red>", "</red>", "<hr>", "<yellowline>", "<tab", "<img", "<bmp",
-    "<h1>", "</h1>", "<rtab", "<smallhr>", "<newline", "<hbmp>", "<button>", "</button>", "<b>", "</b>",
-    "<blue>", "</blue>", "<green>", "</green>",
+    "<br>",
+    "<strong>",
+    "</strong>",
+    "<red>",
+    "</red>",
+    "<hr>",
+    "<yellowline>",
+    "<tab",
+    "<img",
+    "<bmp",
+    "<h1>",
+    "</h1>",
+    "<rtab",
+    "<smallhr>",
+    "<newline",
+    "<hbmp>",
+    "<button>",
+    "</button>",
+    "<b>",
+    "</b>",
+    "<blue>",
+    "</blue>",
+    "<green>",
+    "</green>",
 };
 
 const char* const kTextTags[35] = {
-    "", "<b>", "</b>", "<u>", "</u>", "<link>", "</link>", "<big>", "</big>", "<br>", "<line>",
-    "<blue>", "</blue>", "<red>", "</red>", "<h1>", "</h1>", "<green>", "</green>",
-    "<iblue>", "<igreen>", "<iyellow>", "<ired>", "<iwhite>", "<right>", "<grayline>", "<iview>", "<igear>", "<itablet>",
-    "<gray>", "</gray>", "<mark>", "</mark>", "<tab>", "<br.5>",
+    "",
+    "<b>",
+    "</b>",
+    "<u>",
+    "</u>",
+    "<link>",
+    "</link>",
+    "<big>",
+    "</big>",
+    "<br>",
+    "<line>",
+    "<blue>",
+    "</blue>",
+    "<red>",
+    "</red>",
+    "<h1>",
+    "</h1>",
+    "<green>",
+    "</green>",
+    "<iblue>",
+    "<igreen>",
+    "<iyellow>",
+    "<ired>",
+    "<iwhite>",
+    "<right>",
+    "<grayline>",
+    "<iview>",
+    "<igear>",
+    "<itablet>",
+    "<gray>",
+    "</gray>",
+    "<mark>",
+    "</mark>",
+    "<tab>",
+    "<br.5>",
 };
 
 }  // namespace
@@ -79,7 +131,7 @@ ViewTag LookUpViewTag(const char* token, int length, int& number)
     for (int i = 0; i < 24; ++i)
         if (EqualsNoCase(token, length, kViewTags[i]))
             return (ViewTag)i;
-    static const ViewTag numeric[] = { VT_TAB, VT_IMG, VT_BMP, VT_RTAB, VT_NEWLINE };
+    static const ViewTag numeric[] = {VT_TAB, VT_IMG, VT_BMP, VT_RTAB, VT_NEWLINE};
     for (ViewTag tag : numeric) {
         const char* prefix = kViewTags[tag];
         int n = (int)strlen(prefix);

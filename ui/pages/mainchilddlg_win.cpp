@@ -6,7 +6,6 @@
 #include "ui/core/theme.h"
 
 
-
 BEGIN_MESSAGE_MAP(CMainChildDlg, CNewDialog)
     ON_WM_SIZE()
     ON_COMMAND_RANGE(ID_PERIOD_FIRST, ID_PERIOD_LAST, OnPeriodCommand)
@@ -22,7 +21,7 @@ int CurrentYear()
     return now.wYear;
 }
 
-} // namespace
+}  // namespace
 
 CMainChildDlg::CMainChildDlg(UINT templateId, CWnd* parent)
 {
@@ -204,7 +203,7 @@ void SetCmdUIText(CCmdUI* ui, LPCSTR text)
     if (ui->m_pMenu) {
         if (ui->m_pSubMenu)
             return;
-        MENUITEMINFOA info = { sizeof(info) };
+        MENUITEMINFOA info = {sizeof(info)};
         info.fMask = MIIM_STRING;
         info.dwTypeData = const_cast<char*>(text ? text : "");
         ::SetMenuItemInfoA(ui->m_pMenu->m_hMenu, ui->m_nIndex, TRUE, &info);

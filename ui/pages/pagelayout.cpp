@@ -44,7 +44,7 @@ bool ScaleLayoutEntry(const CPageLayoutEntry& page, const CPageLayoutEntry& entr
         height = r.bottom - r.top;
     if (entry.isPicture)
         width = r.right - r.left;
-    out = RECT{ left, top, left + width, top + height };
+    out = RECT{left, top, left + width, top + height};
     return true;
 }
 

@@ -28,13 +28,15 @@ extern int g_nHomeDisabled;
 // One recorded control of a page's layout table.
 struct CPageLayoutEntry {
     int id = 0;
-    RECT rect = { 0, 0, 0, 0 };
+    RECT rect = {0, 0, 0, 0};
     BYTE reserved = 0;
     BYTE isCombo = 0;
     BYTE isPicture = 0;
 };
 
-enum { PAGE_LAYOUT_MAX = 200 };
+enum {
+    PAGE_LAYOUT_MAX = 200
+};
 
 // Combo-box flag of a window class name (lower-cased inside).
 bool IsLayoutComboClass(const char* className);

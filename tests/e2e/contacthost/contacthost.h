@@ -12,10 +12,10 @@
 // of the second dial button and of the mail link in the mark-up control's
 // client coordinates, MAKELONG(x, y).
 #define CONTACTHOST_BUTTON2_PROP "ContactHostButton2"
-#define CONTACTHOST_MAIL_PROP    "ContactHostMail"
+#define CONTACTHOST_MAIL_PROP "ContactHostMail"
 
 // Files of the working folder: the editor's outcome ("ok=", then the stored
 // fields), the telephony calls and the mail hand-overs, one line each.
 #define CONTACTHOST_RESULT "result.txt"
-#define CONTACTHOST_CALLS  "calls.txt"
-#define CONTACTHOST_MAILS  "mails.txt"
+#define CONTACTHOST_CALLS "calls.txt"
+#define CONTACTHOST_MAILS "mails.txt"

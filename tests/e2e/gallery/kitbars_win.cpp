@@ -29,9 +29,9 @@ namespace {
 const UINT kDisabledRow = 42512;  // the group row whose handler disables it
 const int kRows = 2000;
 
-const char* const kNames[] = { "Schneider", "M\xFCller", "Zimmermann", "Becker", "Wagner",
-                               "Hoffmann", "Klein", "\xD6zt\xFCrk", "Fischer", "Otto" };
-const char* const kPlaces[] = { "Berlin", "K\xF6ln", "Hamburg", "Leipzig", "Bremen", "Essen", "Kiel" };
+const char* const kNames[] = {"Schneider", "M\xFCller", "Zimmermann", "Becker", "Wagner",
+                              "Hoffmann", "Klein", "\xD6zt\xFCrk", "Fischer", "Otto"};
+const char* const kPlaces[] = {"Berlin", "K\xF6ln", "Hamburg", "Leipzig", "Bremen", "Essen", "Kiel"};
 
 bool IsHostCommand(UINT id)
 {
@@ -84,7 +84,7 @@ BOOL CBarsFrame::Build()
     SetWindowText(HOST_BARS_TITLE);
 
     CDWordArray commands;
-    for (DWORD id : { (DWORD)ID_VIEW_KONTAKTE, (DWORD)0, (DWORD)ID_BACK, (DWORD)ID_SEARCH })
+    for (DWORD id : {(DWORD)ID_VIEW_KONTAKTE, (DWORD)0, (DWORD)ID_BACK, (DWORD)ID_SEARCH})
         commands.Add(id);
     if (!m_toolbar.CreateBar(this, commands, 0))
         return FALSE;

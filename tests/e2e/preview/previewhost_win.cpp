@@ -24,18 +24,20 @@ void FillPortrait(CPrintDocument& doc)
         if (page)
             doc.NewItem()->m_nKind = kItemPageBreak;
         CString title;
-        title.Format("Seite %d: Kontakte (M\xFCller) \\ Gr\xFC\xDF" "e", page + 1);
-        RECT r = { 200, 200, 1900, 320 };
+        title.Format("Seite %d: Kontakte (M\xFCller) \\ Gr\xFC\xDF"
+                     "e",
+                     page + 1);
+        RECT r = {200, 200, 1900, 320};
         doc.AddText(title, &r, 0x1 | 0x20, 16, TRUE);
         CPrintItem* frame = doc.NewItem();
         frame->m_nKind = kItemFrame;
-        frame->m_rect = RECT{ 150, 150, 1950, 370 };
+        frame->m_rect = RECT{150, 150, 1950, 370};
         doc.AddFilledRect(RGB(200, 200, 200), 200, 500, 1900, 700);
         for (int line = 0; line < 10; ++line) {
             doc.AddLine(200, 900 + line * 150, 1900, 900 + line * 150);
             CString text;
             text.Format("Zeile %d auf Seite %d", line + 1, page + 1);
-            RECT t = { 220, 800 + line * 150, 1900, 890 + line * 150 };
+            RECT t = {220, 800 + line * 150, 1900, 890 + line * 150};
             doc.AddText(text, &t, 0x20, 10, FALSE);
         }
         doc.m_clrLine = kNoColor;
@@ -46,7 +48,7 @@ void FillPortrait(CPrintDocument& doc)
 
 void FillLandscape(CPrintDocument& doc)
 {
-    RECT r = { 200, 200, 2700, 320 };
+    RECT r = {200, 200, 2700, 320};
     doc.AddText("Querformat", &r, 0x1 | 0x20, 20, TRUE);
     doc.AddFilledRect(RGB(0, 0, 0), 200, 600, 1400, 1600);
 }
@@ -55,7 +57,7 @@ class CPreviewHostApp : public CWinApp {
 public:
     BOOL InitInstance() override
     {
-        INITCOMMONCONTROLSEX icc = { sizeof icc, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES };
+        INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
         ::InitCommonControlsEx(&icc);
         ApplyApplicationTheme(0);
         CMainFrame* frame = new CMainFrame;
@@ -83,7 +85,7 @@ public:
 
 CPreviewHostApp theHost;
 
-} // namespace
+}  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int show)
 {

@@ -12,8 +12,16 @@ using namespace kittest;
 
 namespace {
 
-enum { IDC_BAR = 501, IDC_SPIN = 502, IDC_BIGSPIN = 503 };
-enum { CMD_NEW = 40001, CMD_LIST = 40002, CMD_MORE = 40003 };
+enum {
+    IDC_BAR = 501,
+    IDC_SPIN = 502,
+    IDC_BIGSPIN = 503
+};
+enum {
+    CMD_NEW = 40001,
+    CMD_LIST = 40002,
+    CMD_MORE = 40003
+};
 
 class BarTest : public ::testing::Test {
 protected:
@@ -75,11 +83,15 @@ TEST_F(BarTest, ReleaseOnThePressedButtonPostsItsCommand)
 {
     bar->m_bDisabled[2] = TRUE;
     bar->m_nCommand[1] = 0;
-    struct { const char* name; int down, up; UINT command; } cases[] = {
-        { "click", 0, 0, CMD_NEW },
-        { "released over another button", 0, 1, 0 },
-        { "no command id", 1, 1, 0 },
-        { "disabled", 2, 2, 0 },
+    struct {
+        const char* name;
+        int down, up;
+        UINT command;
+    } cases[] = {
+        {"click", 0, 0, CMD_NEW},
+        {"released over another button", 0, 1, 0},
+        {"no command id", 1, 1, 0},
+        {"disabled", 2, 2, 0},
     };
     for (const auto& c : cases) {
         PressRelease(c.down, c.up);
@@ -120,9 +132,9 @@ TEST_F(BarTest, HotButtonFollowsTheMouseAndClearsWhenTheHookSeesItLeave)
     RECT screen = bar->m_Rects[1];
     bar->ClientToScreen(&screen);
     MOUSEHOOKSTRUCT m = {};
-    m.pt = { screen.left + 2, screen.top + 2 };
+    m.pt = {screen.left + 2, screen.top + 2};
     MouseHookProc(HC_ACTION, WM_MOUSEMOVE, (LPARAM)&m);
-    m.pt = { screen.left + 2, screen.bottom + 100 };
+    m.pt = {screen.left + 2, screen.bottom + 100};
     MouseHookProc(HC_ACTION, WM_MOUSEMOVE, (LPARAM)&m);
     CommandDlg::Pump();
     EXPECT_EQ(bar->m_nHot, -1);
@@ -173,7 +185,7 @@ protected:
     // Puts the cursor over the client point of the control.
     void CursorAt(CWnd* w, int x, int y)
     {
-        POINT p = { x, y };
+        POINT p = {x, y};
         w->ClientToScreen(&p);
         ::SetCursorPos(p.x, p.y);
     }
@@ -208,7 +220,10 @@ TEST_F(SpinTest, PressFiresAtOnceThenRepeatsThroughItsTimers)
     EXPECT_EQ(got[0].id, (UINT)IDC_SPIN);
     EXPECT_EQ(got[0].control, 0);
 
-    struct { UINT timer; int phase; } steps[] = { { kSpinFirstTimer, 2 }, { kSpinRepeatTimer, 2 } };
+    struct {
+        UINT timer;
+        int phase;
+    } steps[] = {{kSpinFirstTimer, 2}, {kSpinRepeatTimer, 2}};
     for (const auto& s : steps) {
         spin->SendMessage(WM_TIMER, s.timer, 0);
         EXPECT_EQ(spin->m_nPhase, s.phase);
@@ -252,9 +267,12 @@ TEST_F(SpinTest, DrawsBothArrowsOnItsBackground)
     spin->m_Background = 0xFFFFFF;
     spin->m_ArrowColor = 0x804000;
     spin->m_EnabledImages.DeleteImageList();
-    struct { bool enabled; COLORREF ink; } cases[] = {
-        { true, 0x804000 },
-        { false, RGB(GetColorLuminance(0x804000), GetColorLuminance(0x804000), GetColorLuminance(0x804000)) },
+    struct {
+        bool enabled;
+        COLORREF ink;
+    } cases[] = {
+        {true, 0x804000},
+        {false, RGB(GetColorLuminance(0x804000), GetColorLuminance(0x804000), GetColorLuminance(0x804000))},
     };
     for (const auto& c : cases) {
         spin->EnableWindow(c.enabled);

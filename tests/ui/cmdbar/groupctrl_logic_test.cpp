@@ -28,7 +28,7 @@ std::vector<CGroupEntry> Build(const std::vector<GroupMenuItem>& menu, int group
 
 TEST(GroupEntries, ThreePopupsOfTwoCommands)
 {
-    const auto entries = Build({ Popup("A", { 11, 12 }), Popup("B", { 21, 22 }), Popup("C", { 31, 32 }) });
+    const auto entries = Build({Popup("A", {11, 12}), Popup("B", {21, 22}), Popup("C", {31, 32})});
     ASSERT_EQ(entries.size(), 9u);
     std::vector<int> groups;
     int headings = 0;
@@ -41,7 +41,7 @@ TEST(GroupEntries, ThreePopupsOfTwoCommands)
         }
     }
     EXPECT_EQ(headings, 3);
-    EXPECT_EQ(groups, (std::vector<int>{ 1, 1, 2, 2, 3, 3 }));
+    EXPECT_EQ(groups, (std::vector<int>{1, 1, 2, 2, 3, 3}));
     EXPECT_STREQ(entries[0].m_strText, "*A");
     EXPECT_STREQ(entries[1].m_strText, "*Befehl 11");
     EXPECT_EQ(entries[2].m_nImage, 2);
@@ -52,9 +52,9 @@ TEST(GroupEntries, GroupsStopAtSevenAndSeparatorsAreSkipped)
 {
     std::vector<GroupMenuItem> menu;
     for (int i = 0; i < 9; ++i)
-        menu.push_back(Popup("P", { 100 + i }));
+        menu.push_back(Popup("P", {100 + i}));
     menu[0].m_items.push_back(GroupMenuItem{});  // separator
-    menu[0].m_items.push_back(Popup("nested", { 5 }));
+    menu[0].m_items.push_back(Popup("nested", {5}));
     GroupMenuItem command;  // a command on the top level is no group
     command.m_nId = 7;
     menu.push_back(command);
@@ -64,7 +64,7 @@ TEST(GroupEntries, GroupsStopAtSevenAndSeparatorsAreSkipped)
     for (const CGroupEntry& e : entries)
         if (!e.IsHeading())
             groups.push_back(e.m_nGroup);
-    EXPECT_EQ(groups, (std::vector<int>{ 1, 2, 3, 4, 5, 6, 7, 7, 7 }));
+    EXPECT_EQ(groups, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 7, 7}));
     for (const CGroupEntry& e : Build(menu, 0)) {
         if (!e.IsHeading()) {
             EXPECT_EQ(e.m_nGroup, 0);
@@ -74,7 +74,7 @@ TEST(GroupEntries, GroupsStopAtSevenAndSeparatorsAreSkipped)
 
 TEST(GroupEntries, HitTestsFindOnlyRows)
 {
-    auto entries = Build({ Popup("A", { 11, 12 }), Popup("B", {}) });
+    auto entries = Build({Popup("A", {11, 12}), Popup("B", {})});
     LayoutGroupEntries(entries, 200, 5, 28, 40);
     EXPECT_EQ(entries[1].m_rect.top, 40);
     EXPECT_EQ(entries[1].m_rect.left, 5);
@@ -83,12 +83,12 @@ TEST(GroupEntries, HitTestsFindOnlyRows)
         POINT p;
         int entry;
     } cases[] = {
-        { { 50, 10 }, -1 },   // heading
-        { { 50, 41 }, 1 },
-        { { 50, 68 }, 2 },
-        { { 2, 41 }, -1 },    // beside the rows
-        { { 195, 41 }, -1 },
-        { { 50, 200 }, -1 },  // below everything
+        {{50, 10}, -1},  // heading
+        {{50, 41}, 1},
+        {{50, 68}, 2},
+        {{2, 41}, -1},  // beside the rows
+        {{195, 41}, -1},
+        {{50, 200}, -1},  // below everything
     };
     for (const Case& c : cases)
         EXPECT_EQ(HitTestGroupEntries(entries, c.p), c.entry) << c.p.x << "," << c.p.y;
@@ -108,10 +108,10 @@ TEST(GroupEntries, EntryMarkup)
         bool bold, colored;
         COLORREF color;
     } cases[] = {
-        { "<red>Achtung", "Achtung", false, true, 0x000ACD },
-        { "<b><red>Fett", "Fett", true, true, 0x000ACD },
-        { "<green>Gut", "Gut", false, true, 0x006400 },
-        { "Normal", "Normal", false, false, 0 },
+        {"<red>Achtung", "Achtung", false, true, 0x000ACD},
+        {"<b><red>Fett", "Fett", true, true, 0x000ACD},
+        {"<green>Gut", "Gut", false, true, 0x006400},
+        {"Normal", "Normal", false, false, 0},
     };
     for (const Case& c : cases) {
         const GroupEntryText t = ParseGroupEntryText(c.text);

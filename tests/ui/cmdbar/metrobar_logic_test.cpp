@@ -14,11 +14,11 @@ TEST(MetroBarTexts, CaptionAndToolTipFromTheCommandString)
         const char* tipIconOnly;
     };
     const Case cases[] = {
-        { "Beendet die Anwendung\nBeenden", "Beenden", "Beendet die Anwendung", "Beenden" },
-        { "Kontakte", "Kontakte", "Kontakte", "" },
-        { "Ende\n", "Ende\n", "Ende", "" },
-        { "\nKurz", "\nKurz", "", "Kurz" },
-        { "", "", "", "" },
+        {"Beendet die Anwendung\nBeenden", "Beenden", "Beendet die Anwendung", "Beenden"},
+        {"Kontakte", "Kontakte", "Kontakte", ""},
+        {"Ende\n", "Ende\n", "Ende", ""},
+        {"\nKurz", "\nKurz", "", "Kurz"},
+        {"", "", "", ""},
     };
     for (const Case& c : cases) {
         EXPECT_STREQ(MetroCaptionFromString(c.string).GetString(), c.caption) << c.string;
@@ -29,10 +29,14 @@ TEST(MetroBarTexts, CaptionAndToolTipFromTheCommandString)
 
 TEST(MetroBarItems, StyleBitsAndImages)
 {
-    CMetroBarItem plain = MakeMetroBarItem(53262, 0, false, "Zur\xFC" "ck\nZur\xFC" "ck", 25);
+    CMetroBarItem plain = MakeMetroBarItem(53262, 0, false, "Zur\xFC"
+                                                            "ck\nZur\xFC"
+                                                            "ck",
+                                           25);
     EXPECT_EQ(plain.image, 25);
     EXPECT_EQ(plain.isCommand, 1);
-    EXPECT_STREQ(plain.caption.GetString(), "Zur\xFC" "ck");
+    EXPECT_STREQ(plain.caption.GetString(), "Zur\xFC"
+                                            "ck");
 
     CMetroBarItem noImage = MakeMetroBarItem(32772, METRO_NO_IMAGE, false, "Kontakte\nKontakte", 43);
     EXPECT_EQ(noImage.image, -1) << "0x800 gives no icon even with a command image";
@@ -99,8 +103,8 @@ TEST(MetroBarLayout, WidthsAndPlacement)
     EXPECT_EQ(MetroButtonWidth(hidden, m, caption), 0);
 
     CMetroBarItemArray items;
-    const int widths[] = { 50, 6, 40, 30, 20 };
-    const int kinds[] = { 0, 0, 2, 0, 2 };
+    const int widths[] = {50, 6, 40, 30, 20};
+    const int kinds[] = {0, 0, 2, 0, 2};
     for (int i = 0; i < 5; ++i) {
         CMetroBarItem item;
         item.width = widths[i];
@@ -108,15 +112,15 @@ TEST(MetroBarLayout, WidthsAndPlacement)
         items.Add(item);
     }
     EXPECT_EQ(PlaceMetroButtons(items, 500, 40), 86);
-    const int lefts[] = { 0, 50, 440, 56, 480 };
+    const int lefts[] = {0, 50, 440, 56, 480};
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(items[i].rect.left, lefts[i]) << i;
         EXPECT_EQ(items[i].rect.right, lefts[i] + widths[i]) << i;
         EXPECT_EQ(items[i].rect.bottom, 40);
     }
     // Narrower than both groups: the right one follows the left one.
-    const int narrowLefts[] = { 0, 50, 86, 56, 126 };
-    for (int width : { 100, 0 }) {
+    const int narrowLefts[] = {0, 50, 86, 56, 126};
+    for (int width : {100, 0}) {
         EXPECT_EQ(PlaceMetroButtons(items, width, 40), 86);
         for (int i = 0; i < 5; ++i)
             EXPECT_EQ(items[i].rect.left, narrowLefts[i]) << width << " " << i;
@@ -143,4 +147,4 @@ TEST(TileArray, SpareItemAnswersBadIndexes)
     EXPECT_EQ(items.GetSize(), 0);
 }
 
-} // namespace
+}  // namespace

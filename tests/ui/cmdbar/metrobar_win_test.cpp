@@ -74,7 +74,7 @@ CUIntArray List(std::initializer_list<UINT> values)
 
 struct BarFixture : ::testing::Test {
     FakeUiServices services;
-    CWinApp app{ "metrobartest" };
+    CWinApp app{"metrobartest"};
     Host host;
     CMetroBarCtrl bar;
 
@@ -85,12 +85,12 @@ struct BarFixture : ::testing::Test {
         ThemeStyleTable[9] = 0;  // solid bar, so fills can be read back
         SetCommandImage(32772, 5);
         SetCommandImage(53262, 6);
-        RECT r = { 0, 0, 800, 80 };
+        RECT r = {0, 0, 800, 80};
         ASSERT_TRUE(host.CreateEx(0, nullptr, "host", WS_POPUP | WS_VISIBLE, r, nullptr, 0));
         app.m_pMainWnd = &host;
         CButton* button = new CButton;
         button->m_bAutoDelete = true;
-        RECT br = { 0, 0, 700, 48 };
+        RECT br = {0, 0, 700, 48};
         ASSERT_TRUE(button->Create("", BS_OWNERDRAW | WS_VISIBLE, br, &host, IDC_METROBAR_MAIN));
         // Replace the plain button's object by the bar (subclassing).
         HWND hwnd = button->UnsubclassWindow();
@@ -111,7 +111,7 @@ struct BarFixture : ::testing::Test {
     POINT CenterOf(int index)
     {
         const RECT& r = bar.GetItem(index).rect;
-        return POINT{ (r.left + r.right) / 2, (r.top + r.bottom) / 2 };
+        return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
     }
     void Press(int index) { SendTo(WM_LBUTTONDOWN, CenterOf(index)); }
     void Release(int index) { SendTo(WM_LBUTTONUP, CenterOf(index)); }
@@ -120,7 +120,7 @@ struct BarFixture : ::testing::Test {
 
 TEST_F(BarFixture, SetItemsFillsMissingStylesAndLabels)
 {
-    int height = bar.SetItems(List({ 53262, 0, 32772, 32812 }), List({ 0, 0 }), List({ 1 }));
+    int height = bar.SetItems(List({53262, 0, 32772, 32812}), List({0, 0}), List({1}));
     EXPECT_GT(height, 0);
     ASSERT_EQ(bar.GetItemCount(), 4);
     EXPECT_TRUE(bar.GetItem(0).caption.IsEmpty()) << "label flag 1: icon only";
@@ -141,7 +141,7 @@ TEST_F(BarFixture, SetItemsFillsMissingStylesAndLabels)
 
 TEST_F(BarFixture, RightHandGroupEndsAtTheRightEdge)
 {
-    bar.SetItems(List({ 32772, 0, 57664 }), List({ 0, 2, 2 }), List({ 0, 0, 1 }));
+    bar.SetItems(List({32772, 0, 57664}), List({0, 2, 2}), List({0, 0, 1}));
     RECT client;
     bar.GetClientRect(&client);
     EXPECT_EQ(bar.GetItem(2).rect.right, client.right);
@@ -151,7 +151,7 @@ TEST_F(BarFixture, RightHandGroupEndsAtTheRightEdge)
 
 TEST_F(BarFixture, ClickPostsTheCommandOnlyWhenPressAndReleaseMeet)
 {
-    bar.SetItems(List({ 32772, 0, 32812 }), List({}), List({}));
+    bar.SetItems(List({32772, 0, 32812}), List({}), List({}));
     Press(0);
     Release(0);
     Pump();
@@ -174,7 +174,7 @@ TEST_F(BarFixture, ClickPostsTheCommandOnlyWhenPressAndReleaseMeet)
 
 TEST_F(BarFixture, ButtonWithAMenuReportsItsDropDownToTheMainWindow)
 {
-    bar.SetItems(List({ 32772, 32888 }), List({ 0, 2 }), List({ 0, 1 }));
+    bar.SetItems(List({32772, 32888}), List({0, 2}), List({0, 1}));
     bar.SetItemMenu(32888, 128);
     Press(1);
     Release(1);
@@ -186,7 +186,7 @@ TEST_F(BarFixture, ButtonWithAMenuReportsItsDropDownToTheMainWindow)
 
 TEST_F(BarFixture, CommandStateComesFromTheUpdateHandlers)
 {
-    bar.SetItems(List({ 32772, 32812, 32830 }), List({}), List({}));
+    bar.SetItems(List({32772, 32812, 32830}), List({}), List({}));
     StateTarget target;
     bar.UpdateCommandUI(&target);
     EXPECT_EQ(bar.GetItem(0).enabled, 1) << "no handler: unchanged";
@@ -215,7 +215,7 @@ struct OpenedMenuStates {
     bool seen = false;
     UINT states[3] = {};
 } g_menuStates;
-const UINT kStateCommands[3] = { 32873, 32874, 53258 };
+const UINT kStateCommands[3] = {32873, 32874, 53258};
 
 LRESULT CALLBACK NoteMenuStates(int code, WPARAM wParam, LPARAM lParam)
 {
@@ -232,9 +232,9 @@ LRESULT CALLBACK NoteMenuStates(int code, WPARAM wParam, LPARAM lParam)
 TEST_F(BarFixture, DropDownMenuShowsTheStatesOfTheTargetsUpdateHandlers)
 {
     MenuStateOwner owner;
-    RECT r = { 0, 0, 50, 50 };
+    RECT r = {0, 0, 50, 50};
     ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_POPUP | WS_VISIBLE, r, nullptr, 0));
-    bar.SetItems(List({ 32772, 32888 }), List({ 0, 2 }), List({ 0, 1 }));
+    bar.SetItems(List({32772, 32888}), List({0, 2}), List({0, 1}));
     bar.SetItemMenu(32888, 243);  // the contacts page's options menu
     g_menuStates = OpenedMenuStates();
     HHOOK hook = ::SetWindowsHookExA(WH_CALLWNDPROC, NoteMenuStates, nullptr, ::GetCurrentThreadId());
@@ -253,23 +253,24 @@ TEST_F(BarFixture, DropDownMenuShowsTheStatesOfTheTargetsUpdateHandlers)
 
 TEST_F(BarFixture, ToolTipsFromTheCommandStrings)
 {
-    bar.SetItems(List({ 53262, 0, 32772 }), List({}), List({ 1 }));
+    bar.SetItems(List({53262, 0, 32772}), List({}), List({1}));
     EXPECT_EQ(bar.m_toolTip.m_hWnd, nullptr) << "the tooltip window waits for the pointer";
-    MSG move = { bar.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(1, 1) };
+    MSG move = {bar.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(1, 1)};
     bar.PreTranslateMessage(&move);
     ASSERT_NE(bar.m_toolTip.m_hWnd, nullptr);
     EXPECT_EQ(bar.m_toolTip.SendMessage(TTM_GETTOOLCOUNT), 2) << "one tool per command button";
     char text[80] = "";
-    TTTOOLINFOA ti = { sizeof(ti) };
+    TTTOOLINFOA ti = {sizeof(ti)};
     ti.lpszText = text;
     ASSERT_TRUE(bar.m_toolTip.SendMessage(TTM_ENUMTOOLSA, 0, (LPARAM)&ti));
-    EXPECT_STREQ(text, "Zur\xFC" "ck");
+    EXPECT_STREQ(text, "Zur\xFC"
+                       "ck");
     EXPECT_EQ(ti.rect.left, bar.GetItem(0).rect.left);
 }
 
 TEST_F(BarFixture, HoveredButtonIsFilledWithTheHoverColour)
 {
-    bar.SetItems(List({ 32772, 32812 }), List({}), List({}));
+    bar.SetItems(List({32772, 32812}), List({}), List({}));
     SendTo(WM_MOUSEMOVE, CenterOf(1));
     RECT client;
     bar.GetClientRect(&client);
@@ -297,7 +298,7 @@ TEST_F(BarFixture, EachButtonShowsItsCommandsPictureOfTheStrip)
     SetCommandImage(32812, 14);
     SetCommandImage(32830, 42);
     SetCommandImage(57664, 70);  // in the strip's second bitmap
-    bar.SetItems(List({ 53262, 32772, 32812, 32830, 57664 }), List({}), List({}));
+    bar.SetItems(List({53262, 32772, 32812, 32830, 57664}), List({}), List({}));
     StateTarget target;
     bar.UpdateCommandUI(&target);  // 32812 disabled
     SendTo(WM_MOUSEMOVE, CenterOf(3));
@@ -330,9 +331,7 @@ TEST_F(BarFixture, EachButtonShowsItsCommandsPictureOfTheStrip)
         CImageList* list;
         COLORREF fill;
         int shift;  // a checked button is drawn pressed, one pixel down and right
-    } cases[] = { { 0, &normal, bar.m_colors.bar, 0 }, { 1, &normal, bar.m_colors.bar, 0 },
-                  { 2, &disabled, bar.m_colors.bar, 0 }, { 3, &hover, bar.m_colors.hoverFill, 1 },
-                  { 4, &normal, bar.m_colors.bar, 0 } };
+    } cases[] = {{0, &normal, bar.m_colors.bar, 0}, {1, &normal, bar.m_colors.bar, 0}, {2, &disabled, bar.m_colors.bar, 0}, {3, &hover, bar.m_colors.hoverFill, 1}, {4, &normal, bar.m_colors.bar, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.index);
         const CMetroBarItem& item = bar.GetItem(c.index);
@@ -402,7 +401,7 @@ struct DropDownFixture : BarFixture {
         g_page.bar = &bar;
         g_menuBar = &bar;
         services.page = &CurrentPage;
-        bar.SetItems(List({ 32772, 57664 }), List({ 0, 2 }), List({ 0, 0 }));
+        bar.SetItems(List({32772, 57664}), List({0, 2}), List({0, 0}));
         bar.SetItemMenu(57664, METRO_MENU_BY_PAGE);
         button = CenterOf(1);
         g_page.press = button;
@@ -452,7 +451,7 @@ TEST_F(DropDownFixture, ToolTipIsHiddenWhileTheMenuIsOpen)
     PointAtButton();
     bar.EnsureToolTip();
     bar.m_toolTip.SendMessage(TTM_SETDELAYTIME, TTDT_INITIAL, 50);
-    MSG move = { bar.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(button.x, button.y) };
+    MSG move = {bar.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(button.x, button.y)};
     move.time = ::GetTickCount();
     bar.m_toolTip.RelayEvent(&move);
     bar.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(button.x, button.y));
@@ -462,7 +461,7 @@ TEST_F(DropDownFixture, ToolTipIsHiddenWhileTheMenuIsOpen)
 
 TEST_F(BarFixture, NarrowBarKeepsTheRightGroupBesideTheLeftOne)
 {
-    bar.SetItems(List({ 32772, 32812, 32830, 53262, 57664 }), List({ 0, 0, 0, 2, 2 }), List({}));
+    bar.SetItems(List({32772, 32812, 32830, 53262, 57664}), List({0, 0, 0, 2, 2}), List({}));
     int needed = bar.GetMinimumWidth();
     bar.SetWindowPos(nullptr, 0, 0, needed / 2, 48, SWP_NOMOVE | SWP_NOZORDER);
     EXPECT_EQ(bar.GetItem(3).rect.left, bar.GetItem(2).rect.right);
@@ -471,4 +470,4 @@ TEST_F(BarFixture, NarrowBarKeepsTheRightGroupBesideTheLeftOne)
     EXPECT_EQ(bar.GetItem(3).rect.left, bar.GetItem(2).rect.right + 100);
 }
 
-} // namespace
+}  // namespace

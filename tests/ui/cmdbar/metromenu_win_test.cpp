@@ -16,7 +16,7 @@ class MenuOwner : public CWnd {
 public:
     bool Make()
     {
-        RECT r = { 0, 0, 300, 200 };
+        RECT r = {0, 0, 300, 200};
         return CreateEx(0, nullptr, "menus", WS_POPUP | WS_VISIBLE, r, nullptr, 0) != FALSE;
     }
     void PostKeys(std::initializer_list<UINT> keys)
@@ -50,11 +50,15 @@ protected:
 
 TEST_F(MenuTest, KeysChooseItems)
 {
-    struct { std::vector<UINT> keys; bool chosen; int id; } cases[] = {
-        { { VK_DOWN, VK_RETURN }, true, 0 },                    // id 0 is a real choice
-        { { VK_DOWN, VK_DOWN, VK_RETURN }, true, 5 },
-        { { VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN }, true, 7 },  // the separator is skipped
-        { { VK_ESCAPE }, false, 42 },                           // closed: id unchanged
+    struct {
+        std::vector<UINT> keys;
+        bool chosen;
+        int id;
+    } cases[] = {
+        {{VK_DOWN, VK_RETURN}, true, 0},  // id 0 is a real choice
+        {{VK_DOWN, VK_DOWN, VK_RETURN}, true, 5},
+        {{VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}, true, 7},  // the separator is skipped
+        {{VK_ESCAPE}, false, 42},                           // closed: id unchanged
     };
     for (const auto& c : cases) {
         for (UINT k : c.keys) {
@@ -70,8 +74,8 @@ TEST_F(MenuTest, KeysChooseItems)
 
 TEST_F(MenuTest, SwatchesAndNoImagesStillTrack)
 {
-    menu.m_swatches = { RGB(255, 0, 0), RGB(0, 255, 0) };
-    owner.PostKeys({ VK_DOWN, VK_DOWN, VK_RETURN });
+    menu.m_swatches = {RGB(255, 0, 0), RGB(0, 255, 0)};
+    owner.PostKeys({VK_DOWN, VK_DOWN, VK_RETURN});
     int id = -1;
     EXPECT_TRUE(menu.Show(id, &owner, 0, 0xFFFF, 10, 10, 10));
     EXPECT_EQ(id, 5);
@@ -179,8 +183,14 @@ TEST_F(MenuDrawing, MeasureSeparatorAndText)
 
 TEST(MetroMenu, SetFontSize)
 {
-    struct { int points, tenths, icon; } cases[] = {
-        { 9, 90, 18 }, { 10, 100, 20 }, { 12, 120, 16 }, { -1, 90, 16 }, { 95, 95, 16 },
+    struct {
+        int points, tenths, icon;
+    } cases[] = {
+        {9, 90, 18},
+        {10, 100, 20},
+        {12, 120, 16},
+        {-1, 90, 16},
+        {95, 95, 16},
     };
     for (const auto& c : cases) {
         CMetroMenu m;
@@ -206,7 +216,7 @@ TEST(MetroMenu, MakeOwnerDrawSetsItemData)
     m.AppendMenu(MF_POPUP, (UINT_PTR)sub.Detach(), "more");
     m.MakeOwnerDraw(&m, 1);
     auto dataAt = [](HMENU h, int pos) {
-        MENUITEMINFOA info = { sizeof(info) };
+        MENUITEMINFOA info = {sizeof(info)};
         info.fMask = MIIM_DATA | MIIM_FTYPE;
         ::GetMenuItemInfoA(h, pos, TRUE, &info);
         EXPECT_TRUE(info.fType & MFT_OWNERDRAW);

@@ -10,12 +10,12 @@ TEST(PageToolbar, MaximumButtonWidth)
     struct Case {
         int screen, buttons, separators, width;
     } cases[] = {
-        { 1280, 10, 2, 100 },  // (1280 - 16 - 8) / 10 = 125, limited
-        { 800, 12, 1, 65 },    // (800 - 8 - 8) / 12
-        { 640, 20, 0, 50 },    // 31, raised to 50
-        { 1000, 0, 0, 100 },   // no button: one assumed
-        { 0, 5, 0, 50 },       // display mode unknown
-        { -1, 5, 0, 50 },
+        {1280, 10, 2, 100},  // (1280 - 16 - 8) / 10 = 125, limited
+        {800, 12, 1, 65},    // (800 - 8 - 8) / 12
+        {640, 20, 0, 50},    // 31, raised to 50
+        {1000, 0, 0, 100},   // no button: one assumed
+        {0, 5, 0, 50},       // display mode unknown
+        {-1, 5, 0, 50},
     };
     for (const Case& c : cases)
         EXPECT_EQ(GetToolbarMaxButtonWidth(c.screen, c.buttons, c.separators), c.width) << c.screen << " " << c.buttons;
@@ -28,12 +28,12 @@ TEST(PageToolbar, CaptionAndTipFromTheCommandString)
         const char* caption;
         const char* tip;
     } cases[] = {
-        { "Neuen Kontakt anlegen\nNeu", "Neu", "Neuen Kontakt anlegen" },
-        { "Drucken", "Drucken", "Drucken" },          // no "\n": the whole string
-        { "\nNeu", "\nNeu", "" },                     // "\n" first
-        { "Neu\n", "Neu\n", "Neu" },                  // "\n" last
-        { "a\nb\nc", "b\nc", "a" },
-        { "", "NO TEXT", "" },
+        {"Neuen Kontakt anlegen\nNeu", "Neu", "Neuen Kontakt anlegen"},
+        {"Drucken", "Drucken", "Drucken"},  // no "\n": the whole string
+        {"\nNeu", "\nNeu", ""},             // "\n" first
+        {"Neu\n", "Neu\n", "Neu"},          // "\n" last
+        {"a\nb\nc", "b\nc", "a"},
+        {"", "NO TEXT", ""},
     };
     for (const Case& c : cases) {
         EXPECT_STREQ(GetToolbarCaption(c.string), c.caption) << c.string;

@@ -86,7 +86,7 @@ class PageToolbarTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        INITCOMMONCONTROLSEX icc = { sizeof(icc), ICC_BAR_CLASSES };
+        INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_BAR_CLASSES};
         InitCommonControlsEx(&icc);
         ResetThemeTables();
         ApplyApplicationTheme(0);
@@ -121,7 +121,8 @@ TEST_F(PageToolbarTest, ButtonsCaptionsAndImagesFromTheCommandList)
     EXPECT_EQ(bar.GetCount(), 4);
     EXPECT_TRUE(bar.GetButtonStyle(1) & BTNS_SEP);
     EXPECT_EQ(Caption(ID_VIEW_KONTAKTE), "Kontakte");
-    EXPECT_EQ(Caption(ID_BACK), "Zur\xFC" "ck");
+    EXPECT_EQ(Caption(ID_BACK), "Zur\xFC"
+                                "ck");
     EXPECT_EQ(Caption(kNoString), "NO TEXT");
     EXPECT_TRUE(bar.GetBarStyle() & CBRS_TOOLTIPS);
     EXPECT_TRUE(bar.GetBarStyle() & CBRS_SIZE_FIXED);
@@ -158,12 +159,14 @@ TEST_F(PageToolbarTest, TooltipsFromTheCommandStrings)
 {
     ASSERT_TRUE(bar.CreateBar(&host, commands, 0));
     NMTTDISPINFOW w = {};
-    w.hdr = { nullptr, ID_BACK, static_cast<UINT>(TTN_GETDISPINFOW) };
+    w.hdr = {nullptr, ID_BACK, static_cast<UINT>(TTN_GETDISPINFOW)};
     bar.SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&w));
-    EXPECT_EQ(std::wstring(w.szText), L"Zur\xFC" L"ck");
-    EXPECT_STREQ(bar.m_strTip, "Zur\xFC" "ck");
+    EXPECT_EQ(std::wstring(w.szText), L"Zur\xFC"
+                                      L"ck");
+    EXPECT_STREQ(bar.m_strTip, "Zur\xFC"
+                               "ck");
     NMTTDISPINFOA a = {};
-    a.hdr = { nullptr, ID_VIEW_KONTAKTE, static_cast<UINT>(TTN_GETDISPINFOA) };
+    a.hdr = {nullptr, ID_VIEW_KONTAKTE, static_cast<UINT>(TTN_GETDISPINFOA)};
     bar.SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&a));
     EXPECT_STREQ(a.szText, "Kontakte");
     // Another language without its table loaded: left to the control.
@@ -172,7 +175,7 @@ TEST_F(PageToolbarTest, TooltipsFromTheCommandStrings)
     table.m_bLoaded = 0;
     SetLanguageIndex(2);
     NMTTDISPINFOA other = {};
-    other.hdr = { nullptr, ID_VIEW_KONTAKTE, static_cast<UINT>(TTN_GETDISPINFOA) };
+    other.hdr = {nullptr, ID_VIEW_KONTAKTE, static_cast<UINT>(TTN_GETDISPINFOA)};
     bar.SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&other));
     SetLanguageIndex(0);
     table.m_bLoaded = loaded;

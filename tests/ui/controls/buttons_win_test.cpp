@@ -22,7 +22,13 @@ bool Near(COLORREF a, COLORREF b, int tolerance)
            abs(GetBValue(a) - GetBValue(b)) <= tolerance;
 }
 
-enum { IDC_PUSH = 401, IDC_COLORED = 402, IDC_IMG = 403, IDC_IMGBT = 404, IDC_DROP = 405 };
+enum {
+    IDC_PUSH = 401,
+    IDC_COLORED = 402,
+    IDC_IMG = 403,
+    IDC_IMGBT = 404,
+    IDC_DROP = 405
+};
 
 class ButtonTest : public ::testing::Test {
 protected:
@@ -76,13 +82,19 @@ TEST_F(ButtonTest, ClassicLookFillFrameAndHoverFrames)
     RECT r;
     b.GetClientRect(&r);
     const int midY = r.bottom / 2;
-    struct { const char* name; BOOL hovering; UINT state; int x; COLORREF want; } cases[] = {
-        { "border", 0, 0, 0, 0x404040 },
-        { "fill", 0, 0, 4, 0xF0F0F0 },
-        { "outer hover frame", 1, 0, 1, 0xC08000 },
-        { "inner hover frame", 1, 0, 2, 0xD8B878 },
-        { "disabled has no hover frame", 1, ODS_DISABLED, 1, GetThemeColor(23) },
-        { "pressed shade line", 0, ODS_SELECTED, 1, 0xC8C8C8 },
+    struct {
+        const char* name;
+        BOOL hovering;
+        UINT state;
+        int x;
+        COLORREF want;
+    } cases[] = {
+        {"border", 0, 0, 0, 0x404040},
+        {"fill", 0, 0, 4, 0xF0F0F0},
+        {"outer hover frame", 1, 0, 1, 0xC08000},
+        {"inner hover frame", 1, 0, 2, 0xD8B878},
+        {"disabled has no hover frame", 1, ODS_DISABLED, 1, GetThemeColor(23)},
+        {"pressed shade line", 0, ODS_SELECTED, 1, 0xC8C8C8},
     };
     for (const auto& c : cases) {
         b.m_bHovering = c.hovering;
@@ -101,10 +113,15 @@ TEST_F(ButtonTest, MetroLookGradientFlatAndDisabled)
     b.m_BorderColor = 0x101010;
     RECT r;
     b.GetClientRect(&r);
-    struct { int style; UINT state; COLORREF top, bottom; int tolerance; } cases[] = {
-        { 1, 0, 0x525252, 0x202020, 8 },            // gradient, larger value on top
-        { 2, 0, 0x525252, 0x525252, 0 },            // flat in the top colour
-        { 1, ODS_DISABLED, 0x202020, 0x202020, 0 }, // disabled: flat fill
+    struct {
+        int style;
+        UINT state;
+        COLORREF top, bottom;
+        int tolerance;
+    } cases[] = {
+        {1, 0, 0x525252, 0x202020, 8},             // gradient, larger value on top
+        {2, 0, 0x525252, 0x525252, 0},             // flat in the top colour
+        {1, ODS_DISABLED, 0x202020, 0x202020, 0},  // disabled: flat fill
     };
     for (const auto& c : cases) {
         ThemeStyleTable[6] = c.style;
@@ -125,10 +142,13 @@ TEST_F(ButtonTest, DropDownHitIsTakenOnPressAndCheckedAgainOnRelease)
     b.m_bHasDropDown = TRUE;
     RECT r;
     b.GetClientRect(&r);
-    struct { int downX, upX; BOOL hit; } cases[] = {
-        { r.right - 5, r.right - 10, TRUE },
-        { r.right - 5, 5, FALSE },        // released over the main part
-        { 5, r.right - 5, FALSE },        // pressed on the main part
+    struct {
+        int downX, upX;
+        BOOL hit;
+    } cases[] = {
+        {r.right - 5, r.right - 10, TRUE},
+        {r.right - 5, 5, FALSE},  // released over the main part
+        {5, r.right - 5, FALSE},  // pressed on the main part
     };
     for (const auto& c : cases) {
         b.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, ClientPoint(c.downX, 5));
@@ -174,7 +194,10 @@ TEST_F(ButtonTest, ColoredConverterAppliesColourWordsAndPostsItsCommand)
         EXPECT_EQ(canvas.Pixel(2, r.bottom / 2), RowColorTable[2][4]);
     }
 
-    struct { int upX; size_t posted; } cases[] = { { 3, 1 }, { r.right + 10, 0 } };
+    struct {
+        int upX;
+        size_t posted;
+    } cases[] = {{3, 1}, {r.right + 10, 0}};
     for (const auto& c : cases) {
         b->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, ClientPoint(3, 3));
         EXPECT_TRUE(b->m_bPressed);
@@ -194,7 +217,11 @@ TEST_F(ButtonTest, ColoredConverterAppliesColourWordsAndPostsItsCommand)
 TEST_F(ButtonTest, ImageButtonsAreSquareAtTheScaledSize)
 {
     SetCommandImage(IDC_IMGBT, 5);
-    struct { int dpi; int img; int imgbt; } cases[] = { { 96, 32, 24 }, { 144, 48, 36 } };
+    struct {
+        int dpi;
+        int img;
+        int imgbt;
+    } cases[] = {{96, 32, 24}, {144, 48, 36}};
     for (const auto& c : cases) {
         ResetScreenDpiForTest(c.dpi);
         DialogTemplateBuilder t("Images", WS_POPUP | WS_VISIBLE, 200, 60);
@@ -238,7 +265,10 @@ TEST_F(ButtonTest, ImageButtonDrawsOnItsBackgroundAndNothingForNoImage)
     b.m_Background = 0x00FFFF;
     b.m_nBitmapId = 24691;  // two 32-pixel arrows
     b.SetImageSize(32);
-    struct { int image; bool drawn; } cases[] = { { 0, true }, { -1, false } };
+    struct {
+        int image;
+        bool drawn;
+    } cases[] = {{0, true}, {-1, false}};
     for (const auto& c : cases) {
         b.SetImage(c.image);
         Canvas canvas(32, 32);

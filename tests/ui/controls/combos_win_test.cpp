@@ -18,7 +18,13 @@ namespace {
 
 using namespace kittest;
 
-enum { IDC_AUTO = 100, IDC_BITMAPCOMBO = 101, IDC_BITMAPLIST = 102, IDC_GROUP = 103, IDC_PLAINLIST = 104 };
+enum {
+    IDC_AUTO = 100,
+    IDC_BITMAPCOMBO = 101,
+    IDC_BITMAPLIST = 102,
+    IDC_GROUP = 103,
+    IDC_PLAINLIST = 104
+};
 const UINT kIconStrip = 24634;  // theme bitmap 3: 42 images of 16 x 16
 
 class ComboTest : public ::testing::Test {
@@ -45,7 +51,7 @@ protected:
     HWND Item(int id) const { return ::GetDlgItem(m_dlg.m_hWnd, id); }
     CMarkupItem MarkupItem(int id, MarkupKind kind) { return MarkupItemFor(&m_dlg, (UINT)id, kind); }
 
-    DialogTemplateBuilder m_template{ "", 0, 0, 0 };
+    DialogTemplateBuilder m_template{"", 0, 0, 0};
     CDialog m_dlg;
 };
 
@@ -55,10 +61,23 @@ TEST_F(ComboTest, AddUniqueStringRefusesEmptyTextsAndDuplicatesInAnyCase)
 {
     CAutoComboBox combo;
     ASSERT_TRUE(combo.SubclassDlgItem(IDC_AUTO, &m_dlg));
-    struct { const char* text; int index; } cases[] = {
-        { "Berlin", 0 }, { "Berlin", -1 }, { "berlin", -1 }, { "BERLIN", -1 }, { "", -1 },
-        { "Bern", 1 }, { "Zwickau", 2 }, { "zwickau", -1 }, { "1. Etage", 3 }, { "1. etage", -1 },
-        { "\xC4rzte", 4 }, { "\xE4rzte", -1 }, { "Berlin ", 5 },
+    struct {
+        const char* text;
+        int index;
+    } cases[] = {
+        {"Berlin", 0},
+        {"Berlin", -1},
+        {"berlin", -1},
+        {"BERLIN", -1},
+        {"", -1},
+        {"Bern", 1},
+        {"Zwickau", 2},
+        {"zwickau", -1},
+        {"1. Etage", 3},
+        {"1. etage", -1},
+        {"\xC4rzte", 4},
+        {"\xE4rzte", -1},
+        {"Berlin ", 5},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.index, combo.AddUniqueString(c.text)) << c.text;
@@ -69,7 +88,7 @@ TEST_F(ComboTest, TypingCompletesFromTheListAndBackspaceKeepsTheTypedText)
 {
     CAutoComboBox combo;
     ASSERT_TRUE(combo.SubclassDlgItem(IDC_AUTO, &m_dlg));
-    for (const char* t : { "Bernau", "Berlin", "Bern", "Hamburg" })
+    for (const char* t : {"Bernau", "Berlin", "Bern", "Hamburg"})
         combo.AddUniqueString(t);
     HWND edit = ::GetWindow(combo.m_hWnd, GW_CHILD);
     ASSERT_NE(edit, nullptr);
@@ -80,16 +99,16 @@ TEST_F(ComboTest, TypingCompletesFromTheListAndBackspaceKeepsTheTypedText)
         const char* text;
         int selStart, selEnd;
     } steps[] = {
-        { 'h', "Hamburg", 1, 7 },   // prefix, ignoring case
-        { '\b', "H", 1, 1 },        // the completion goes, the typed length stays (in the item's case)
-        { '\b', "", 0, 0 },
-        { 'B', "Bernau", 1, 6 },    // the first item starting with it
-        { 'e', "Bernau", 2, 6 },    // typing on replaces the completed rest
-        { 'r', "Bernau", 3, 6 },
-        { 'n', "Bern", 4, 4 },      // the exact item comes before the prefix match
-        { '\b', "Ber", 3, 3 },
-        { 'l', "Berlin", 4, 6 },
-        { 'x', "Berlx", 5, 5 },     // nothing starts with it
+        {'h', "Hamburg", 1, 7},  // prefix, ignoring case
+        {'\b', "H", 1, 1},       // the completion goes, the typed length stays (in the item's case)
+        {'\b', "", 0, 0},
+        {'B', "Bernau", 1, 6},  // the first item starting with it
+        {'e', "Bernau", 2, 6},  // typing on replaces the completed rest
+        {'r', "Bernau", 3, 6},
+        {'n', "Bern", 4, 4},  // the exact item comes before the prefix match
+        {'\b', "Ber", 3, 3},
+        {'l', "Berlin", 4, 6},
+        {'x', "Berlx", 5, 5},  // nothing starts with it
     };
     for (const Step& s : steps) {
         ::SendMessageA(edit, WM_CHAR, (WPARAM)(BYTE)s.ch, 1);
@@ -152,7 +171,7 @@ TEST_F(ComboTest, ClearingTheTextCompletesNothing)
 {
     CAutoComboBox combo;
     ASSERT_TRUE(combo.SubclassDlgItem(IDC_AUTO, &m_dlg));
-    for (const char* t : { "Bernau", "Hamburg" })
+    for (const char* t : {"Bernau", "Hamburg"})
         combo.AddUniqueString(t);
     combo.SetWindowText("Hamburg");  // the owner's text: no change of the user's
     HWND edit = ::GetWindow(combo.m_hWnd, GW_CHILD);
@@ -204,12 +223,21 @@ TEST_F(ComboTest, LetterKeysSearchOnAndWrapAround)
 {
     CBitmapCombo combo;
     ASSERT_TRUE(combo.SubclassDlgItem(IDC_BITMAPCOMBO, &m_dlg));
-    for (const char* t : { "Anna", "<b>Berta", "Carl", "<tab>Bernd", "Dora" })
+    for (const char* t : {"Anna", "<b>Berta", "Carl", "<tab>Bernd", "Dora"})
         combo.AddString(t);
     combo.SetCurSel(0);
     ::SetFocus(combo.m_hWnd);
-    struct { UINT key; int selection; } steps[] = {
-        { 'B', 1 }, { 'B', 3 }, { 'B', 1 }, { 'Q', 1 }, { 'D', 4 }, { 'A', 0 }, { 'A', 0 },
+    struct {
+        UINT key;
+        int selection;
+    } steps[] = {
+        {'B', 1},
+        {'B', 3},
+        {'B', 1},
+        {'Q', 1},
+        {'D', 4},
+        {'A', 0},
+        {'A', 0},
     };
     for (const auto& s : steps) {
         combo.SendMessage(WM_KEYDOWN, s.key, 1);
@@ -224,7 +252,7 @@ TEST_F(ComboTest, LetterKeyThroughTheMessageLoopMovesOnce)
 {
     CBitmapCombo combo;
     ASSERT_TRUE(combo.SubclassDlgItem(IDC_BITMAPCOMBO, &m_dlg));
-    for (const char* t : { "Anna", "<b>Berta", "Bodo", "<tab>Bernd" })
+    for (const char* t : {"Anna", "<b>Berta", "Bodo", "<tab>Bernd"})
         combo.AddString(t);
     combo.SetCurSel(0);
     ::SetFocus(combo.m_hWnd);
@@ -245,7 +273,7 @@ void DrawInto(Control& control, Canvas& canvas, int index, UINT state)
     dis.itemState = state;
     dis.hwndItem = control.m_hWnd;
     dis.hDC = canvas.DC().m_hDC;
-    dis.rcItem = { 0, 0, canvas.Width(), canvas.Height() };
+    dis.rcItem = {0, 0, canvas.Width(), canvas.Height()};
     dis.itemData = (ULONG_PTR)control.GetItemData(index);
     control.DrawItem(&dis);
 }
@@ -255,8 +283,15 @@ TEST_F(ComboTest, BitmapComboItemColoursIndentBoldAndSeparator)
     CBitmapCombo combo;
     ASSERT_TRUE(combo.SubclassDlgItem(IDC_BITMAPCOMBO, &m_dlg));
     ASSERT_TRUE(combo.SetBitmap(kIconStrip));
-    enum { PLAIN, TAB_BOLD, BOLD_TAB, LINE, GRAY, NOIMAGE };
-    const char* texts[] = { "Kontakt", "<tab><b>Kontakt", "<b><tab>Kontakt", "<line>", "<gray>Kontakt", "Kontakt" };
+    enum {
+        PLAIN,
+        TAB_BOLD,
+        BOLD_TAB,
+        LINE,
+        GRAY,
+        NOIMAGE
+    };
+    const char* texts[] = {"Kontakt", "<tab><b>Kontakt", "<b><tab>Kontakt", "<line>", "<gray>Kontakt", "Kontakt"};
     for (int i = 0; i < 6; ++i)
         combo.SetItemData(combo.AddString(texts[i]), i == NOIMAGE ? (7u << 8) | 255u : (7u << 8) | 2u);
     const int w = 200, h = combo.m_nItemHeight, icon = combo.m_nIconSize;
@@ -286,8 +321,8 @@ TEST_F(ComboTest, BitmapComboItemColoursIndentBoldAndSeparator)
     Canvas boldTab(w, h, 0x123456);
     DrawInto(combo, boldTab, BOLD_TAB, 0);
     auto boldTabText = boldTab.Columns(textLeft, 0, w, h, IsDarkPixel);
-    EXPECT_LT(boldTabText.first, plainText.first + 3);          // not indented
-    EXPECT_GT(boldTabText.second, tabBoldText.second + 10);      // "<tab>" shown as text
+    EXPECT_LT(boldTabText.first, plainText.first + 3);       // not indented
+    EXPECT_GT(boldTabText.second, tabBoldText.second + 10);  // "<tab>" shown as text
 
     Canvas line(w, h, 0x123456);
     DrawInto(combo, line, LINE, 0);
@@ -313,7 +348,7 @@ TEST_F(ComboTest, BitmapComboItemColoursIndentBoldAndSeparator)
     EXPECT_EQ(0, gray.Count(textLeft, 0, w, h, hasGrey(0x141414)));
 
     combo.EnableWindow(FALSE);
-    for (int item : { GRAY, PLAIN }) {
+    for (int item : {GRAY, PLAIN}) {
         Canvas disabled(w, h, 0x123456);
         DrawInto(combo, disabled, item, ODS_DISABLED);
         EXPECT_EQ(::GetSysColor(COLOR_BTNFACE), disabled.Pixel(w - 2, 1));
@@ -394,7 +429,7 @@ TEST_F(ComboTest, ScreenshotOfTheDrawnControls)
     ASSERT_TRUE(list.SubclassDlgItem(IDC_BITMAPLIST, &m_dlg));
     combo.SetBitmap(kIconStrip);
     list.SetBitmap(kIconStrip);
-    const char* items[] = { "Kontakt", "<tab><b>Gruppe", "<line>", "<gray>Archiv", "<b>Favoriten" };
+    const char* items[] = {"Kontakt", "<tab><b>Gruppe", "<line>", "<gray>Archiv", "<b>Favoriten"};
     for (int i = 0; i < 5; ++i) {
         combo.SetItemData(combo.AddString(items[i]), (DWORD_PTR)(i * 256 + i + 3));
         list.SetItemData(list.AddString(ParseComboItemMarkup(items[i]).m_Text), (DWORD_PTR)(i + 3));
@@ -481,7 +516,7 @@ TEST_F(ComboTest, TheEngineConvertsOwnerDrawnListsAndCombosOnlyWhenAsked)
     HWND probe = ::GetDlgItem(m_dlg.m_hWnd, IDC_AUTO);
     ::SendMessageA(probe, CB_SETITEMHEIGHT, (WPARAM)-1, ::GetSystemMetrics(SM_CYEDGE) + tm.tmHeight * 4 / 3);
     EXPECT_EQ((int)::SendMessageA(probe, CB_GETITEMHEIGHT, (WPARAM)-1, 0), combo->GetItemHeight(-1));
-    for (int id : { IDC_BITMAPLIST, IDC_PLAINLIST }) {
+    for (int id : {IDC_BITMAPLIST, IDC_PLAINLIST}) {
         auto* list = dynamic_cast<CBitmapList*>(CWnd::FromHandlePermanent(Item(id)));
         ASSERT_NE(list, nullptr) << id;
         EXPECT_EQ(42, list->m_ImageList.GetImageCount());

@@ -15,9 +15,9 @@ TEST(PieGeometry, SharesOfPositiveValues)
         std::vector<double> values;
         std::vector<double> shares;
     } cases[] = {
-        { { 30, 70 }, { 0.3, 0.7 } },
-        { { 0, 0, 0, 0 }, { 0.25, 0.25, 0.25, 0.25 } },  // all 0: equal shares
-        { { -5, 10, 30 }, { 0, 0.25, 0.75 } },           // a negative value counts as 0
+        {{30, 70}, {0.3, 0.7}},
+        {{0, 0, 0, 0}, {0.25, 0.25, 0.25, 0.25}},  // all 0: equal shares
+        {{-5, 10, 30}, {0, 0.25, 0.75}},           // a negative value counts as 0
     };
     for (const Case& c : cases) {
         CPieGeometry g;
@@ -29,7 +29,7 @@ TEST(PieGeometry, SharesOfPositiveValues)
 
 TEST(PieGeometry, SlicesJoinAndTheLastEndsAtTheRightmostPoint)
 {
-    double values[] = { 30, 0, 70, -1 };
+    double values[] = {30, 0, 70, -1};
     CPieGeometry g;
     ComputePieGeometry(values, 4, 100, 50, 80, 30, g);
     EXPECT_EQ(g.m_ptStart[0].x, 180);
@@ -70,7 +70,7 @@ TEST(OptionLayout, ColumnsAndHeights)
 TEST(OptionLayout, ContentHeightIsTheTallerColumn)
 {
     // Five entries in two columns: slots 0, 2, 4 left.
-    std::vector<int> heights = { 50, 40, 50, 40, 50 };
+    std::vector<int> heights = {50, 40, 50, 40, 50};
     EXPECT_EQ(ComputeOptionContentHeight(heights, false, 100), 150);
     EXPECT_EQ(ComputeOptionContentHeight(heights, true, 100), 230);
     EXPECT_EQ(ComputeOptionContentHeight(heights, false, 300), 300);
@@ -101,10 +101,10 @@ TEST(ReportLayout, CellTags)
         bool heading, small, bold, link, color;
         COLORREF c;
     } cases[] = {
-        { "<h1><small>Titel", "Titel", true, false, false, false, false, 0 },
-        { "x<b> <red>rot<blue>", "x rot<blue>", false, false, true, false, true, 0x0000C0 },
-        { "<link>Mehr", "Mehr", false, false, false, true, false, 0 },
-        { "<Red>", "<Red>", false, false, false, false, false, 0 },  // case-sensitive
+        {"<h1><small>Titel", "Titel", true, false, false, false, false, 0},
+        {"x<b> <red>rot<blue>", "x rot<blue>", false, false, true, false, true, 0x0000C0},
+        {"<link>Mehr", "Mehr", false, false, false, true, false, 0},
+        {"<Red>", "<Red>", false, false, false, false, false, 0},  // case-sensitive
     };
     for (const Case& c : cases) {
         CReportCell cell = ParseReportCell(c.raw);
@@ -123,8 +123,8 @@ TEST(ReportLayout, CellTags)
 TEST(ReportLayout, RowHeightsAndColumnWidths)
 {
     const CReportMetrics m = Metrics();
-    std::vector<CString> rows = { " \t<link>Konto\t ", "<line>", "", "<h1>Speicher\t12 MB", "lang genug\t\tx" };
-    CReportLayout l = LayoutReport(rows, { 0, 0, 2 }, 2000, -1, 75, m);
+    std::vector<CString> rows = {" \t<link>Konto\t ", "<line>", "", "<h1>Speicher\t12 MB", "lang genug\t\tx"};
+    CReportLayout l = LayoutReport(rows, {0, 0, 2}, 2000, -1, 75, m);
     const int normal = 1 + 16 + 6;
     EXPECT_EQ(l.m_nRowHeight, normal);
     ASSERT_EQ(l.m_rowHeights.size(), rows.size());
@@ -135,21 +135,21 @@ TEST(ReportLayout, RowHeightsAndColumnWidths)
     ASSERT_EQ(l.m_colWidths.size(), 3u);
     // "lang genug" runs into the empty cell: column 0 is as wide as "Speicher".
     EXPECT_EQ(l.m_colWidths[0], 10 * (8 + 6));
-    EXPECT_EQ(l.m_colWidths[1], 10 * (11 + 6));  // "<link>Konto" and "12 MB"
+    EXPECT_EQ(l.m_colWidths[1], 10 * (11 + 6));     // "<link>Konto" and "12 MB"
     EXPECT_EQ(l.m_colWidths[2], 10 * (1 + 2 + 6));  // right-aligned: 2 more
 }
 
 TEST(ReportLayout, WidthsStretchAndShrinkToTheRoom)
 {
     const CReportMetrics m = Metrics();
-    std::vector<CString> rows = { "Name\tWert" };  // lengths 4, 4: widths 100, 100
+    std::vector<CString> rows = {"Name\tWert"};  // lengths 4, 4: widths 100, 100
     CReportLayout wide = LayoutReport(rows, {}, 1000, 0, 75, m);
     EXPECT_EQ(wide.m_colWidths[0] + wide.m_colWidths[1], 750);
     EXPECT_EQ(wide.m_colWidths[1], 100);
     CReportLayout narrow = LayoutReport(rows, {}, 150, 0, 75, m);
     EXPECT_EQ(narrow.m_colWidths[0], 50);  // down to (length + 1) zero widths
     EXPECT_EQ(narrow.m_colWidths[1], 100);
-    CReportLayout one = LayoutReport({ "kurz" }, {}, 1000, -1, 75, m);
+    CReportLayout one = LayoutReport({"kurz"}, {}, 1000, -1, 75, m);
     EXPECT_EQ(one.m_colWidths[0], 10 * (10 + 6));  // the single-cell maximum starts at 10
 }
 

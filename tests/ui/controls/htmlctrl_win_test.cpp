@@ -23,7 +23,7 @@ public:
     std::vector<WPARAM> commands;
     bool Make()
     {
-        RECT r = { 0, 0, 420, 320 };
+        RECT r = {0, 0, 420, 320};
         return CreateEx(0, nullptr, "host", WS_POPUP | WS_VISIBLE, r, nullptr, 0) != FALSE;
     }
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
@@ -64,7 +64,7 @@ protected:
     }
     void Make(const char* text, int width = 300, int height = 120)
     {
-        RECT r = { 10, 10, 10 + width, 10 + height };
+        RECT r = {10, 10, 10 + width, 10 + height};
         ASSERT_TRUE(view.Create(text, BS_OWNERDRAW | WS_VISIBLE, r, &host, kViewId));
         view.ModifyStyle(0, WS_VSCROLL);
         Paint();
@@ -92,11 +92,14 @@ TEST_F(HtmlViewTest, ButtonRegionsReachTheParent)
     Make("Telefon: <button>0221 123</button> oder <button>0170 999</button> Ende");
     ASSERT_EQ(view.m_nLinkType[0], HTML_LINK_BUTTON);
     ASSERT_EQ(view.m_nLinkType[1], HTML_LINK_BUTTON);
-    RECT outside = { 250, 90, 252, 92 };
-    struct { RECT where; int slot; } cases[] = {
-        { view.m_rcLinks[1], 1 },
-        { view.m_rcLinks[0], 0 },
-        { outside, -1 },  // default handling: BN_CLICKED, no region
+    RECT outside = {250, 90, 252, 92};
+    struct {
+        RECT where;
+        int slot;
+    } cases[] = {
+        {view.m_rcLinks[1], 1},
+        {view.m_rcLinks[0], 0},
+        {outside, -1},  // default handling: BN_CLICKED, no region
     };
     for (const auto& c : cases) {
         host.commands.clear();
@@ -111,7 +114,7 @@ TEST_F(HtmlViewTest, ButtonRegionsReachTheParent)
     host.commands.clear();
     Click(view.m_rcLinks[1]);
     Click(view.m_rcLinks[1], WM_LBUTTONDBLCLK);
-    EXPECT_EQ(host.commands, (std::vector<WPARAM>{ MAKEWPARAM(kViewId, BN_CLICKED), MAKEWPARAM(kViewId, BN_DOUBLECLICKED) }));
+    EXPECT_EQ(host.commands, (std::vector<WPARAM>{MAKEWPARAM(kViewId, BN_CLICKED), MAKEWPARAM(kViewId, BN_DOUBLECLICKED)}));
     EXPECT_EQ(view.m_nClickedButton, 1);
 }
 
@@ -121,7 +124,10 @@ TEST_F(HtmlViewTest, AButtonIsReportedByItsPositionAmongTheButtons)
     Make("www.example.de <button>0221 123</button> mailto:a@b.de <button>0170 999</button>");
     ASSERT_EQ(view.m_nLinkType[1], HTML_LINK_BUTTON);
     ASSERT_EQ(view.m_nLinkType[3], HTML_LINK_BUTTON);
-    struct { int slot; int button; } cases[] = { { 3, 1 }, { 1, 0 } };
+    struct {
+        int slot;
+        int button;
+    } cases[] = {{3, 1}, {1, 0}};
     for (const auto& c : cases) {
         Click(view.m_rcLinks[c.slot]);
         EXPECT_EQ(view.m_nClickedButton, c.button) << c.slot;
@@ -139,7 +145,7 @@ TEST_F(HtmlViewTest, MailLinksGoThroughTheHookOnly)
     EXPECT_TRUE(g_mails.empty());
     services.mail = RecordMail;
     Click(view.m_rcLinks[0]);
-    EXPECT_EQ(g_mails, (std::vector<std::string>{ "info@example.de" }));
+    EXPECT_EQ(g_mails, (std::vector<std::string>{"info@example.de"}));
     EXPECT_TRUE(host.commands.empty());
     EXPECT_EQ(view.m_nClickedButton, -1);
 }
@@ -154,24 +160,28 @@ TEST_F(HtmlViewTest, ScrollsByBarAndWheel)
     view.GetClientRect(&client);
     ASSERT_GT(view.m_nScrollMax, 0);
     EXPECT_EQ(view.m_rcLayout.bottom - view.m_rcLayout.top, client.bottom + view.m_nScrollMax);
-    SCROLLINFO si = { sizeof(si), SIF_RANGE | SIF_POS };
+    SCROLLINFO si = {sizeof(si), SIF_RANGE | SIF_POS};
     view.GetScrollInfo(SB_VERT, &si);
     EXPECT_EQ(si.nMax, view.m_nScrollMax);
     EXPECT_LT(client.right, 300);  // the bar takes room
 
     int line = view.m_nLineHeight;
     int max = view.m_nScrollMax;
-    struct { UINT message; WPARAM wParam; int pos; } steps[] = {
-        { WM_VSCROLL, SB_LINEDOWN, 1 },
-        { WM_VSCROLL, SB_PAGEDOWN, 1 + line },
-        { WM_VSCROLL, SB_LINEUP, line },
-        { WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 10000), max },   // clipped
-        { WM_VSCROLL, SB_PAGEDOWN, max },
-        { WM_MOUSEWHEEL, MAKEWPARAM(0, 60), max },               // half a notch does nothing
-        { WM_MOUSEWHEEL, MAKEWPARAM(0, 60), max - line },        // the sum reaches a notch
-        { WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 0), 0 },
-        { WM_MOUSEWHEEL, MAKEWPARAM(0, 120), 0 },                // at the top already
-        { WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)-120), line },
+    struct {
+        UINT message;
+        WPARAM wParam;
+        int pos;
+    } steps[] = {
+        {WM_VSCROLL, SB_LINEDOWN, 1},
+        {WM_VSCROLL, SB_PAGEDOWN, 1 + line},
+        {WM_VSCROLL, SB_LINEUP, line},
+        {WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 10000), max},  // clipped
+        {WM_VSCROLL, SB_PAGEDOWN, max},
+        {WM_MOUSEWHEEL, MAKEWPARAM(0, 60), max},         // half a notch does nothing
+        {WM_MOUSEWHEEL, MAKEWPARAM(0, 60), max - line},  // the sum reaches a notch
+        {WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 0), 0},
+        {WM_MOUSEWHEEL, MAKEWPARAM(0, 120), 0},  // at the top already
+        {WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)-120), line},
     };
     for (const auto& s : steps) {
         view.SendMessage(s.message, s.wParam, 0);
@@ -228,7 +238,7 @@ TEST_F(HtmlViewTest, DragSelectsWordsAndCopies)
     ::GetKeyboardState(keys);
     keys[VK_CONTROL] = 0x80;
     ::SetKeyboardState(keys);
-    MSG key = { view.m_hWnd, WM_KEYDOWN, 'C', 0 };
+    MSG key = {view.m_hWnd, WM_KEYDOWN, 'C', 0};
     EXPECT_TRUE(view.PreTranslateMessage(&key));
     keys[VK_CONTROL] = 0;
     ::SetKeyboardState(keys);
@@ -263,11 +273,14 @@ TEST_F(HtmlViewTest, TextHeightAndDarkBackground)
     view.DestroyWindow();
 
     ThemeStyleTable[6] = 1;
-    struct { COLORREF back; COLORREF red; } cases[] = { { 0x202020, 0xC8C8FF }, { 0xFFFFFF, 0x000AC8 } };
+    struct {
+        COLORREF back;
+        COLORREF red;
+    } cases[] = {{0x202020, 0xC8C8FF}, {0xFFFFFF, 0x000AC8}};
     for (const auto& c : cases) {
         CNewHtmlCtrl dark;
         dark.m_clrBack = c.back;
-        RECT r = { 0, 0, 200, 60 };
+        RECT r = {0, 0, 200, 60};
         ASSERT_TRUE(dark.Create("<red>rot</red>", BS_OWNERDRAW | WS_VISIBLE, r, &host, 302));
         dark.UpdateWindow();
         Pump();
@@ -292,7 +305,8 @@ TEST_F(HtmlViewTest, PictureOfARichText)
     // The rule and the yellow band are where the layout put them.
     const COLORREF yellow = 0xC0FFFF;
     EXPECT_GT(canvas.Count(client.right - 3, 0, client.right - 2, client.bottom,
-                           [yellow](COLORREF c) { return c == yellow; }), 5);
+                           [yellow](COLORREF c) { return c == yellow; }),
+              5);
     EXPECT_TRUE(canvas.Save("htmlview.png"));
     EXPECT_EQ(view.m_nLinkType[0], HTML_LINK_BUTTON);
     EXPECT_EQ(view.m_nLinkType[1], HTML_LINK_MAIL);
@@ -308,7 +322,7 @@ TEST_F(HtmlViewTest, ContextMenuCopies)
     table.m_Columns[0].Add("Text kopieren");
     table.m_Columns[2].Add("Copy text");
     // German, and English with the item translated: the command stays.
-    for (int language : { 0, 2 }) {
+    for (int language : {0, 2}) {
         SetLanguageIndex(language);
         view.m_strSelection = language ? "two" : "zwei";
         view.m_nClickedButton = 5;
@@ -340,11 +354,16 @@ TEST_F(HtmlViewTest, ContextMenuCopies)
 TEST_F(HtmlViewTest, ImageStrips)
 {
     Make("<img0><img41><img42>");
-    struct { bool create; UINT id; int size; int count; } cases[] = {
-        { false, 137, 16, 42 },   // cut into squares as high as the bitmap
-        { false, 138, 32, 42 },
-        { true, 24695, 32, 42 },  // recoloured at the icon size 32
-        { false, 1, 32, 0 },      // no such bitmap: no strip
+    struct {
+        bool create;
+        UINT id;
+        int size;
+        int count;
+    } cases[] = {
+        {false, 137, 16, 42},  // cut into squares as high as the bitmap
+        {false, 138, 32, 42},
+        {true, 24695, 32, 42},  // recoloured at the icon size 32
+        {false, 1, 32, 0},      // no such bitmap: no strip
     };
     for (const auto& c : cases) {
         view.m_nImageSize = 32;

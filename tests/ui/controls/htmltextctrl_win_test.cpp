@@ -24,12 +24,12 @@ public:
     std::vector<std::pair<WPARAM, LPARAM>> commands;
     bool Make()
     {
-        RECT r = { 0, 0, 420, 200 };
+        RECT r = {0, 0, 420, 200};
         return CreateEx(0, nullptr, "host", WS_POPUP | WS_VISIBLE, r, nullptr, 0) != FALSE;
     }
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
     {
-        commands.push_back({ wParam, lParam });
+        commands.push_back({wParam, lParam});
         return TRUE;
     }
     std::vector<RECT> repaints;
@@ -50,7 +50,7 @@ void Pump()
 
 POINT Center(const RECT& r)
 {
-    POINT p = { (r.left + r.right) / 2, (r.top + r.bottom) / 2 };
+    POINT p = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
     return p;
 }
 
@@ -73,7 +73,7 @@ protected:
     }
     void Make(const char* text, int width = 300, int height = 40, DWORD style = 0)
     {
-        RECT r = { 10, 10, 10 + width, 10 + height };
+        RECT r = {10, 10, 10 + width, 10 + height};
         ASSERT_TRUE(ctrl.Create(text, BS_OWNERDRAW | WS_VISIBLE | style, r, &host, kId));
         Paint();
     }
@@ -99,7 +99,7 @@ protected:
     }
     Host host;
     CHtmlTextCtrl ctrl;
-    POINT cursor = { 0, 0 };
+    POINT cursor = {0, 0};
 };
 
 TEST_F(HtmlTextTest, ClicksOnLinksAndText)
@@ -107,12 +107,16 @@ TEST_F(HtmlTextTest, ClicksOnLinksAndText)
     Make("Hier <link>eins</link> und <link>zwei</link>");
     ASSERT_EQ(ctrl.m_linkRects.GetSize(), 2);
     POINT one = Center(ctrl.m_linkRects.GetAt(0)), two = Center(ctrl.m_linkRects.GetAt(1));
-    POINT text = { ctrl.m_linkRects.GetAt(0).left - 5, one.y };
-    struct { POINT down, up; size_t clicks; int clicked; } cases[] = {
-        { two, two, 1, 1 },
-        { one, one, 1, 0 },
-        { one, two, 0, 1 },    // released on another link
-        { text, text, 0, -1 }, // text beside the links of a control with links
+    POINT text = {ctrl.m_linkRects.GetAt(0).left - 5, one.y};
+    struct {
+        POINT down, up;
+        size_t clicks;
+        int clicked;
+    } cases[] = {
+        {two, two, 1, 1},
+        {one, one, 1, 0},
+        {one, two, 0, 1},     // released on another link
+        {text, text, 0, -1},  // text beside the links of a control with links
     };
     for (const auto& c : cases) {
         host.commands.clear();
@@ -126,7 +130,7 @@ TEST_F(HtmlTextTest, ClicksOnLinksAndText)
 
     // Without links: anywhere inside, not outside.
     Make("Nur Text");
-    POINT inside = { 250, 30 }, outside = { 350, 30 };
+    POINT inside = {250, 30}, outside = {350, 30};
     Press(inside);
     Release(inside);
     EXPECT_EQ(Clicks(), 1u);
@@ -157,7 +161,7 @@ TEST_F(HtmlTextTest, ArrowsRepeatWhileHeld)
 
     Press(at);
     Pump();
-    EXPECT_EQ(Clicks(), 1u);        // one step at once
+    EXPECT_EQ(Clicks(), 1u);  // one step at once
     EXPECT_EQ(ctrl.m_nArrowHit, 1);
     EXPECT_EQ(::GetCapture(), ctrl.m_hWnd);
     EXPECT_EQ(ctrl.GetRepeatPhase(), 1);
@@ -166,7 +170,7 @@ TEST_F(HtmlTextTest, ArrowsRepeatWhileHeld)
     for (int i = 0; i < 3; ++i)
         ctrl.SendMessage(WM_TIMER, kHtmlTextRepeatTimer);
     Pump();
-    EXPECT_EQ(Clicks(), 5u);        // the first tick steps too
+    EXPECT_EQ(Clicks(), 5u);  // the first tick steps too
     // The pointer left the arrows: ticks make no steps.
     ::SetCursorPos(screen.x + 400, screen.y + 300);
     ctrl.SendMessage(WM_TIMER, kHtmlTextRepeatTimer);
@@ -175,7 +179,7 @@ TEST_F(HtmlTextTest, ArrowsRepeatWhileHeld)
     Release(at);
     EXPECT_EQ(ctrl.GetRepeatPhase(), 0);
     EXPECT_NE(::GetCapture(), ctrl.m_hWnd);
-    EXPECT_EQ(Clicks(), 5u);        // the release of a repeat is no click
+    EXPECT_EQ(Clicks(), 5u);  // the release of a repeat is no click
 
     // Losing the capture stops the repeat; ticks after it do nothing.
     ::SetCursorPos(screen.x, screen.y);
@@ -198,13 +202,20 @@ TEST_F(HtmlTextTest, ArrowsRepeatWhileHeld)
 TEST_F(HtmlTextTest, EnterAndDownActWhenFocusable)
 {
     Make("Weiter");
-    struct { BOOL focusable; WPARAM key; bool taken; } cases[] = {
-        { TRUE, VK_RETURN, true }, { TRUE, VK_DOWN, true }, { TRUE, VK_UP, false }, { FALSE, VK_RETURN, false },
+    struct {
+        BOOL focusable;
+        WPARAM key;
+        bool taken;
+    } cases[] = {
+        {TRUE, VK_RETURN, true},
+        {TRUE, VK_DOWN, true},
+        {TRUE, VK_UP, false},
+        {FALSE, VK_RETURN, false},
     };
     for (const auto& c : cases) {
         host.commands.clear();
         ctrl.m_bFocusable = c.focusable;
-        MSG key = { ctrl.m_hWnd, WM_KEYDOWN, c.key, 0 };
+        MSG key = {ctrl.m_hWnd, WM_KEYDOWN, c.key, 0};
         EXPECT_EQ(ctrl.PreTranslateMessage(&key) != FALSE, c.taken) << c.key;
         Pump();
         EXPECT_EQ(Clicks(), c.taken ? 1u : 0u) << c.key;
@@ -225,10 +236,14 @@ int CountColor(CHtmlTextCtrl& ctrl, COLORREF color, const char* save = nullptr)
 
 TEST_F(HtmlTextTest, BlueOfDisabledControls)
 {
-    struct { const char* text; BOOL enabled; bool blue; } cases[] = {
-        { "<blue>XXXXXXXX</blue>", TRUE, true },
-        { "<blue>XXXXXXXX</blue>", FALSE, false },
-        { "<blue>XXXXXXXX</blue> <link>Hilfe</link>", FALSE, true },
+    struct {
+        const char* text;
+        BOOL enabled;
+        bool blue;
+    } cases[] = {
+        {"<blue>XXXXXXXX</blue>", TRUE, true},
+        {"<blue>XXXXXXXX</blue>", FALSE, false},
+        {"<blue>XXXXXXXX</blue> <link>Hilfe</link>", FALSE, true},
     };
     for (const auto& c : cases) {
         Make(c.text);
@@ -252,7 +267,7 @@ TEST_F(HtmlTextTest, HeightsAndPicture)
     EXPECT_EQ(ctrl.DrawHtmlText(&dc, CHtmlTextCtrl::kModeHeight, "a<br>b<br>c", 0, 0, 300, 40), 3 * line);
     int narrow = ctrl.DrawHtmlText(&dc, CHtmlTextCtrl::kModeWidth, "ab<br>abcdef", 0, 0, 300, 40);
     int wide = ctrl.DrawHtmlText(&dc, CHtmlTextCtrl::kModeWidth, "abcdef", 0, 0, 300, 40);
-    EXPECT_EQ(narrow, wide);   // the widest line counts
+    EXPECT_EQ(narrow, wide);  // the widest line counts
     ctrl.DestroyWindow();
 
     ctrl.m_bFrame = TRUE;
@@ -273,7 +288,7 @@ TEST_F(HtmlTextTest, LinkMenusSendTheirCommands)
     ctrl.m_linkMenus.Add(kHtmlContextMenu);
     ctrl.m_linkMenus.Add(0);
     // Plain and owner-drawn menus; the chosen item's command reaches the parent.
-    for (int style : { 0, 1 }) {
+    for (int style : {0, 1}) {
         ThemeStyleTable[6] = style;
         host.commands.clear();
         ::SetForegroundWindow(host.m_hWnd);
@@ -302,7 +317,7 @@ RECT DarkBox(CHtmlTextCtrl& ctrl)
     ctrl.GetClientRect(&client);
     kittest::Canvas canvas(client.right, client.bottom, 0);
     kittest::DrawOnCanvas(ctrl, canvas);
-    RECT box = { client.right, client.bottom, -1, -1 };
+    RECT box = {client.right, client.bottom, -1, -1};
     for (int y = 0; y < client.bottom; ++y)
         for (int x = 0; x < client.right; ++x) {
             COLORREF c = canvas.Pixel(x, y);
@@ -321,14 +336,14 @@ TEST_F(HtmlTextTest, TextBlockAlignment)
     struct Case {
         DWORD style;
         BOOL hcenter, bottom, vcenter;
-        int left, right;   // where the text's middle may lie, in tenths of the width
-        int top, lower;    // the same, in tenths of the height
+        int left, right;  // where the text's middle may lie, in tenths of the width
+        int top, lower;   // the same, in tenths of the height
     } cases[] = {
-        { 0, FALSE, FALSE, FALSE, 0, 2, 0, 4 },
-        { BS_RIGHT, FALSE, FALSE, FALSE, 8, 10, 0, 4 },
-        { 0, TRUE, FALSE, FALSE, 4, 6, 0, 4 },
-        { 0, FALSE, TRUE, FALSE, 0, 2, 6, 10 },
-        { 0, FALSE, FALSE, TRUE, 0, 2, 3, 7 },
+        {0, FALSE, FALSE, FALSE, 0, 2, 0, 4},
+        {BS_RIGHT, FALSE, FALSE, FALSE, 8, 10, 0, 4},
+        {0, TRUE, FALSE, FALSE, 4, 6, 0, 4},
+        {0, FALSE, TRUE, FALSE, 0, 2, 6, 10},
+        {0, FALSE, FALSE, TRUE, 0, 2, 3, 7},
     };
     for (const auto& c : cases) {
         ctrl.m_bHCenter = c.hcenter;
@@ -364,8 +379,11 @@ TEST_F(HtmlTextTest, TransparentAsksTheParent)
 // of ink. The same texts go through both mark-up controls.
 const char* const kBlankTexts[] = {
     "W\xE4hlen Sie die Programmsprache f\xFCr diesen Arbeitsplatz.",
-    "Programmsprache fur Arbeitsplatzrechner \xFC" "berall",
-    "Stra\xDF" "enverzeichnis \xD6sterreich Gr\xF6\xDF" "enangaben \xC4nderung",
+    "Programmsprache fur Arbeitsplatzrechner \xFC"
+    "berall",
+    "Stra\xDF"
+    "enverzeichnis \xD6sterreich Gr\xF6\xDF"
+    "enangaben \xC4nderung",
 };
 
 // Words ending in a blank: where the word starts, its font and its text.
@@ -405,14 +423,14 @@ TEST_F(HtmlTextTest, DrawnWordsKeepTheirTrailingBlank)
         fonts.Reset(ctrl.m_logFont, ctrl.m_nBigSize, false, canvas.DC().m_hDC);
         CGdiTextMeasurer measurer(canvas.DC().m_hDC, fonts);
         HtmlTextParams params;
-        params.rect = { 0, 0, width, height };
+        params.rect = {0, 0, width, height};
         params.innerMargin = ctrl.m_nInnerMargin;
         HtmlTextLayout layout;
         LayoutHtmlText(text, params, measurer, layout);
         std::vector<DrawnWord> words;
         for (const HtmlTextStep& s : layout.steps)
             if (s.kind == HtmlTextStep::Word)
-                words.push_back({ (int)s.rect.left, s.font, s.text });
+                words.push_back({(int)s.rect.left, s.font, s.text});
         ExpectBlanksFree(canvas, fonts, words, text);
         ctrl.DestroyWindow();
     }
@@ -423,7 +441,7 @@ TEST_F(HtmlTextTest, ViewWordsKeepTheirTrailingBlank)
     const int width = 640, height = 60;
     for (const char* text : kBlankTexts) {
         CNewHtmlCtrl view;
-        RECT r = { 10, 60, 10 + width, 60 + height };
+        RECT r = {10, 60, 10 + width, 60 + height};
         ASSERT_TRUE(view.Create(text, BS_OWNERDRAW | WS_VISIBLE, r, &host, kId + 1));
         kittest::Canvas canvas(width, height, 0xFFFFFF);
         DRAWITEMSTRUCT dis = {};
@@ -443,7 +461,7 @@ TEST_F(HtmlTextTest, ViewWordsKeepTheirTrailingBlank)
         std::vector<DrawnWord> words;
         for (const HtmlViewStep& s : layout.steps)
             if (s.kind == HtmlViewStep::Word)
-                words.push_back({ (int)s.rect.left, HtmlFontStyle(s.font), s.text });
+                words.push_back({(int)s.rect.left, HtmlFontStyle(s.font), s.text});
         ExpectBlanksFree(canvas, fonts, words, text);
         view.DestroyWindow();
     }

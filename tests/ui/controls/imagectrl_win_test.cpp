@@ -15,7 +15,9 @@ namespace {
 
 using namespace kittest;
 
-enum { IDC_PHOTO = 500 };
+enum {
+    IDC_PHOTO = 500
+};
 const COLORREF kPicture = RGB(40, 120, 200);
 
 // A plain picture with a one-pixel dark border, so its edges show.
@@ -57,11 +59,11 @@ protected:
         dis.itemAction = ODA_DRAWENTIRE;
         dis.hwndItem = m_photo.m_hWnd;
         dis.hDC = canvas.DC().m_hDC;
-        dis.rcItem = { 0, 0, canvas.Width(), canvas.Height() };
+        dis.rcItem = {0, 0, canvas.Width(), canvas.Height()};
         m_photo.DrawItem(&dis);
     }
 
-    DialogTemplateBuilder m_template{ "", 0, 0, 0 };
+    DialogTemplateBuilder m_template{"", 0, 0, 0};
     CDialog m_dlg;
     CImageControl m_photo;
 };
@@ -77,11 +79,11 @@ TEST_F(ImageControlTest, PictureIsShrunkToFitCentredAndEnlargedOnlyWithinTheLimi
         int limit;
         CRect expected;
     } cases[] = {
-        { 300, 200, 100, 100, "bmp", 100, CRect(100, 50, 200, 150) },
-        { 300, 200, 100, 100, "png", 300, CRect(50, 0, 250, 200) },
-        { 200, 200, 400, 100, "png", 100, CRect(0, 75, 200, 125) },
-        { 120, 90, 640, 480, "bmp", 100, CRect(0, 0, 120, 90) },
-        { 120, 90, 60, 45, "png", 100, CRect(30, 22, 90, 67) },
+        {300, 200, 100, 100, "bmp", 100, CRect(100, 50, 200, 150)},
+        {300, 200, 100, 100, "png", 300, CRect(50, 0, 250, 200)},
+        {200, 200, 400, 100, "png", 100, CRect(0, 75, 200, 125)},
+        {120, 90, 640, 480, "bmp", 100, CRect(0, 0, 120, 90)},
+        {120, 90, 60, 45, "png", 100, CRect(30, 22, 90, 67)},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(m_photo.SetImageFile(WritePicture(c.pw, c.ph, c.type).c_str()));
@@ -134,8 +136,8 @@ TEST_F(ImageControlTest, FrameAndCornerMark)
         EXPECT_EQ(mark, canvas.Pixel(30, 69));
         EXPECT_EQ(mark, canvas.Pixel(37, 62));
         EXPECT_EQ(mark, canvas.Pixel(43, 57));
-        EXPECT_EQ(0xFFFFFFu, canvas.Pixel(37, 54));   // white edge along its top
-        EXPECT_EQ(0xFFFFFFu, canvas.Pixel(46, 62));   // and its right side
+        EXPECT_EQ(0xFFFFFFu, canvas.Pixel(37, 54));  // white edge along its top
+        EXPECT_EQ(0xFFFFFFu, canvas.Pixel(46, 62));  // and its right side
         EXPECT_EQ(kPicture, canvas.Pixel(50, 62));
         EXPECT_EQ(kPicture, canvas.Pixel(37, 50));
     }
@@ -144,14 +146,14 @@ TEST_F(ImageControlTest, FrameAndCornerMark)
         Canvas canvas(100, 100, 0x00FF00);
         Draw(canvas);
         canvas.Save("photo_framed.png");
-        EXPECT_EQ(GetThemeColor(2), canvas.Pixel(30, 40));    // the thin frame
+        EXPECT_EQ(GetThemeColor(2), canvas.Pixel(30, 40));  // the thin frame
         EXPECT_EQ(GetThemeColor(2), canvas.Pixel(50, 30));
         for (int x = 31; x <= 33; ++x)
-            EXPECT_EQ(0xFFFFFFu, canvas.Pixel(x, 40)) << x;   // the white inside frame
+            EXPECT_EQ(0xFFFFFFu, canvas.Pixel(x, 40)) << x;  // the white inside frame
         EXPECT_EQ(kPicture, canvas.Pixel(34, 40));
         EXPECT_EQ(kPicture, canvas.Pixel(50, 50));
         EXPECT_EQ(mark, canvas.Pixel(39, 61));
-        EXPECT_EQ(0xFFFFFFu, canvas.Pixel(31, 61));           // the mark's full frame
+        EXPECT_EQ(0xFFFFFFu, canvas.Pixel(31, 61));  // the mark's full frame
     }
 }
 

@@ -12,7 +12,10 @@ using namespace kittest;
 
 namespace {
 
-enum { IDC_TAB = 301, IDC_LEFT = 302 };
+enum {
+    IDC_TAB = 301,
+    IDC_LEFT = 302
+};
 
 class TabTest : public ::testing::Test {
 protected:
@@ -71,14 +74,17 @@ TEST_F(TabTest, ConverterMakesAHookedStripOfTheCaptions)
 
 TEST_F(TabTest, ClickSelectsAndNotifiesTheOwnerOnRelease)
 {
-    struct { int tab; int selected; } cases[] = {
-        { 2, 2 },
-        { 2, 2 },   // the selected tab again: still a click notification
-        { 1, 1 },
-        { -1, 1 },  // inside the control, outside every tab: selection kept
+    struct {
+        int tab;
+        int selected;
+    } cases[] = {
+        {2, 2},
+        {2, 2},  // the selected tab again: still a click notification
+        {1, 1},
+        {-1, 1},  // inside the control, outside every tab: selection kept
     };
     for (const auto& c : cases) {
-        RECT r = c.tab >= 0 ? tab->m_TabRects[c.tab] : RECT{ 0, 0, 2, 2 };
+        RECT r = c.tab >= 0 ? tab->m_TabRects[c.tab] : RECT{0, 0, 2, 2};
         Click(r);
         EXPECT_EQ(tab->GetCurSel(), c.selected) << c.tab;
         std::vector<RecordedCommand> got = dlg.TakeCommands();
@@ -117,9 +123,9 @@ TEST_F(TabTest, HoverFollowsTheMouseAndEndsWhenTheHookSeesItLeave)
     RECT screen = r;
     tab->ClientToScreen(&screen);
     MOUSEHOOKSTRUCT m = {};
-    m.pt = { (screen.left + screen.right) / 2, (screen.top + screen.bottom) / 2 };
+    m.pt = {(screen.left + screen.right) / 2, (screen.top + screen.bottom) / 2};
     MouseHookProc(HC_ACTION, WM_MOUSEMOVE, (LPARAM)&m);
-    m.pt = { screen.left, screen.bottom + 200 };
+    m.pt = {screen.left, screen.bottom + 200};
     MouseHookProc(HC_ACTION, WM_MOUSEMOVE, (LPARAM)&m);
     CommandDlg::Pump();
     EXPECT_EQ(tab->m_nHovered, -1);
@@ -137,15 +143,15 @@ TEST_F(TabTest, ClassicAndFlatDrawing)
         Canvas c(client.right, client.bottom);
         DrawOnCanvas(*tab, c);
         const RECT s = tab->m_TabRects[0], u = tab->m_TabRects[1], own = tab->m_TabRects[2];
-        EXPECT_EQ(c.Pixel(s.left + 3, s.top + 2), 0x00C0FFu);               // selected fill
-        EXPECT_EQ(c.Pixel(u.left + 3, u.top + 2), 0xE0E0E0u);               // unselected fill
-        EXPECT_EQ(c.Pixel(own.left + 3, own.top), 0x006000u);               // gradient from its own colour
-        EXPECT_EQ(c.Pixel(own.left + 3, own.bottom - 1), 0x00C0FFu);        // to the selected fill
+        EXPECT_EQ(c.Pixel(s.left + 3, s.top + 2), 0x00C0FFu);         // selected fill
+        EXPECT_EQ(c.Pixel(u.left + 3, u.top + 2), 0xE0E0E0u);         // unselected fill
+        EXPECT_EQ(c.Pixel(own.left + 3, own.top), 0x006000u);         // gradient from its own colour
+        EXPECT_EQ(c.Pixel(own.left + 3, own.bottom - 1), 0x00C0FFu);  // to the selected fill
         EXPECT_EQ(c.Pixel(own.left, (own.top + own.bottom) / 2), tab->m_SeparatorColor) << "separator";
         EXPECT_EQ(c.Pixel(u.left, (u.top + u.bottom) / 2), 0xE0E0E0u) << "none after the selected tab";
-        EXPECT_EQ(c.Pixel(2, client.bottom - 1), 0x0000FFu);                // outline along the bottom
-        EXPECT_EQ(c.Pixel(s.left, s.top + 2), 0x0000FFu);                   // up the selected tab's side
-        EXPECT_EQ(c.Pixel(2, 2), 0xF0F0F0u);                                // background above
+        EXPECT_EQ(c.Pixel(2, client.bottom - 1), 0x0000FFu);  // outline along the bottom
+        EXPECT_EQ(c.Pixel(s.left, s.top + 2), 0x0000FFu);     // up the selected tab's side
+        EXPECT_EQ(c.Pixel(2, 2), 0xF0F0F0u);                  // background above
         c.Save("tabs_classic.png");
     }
     tab->m_bFlat = TRUE;
@@ -157,8 +163,8 @@ TEST_F(TabTest, ClassicAndFlatDrawing)
         DrawOnCanvas(*tab, c);
         const RECT s = tab->m_TabRects[0], h = tab->m_TabRects[1], own = tab->m_TabRects[2];
         EXPECT_EQ(c.Pixel(s.left + 1, s.top + 1), 0x00C0FFu);
-        EXPECT_EQ(c.Pixel(h.left + 1, h.top + 1), 0x28E8FFu);               // hovered: 40 lighter
-        EXPECT_EQ(c.Pixel(own.left + 1, own.top + 1), 0xF0F0F0u);           // unhovered: background
+        EXPECT_EQ(c.Pixel(h.left + 1, h.top + 1), 0x28E8FFu);      // hovered: 40 lighter
+        EXPECT_EQ(c.Pixel(own.left + 1, own.top + 1), 0xF0F0F0u);  // unhovered: background
         c.Save("tabs_flat.png");
     }
 }
@@ -185,10 +191,12 @@ TEST_F(LeftTabTest, ReleaseOnThePressedItemSelectsItAndEveryReleaseNotifies)
     EXPECT_STREQ(left.GetItemText(1).GetString(), "Adresse");
     EXPECT_STREQ(left.GetItemText(3).GetString(), "");
     EXPECT_GE(left.m_nItemHeight, 40);
-    struct { int down, up, selected; } cases[] = {
-        { 1, 1, 1 },
-        { 0, 2, 1 },  // released over another item: nothing selected
-        { 2, 2, 2 },
+    struct {
+        int down, up, selected;
+    } cases[] = {
+        {1, 1, 1},
+        {0, 2, 1},  // released over another item: nothing selected
+        {2, 2, 2},
     };
     for (const auto& c : cases) {
         PressRelease(c.down, c.up);

@@ -32,8 +32,7 @@ void SetPixelOf(CNewBitmapX& b, int x, int y, COLORREF c)
 
 bool Near(COLORREF a, COLORREF b, int tolerance)
 {
-    return abs(GetRValue(a) - GetRValue(b)) <= tolerance && abs(GetGValue(a) - GetGValue(b)) <= tolerance
-           && abs(GetBValue(a) - GetBValue(b)) <= tolerance;
+    return abs(GetRValue(a) - GetRValue(b)) <= tolerance && abs(GetGValue(a) - GetGValue(b)) <= tolerance && abs(GetBValue(a) - GetBValue(b)) <= tolerance;
 }
 
 // A 3 x 1 bitmap: black, white, grey 128.
@@ -86,11 +85,15 @@ TEST_F(GdiHelpers, TintInverted)
 
 TEST_F(GdiHelpers, ResizeSizes)
 {
-    struct { int w, h, cx, cy; bool ok; int ew, eh; } cases[] = {
-        { 32, 16, 64, -1, true, 64, 32 },
-        { 32, 16, 0, 0, false, 32, 16 },
-        { 2048, 32, -1, 20, true, 1280, 20 },
-        { 32, 16, -5, -5, false, 32, 16 },
+    struct {
+        int w, h, cx, cy;
+        bool ok;
+        int ew, eh;
+    } cases[] = {
+        {32, 16, 64, -1, true, 64, 32},
+        {32, 16, 0, 0, false, 32, 16},
+        {2048, 32, -1, 20, true, 1280, 20},
+        {32, 16, -5, -5, false, 32, 16},
     };
     for (const auto& c : cases) {
         CNewBitmapX b;
@@ -126,7 +129,7 @@ TEST_F(GdiHelpers, ResizeKeepsTheMaskColour)
 TEST_F(GdiHelpers, KeyedCopyTurnsOnlyTheMaskColourIntoTheKey)
 {
     const COLORREF key = RGB(10, 20, 30);
-    const COLORREF pixels[] = { kKitMaskColor, RGB(128, 0, 127), RGB(127, 0, 128), 0x000000, kKitMaskColor };
+    const COLORREF pixels[] = {kKitMaskColor, RGB(128, 0, 127), RGB(127, 0, 128), 0x000000, kKitMaskColor};
     CNewBitmapX source, keyed;
     ASSERT_TRUE(source.CreateScreenBitmap(5, 3));
     ASSERT_TRUE(keyed.CreateScreenBitmap(5, 3));
@@ -212,7 +215,10 @@ TEST_F(GdiHelpers, FillGradientLighterTop)
 TEST_F(GdiHelpers, LoadThemedPicksTheStripByBrightness)
 {
     ApplyApplicationTheme(0);
-    struct { COLORREF background; bool mono; } cases[] = { { 0x825A3C, true }, { 0xFFFFFF, false } };
+    struct {
+        COLORREF background;
+        bool mono;
+    } cases[] = {{0x825A3C, true}, {0xFFFFFF, false}};
     for (const auto& c : cases) {
         CNewBitmapX b;
         ASSERT_TRUE(b.LoadThemed(kAutoCommandStrip, c.background, 1));
@@ -257,7 +263,7 @@ TEST_F(ImageFiles, SaveAndLoadKeepPixelsAndSize)
     for (int y = 0; y < 5; ++y)
         for (int x = 0; x < 7; ++x)
             img.SetPixel(x, y, RGB(x * 30, y * 50, 99));
-    for (const char* name : { "img\\a.bmp", "img\\a.png" }) {
+    for (const char* name : {"img\\a.bmp", "img\\a.png"}) {
         ASSERT_TRUE(SUCCEEDED(img.Save(name))) << name;
         CImage back;
         ASSERT_TRUE(SUCCEEDED(back.Load(name))) << name;
@@ -316,7 +322,9 @@ TEST_F(ImageFiles, ThumbnailsNeverEnlarge)
     CImage img;
     ASSERT_TRUE(img.Create(100, 50, 24));
     ASSERT_TRUE(SUCCEEDED(img.Save("img\\t.png")));
-    struct { int mw, mh, ew, eh; } cases[] = { { 400, 400, 100, 50 }, { 50, 50, 50, 25 }, { 100, 10, 20, 10 } };
+    struct {
+        int mw, mh, ew, eh;
+    } cases[] = {{400, 400, 100, 50}, {50, 50, 50, 25}, {100, 10, 20, 10}};
     for (const auto& c : cases) {
         CNewImage thumb;
         ASSERT_TRUE(thumb.LoadThumbnail("img\\t.png", c.mw, c.mh));
@@ -338,10 +346,10 @@ TEST_F(ImageFiles, ScaledPicturesKeepTheirPixelsAtTheThumbnailSize)
     CImage img;
     ASSERT_TRUE(img.Create(1000, 600, 24));
     HDC dc = img.GetDC();
-    RECT all = { 0, 0, 1000, 600 };
+    RECT all = {0, 0, 1000, 600};
     ::FillRect(dc, &all, (HBRUSH)::GetStockObject(WHITE_BRUSH));
     for (int x = 0; x < 1000; x += 2) {
-        RECT column = { x, 0, x + 1, 600 };
+        RECT column = {x, 0, x + 1, 600};
         ::FillRect(dc, &column, (HBRUSH)::GetStockObject(BLACK_BRUSH));
     }
     img.ReleaseDC();
@@ -372,7 +380,7 @@ TEST_F(ImageFiles, LoadImageFileFitsThePicture)
     CImage img;
     ASSERT_TRUE(img.Create(40, 20, 24));
     HDC dc = img.GetDC();
-    RECT all = { 0, 0, 40, 20 };
+    RECT all = {0, 0, 40, 20};
     ::FillRect(dc, &all, (HBRUSH)::GetStockObject(BLACK_BRUSH));
     img.ReleaseDC();
     ASSERT_TRUE(SUCCEEDED(img.Save("img\\f.bmp")));

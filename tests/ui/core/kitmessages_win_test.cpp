@@ -9,7 +9,7 @@ namespace {
 
 class Parent : public CWnd {
 public:
-    RECT m_got = { -1, -1, -1, -1 };
+    RECT m_got = {-1, -1, -1, -1};
     LRESULT OnRepaint(WPARAM, LPARAM lp)
     {
         m_got = *(const RECT*)lp;
@@ -25,10 +25,10 @@ END_MESSAGE_MAP()
 TEST(KitMessages, RepaintRequestIsSentInParentCoordinates)
 {
     Parent parent;
-    RECT pr = { 0, 0, 200, 100 };
+    RECT pr = {0, 0, 200, 100};
     ASSERT_TRUE(parent.CreateEx(0, nullptr, "p", WS_POPUP | WS_VISIBLE, pr, nullptr, 0));
     CWnd child;
-    RECT cr = { 30, 20, 80, 40 };
+    RECT cr = {30, 20, 80, 40};
     ASSERT_TRUE(child.Create(nullptr, "", WS_VISIBLE, cr, &parent, 9));
     EXPECT_EQ(AskParentToRepaint(&child), 5);
     // Handled before the call returned: nothing was left in the queue.

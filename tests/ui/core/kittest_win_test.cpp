@@ -45,4 +45,4 @@ TEST(ScreenshotTest, LandsBesideTheTestProgramsWhateverTheWorkingFolder)
     ::RemoveDirectoryA(work.c_str());
 }
 
-} // namespace
+}  // namespace

@@ -12,7 +12,7 @@ class HookHost : public CWnd {
 public:
     bool Make()
     {
-        RECT r = { 200, 200, 500, 300 };
+        RECT r = {200, 200, 500, 300};
         return CreateEx(WS_EX_TOOLWINDOW, nullptr, "hook", WS_POPUP | WS_VISIBLE, r, nullptr, 0) != FALSE;
     }
 };
@@ -37,7 +37,7 @@ std::vector<Posted> TakePosted(HWND hwnd)
     MSG msg;
     while (::PeekMessageA(&msg, hwnd, WM_MOUSEMOVE, WM_MOUSEHOOK_OUTSIDECLICK, PM_REMOVE)) {
         if (msg.message == WM_MOUSEMOVE || msg.message == WM_MOUSEHOOK_OUTSIDECLICK)
-            out.push_back({ msg.message, (short)LOWORD(msg.lParam), (short)HIWORD(msg.lParam) });
+            out.push_back({msg.message, (short)LOWORD(msg.lParam), (short)HIWORD(msg.lParam)});
     }
     return out;
 }
@@ -51,8 +51,8 @@ protected:
         ::SetCursorPos(::GetSystemMetrics(SM_CXSCREEN) - 1, ::GetSystemMetrics(SM_CYSCREEN) - 1);
         ASSERT_TRUE(host.Make());
         // Screen: left button 210..310 x 210..240, right 320..420 x 210..240.
-        ASSERT_TRUE(left.Create("a", BS_OWNERDRAW | WS_VISIBLE, { 10, 10, 110, 40 }, &host, 11));
-        ASSERT_TRUE(right.Create("b", BS_OWNERDRAW | WS_VISIBLE, { 120, 10, 220, 40 }, &host, 12));
+        ASSERT_TRUE(left.Create("a", BS_OWNERDRAW | WS_VISIBLE, {10, 10, 110, 40}, &host, 11));
+        ASSERT_TRUE(right.Create("b", BS_OWNERDRAW | WS_VISIBLE, {120, 10, 220, 40}, &host, 12));
         ASSERT_TRUE(RegisterMouseHookWnd(&left));
         ASSERT_TRUE(RegisterMouseHookWnd(&right));
         // A start far away, so the first move of each test counts.
@@ -79,7 +79,7 @@ TEST_F(MouseHookTest, LeavingOneForTheOtherPostsAMoveOutsideTheFirst)
     EXPECT_EQ(l[0].y, 225 - 210);
     RECT rc;
     left.GetClientRect(&rc);
-    EXPECT_FALSE(::PtInRect(&rc, { l[0].x, l[0].y }));
+    EXPECT_FALSE(::PtInRect(&rc, {l[0].x, l[0].y}));
     EXPECT_FALSE(FindMouseHookWnd(left)->m_bInside);
     EXPECT_TRUE(FindMouseHookWnd(right)->m_bInside);
     EXPECT_TRUE(TakePosted(right).empty());
@@ -169,7 +169,7 @@ TEST_F(MouseHookTest, InstalledHookSeesRealMoves)
 {
     ASSERT_TRUE(IsMouseHookInstalled());
     ::SetWindowPos(host, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
-    if (::WindowFromPoint({ 260, 225 }) != left.m_hWnd || ::WindowFromPoint({ 370, 225 }) != right.m_hWnd)
+    if (::WindowFromPoint({260, 225}) != left.m_hWnd || ::WindowFromPoint({370, 225}) != right.m_hWnd)
         GTEST_SKIP() << "the test buttons are covered";
     // Sends the move and dispatches until the hook has seen it (2 s at most).
     auto moveTo = [](int x, int y, HookButton& target) {

@@ -29,13 +29,26 @@ TEST_F(ThemeTest, LookupsOutsideTheTables)
 
 TEST_F(ThemeTest, InitialValues)
 {
-    struct { int index; COLORREF color; } palette[] = {
-        { 0, 0xFFFFFF }, { 3, 0xF8D6BF }, { 10, 0xD1C5BE }, { 17, 0x000000 }, { 26, 0xD6AE7E }, { 35, 0xE6E6E6 },
-        { 44, 0x993300 }, { 49, 0x000000 }, { 57, 0x282828 }, { 63, 0xFFF0E1 }, { 74, 0x000ACD }, { 79, 0x323232 },
+    struct {
+        int index;
+        COLORREF color;
+    } palette[] = {
+        {0, 0xFFFFFF},
+        {3, 0xF8D6BF},
+        {10, 0xD1C5BE},
+        {17, 0x000000},
+        {26, 0xD6AE7E},
+        {35, 0xE6E6E6},
+        {44, 0x993300},
+        {49, 0x000000},
+        {57, 0x282828},
+        {63, 0xFFF0E1},
+        {74, 0x000ACD},
+        {79, 0x323232},
     };
     for (const auto& p : palette)
         EXPECT_EQ(GetThemeColor(p.index), p.color) << p.index;
-    const int styles[12] = { 1, 0, 108, 0, 0, 0, 0, 0, 1, 1, 0, 1 };
+    const int styles[12] = {1, 0, 108, 0, 0, 0, 0, 0, 1, 1, 0, 1};
     for (int i = 0; i < 12; ++i)
         EXPECT_EQ(GetThemeStyle(i), styles[i]) << i;
     EXPECT_EQ(GetThemeBitmap(0), 24597u);
@@ -45,10 +58,20 @@ TEST_F(ThemeTest, InitialValues)
 
 TEST_F(ThemeTest, LuminanceAndTextColour)
 {
-    struct { COLORREF color; int luminance; COLORREF text; } cases[] = {
-        { 0x825A3C, 86, 0xFFFFFF }, { 0x646464, 100, 0xFFFFFF }, { 0xC8C8C8, 200, 0x141414 },
-        { 0xFFFFFF, 255, 0x141414 }, { 0x969696, 150, 0xFFFFFF }, { 0x979797, 151, 0x141414 },
-        { 0x000000, 0, 0xFFFFFF }, { 0xE6BEA0, 186, 0x141414 }, { 0x1E140A, 18, 0xFFFFFF },
+    struct {
+        COLORREF color;
+        int luminance;
+        COLORREF text;
+    } cases[] = {
+        {0x825A3C, 86, 0xFFFFFF},
+        {0x646464, 100, 0xFFFFFF},
+        {0xC8C8C8, 200, 0x141414},
+        {0xFFFFFF, 255, 0x141414},
+        {0x969696, 150, 0xFFFFFF},
+        {0x979797, 151, 0x141414},
+        {0x000000, 0, 0xFFFFFF},
+        {0xE6BEA0, 186, 0x141414},
+        {0x1E140A, 18, 0xFFFFFF},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(GetColorLuminance(c.color), c.luminance) << std::hex << c.color;
@@ -72,11 +95,14 @@ TEST_F(ThemeTest, SetThemeColorWithBaseZero)
 
 TEST_F(ThemeTest, AccentThresholds)
 {
-    struct { COLORREF base; COLORREF accent; } cases[] = {
-        { 0x825A3C, 0xE6BEA0 },  // luminance 86
-        { 0x8B8B8B, 0xEFEFEF },  // 139: shifted
-        { 0x8C8C8C, 0x815F4C },  // 140: fixed accent
-        { 0x787878, 0xDCDCDC },
+    struct {
+        COLORREF base;
+        COLORREF accent;
+    } cases[] = {
+        {0x825A3C, 0xE6BEA0},  // luminance 86
+        {0x8B8B8B, 0xEFEFEF},  // 139: shifted
+        {0x8C8C8C, 0x815F4C},  // 140: fixed accent
+        {0x787878, 0xDCDCDC},
     };
     for (const auto& c : cases) {
         SetThemeColor(c.base);
@@ -104,30 +130,105 @@ TEST_F(ThemeTest, SetThemeColor2)
 TEST_F(ThemeTest, ApplicationStartValues)
 {
     ApplyApplicationTheme(0);
-    const int styles[12] = { 1, 1, 120, 1, 1, 0, 2, 0, 1, 1, 0, 1 };
+    const int styles[12] = {1, 1, 120, 1, 1, 0, 2, 0, 1, 1, 0, 1};
     for (int i = 0; i < 12; ++i)
         EXPECT_EQ(GetThemeStyle(i), styles[i]) << "style " << i;
     const COLORREF after[80] = {
-        0xFFFFFF, 0x141414, 0xA0A0A0, 0xFFFFFF, 0xFFFFFF, 0x141414, 0xC8C8C8, 0x967864, 0xFFFFFF, 0x878787,
-        0xD1C5BE, 0xE6E6E6, 0xFAFAFA, 0xD2D2D2, 0x000000, 0xFF0000, 0xF5F5F5, 0x000000, 0xFFFFFF, 0x141414,
-        0xFFFFFF, 0x141414, 0xA0A0A0, 0xF5F5F5, 0x787878, 0xD2D2D2, 0x1E140A, 0xFFFFFF, 0xFFFFFF, 0xC8C8C8,
-        0x141414, 0xC8C8C8, 0xFFFFFF, 0x815F4C, 0x808080, 0x825A3C, 0xFFFFFF, 0x646464, 0x282828, 0xE0A256,
-        0xFFFFFF, 0x808080, 0xDCBEAA, 0x141414, 0x993300, 0x0000FF, 0x000000, 0xFFFFFF, 0x8CAAFF, 0x000000,
-        0xDBBEA3, 0x815F4C, 0xFFFFFF, 0xFFFFFF, 0xC8C8C8, 0xFFFFFF, 0xFFFFFF, 0x141414, 0xAE7024, 0x000000,
-        0x141414, 0xD0AE97, 0xF5F5F5, 0xFFF5E6, 0xFFFFFF, 0xFFFFFF, 0xF5F5F5, 0x993300, 0x141414, 0xFFFFFF,
-        0x1E1E1E, 0xE4C2AB, 0x000000, 0xFFFFFF, 0x000ACD, 0xFFFFFF, 0xDCB48C, 0x993300, 0x993300, 0x323232,
+        0xFFFFFF,
+        0x141414,
+        0xA0A0A0,
+        0xFFFFFF,
+        0xFFFFFF,
+        0x141414,
+        0xC8C8C8,
+        0x967864,
+        0xFFFFFF,
+        0x878787,
+        0xD1C5BE,
+        0xE6E6E6,
+        0xFAFAFA,
+        0xD2D2D2,
+        0x000000,
+        0xFF0000,
+        0xF5F5F5,
+        0x000000,
+        0xFFFFFF,
+        0x141414,
+        0xFFFFFF,
+        0x141414,
+        0xA0A0A0,
+        0xF5F5F5,
+        0x787878,
+        0xD2D2D2,
+        0x1E140A,
+        0xFFFFFF,
+        0xFFFFFF,
+        0xC8C8C8,
+        0x141414,
+        0xC8C8C8,
+        0xFFFFFF,
+        0x815F4C,
+        0x808080,
+        0x825A3C,
+        0xFFFFFF,
+        0x646464,
+        0x282828,
+        0xE0A256,
+        0xFFFFFF,
+        0x808080,
+        0xDCBEAA,
+        0x141414,
+        0x993300,
+        0x0000FF,
+        0x000000,
+        0xFFFFFF,
+        0x8CAAFF,
+        0x000000,
+        0xDBBEA3,
+        0x815F4C,
+        0xFFFFFF,
+        0xFFFFFF,
+        0xC8C8C8,
+        0xFFFFFF,
+        0xFFFFFF,
+        0x141414,
+        0xAE7024,
+        0x000000,
+        0x141414,
+        0xD0AE97,
+        0xF5F5F5,
+        0xFFF5E6,
+        0xFFFFFF,
+        0xFFFFFF,
+        0xF5F5F5,
+        0x993300,
+        0x141414,
+        0xFFFFFF,
+        0x1E1E1E,
+        0xE4C2AB,
+        0x000000,
+        0xFFFFFF,
+        0x000ACD,
+        0xFFFFFF,
+        0xDCB48C,
+        0x993300,
+        0x993300,
+        0x323232,
     };
     for (int i = 0; i < 80; ++i)
         EXPECT_EQ(GetThemeColor(i), after[i]) << "palette " << i;
-    const UINT bitmaps[19] = { 24597, 24578, 0, 137, 24577, 24614, 24605, 24576, 138, 139,
-                               24615, 0, 24624, 24700, 53258, 24633, 24664, 24697, 24699 };
+    const UINT bitmaps[19] = {24597, 24578, 0, 137, 24577, 24614, 24605, 24576, 138, 139,
+                              24615, 0, 24624, 24700, 53258, 24633, 24664, 24697, 24699};
     for (int i = 0; i < 19; ++i)
         EXPECT_EQ(GetThemeBitmap(i), bitmaps[i]) << "bitmap " << i;
 }
 
 TEST_F(ThemeTest, ToolbarColorIsClamped)
 {
-    struct { int setting; COLORREF base; } cases[] = { { -3, 0x825A3C }, { 3, 0x005329 }, { 9, 0x002D59 } };
+    struct {
+        int setting;
+        COLORREF base;
+    } cases[] = {{-3, 0x825A3C}, {3, 0x005329}, {9, 0x002D59}};
     for (const auto& c : cases) {
         ApplyApplicationTheme(c.setting);
         EXPECT_EQ(GetThemeColor(35), c.base) << c.setting;

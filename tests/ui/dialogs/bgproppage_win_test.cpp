@@ -119,7 +119,7 @@ void PumpUntil(const std::atomic<bool>& done)
 TEST_F(PageTest, RepaintRequestsOnlyFromOwnChildren)
 {
     CWnd host;
-    RECT hr = { 0, 0, 400, 200 };
+    RECT hr = {0, 0, 400, 200};
     ASSERT_TRUE(host.CreateEx(WS_EX_TOPMOST, nullptr, "host", WS_POPUP | WS_VISIBLE, hr, nullptr, 0));
     CBgPropertyPage page(0);
     page.m_crBack = 0x3050A0;
@@ -129,24 +129,24 @@ TEST_F(PageTest, RepaintRequestsOnlyFromOwnChildren)
     HWND child = ::GetDlgItem(page.m_hWnd, 2002);
     ASSERT_TRUE(child);
     CWnd stranger, inner;
-    RECT sr = { 0, 0, 20, 20 };
+    RECT sr = {0, 0, 20, 20};
     ASSERT_TRUE(stranger.CreateEx(0, nullptr, "x", WS_POPUP, sr, nullptr, 0));
     ASSERT_TRUE(inner.Create(nullptr, "", WS_CHILD, sr, CWnd::FromHandle(child), 5));
 
-    RECT r = { 150, 60, 190, 90 }, empty = { 150, 60, 150, 90 };
+    RECT r = {150, 60, 190, 90}, empty = {150, 60, 150, 90};
     const struct {
         const char* name;
         HWND sender;
         const RECT* rect;
         bool otherThread, drawn;
     } cases[] = {
-        { "child", child, &r, false, true },
-        { "no sender", nullptr, &r, false, false },
-        { "top-level window", stranger.m_hWnd, &r, false, false },
-        { "grandchild", inner.m_hWnd, &r, false, false },
-        { "no rectangle", child, nullptr, false, false },
-        { "empty rectangle", child, &empty, false, false },
-        { "other thread", child, &r, true, false },
+        {"child", child, &r, false, true},
+        {"no sender", nullptr, &r, false, false},
+        {"top-level window", stranger.m_hWnd, &r, false, false},
+        {"grandchild", inner.m_hWnd, &r, false, false},
+        {"no rectangle", child, nullptr, false, false},
+        {"empty rectangle", child, &empty, false, false},
+        {"other thread", child, &r, true, false},
     };
     for (const auto& c : cases) {
         CClientDC dc(&page);
@@ -187,7 +187,7 @@ TEST_F(PageTest, StaticBitmapsShowTheBackgroundForTheKey)
 {
     t.Add("STATIC", "", 3001, SS_BITMAP, 100, 10, 10, 10);
     CWnd host;
-    RECT hr = { 0, 0, 400, 200 };
+    RECT hr = {0, 0, 400, 200};
     ASSERT_TRUE(host.CreateEx(0, nullptr, "host", WS_POPUP, hr, nullptr, 0));
     PicturePage page;
     page.m_crBack = 0x3050A0;

@@ -13,13 +13,13 @@ TEST(SideBar, BannerPlacedByAlignmentAboveTheBottomMargin)
         int alignment;
         RECT banner;
     } cases[] = {
-        { { 100, 40 }, { 200, 600 }, 1, { 50, 545, 150, 585 } },
-        { { 100, 40 }, { 200, 600 }, 0, { 15, 545, 115, 585 } },
-        { { 100, 40 }, { 200, 600 }, 2, { 85, 545, 185, 585 } },
-        { { 300, 40 }, { 200, 600 }, 1, { 15, 545, 185, 585 } },  // width limited to client - 30
-        { { 100, 40 }, { 20, 600 }, 2, { 5, 545, 5, 585 } },      // no room: nothing wide
-        { { 100, 40 }, { 10, 600 }, 2, { 5, 545, 5, 585 } },      // right edge left of the client: centred
-        { { 100, 900 }, { 200, 600 }, 1, { 50, 0, 150, 585 } },   // height limited
+        {{100, 40}, {200, 600}, 1, {50, 545, 150, 585}},
+        {{100, 40}, {200, 600}, 0, {15, 545, 115, 585}},
+        {{100, 40}, {200, 600}, 2, {85, 545, 185, 585}},
+        {{300, 40}, {200, 600}, 1, {15, 545, 185, 585}},  // width limited to client - 30
+        {{100, 40}, {20, 600}, 2, {5, 545, 5, 585}},      // no room: nothing wide
+        {{100, 40}, {10, 600}, 2, {5, 545, 5, 585}},      // right edge left of the client: centred
+        {{100, 900}, {200, 600}, 1, {50, 0, 150, 585}},   // height limited
     };
     for (const Case& c : cases) {
         const RECT r = PlaceSideBarBanner(c.picture, c.client, 15, c.alignment, 15);
@@ -52,17 +52,17 @@ TEST(SideBar, BannerLinkOpensOnlyWebAddresses)
         const char* address;
         bool open;
     } cases[] = {
-        { "https://www.example.de/", true },
-        { "HTTP://example.de", true },
-        { "http://", false },
-        { "https:///etc/passwd", false },
-        { "file:///C:/Windows/system32/calc.exe", false },
-        { "C:\\Windows\\system32\\calc.exe", false },
-        { "javascript:alert(1)", false },
-        { "www.example.de", false },
-        { "https://example.de/ -x", false },
-        { "https://example.de/\x01", false },
-        { "", false },
+        {"https://www.example.de/", true},
+        {"HTTP://example.de", true},
+        {"http://", false},
+        {"https:///etc/passwd", false},
+        {"file:///C:/Windows/system32/calc.exe", false},
+        {"C:\\Windows\\system32\\calc.exe", false},
+        {"javascript:alert(1)", false},
+        {"www.example.de", false},
+        {"https://example.de/ -x", false},
+        {"https://example.de/\x01", false},
+        {"", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsBannerLinkAddress(c.address), c.open) << c.address;

@@ -125,12 +125,12 @@ TEST_F(SideBarTest, RowClicksPostTheirCommandsUnlessDisabled)
     EXPECT_EQ(entries[4].m_bEnabled, 0);
     EXPECT_EQ(entries[1].m_bEnabled, 1);
     PostedCommands(bar.m_hWnd);
-    for (int i : { 1, 4, 0 }) {
+    for (int i : {1, 4, 0}) {
         const RECT& r = entries[static_cast<size_t>(i)].m_rect;
         bar.m_groupCtrl.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, CentreOf(r));
     }
     bar.m_groupCtrl.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, entries[1].m_rect.top + 2));
-    EXPECT_EQ(PostedCommands(bar.m_hWnd), (std::vector<UINT>{ 42510 }));
+    EXPECT_EQ(PostedCommands(bar.m_hWnd), (std::vector<UINT>{42510}));
     // A row's command goes on from the bar to the frame's handler.
     bar.SendMessage(WM_COMMAND, 42510, 0);
     EXPECT_EQ(frame->m_nNewContact, 1);
@@ -205,10 +205,10 @@ TEST_F(SideBarTest, BannerClickPostsTheBannerCommandOnlyInsideIt)
     bar.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(banner.left, banner.top - 1));
     EXPECT_TRUE(PostedCommands(frame->m_hWnd).empty()) << "just above the banner";
     bar.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, CentreOf(banner));
-    EXPECT_EQ(PostedCommands(frame->m_hWnd), (std::vector<UINT>{ kBannerCommand }));
+    EXPECT_EQ(PostedCommands(frame->m_hWnd), (std::vector<UINT>{kBannerCommand}));
     ThemeBitmapTable[THEME_BMP_BANNER_COMMAND] = 42514;
     bar.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, CentreOf(banner));
-    EXPECT_EQ(PostedCommands(frame->m_hWnd), (std::vector<UINT>{ 42514 }));
+    EXPECT_EQ(PostedCommands(frame->m_hWnd), (std::vector<UINT>{42514}));
 
     ThemeBitmapTable[THEME_BMP_SIDEBAR_BANNER] = 0;
     bar.DrawBackground(&dc, RECT{});

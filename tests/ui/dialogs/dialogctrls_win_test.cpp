@@ -403,7 +403,7 @@ TEST(MarkupTextDraw, PrefixesAlignAndWrap)
     EXPECT_LT(left.left, 10);
     EXPECT_GT(centred.left, 80);
     EXPECT_LT(centred.right, 120);
-    EXPECT_LT(upper.left, 10);             // case counts: drawn as text
+    EXPECT_LT(upper.left, 10);  // case counts: drawn as text
     EXPECT_GT(upper.right, left.right);
     EXPECT_GT(right.left, 170);
     EXPECT_GE(indented.left, 30);

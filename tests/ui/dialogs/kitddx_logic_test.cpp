@@ -11,12 +11,26 @@ namespace {
 
 TEST(UnitNumber, LeadingNumberOfTheEntry)
 {
-    struct { const char* text; int value; } cases[] = {
-        { "25 mm", 25 }, { "25mm", 25 }, { "  7 Etiketten", 7 }, { "mm", 0 }, { "", 0 },
-        { "-12 mm", -12 }, { "+4 mm", 4 }, { "- 4 mm", 0 }, { "3,5 mm", 3 }, { "0012", 12 },
-        { "2147483647 mm", INT_MAX }, { "-2147483648 mm", INT_MIN },
-        { "2147483648 mm", INT_MAX }, { "99999999999999999999999 mm", INT_MAX },
-        { "-99999999999999999999999", INT_MIN }, { "4294967321 mm", INT_MAX },
+    struct {
+        const char* text;
+        int value;
+    } cases[] = {
+        {"25 mm", 25},
+        {"25mm", 25},
+        {"  7 Etiketten", 7},
+        {"mm", 0},
+        {"", 0},
+        {"-12 mm", -12},
+        {"+4 mm", 4},
+        {"- 4 mm", 0},
+        {"3,5 mm", 3},
+        {"0012", 12},
+        {"2147483647 mm", INT_MAX},
+        {"-2147483648 mm", INT_MIN},
+        {"2147483648 mm", INT_MAX},
+        {"99999999999999999999999 mm", INT_MAX},
+        {"-99999999999999999999999", INT_MIN},
+        {"4294967321 mm", INT_MAX},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.value, ReadUnitNumber(c.text)) << c.text;
@@ -32,9 +46,16 @@ TEST(UnitNumber, OnlyTheFirst98CharactersCount)
 
 TEST(UnitNumber, FormatReadsBack)
 {
-    struct { long value; const char* unit; const char* text; } cases[] = {
-        { 25, "mm", "25 mm" }, { 1, "Etikett", "1 Etikett" }, { -3, "Etiketten", "-3 Etiketten" },
-        { 0, "", "0 " }, { 2147483647L, "mm", "2147483647 mm" },
+    struct {
+        long value;
+        const char* unit;
+        const char* text;
+    } cases[] = {
+        {25, "mm", "25 mm"},
+        {1, "Etikett", "1 Etikett"},
+        {-3, "Etiketten", "-3 Etiketten"},
+        {0, "", "0 "},
+        {2147483647L, "mm", "2147483647 mm"},
     };
     for (const auto& c : cases) {
         CString text = FormatUnitNumber(c.value, c.unit);
@@ -47,15 +68,19 @@ class DateEntryTest : public RegionalTest {};
 
 TEST_F(DateEntryTest, BlankValidAndMistypedEntries)
 {
-    struct { const char* text; DateEntry result; const char* stored; } cases[] = {
-        { "24.12.2024", DATE_ENTRY_VALID, "24.12.2024" },
-        { " 5.6.24 ", DATE_ENTRY_VALID, "05.06.2024" },
-        { "", DATE_ENTRY_EMPTY, "" },
-        { "    ", DATE_ENTRY_EMPTY, "" },
-        { "\t", DATE_ENTRY_EMPTY, "" },
-        { "abc", DATE_ENTRY_INVALID, "03.04.2005" },
-        { "99.99.9999", DATE_ENTRY_INVALID, "03.04.2005" },
-        { "2024-13-01", DATE_ENTRY_INVALID, "03.04.2005" },
+    struct {
+        const char* text;
+        DateEntry result;
+        const char* stored;
+    } cases[] = {
+        {"24.12.2024", DATE_ENTRY_VALID, "24.12.2024"},
+        {" 5.6.24 ", DATE_ENTRY_VALID, "05.06.2024"},
+        {"", DATE_ENTRY_EMPTY, ""},
+        {"    ", DATE_ENTRY_EMPTY, ""},
+        {"\t", DATE_ENTRY_EMPTY, ""},
+        {"abc", DATE_ENTRY_INVALID, "03.04.2005"},
+        {"99.99.9999", DATE_ENTRY_INVALID, "03.04.2005"},
+        {"2024-13-01", DATE_ENTRY_INVALID, "03.04.2005"},
     };
     for (const auto& c : cases) {
         CDate date;

@@ -14,7 +14,13 @@
 
 namespace {
 
-enum { IDC_DATE = 200, IDC_MM = 201, IDC_LABELS = 202, IDC_KIND = 203, IDC_COUNT = 204 };
+enum {
+    IDC_DATE = 200,
+    IDC_MM = 201,
+    IDC_LABELS = 202,
+    IDC_KIND = 203,
+    IDC_COUNT = 204
+};
 
 DialogTemplateBuilder MakeTemplate(DWORD style)
 {
@@ -55,14 +61,26 @@ public:
 
     BOOL OnInitDialog() override
     {
-        struct { const char* text; DWORD_PTR data; } kinds[] = {
-            { "Privat", (5u << 8) | 3u }, { "Firma", (7u << 8) | 1u }, { "Firma 2", (7u << 8) | 2u }, { "Verein", 9u << 8 },
+        struct {
+            const char* text;
+            DWORD_PTR data;
+        } kinds[] = {
+            {"Privat", (5u << 8) | 3u},
+            {"Firma", (7u << 8) | 1u},
+            {"Firma 2", (7u << 8) | 2u},
+            {"Verein", 9u << 8},
         };
         for (const auto& k : kinds) {
             int i = (int)SendDlgItemMessageA(m_hWnd, IDC_KIND, CB_ADDSTRING, 0, (LPARAM)k.text);
             SendDlgItemMessageA(m_hWnd, IDC_KIND, CB_SETITEMDATA, i, (LPARAM)k.data);
         }
-        for (const char* c : { "1 St\xFC" "ck", "10 St\xFC" "ck", "12 St\xFC" "ck", "x" })
+        for (const char* c : {"1 St\xFC"
+                              "ck",
+                              "10 St\xFC"
+                              "ck",
+                              "12 St\xFC"
+                              "ck",
+                              "x"})
             SendDlgItemMessageA(m_hWnd, IDC_COUNT, CB_ADDSTRING, 0, (LPARAM)c);
         return CDialog::OnInitDialog();
     }
@@ -93,7 +111,7 @@ protected:
             m_dlg.DestroyWindow();
         SetMessageBoxHook(nullptr);
     }
-    DialogTemplateBuilder m_template{ "", 0, 0, 0 };
+    DialogTemplateBuilder m_template{"", 0, 0, 0};
     DataDlg m_dlg;
 };
 
@@ -116,9 +134,17 @@ TEST_F(KitDdxTest, LoadingFillsTheControls)
 TEST_F(KitDdxTest, NumbersWithUnitsAsTheUserTypesThem)
 {
     ASSERT_TRUE(m_dlg.CreateIndirect(m_template.Get(), nullptr));
-    struct { const char* text; int value; } cases[] = {
-        { "12mm", 12 }, { "mm", 0 }, { "", 0 }, { " -3 mm", -3 }, { "7,5 mm", 7 },
-        { "99999999999 mm", INT_MAX }, { "-99999999999", INT_MIN },
+    struct {
+        const char* text;
+        int value;
+    } cases[] = {
+        {"12mm", 12},
+        {"mm", 0},
+        {"", 0},
+        {" -3 mm", -3},
+        {"7,5 mm", 7},
+        {"99999999999 mm", INT_MAX},
+        {"-99999999999", INT_MIN},
     };
     for (const auto& c : cases) {
         m_dlg.SetDlgItemText(IDC_MM, c.text);
@@ -140,8 +166,8 @@ TEST_F(KitDdxTest, ComboSelectionsByItemDataAndLeadingNumber)
     EXPECT_EQ(-1, m_dlg.Selection(IDC_KIND));
     EXPECT_EQ(-1, m_dlg.Selection(IDC_COUNT));
     ASSERT_TRUE(m_dlg.UpdateData(TRUE));
-    EXPECT_EQ(0u, m_dlg.m_kind);    // saved unchanged: 0
-    EXPECT_EQ(11, m_dlg.m_count);   // no selection keeps the value
+    EXPECT_EQ(0u, m_dlg.m_kind);   // saved unchanged: 0
+    EXPECT_EQ(11, m_dlg.m_count);  // no selection keeps the value
 
     m_dlg.Select(IDC_KIND, 2);
     m_dlg.Select(IDC_COUNT, 1);
@@ -152,11 +178,14 @@ TEST_F(KitDdxTest, ComboSelectionsByItemDataAndLeadingNumber)
     m_dlg.Select(IDC_COUNT, 3);
     ASSERT_TRUE(m_dlg.UpdateData(TRUE));
     EXPECT_EQ(9u, m_dlg.m_kind);
-    EXPECT_EQ(0, m_dlg.m_count);    // "x" has no number
+    EXPECT_EQ(0, m_dlg.m_count);  // "x" has no number
 
     CComboBox kinds;
     ASSERT_TRUE(kinds.SubclassDlgItem(IDC_KIND, &m_dlg));
-    struct { unsigned value; int index; } finds[] = { { 5, 0 }, { 7, 1 }, { 9, 3 }, { 3, -1 }, { 0, -1 } };
+    struct {
+        unsigned value;
+        int index;
+    } finds[] = {{5, 0}, {7, 1}, {9, 3}, {3, -1}, {0, -1}};
     for (const auto& f : finds)
         EXPECT_EQ(f.index, FindComboItemData(&kinds, f.value)) << f.value;
     kinds.ResetContent();
@@ -168,13 +197,17 @@ TEST_F(KitDdxTest, ComboSelectionsByItemDataAndLeadingNumber)
 TEST_F(KitDdxTest, DateEntriesBlankValidAndMistyped)
 {
     ASSERT_TRUE(m_dlg.CreateIndirect(m_template.Get(), nullptr));
-    struct { const char* text; bool ok; const char* stored; } cases[] = {
-        { "1.2.2020", true, "01.02.2020" },
-        { "   ", true, "" },
-        { "", true, "" },
-        { "31.2.2021", true, "28.02.2021" },
-        { "Montag", false, "24.12.2024" },
-        { "99.99.9999", false, "24.12.2024" },
+    struct {
+        const char* text;
+        bool ok;
+        const char* stored;
+    } cases[] = {
+        {"1.2.2020", true, "01.02.2020"},
+        {"   ", true, ""},
+        {"", true, ""},
+        {"31.2.2021", true, "28.02.2021"},
+        {"Montag", false, "24.12.2024"},
+        {"99.99.9999", false, "24.12.2024"},
     };
     for (const auto& c : cases) {
         m_dlg.m_date.Set(24, 12, 2024);

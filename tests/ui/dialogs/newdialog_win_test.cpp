@@ -84,9 +84,9 @@ bool Is(CWnd* w)
 struct GalleryRow {
     UINT id;
     MarkupKind kind;
-    const char* caption;             // as in the template
-    bool (*isClass)(CWnd*);          // for the kinds converted here; null otherwise
-    const char* converted;           // window text after conversion; null: not checked
+    const char* caption;     // as in the template
+    bool (*isClass)(CWnd*);  // for the kinds converted here; null otherwise
+    const char* converted;   // window text after conversion; null: not checked
 };
 
 const GalleryRow kGallery[] = {
@@ -111,7 +111,9 @@ const GalleryRow kGallery[] = {
     {30918, MK_IMGBT, "<imgbt>", nullptr, nullptr},
     {30919, MK_SPIN, "<spin>", nullptr, nullptr},
     {30920, MK_GROUPBOX, "<b>Rahmen", Is<CGroupButtonCtrl>, "<b>Rahmen"},
-    {30930, MK_PUSHBUTTON, "Schaltfl\xE4" "che", nullptr, nullptr},
+    {30930, MK_PUSHBUTTON, "Schaltfl\xE4"
+                           "che",
+     nullptr, nullptr},
     {30926, MK_BITMAPLIST, "", nullptr, nullptr},
     {30927, MK_BITMAPCOMBO, "", nullptr, nullptr},
     {30928, MK_LISTVIEW, "", nullptr, nullptr},
@@ -363,8 +365,7 @@ TEST_F(KitDialogTest, WideningNeverNarrowsAndSkipsPages)
             EXPECT_EQ(width(101), templateWidth(10));
             EXPECT_EQ(width(103), templateWidth(10));
         } else {
-            EXPECT_EQ(width(101), dc.GetTextExtent(CString("Ein recht langer Text")).cx + zero + tm.tmHeight
-                                      + 2 * tm.tmAveCharWidth);
+            EXPECT_EQ(width(101), dc.GetTextExtent(CString("Ein recht langer Text")).cx + zero + tm.tmHeight + 2 * tm.tmAveCharWidth);
             EXPECT_EQ(width(102), std::max<int>(templateWidth(1), tm.tmHeight));
             EXPECT_EQ(width(103), dc.GetTextExtent(CString("Gruppen \xE4ndern...")).cx + zero);
             EXPECT_EQ(width(106), dc.GetTextExtent(CString("<b>Fett")).cx + zero);
@@ -394,8 +395,8 @@ TEST_F(KitDialogTest, FocusedControlGetsTheFocusBrush)
         HWND colored;
         COLORREF palette63;
         int marked;
-        int expectBrush;      // 0 not ours, 1 focus, 2 marked
-        COLORREF bk;          // checked for our brushes only
+        int expectBrush;  // 0 not ours, 1 focus, 2 marked
+        COLORREF bk;      // checked for our brushes only
     } cases[] = {
         {edit, edit, 0xE0FFFF, 0, 1, 0xE0FFFF},
         {edit, edit, 0xE0FFFF, 1044, 2, 0xD6D6FF},

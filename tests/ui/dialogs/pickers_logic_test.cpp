@@ -53,10 +53,10 @@ TEST(PickerLists, OkKeepsACurrentLanguageThatIsNotListed)
         int chosen;
         int result;
     } cases[] = {
-        {0, true, 2, 2},    // "English" chosen
-        {2, true, 0, 0},    // back to German
-        {5, false, 0, 5},   // Italian not offered: the combo showed nothing, Italian stays
-        {3, true, 9, 3},    // item data that is no language
+        {0, true, 2, 2},   // "English" chosen
+        {2, true, 0, 0},   // back to German
+        {5, false, 0, 5},  // Italian not offered: the combo showed nothing, Italian stays
+        {3, true, 9, 3},   // item data that is no language
         {3, true, -1, 3},
     };
     for (const auto& c : cases)

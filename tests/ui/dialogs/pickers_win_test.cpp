@@ -67,10 +67,10 @@ TEST_F(PickerTest, SymbolPickerSelectsAndReturnsTheChosenSymbol)
         int after;
         int selected;
     } cases[] = {
-        {40, VK_RETURN, true, 40, 40},    // scrolled into view and selected
+        {40, VK_RETURN, true, 40, 40},  // scrolled into view and selected
         {0, VK_RETURN, true, 0, 0},
         {63, VK_RETURN, true, 63, 63},
-        {12, VK_ESCAPE, false, 12, 12},   // Cancel leaves the index alone
+        {12, VK_ESCAPE, false, 12, 12},  // Cancel leaves the index alone
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.index);
@@ -192,7 +192,8 @@ TEST_F(PickerTest, LanguagePickerListsTheOfferAndTodaysDateFormats)
     ASSERT_EQ(languages.lines.size(), 3u);
     EXPECT_EQ(languages.lines[0], "Deutsch");
     EXPECT_EQ(languages.lines[1], "English");
-    EXPECT_EQ(languages.lines[2], "Fran\xE7" "ais");
+    EXPECT_EQ(languages.lines[2], "Fran\xE7"
+                                  "ais");
     EXPECT_EQ(languages.data[1], 2u + 512u);
     EXPECT_EQ(languages.selected, 2);  // French, the current language
 

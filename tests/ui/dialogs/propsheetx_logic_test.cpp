@@ -10,7 +10,7 @@ TEST(SheetLayout, DialogUnitsFollowTheFont)
 {
     CSheetUnits du{7, 16};
     EXPECT_EQ(du.X(4), 7);
-    EXPECT_EQ(du.X(13), 23);   // 91 / 4 = 22.75 rounds up
+    EXPECT_EQ(du.X(13), 23);  // 91 / 4 = 22.75 rounds up
     EXPECT_EQ(du.Y(8), 16);
     EXPECT_EQ(du.Y(28), 56);
     EXPECT_EQ(du.Y(6), 12);
@@ -71,8 +71,8 @@ TEST(SheetLayout, ButtonsFollowTheGrowthOfTheWidth)
     CSheetUnits du{6, 16};
     EXPECT_EQ(GetSheetButtonShift(300, 300, FALSE, du), -4);
     EXPECT_EQ(GetSheetButtonShift(300, 350, FALSE, du), 46);
-    EXPECT_EQ(GetSheetButtonShift(300, 290, FALSE, du), -4);     // a narrower sheet: never below 0
-    EXPECT_EQ(GetSheetButtonShift(300, 545, TRUE, du), 46);      // less the pane's 195
+    EXPECT_EQ(GetSheetButtonShift(300, 290, FALSE, du), -4);  // a narrower sheet: never below 0
+    EXPECT_EQ(GetSheetButtonShift(300, 545, TRUE, du), 46);   // less the pane's 195
     EXPECT_EQ(CentreInBand(200, 256, 24), 216);
 }
 

@@ -13,11 +13,32 @@ namespace {
 // Builds a template byte by byte.
 class Bytes {
 public:
-    Bytes& W(WORD w) { m.push_back((BYTE)(w & 0xFF)); m.push_back((BYTE)(w >> 8)); return *this; }
-    Bytes& D(DWORD d) { W((WORD)(d & 0xFFFF)); return W((WORD)(d >> 16)); }
-    Bytes& S(const char* s) { for (; *s; ++s) W((BYTE)*s); return W(0); }
-    Bytes& B(BYTE b) { m.push_back(b); return *this; }
-    Bytes& Align() { while (m.size() % 4) m.push_back(0); return *this; }
+    Bytes& W(WORD w)
+    {
+        m.push_back((BYTE)(w & 0xFF));
+        m.push_back((BYTE)(w >> 8));
+        return *this;
+    }
+    Bytes& D(DWORD d)
+    {
+        W((WORD)(d & 0xFFFF));
+        return W((WORD)(d >> 16));
+    }
+    Bytes& S(const char* s)
+    {
+        for (; *s; ++s) W((BYTE)*s);
+        return W(0);
+    }
+    Bytes& B(BYTE b)
+    {
+        m.push_back(b);
+        return *this;
+    }
+    Bytes& Align()
+    {
+        while (m.size() % 4) m.push_back(0);
+        return *this;
+    }
     std::vector<BYTE> m;
 };
 

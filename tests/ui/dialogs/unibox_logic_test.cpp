@@ -19,19 +19,19 @@ struct StyleCase {
 TEST(UniBoxStyle, ButtonsDefaultAndIconByStyle)
 {
     const StyleCase cases[] = {
-        {0x00, {1, 0, 0}, {0, 0, 0}, 49159, 30},          // OK, no icon: warning triangle
-        {0x30, {1, 0, 0}, {0, 0, 0}, 49159, 30},          // warning
-        {0x40, {1, 0, 0}, {0, 0, 0}, 49159, 2},           // information
-        {0x10, {1, 0, 0}, {0, 0, 0}, 49159, 29},          // stop
-        {0x80, {1, 0, 0}, {0, 0, 0}, 49159, 27},          // user icon
-        {0x50, {1, 0, 0}, {0, 0, 0}, 49159, 30},          // two icon bits: no known icon
-        {0x21, {1, 2, 0}, {0, 0, 0}, 49159, 28},          // OK/Cancel, question
-        {0x121, {1, 2, 0}, {0, 0, 0}, 49160, 28},         // Cancel default
+        {0x00, {1, 0, 0}, {0, 0, 0}, 49159, 30},   // OK, no icon: warning triangle
+        {0x30, {1, 0, 0}, {0, 0, 0}, 49159, 30},   // warning
+        {0x40, {1, 0, 0}, {0, 0, 0}, 49159, 2},    // information
+        {0x10, {1, 0, 0}, {0, 0, 0}, 49159, 29},   // stop
+        {0x80, {1, 0, 0}, {0, 0, 0}, 49159, 27},   // user icon
+        {0x50, {1, 0, 0}, {0, 0, 0}, 49159, 30},   // two icon bits: no known icon
+        {0x21, {1, 2, 0}, {0, 0, 0}, 49159, 28},   // OK/Cancel, question
+        {0x121, {1, 2, 0}, {0, 0, 0}, 49160, 28},  // Cancel default
         {0x131, {1, 2, 0}, {0, 0, 0}, 49160, 30},
-        {0x24, {6, 7, 0}, {29027, 29028, 0}, 49159, 28},  // Yes/No
-        {0x123, {6, 7, 2}, {29027, 29028, 0}, 49160, 28}, // Yes/No/Cancel
+        {0x24, {6, 7, 0}, {29027, 29028, 0}, 49159, 28},   // Yes/No
+        {0x123, {6, 7, 2}, {29027, 29028, 0}, 49160, 28},  // Yes/No/Cancel
         {0x223, {6, 7, 2}, {29027, 29028, 0}, 3, 28},
-        {0x302, {1, 0, 0}, {0, 0, 0}, 49159, 30},         // abort/retry set and 0x300: OK alone, first
+        {0x302, {1, 0, 0}, {0, 0, 0}, 49159, 30},  // abort/retry set and 0x300: OK alone, first
         {0x05, {1, 0, 0}, {0, 0, 0}, 49159, 30},
         {0x0F, {1, 0, 0}, {0, 0, 0}, 49159, 30},
     };
@@ -54,7 +54,7 @@ TEST(UniBoxStyle, TextPreparationMakesTheFirstLineTitleAHeading)
         const char* out;
     } cases[] = {
         {"<strong>Titel</strong><br>Text", "<h1>Titel</h1><br><br>Text"},
-        {"<strong>Titel</strong>", "<strong>Titel</strong>"},  // no "<br>": unchanged
+        {"<strong>Titel</strong>", "<strong>Titel</strong>"},                  // no "<br>": unchanged
         {"Zeile<br><strong>fett</strong>", "Zeile<br><strong>fett</strong>"},  // only the first piece
         {"<strong>A</strong> <strong>B</strong><br><br><strong>C</strong>",
          "<h1>A</h1><br> <h1>B</h1><br><br><br><strong>C</strong>"},
@@ -128,10 +128,10 @@ TEST_F(UniBoxCountdown, LineIsTranslatedAroundThePlaceholder)
 
 TEST(UniBoxStyle, ButtonWidensToItsCaption)
 {
-    EXPECT_EQ(WidenBoxButton(75, 40, 6), 75);   // room enough
-    EXPECT_EQ(WidenBoxButton(75, 70, 6), 88);   // 70 + 12 * 6 / 4
-    EXPECT_EQ(WidenBoxButton(75, 70, 0), 82);   // no width recorded: 12 pixels
-    EXPECT_EQ(WidenBoxButton(75, 57, 6), 75);   // exactly as wide
+    EXPECT_EQ(WidenBoxButton(75, 40, 6), 75);  // room enough
+    EXPECT_EQ(WidenBoxButton(75, 70, 6), 88);  // 70 + 12 * 6 / 4
+    EXPECT_EQ(WidenBoxButton(75, 70, 0), 82);  // no width recorded: 12 pixels
+    EXPECT_EQ(WidenBoxButton(75, 57, 6), 75);  // exactly as wide
 }
 
 TEST(UniBoxStyle, ButtonRowEndsTenPixelsFromTheRight)
@@ -160,11 +160,11 @@ TEST(UniBoxStyle, GrowthToTheText)
     const struct {
         int text, line, view, growth;
     } cases[] = {
-        {20, 16, 60, 0},     // one line, room for 40
-        {20, 16, 30, 10},    // the minimum of 40 pixels
-        {100, 16, 60, 48},   // 100 + 8 - 60
-        {1000, 16, 60, 250}, // capped
-        {52, 16, 60, 0},     // exactly enough
+        {20, 16, 60, 0},      // one line, room for 40
+        {20, 16, 30, 10},     // the minimum of 40 pixels
+        {100, 16, 60, 48},    // 100 + 8 - 60
+        {1000, 16, 60, 250},  // capped
+        {52, 16, 60, 0},      // exactly enough
     };
     for (const auto& c : cases)
         EXPECT_EQ(GetBoxGrowth(c.text, c.line, c.view, 40, 250), c.growth) << c.text << " " << c.view;

@@ -26,7 +26,7 @@ struct BoxView {
     RECT client = {};
     RECT window = {};
     int focusId = 0;
-    bool active = false;   // the box is its thread's active window (another program may hold the input)
+    bool active = false;  // the box is its thread's active window (another program may hold the input)
     int defId = 0;
     bool lineVisible = false;
     std::string line;

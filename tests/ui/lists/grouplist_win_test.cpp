@@ -15,7 +15,9 @@ namespace {
 
 using namespace kittest;
 
-enum { IDC_GROUPS = 300 };
+enum {
+    IDC_GROUPS = 300
+};
 const int kListWidth = 240, kListHeight = 200;
 
 // A child group that paints its title bar and items, so screenshots show it.
@@ -33,7 +35,7 @@ public:
         CDCSelect sel(dc.m_hDC, (HGDIOBJ)font.GetSafeHandle());
         dc.SetBkMode(TRANSPARENT);
         dc.SetTextColor(0xFFFFFF);
-        RECT title = { 8, 0, r.right, 24 };
+        RECT title = {8, 0, r.right, 24};
         CString caption = GetWindowText();
         dc.DrawText(caption, &title, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
         if (m_bCollapsed)
@@ -41,7 +43,7 @@ public:
         dc.SetTextColor(0x141414);
         int y = 30;
         for (int i = 0; i < m_nItemCount; ++i) {
-            RECT item = { 35, y, r.right - 5, y + m_ItemHeights[i] };
+            RECT item = {35, y, r.right - 5, y + m_ItemHeights[i]};
             dc.DrawText(m_ItemTexts[i], &item, DT_WORDBREAK | DT_NOPREFIX);
             y += m_ItemHeights[i];
         }
@@ -90,7 +92,7 @@ protected:
         for (int g = 0; g < count; ++g) {
             CString caption;
             caption.Format("Gruppe %d", g + 1);
-            RECT r = { 0, 0, 100, 50 };
+            RECT r = {0, 0, 100, 50};
             ASSERT_TRUE(m_groups[g].CreateEx(0, nullptr, caption, WS_CHILD | WS_VISIBLE, r, &m_list, 400 + g));
             for (int i = 0; i < itemCount; ++i) {
                 CString text;
@@ -118,7 +120,7 @@ protected:
         return r;
     }
 
-    DialogTemplateBuilder m_template{ "", 0, 0, 0 };
+    DialogTemplateBuilder m_template{"", 0, 0, 0};
     CommandDlg m_dlg;
     CNewGroupList m_list;
     TestGroup m_groups[CNewGroupList::kMaxChildren];
@@ -192,7 +194,7 @@ TEST_F(GroupListTest, TogglesCollapseAndExpandAndOutOfRangeDoesNothing)
     m_list.SendMessage(WM_KIT_GROUP_TOGGLE, 0);
     Paint();
     EXPECT_EQ(open, ChildRect(0).Height());
-    for (WPARAM bad : { (WPARAM)2, (WPARAM)19, (WPARAM)20, (WPARAM)-1 }) {
+    for (WPARAM bad : {(WPARAM)2, (WPARAM)19, (WPARAM)20, (WPARAM)-1}) {
         EXPECT_EQ(0, m_list.SendMessage(WM_KIT_GROUP_TOGGLE, bad));
         EXPECT_FALSE(m_list.m_bNeedsLayout) << bad;
     }
@@ -211,25 +213,25 @@ TEST_F(GroupListTest, ScrollBarAndWheelMoveTheChildrenByTenPixels)
 
     struct Step {
         UINT message;
-        int code;     // scroll code, or wheel delta
+        int code;  // scroll code, or wheel delta
         int thumb;
         int position;
     } steps[] = {
-        { WM_VSCROLL, SB_LINEUP, 0, 0 },
-        { WM_VSCROLL, SB_LINEDOWN, 0, 10 },
-        { WM_VSCROLL, SB_PAGEDOWN, 0, 20 },
-        { WM_VSCROLL, SB_LINEUP, 0, 10 },
-        { WM_VSCROLL, SB_THUMBTRACK, 5, 5 },
-        { WM_VSCROLL, SB_PAGEUP, 0, 0 },       // less than 10 left: to 0
-        { WM_VSCROLL, SB_THUMBTRACK, maximum - 4, maximum - 4 },
-        { WM_VSCROLL, SB_LINEDOWN, 0, maximum },
-        { WM_VSCROLL, SB_LINEDOWN, 0, maximum },
-        { WM_VSCROLL, SB_ENDSCROLL, 0, maximum },
-        { WM_MOUSEWHEEL, 120, 0, maximum - 10 },
-        { WM_MOUSEWHEEL, -240, 0, maximum },
-        { WM_VSCROLL, SB_THUMBPOSITION, 100, 100 },
-        { WM_MOUSEWHEEL, 120, 0, 90 },
-        { WM_VSCROLL, SB_TOP, 0, 90 },
+        {WM_VSCROLL, SB_LINEUP, 0, 0},
+        {WM_VSCROLL, SB_LINEDOWN, 0, 10},
+        {WM_VSCROLL, SB_PAGEDOWN, 0, 20},
+        {WM_VSCROLL, SB_LINEUP, 0, 10},
+        {WM_VSCROLL, SB_THUMBTRACK, 5, 5},
+        {WM_VSCROLL, SB_PAGEUP, 0, 0},  // less than 10 left: to 0
+        {WM_VSCROLL, SB_THUMBTRACK, maximum - 4, maximum - 4},
+        {WM_VSCROLL, SB_LINEDOWN, 0, maximum},
+        {WM_VSCROLL, SB_LINEDOWN, 0, maximum},
+        {WM_VSCROLL, SB_ENDSCROLL, 0, maximum},
+        {WM_MOUSEWHEEL, 120, 0, maximum - 10},
+        {WM_MOUSEWHEEL, -240, 0, maximum},
+        {WM_VSCROLL, SB_THUMBPOSITION, 100, 100},
+        {WM_MOUSEWHEEL, 120, 0, 90},
+        {WM_VSCROLL, SB_TOP, 0, 90},
     };
     for (const Step& s : steps) {
         if (s.message == WM_VSCROLL)
@@ -255,8 +257,17 @@ TEST_F(GroupListTest, ItemClicksPostTheItemsCommand)
 {
     AddGroups(2, 3);
     Paint();
-    struct { WPARAM group; LPARAM item; int expected; } cases[] = {
-        { 1, 2, 5012 }, { 0, 0, 5000 }, { 1, 3, 0 }, { 0, -1, 0 }, { 2, 0, 0 }, { 20, 0, 0 },
+    struct {
+        WPARAM group;
+        LPARAM item;
+        int expected;
+    } cases[] = {
+        {1, 2, 5012},
+        {0, 0, 5000},
+        {1, 3, 0},
+        {0, -1, 0},
+        {2, 0, 0},
+        {20, 0, 0},
     };
     for (const auto& c : cases) {
         m_dlg.m_commands.clear();

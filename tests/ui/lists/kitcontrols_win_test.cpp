@@ -39,7 +39,7 @@ protected:
 TEST_F(KitControlTest, OptionLinksPostTheirCommandsToTheFrame)
 {
     COptionCtrl options;
-    RECT r = { 10, 10, 610, 400 };
+    RECT r = {10, 10, 610, 400};
     ASSERT_TRUE(options.Create("", WS_VISIBLE | BS_OWNERDRAW | WS_VSCROLL, r, &host, 77));
     options.m_bUIFonts = TRUE;
     options.m_nImageBitmap = GetThemeBitmap(13) ? GetThemeBitmap(13) : GetThemeBitmap(8);
@@ -57,7 +57,7 @@ TEST_F(KitControlTest, OptionLinksPostTheirCommandsToTheFrame)
     struct Case {
         int down, up;
         UINT command;  // 0: nothing posted
-    } cases[] = { { 0, 0, 501 }, { 0, 1, 502 }, { 2, 2, 0 }, { 1, 2, 0 } };
+    } cases[] = {{0, 0, 501}, {0, 1, 502}, {2, 2, 0}, {1, 2, 0}};
     for (const Case& c : cases) {
         options.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, middle(c.down));
         options.SendMessage(WM_LBUTTONUP, 0, middle(c.up));
@@ -84,7 +84,7 @@ TEST_F(KitControlTest, OptionLinksPostTheirCommandsToTheFrame)
 TEST_F(KitControlTest, OptionLinkRectsAreWhereTheLinksAreDrawn)
 {
     COptionCtrl options;
-    RECT r = { 10, 10, 610, 90 };
+    RECT r = {10, 10, 610, 90};
     ASSERT_TRUE(options.Create("", WS_VISIBLE | BS_OWNERDRAW | WS_VSCROLL, r, &host, 77));
     options.m_bUIFonts = TRUE;
     options.m_bSingleColumn = TRUE;
@@ -103,7 +103,7 @@ TEST_F(KitControlTest, OptionLinkRectsAreWhereTheLinksAreDrawn)
     ASSERT_TRUE(linkRect(1, link));
     EXPECT_TRUE(::EqualRect(&link, &options.m_items[1].rcLink));
     const int drawnTop = link.top;
-    for (WPARAM slot : { WPARAM(2), WPARAM(kOptionSlots), WPARAM(-1) })
+    for (WPARAM slot : {WPARAM(2), WPARAM(kOptionSlots), WPARAM(-1)})
         EXPECT_FALSE(linkRect(slot, link)) << slot;
 
     options.SendMessage(WM_VSCROLL, SB_PAGEDOWN);
@@ -129,7 +129,7 @@ TEST_F(KitControlTest, OptionLinkRectsAreWhereTheLinksAreDrawn)
 TEST_F(KitControlTest, PieChartsWithNoneAndTwentyValues)
 {
     CNew3DCtrl empty, full, two;
-    RECT r1 = { 10, 10, 210, 210 }, r2 = { 220, 10, 420, 210 }, r3 = { 430, 10, 630, 210 };
+    RECT r1 = {10, 10, 210, 210}, r2 = {220, 10, 420, 210}, r3 = {430, 10, 630, 210};
     ASSERT_TRUE(empty.Create("", WS_VISIBLE | BS_OWNERDRAW, r1, &host, 1));
     ASSERT_TRUE(full.Create("", WS_VISIBLE | BS_OWNERDRAW, r2, &host, 2));
     ASSERT_TRUE(two.Create("", WS_VISIBLE | BS_OWNERDRAW, r3, &host, 3));
@@ -159,11 +159,11 @@ TEST_F(KitControlTest, PieChartsWithNoneAndTwentyValues)
 TEST_F(KitControlTest, ReportLinksArrowsAndScrolling)
 {
     CNewReportCtrl report;
-    RECT r = { 10, 10, 410, 200 };
+    RECT r = {10, 10, 410, 200};
     ASSERT_TRUE(report.Create("", WS_VISIBLE | BS_OWNERDRAW | WS_VSCROLL, r, &host, 88));
-    const char* rows[] = { "<h1>Konto", " \t<link>Anmelden\t ", "<line>", "<b>Speicher\t<green>12 MB",
-                           "Dateien\t<red>voll", "<gray>Hinweis", "Zeile 7\t7", "Zeile 8\t8", "Zeile 9\t9",
-                           "Zeile 10\t10", "Zeile 11\t11" };
+    const char* rows[] = {"<h1>Konto", " \t<link>Anmelden\t ", "<line>", "<b>Speicher\t<green>12 MB",
+                          "Dateien\t<red>voll", "<gray>Hinweis", "Zeile 7\t7", "Zeile 8\t8", "Zeile 9\t9",
+                          "Zeile 10\t10", "Zeile 11\t11"};
     for (const char* row : rows) {
         report.m_rows.Add(row);
         report.m_rowSelectable.Add(0);
@@ -185,7 +185,7 @@ TEST_F(KitControlTest, ReportLinksArrowsAndScrolling)
     // No selectable rows: the arrows only scroll, and the scrolled paint
     // leaves no link where none is drawn any more.
     ASSERT_GT(report.m_nMaxTopRow, 0);
-    MSG down = { report.m_hWnd, WM_KEYDOWN, VK_DOWN, 1 };
+    MSG down = {report.m_hWnd, WM_KEYDOWN, VK_DOWN, 1};
     EXPECT_TRUE(report.PreTranslateMessage(&down));
     EXPECT_EQ(report.m_nTopRow, 1);
     EXPECT_EQ(report.m_nSelectedRow, -1);
@@ -198,14 +198,14 @@ TEST_F(KitControlTest, ReportLinksArrowsAndScrolling)
     // Selectable rows: Down selects the next one and brings it into view.
     report.m_rowSelectable.SetAt(3, 1);
     report.m_rowSelectable.SetAt(10, 1);
-    MSG up = { report.m_hWnd, WM_KEYDOWN, VK_UP, 1 };
+    MSG up = {report.m_hWnd, WM_KEYDOWN, VK_UP, 1};
     report.m_nSelectedRow = 10;
     EXPECT_TRUE(report.PreTranslateMessage(&up));
     EXPECT_EQ(report.m_nSelectedRow, 3);
     EXPECT_LE(report.m_nTopRow, 3);
     EXPECT_TRUE(report.PreTranslateMessage(&down));
     EXPECT_EQ(report.m_nSelectedRow, 10);
-    MSG enter = { report.m_hWnd, WM_KEYDOWN, VK_RETURN, 1 };
+    MSG enter = {report.m_hWnd, WM_KEYDOWN, VK_RETURN, 1};
     EXPECT_FALSE(report.PreTranslateMessage(&enter));
     report.m_nEnterCommand = 600;
     EXPECT_TRUE(report.PreTranslateMessage(&enter));
@@ -217,9 +217,9 @@ TEST_F(KitControlTest, ReportLinksArrowsAndScrolling)
 TEST_F(KitControlTest, ColumnBarSkipsCellsScrolledOutOfView)
 {
     CColumnWnd bar;
-    RECT r = { 10, 10, 310, 34 };
+    RECT r = {10, 10, 310, 34};
     ASSERT_TRUE(bar.Create("", WS_VISIBLE | BS_OWNERDRAW, r, &host, 5));
-    const COLORREF colors[3] = { 0x0000FF, 0x00FF00, 0xFF0000 };
+    const COLORREF colors[3] = {0x0000FF, 0x00FF00, 0xFF0000};
     bar.m_nCells = 3;
     for (int i = 0; i < 3; ++i) {
         bar.m_nCellWidth[i] = 100;
@@ -231,8 +231,8 @@ TEST_F(KitControlTest, ColumnBarSkipsCellsScrolledOutOfView)
         int offset;
         COLORREF at10, at60, at250;
     } cases[] = {
-        { 0, 0x0000FF, 0x0000FF, 0xFF0000 },
-        { 150, 0x00FF00, 0xFF0000, bar.m_clrBack },  // cell 0 is out of view, its width still counts
+        {0, 0x0000FF, 0x0000FF, 0xFF0000},
+        {150, 0x00FF00, 0xFF0000, bar.m_clrBack},  // cell 0 is out of view, its width still counts
     };
     for (const Case& c : cases) {
         bar.m_nOffset = c.offset;
@@ -266,9 +266,9 @@ public:
 TEST_F(KitControlTest, ReportRightClickSelectsAndRoutesTheMenuToTheFrame)
 {
     MenuReport report;
-    RECT r = { 10, 10, 410, 200 };
+    RECT r = {10, 10, 410, 200};
     ASSERT_TRUE(report.Create("", WS_VISIBLE | BS_OWNERDRAW | WS_VSCROLL, r, &host, 89));
-    for (const char* row : { "Eins\t1", "Zwei\t2" }) {
+    for (const char* row : {"Eins\t1", "Zwei\t2"}) {
         report.m_rows.Add(row);
         report.m_rowSelectable.Add(1);
     }
@@ -302,7 +302,7 @@ TEST_F(KitControlTest, MarkupMakesListsColumnBarsAndOptionLists)
         int listClass;
         const char* barTag;
         bool moved;
-    } cases[] = { { 0, "<colwnd>", true }, { 1, "<colwnd2>", false } };
+    } cases[] = {{0, "<colwnd>", true}, {1, "<colwnd2>", false}};
     for (const Case& c : cases) {
         ThemeStyleTable[1] = c.listClass;
         DialogTemplateBuilder t("markup", WS_POPUP | WS_VISIBLE, 300, 200);

@@ -26,12 +26,12 @@ std::vector<int> Shown(const CListCellStore& store)
 TEST(ListCellStore, ReadsOutsideTheArraysGiveEmptyOrZero)
 {
     CListCellStore store;
-    Fill(store, { { "Anna", "1" }, { "Bert", "2" } });
+    Fill(store, {{"Anna", "1"}, {"Bert", "2"}});
     store.SetRowImage(1, 4);
     store.SetRowColor(1, 0x00FF00);
     EXPECT_EQ(store.GetRowImage(1), 4);
     EXPECT_EQ(store.GetRowImage(0), -1);
-    for (int row : { -1, 2, 1000 }) {
+    for (int row : {-1, 2, 1000}) {
         SCOPED_TRACE(row);
         EXPECT_TRUE(store.GetText(row, 0).IsEmpty());
         EXPECT_EQ(store.GetState(row), 0u);
@@ -50,7 +50,7 @@ TEST(ListCellStore, ReadsOutsideTheArraysGiveEmptyOrZero)
 TEST(ListCellStore, ColumnsAddedLaterHoldOneTextPerRow)
 {
     CListCellStore store;
-    Fill(store, { { "a", "1" }, { "b", "2" } });
+    Fill(store, {{"a", "1"}, {"b", "2"}});
     store.SetColumnCount(4);
     EXPECT_TRUE(store.SetText(1, 3, "neu"));
     EXPECT_STREQ(store.GetText(1, 3), "neu");
@@ -64,16 +64,16 @@ TEST(ListCellStore, ColumnsAddedLaterHoldOneTextPerRow)
 TEST(ListCellStore, SortRewritesOnlyTheOrder)
 {
     CListCellStore store;
-    Fill(store, { { "Zoe", "01.02.2019" }, { "anna", "03.04.2021" }, { "Bert", "05.06.2020" } });
+    Fill(store, {{"Zoe", "01.02.2019"}, {"anna", "03.04.2021"}, {"Bert", "05.06.2020"}});
     ASSERT_TRUE(store.Sort(0, 0, false));
-    EXPECT_EQ(Shown(store), (std::vector<int>{ 1, 2, 0 }));
+    EXPECT_EQ(Shown(store), (std::vector<int>{1, 2, 0}));
     // Kind 6: the latest date first, and again the same.
     ASSERT_TRUE(store.Sort(1, 6, false));
-    EXPECT_EQ(Shown(store), (std::vector<int>{ 1, 2, 0 }));
+    EXPECT_EQ(Shown(store), (std::vector<int>{1, 2, 0}));
     ASSERT_TRUE(store.Sort(1, 6, false));
-    EXPECT_EQ(Shown(store), (std::vector<int>{ 1, 2, 0 }));
+    EXPECT_EQ(Shown(store), (std::vector<int>{1, 2, 0}));
     ASSERT_TRUE(store.Sort(1, 2, false));
-    EXPECT_EQ(Shown(store), (std::vector<int>{ 0, 2, 1 }));
+    EXPECT_EQ(Shown(store), (std::vector<int>{0, 2, 1}));
     // The rows keep their texts.
     EXPECT_STREQ(store.GetText(0, 0), "Zoe");
     EXPECT_FALSE(store.Sort(2, 0, false));
@@ -83,32 +83,32 @@ TEST(ListCellStore, SortRewritesOnlyTheOrder)
 TEST(ListCellStore, KeyedSortBreaksTiesByRowKey)
 {
     CListCellStore store;
-    Fill(store, { { "x", "" }, { "x", "" }, { "a", "" } });
+    Fill(store, {{"x", ""}, {"x", ""}, {"a", ""}});
     store.SetRowKey(0, 9);
     store.SetRowKey(1, 3);
     ASSERT_TRUE(store.Sort(0, 0, true));
-    EXPECT_EQ(Shown(store), (std::vector<int>{ 2, 1, 0 }));
+    EXPECT_EQ(Shown(store), (std::vector<int>{2, 1, 0}));
 }
 
 TEST(ListCellStore, FindTextSearchesShownOrderFromStart)
 {
     CListCellStore store;
-    Fill(store, { { "M\xFCller", "" }, { "Meier", "" }, { "Ahrens", "" } });
+    Fill(store, {{"M\xFCller", ""}, {"Meier", ""}, {"Ahrens", ""}});
     store.Sort(0, 0, false);  // Ahrens, Meier, Müller
     struct Case {
         const char* prefix;
         int column, start, found;
     } cases[] = {
-        { "m", 0, 0, 1 },
-        { "M\xDC", 0, 0, 2 },  // case-insensitive beyond ASCII
-        { "m", 0, 2, 2 },
-        { "a", 0, 1, -1 },     // no wrap-around
-        { "meier", 0, 0, 1 },
-        { "meierx", 0, 0, -1 },
-        { "m", 1, 0, -1 },
-        { "m", 5, 0, -1 },
-        { "m", 0, -1, -1 },
-        { "m", 0, 3, -1 },
+        {"m", 0, 0, 1},
+        {"M\xDC", 0, 0, 2},  // case-insensitive beyond ASCII
+        {"m", 0, 2, 2},
+        {"a", 0, 1, -1},  // no wrap-around
+        {"meier", 0, 0, 1},
+        {"meierx", 0, 0, -1},
+        {"m", 1, 0, -1},
+        {"m", 5, 0, -1},
+        {"m", 0, -1, -1},
+        {"m", 0, 3, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.prefix);
@@ -123,11 +123,11 @@ TEST(ListCellStore, CellMarkupHelpers)
         int index;
         const char* rest;
     } tags[] = {
-        { "<red>rot<red>", 1, "rot" },
-        { "a<gray>b", 3, "ab" },
-        { "<green>gr\xFCn", 2, "gr\xFCn" },
-        { "<red><gray>x", 1, "<gray>x" },
-        { "plain", 0, "plain" },
+        {"<red>rot<red>", 1, "rot"},
+        {"a<gray>b", 3, "ab"},
+        {"<green>gr\xFCn", 2, "gr\xFCn"},
+        {"<red><gray>x", 1, "<gray>x"},
+        {"plain", 0, "plain"},
     };
     for (const Tag& t : tags) {
         CString text = t.text;
@@ -138,7 +138,7 @@ TEST(ListCellStore, CellMarkupHelpers)
         const char* text;
         int count;
         const char* rest;
-    } ratings[] = { { "3Gut", 3, "Gut" }, { "0Gut", 0, "Gut" }, { "", 0, "" }, { "xy", 0, "y" } };
+    } ratings[] = {{"3Gut", 3, "Gut"}, {"0Gut", 0, "Gut"}, {"", 0, ""}, {"xy", 0, "y"}};
     for (const Rating& r : ratings) {
         CString text = r.text;
         EXPECT_EQ(TakeList6Rating(text), r.count) << r.text;

@@ -68,8 +68,8 @@ TEST_F(ListExportTest, HtmlFileBytes)
     Row("<b><tab><red>M\xFCller", "<proz>40");
     Row("<blue>A & B <x>", "\"q\"");
     CListSumLine sum;
-    sum.m_texts = { "Summe", "2" };
-    sum.m_formats = { kListDtLeft, kListDtRight };
+    sum.m_texts = {"Summe", "2"};
+    sum.m_formats = {kListDtLeft, kListDtRight};
     ASSERT_TRUE(ExportListHtml(m_model, &sum, "listexport/a.html"));
     std::string expected = std::string("<html>\r\n<head>\r\n<title>\r\nKontakte\r\n</title>\r\n</head>\r\n<body>\r\n") +
                            "<p align=center>\r\n" + F + "<b>Kontakte</b></font></p>\r\n" +

@@ -26,15 +26,22 @@ TEST(ListKeys, KeysChooseTheirCommands)
         const CListKeyCommands* commands;
         UINT expected;
     } cases[] = {
-        { kDelete, false, false, &all, 11 },     { kEnter, false, false, &all, 12 },
-        { 'C', true, false, &all, 13 },          { kInsert, true, false, &all, 13 },
-        { 'V', true, false, &all, 14 },          { kInsert, false, true, &all, 14 },
-        { kF2, false, false, &all, 15 },         { kF3, false, false, &all, 0 },
-        { 'X', true, false, &all, 0 },           { kF2, true, false, &all, 0 },
+        {kDelete, false, false, &all, 11},
+        {kEnter, false, false, &all, 12},
+        {'C', true, false, &all, 13},
+        {kInsert, true, false, &all, 13},
+        {'V', true, false, &all, 14},
+        {kInsert, false, true, &all, 14},
+        {kF2, false, false, &all, 15},
+        {kF3, false, false, &all, 0},
+        {'X', true, false, &all, 0},
+        {kF2, true, false, &all, 0},
         // Without their own commands Delete and Enter fall to the key map
         // (neither is in it); Insert alone is a mapped key.
-        { kDelete, false, false, &copyOnly, 0 }, { kEnter, false, false, &copyOnly, 0 },
-        { kInsert, false, false, &copyOnly, 32786 }, { 'V', true, false, &copyOnly, 0 },
+        {kDelete, false, false, &copyOnly, 0},
+        {kEnter, false, false, &copyOnly, 0},
+        {kInsert, false, false, &copyOnly, 32786},
+        {'V', true, false, &copyOnly, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ChooseListKeyCommand(c.key, c.ctrl, c.shift, *c.commands, keys), c.expected)

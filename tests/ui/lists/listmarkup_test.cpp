@@ -26,16 +26,16 @@ TEST(ListMarkup, DisplayText)
         const char* raw;
         const char* shown;
     } cases[] = {
-        { "<b><strike><tab><icon><gray>Text", "Text" },
-        { "<B>Fett", "Fett" },
-        { "<tab><b>Text", "<b>Text" },      // a tag after a later one stays
-        { "<red><blue>Text", "<blue>Text" }, // only one colour
-        { "<group>Kunden", "Kunden" },
-        { "<b><group>Kunden", "Kunden" },
-        { "<line>", "" },
-        { "<proz>50", "" },
-        { "<strike>", "" },
-        { "", "" },
+        {"<b><strike><tab><icon><gray>Text", "Text"},
+        {"<B>Fett", "Fett"},
+        {"<tab><b>Text", "<b>Text"},        // a tag after a later one stays
+        {"<red><blue>Text", "<blue>Text"},  // only one colour
+        {"<group>Kunden", "Kunden"},
+        {"<b><group>Kunden", "Kunden"},
+        {"<line>", ""},
+        {"<proz>50", ""},
+        {"<strike>", ""},
+        {"", ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(GetListDisplayText(c.raw), c.shown) << c.raw;
@@ -90,7 +90,7 @@ TEST(ListMarkup, ProgressBarLengths)
     EXPECT_EQ(GetProgressBarLength(-30, 200), 60);
     EXPECT_EQ(GetProgressBarLength(0, 200), 5);
     EXPECT_EQ(GetProgressBarLength(50, 3), 1);
-    EXPECT_EQ(GetProgressBarLength(50, 0), 0);       // never negative
+    EXPECT_EQ(GetProgressBarLength(50, 0), 0);  // never negative
     EXPECT_EQ(GetCheckListProgressBarLength(0, 200), 5);
     EXPECT_EQ(GetCheckListProgressBarLength(-250, 200), 200);
     EXPECT_EQ(GetCheckListProgressBarLength(50, 200), 100);
@@ -110,16 +110,16 @@ TEST(ListFit, FittingCases)
         bool applied, stretched;
         std::vector<int> widths;
     } cases[] = {
-        { { 100, 50 }, 400, 17, 1, true, true, { 100, 281 } },  // 50 + (383 - 150) - 2
-        { { 100, 100 }, 417, 17, -1, true, true, { 200, 200 } },
-        { { 100, 50 }, 317, 17, -1, true, true, { 200, 100 } },
-        { { 300, 200 }, 400, 17, 0, true, false, { 300, 200 } },
-        { { 100, 50 }, 10, 17, -1, true, false, { 100, 50 } },    // narrower than the widths
-        { { 0, 0 }, 400, 17, -1, false, false, {} },               // zero sum: nothing, no division
-        { { 100 }, 0, 17, -1, false, false, {} },
-        { { 100, 50 }, 400, 17, 5, true, true, { 255, 127 } },     // stretch column outside: proportional
-        { { 100, 50 }, 160, 17, 1, true, false, { 100, 50 } },   // the bar stays when room is left
-        { { 10, 5 }, 16, 17, -1, true, true, { 10, 5 } },          // no room for the bar: all of 16, truncated
+        {{100, 50}, 400, 17, 1, true, true, {100, 281}},  // 50 + (383 - 150) - 2
+        {{100, 100}, 417, 17, -1, true, true, {200, 200}},
+        {{100, 50}, 317, 17, -1, true, true, {200, 100}},
+        {{300, 200}, 400, 17, 0, true, false, {300, 200}},
+        {{100, 50}, 10, 17, -1, true, false, {100, 50}},  // narrower than the widths
+        {{0, 0}, 400, 17, -1, false, false, {}},          // zero sum: nothing, no division
+        {{100}, 0, 17, -1, false, false, {}},
+        {{100, 50}, 400, 17, 5, true, true, {255, 127}},  // stretch column outside: proportional
+        {{100, 50}, 160, 17, 1, true, false, {100, 50}},  // the bar stays when room is left
+        {{10, 5}, 16, 17, -1, true, true, {10, 5}},       // no room for the bar: all of 16, truncated
     };
     for (const auto& c : cases) {
         CListFitResult result = FitListColumns(c.natural, c.client, c.scroll, c.stretch);
@@ -138,14 +138,14 @@ TEST(ListFit, NaturalWidths)
     model.AddItem("12345");
     model.SetCellText(0, 1, "Al");
     CListSumLine sum;
-    sum.m_texts = { "", "Summe 100" };
+    sum.m_texts = {"", "Summe 100"};
     auto cell = [&](int item, int sub) { return CharWidth(model.GetDisplayText(item, sub)); };
     std::vector<int> widths = ComputeNaturalColumnWidths(model, CharWidth, cell, &sum, TRUE);
     ASSERT_EQ(widths.size(), 2u);
     EXPECT_EQ(widths[0], 35 + 20 + 20);  // widest cell + 20, first column extra
     EXPECT_EQ(widths[1], 7 * 11);        // "Summe 100XX"
-    std::vector<int> samples = ComputeSampleColumnWidths({ "abc" }, 2, CharWidth, FALSE);
-    EXPECT_EQ(samples, (std::vector<int>{ 21 + 14 + 16, 14 }));
+    std::vector<int> samples = ComputeSampleColumnWidths({"abc"}, 2, CharWidth, FALSE);
+    EXPECT_EQ(samples, (std::vector<int>{21 + 14 + 16, 14}));
 }
 
 }  // namespace

@@ -18,34 +18,34 @@ struct SortCase {
 TEST(ListSortCompare, KindRules)
 {
     const SortCase cases[] = {
-        { 0, "\xC4pfel", "aepfel", 0 },      // transliterated, case-insensitive
-        { 0, "Bonn", "aachen", 1 },
-        { 0, "", "", 0 },
-        { 1, "1.234", "1234", 0 },
-        { 1, "9", "10", -1 },
-        { 1, "-5", "3", -1 },
-        { 1, "99999999999999", "2147483647", 0 },  // saturates like a 32-bit atol
-        { 5, "10", "9", -1 },
-        { 2, "01.02.2020", "31.01.2020", 1 },
-        { 6, "01.02.2020", "31.01.2020", -1 },
-        { 3, "9:30", "10:00", -1 },
-        { 3, "", "00:00", -1 },              // no time before every time
-        { 11, "9:30", "10:00", 1 },
-        { 4, "03.01.1990", "02.02.1950", -1 }, // the year is ignored
-        { 7, "Raum 9", "Raum 10", -1 },
-        { 8, "Raum 9", "Raum 10", 1 },
-        { 8, "B 5", "A 5", 1 },               // equal numbers: text ascending
-        { 7, "a 5", "B 5", 1 },               // case-sensitive text order
-        { 9, "12.03.2014 08:15", "12.03.2014 14:30", -1 },
-        { 10, "12.03.2014 08:15", "12.03.2014 14:30", 1 },
-        { 9, "11.03.2014 23:00", "12.03.2014 08:15", -1 },
-        { 9, "", "12.03.2014 08:15", 1 },     // empty last
-        { 10, "", "12.03.2014 08:15", -1 },   // empty first
-        { 9, "", "", 0 },
-        { 9, "12.03.2014", "12.03.2014 08:15", -1 },  // no time before a time
-        { 9, "13.03.2014", "12.03.2014 08:15", 1 },   // a date alone is still a date
-        { 12, "a", "b", 0 },
-        { -1, "a", "b", 0 },
+        {0, "\xC4pfel", "aepfel", 0},  // transliterated, case-insensitive
+        {0, "Bonn", "aachen", 1},
+        {0, "", "", 0},
+        {1, "1.234", "1234", 0},
+        {1, "9", "10", -1},
+        {1, "-5", "3", -1},
+        {1, "99999999999999", "2147483647", 0},  // saturates like a 32-bit atol
+        {5, "10", "9", -1},
+        {2, "01.02.2020", "31.01.2020", 1},
+        {6, "01.02.2020", "31.01.2020", -1},
+        {3, "9:30", "10:00", -1},
+        {3, "", "00:00", -1},  // no time before every time
+        {11, "9:30", "10:00", 1},
+        {4, "03.01.1990", "02.02.1950", -1},  // the year is ignored
+        {7, "Raum 9", "Raum 10", -1},
+        {8, "Raum 9", "Raum 10", 1},
+        {8, "B 5", "A 5", 1},  // equal numbers: text ascending
+        {7, "a 5", "B 5", 1},  // case-sensitive text order
+        {9, "12.03.2014 08:15", "12.03.2014 14:30", -1},
+        {10, "12.03.2014 08:15", "12.03.2014 14:30", 1},
+        {9, "11.03.2014 23:00", "12.03.2014 08:15", -1},
+        {9, "", "12.03.2014 08:15", 1},    // empty last
+        {10, "", "12.03.2014 08:15", -1},  // empty first
+        {9, "", "", 0},
+        {9, "12.03.2014", "12.03.2014 08:15", -1},  // no time before a time
+        {9, "13.03.2014", "12.03.2014 08:15", 1},   // a date alone is still a date
+        {12, "a", "b", 0},
+        {-1, "a", "b", 0},
     };
     for (const SortCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "kind " << c.kind << ": '" << c.a << "' vs '" << c.b << "'");
@@ -77,8 +77,8 @@ TEST(ListModel, ColumnsAndCellsAreBounded)
     model.SetColumnCount(2);
     EXPECT_EQ(model.GetColumnCount(), 2);
     EXPECT_EQ(model.AddItem("a"), 0);
-    EXPECT_EQ(model.AddItem("b", 3, 0), 0);   // inserted before
-    EXPECT_EQ(model.AddItem("c", -1, 99), 2); // beyond the end: appended
+    EXPECT_EQ(model.AddItem("b", 3, 0), 0);    // inserted before
+    EXPECT_EQ(model.AddItem("c", -1, 99), 2);  // beyond the end: appended
     EXPECT_EQ(model.GetItemImage(0), 3);
     EXPECT_EQ(model.GetItemImage(5), -1);
     EXPECT_FALSE(model.SetCellText(5, 0, "x"));
@@ -93,7 +93,7 @@ TEST(ListModel, ColumnsAndCellsAreBounded)
 TEST(ListModelSort, NoColumnsSortsFirstCellsCaseInsensitively)
 {
     CListModel model;
-    for (const char* text : { "beta", "Alpha", "gamma", "ALPHA" })
+    for (const char* text : {"beta", "Alpha", "gamma", "ALPHA"})
         model.AddItem(text);
     model.SortByColumn(0);
     EXPECT_EQ(model.GetCellText(0, 0), "Alpha");
@@ -107,7 +107,7 @@ TEST(ListModelSort, DescendingDateIsRepeatableAndTiesReversed)
     CListModel model;
     model.SetColumnCount(2);
     model.DefineColumn(0, "Datum", kListFormatLeft, 6);
-    const char* dates[] = { "01.01.2020", "05.05.2021", "01.01.2020", "31.12.2019" };
+    const char* dates[] = {"01.01.2020", "05.05.2021", "01.01.2020", "31.12.2019"};
     for (int i = 0; i < 4; ++i) {
         model.AddItem(dates[i]);
         model.SetItemData(i, i);
@@ -140,9 +140,9 @@ TEST(ListModelSort, MarkupIsIgnoredBySorting)
 // order.
 TEST(ListModelSort, PropertyRandomRowsSortConsistently)
 {
-    const char* pool[] = { "", " ", "0", "1.234", "1234", "-7", "10", "9", "abc", "Abc", "\xC4rger", "Aerger",
-                           "12.03.2014", "12.03.2014 08:15", "12.03.2014 14:30", "01.01.1999 23:59", "x y",
-                           "9:30", "10:00", "25:99", "Raum 9", "Raum 10", "raum 10", "31.02.2020", "1.1.", "zz 0" };
+    const char* pool[] = {"", " ", "0", "1.234", "1234", "-7", "10", "9", "abc", "Abc", "\xC4rger", "Aerger",
+                          "12.03.2014", "12.03.2014 08:15", "12.03.2014 14:30", "01.01.1999 23:59", "x y",
+                          "9:30", "10:00", "25:99", "Raum 9", "Raum 10", "raum 10", "31.02.2020", "1.1.", "zz 0"};
     const int poolSize = static_cast<int>(sizeof(pool) / sizeof(pool[0]));
     std::mt19937 random(12345);
     for (int kind = 0; kind < kListSortKindCount; ++kind) {
@@ -186,14 +186,14 @@ TEST(ListModelSort, PropertyRandomRowsSortConsistently)
 // bytes that begin another.
 TEST(ListModelSort, OrderIsThatOfTheKindsComparison)
 {
-    const char* pool[] = { "", "a", "A", "ab", "abcdefgh", "ABCDEFGH", "abcdefghi", "abcdefgh ", "Erika Mustermann-12",
-                           "erika mustermann-12", "Erika Mustermann-120", "Erika Mustermann-2", "\xC4rger", "Aerger",
-                           "\xE4rger", "12.03.2014", "12.03.2014 08:15", "01.01.1999", "9:30", "10:00", "Raum 9",
-                           "Raum 10", "1.234", "-7", "10", "zz 0", "Zz 0" };
+    const char* pool[] = {"", "a", "A", "ab", "abcdefgh", "ABCDEFGH", "abcdefghi", "abcdefgh ", "Erika Mustermann-12",
+                          "erika mustermann-12", "Erika Mustermann-120", "Erika Mustermann-2", "\xC4rger", "Aerger",
+                          "\xE4rger", "12.03.2014", "12.03.2014 08:15", "01.01.1999", "9:30", "10:00", "Raum 9",
+                          "Raum 10", "1.234", "-7", "10", "zz 0", "Zz 0"};
     const int poolSize = static_cast<int>(sizeof(pool) / sizeof(pool[0]));
     std::mt19937 random(777);
     for (int kind = 0; kind < kListSortKindCount; ++kind) {
-        for (BOOL tieByPosition : { TRUE, FALSE }) {
+        for (BOOL tieByPosition : {TRUE, FALSE}) {
             SCOPED_TRACE(testing::Message() << "kind " << kind << " tie " << tieByPosition);
             CListModel model;
             model.SetColumnCount(2);

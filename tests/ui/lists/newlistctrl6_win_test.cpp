@@ -110,16 +110,16 @@ TEST_F(OwnerDataListTest, ListViewHoldsOnlyTheCountAndSortsByTheStore)
     EXPECT_TRUE(list.IsOwnerData());
     EXPECT_EQ(list.GetStyle() & WS_BORDER, 0u);
     EXPECT_EQ(list.m_bCheckBoxes, 1);
-    Fill({ { "Zoe", "01.02.2019" }, { "Anna", "03.04.2021" }, { "Bert", "05.06.2020" } });
+    Fill({{"Zoe", "01.02.2019"}, {"Anna", "03.04.2021"}, {"Bert", "05.06.2020"}});
     EXPECT_EQ(list.GetItemCount(), 3);
-    EXPECT_EQ(Column(0), (std::vector<std::string>{ "Zoe", "Anna", "Bert" }));
+    EXPECT_EQ(Column(0), (std::vector<std::string>{"Zoe", "Anna", "Bert"}));
     ClickHeader(1);  // kind 6: the latest date first
     EXPECT_EQ(list.m_nSortColumn, 1);
-    EXPECT_EQ(Column(0), (std::vector<std::string>{ "Anna", "Bert", "Zoe" }));
+    EXPECT_EQ(Column(0), (std::vector<std::string>{"Anna", "Bert", "Zoe"}));
     ClickHeader(1);
-    EXPECT_EQ(Column(0), (std::vector<std::string>{ "Anna", "Bert", "Zoe" }));
+    EXPECT_EQ(Column(0), (std::vector<std::string>{"Anna", "Bert", "Zoe"}));
     ClickHeader(0);
-    EXPECT_EQ(Column(1), (std::vector<std::string>{ "03.04.2021", "05.06.2020", "01.02.2019" }));
+    EXPECT_EQ(Column(1), (std::vector<std::string>{"03.04.2021", "05.06.2020", "01.02.2019"}));
     CString text;
     list.GetCellText(text, 2, 0);
     EXPECT_STREQ(text, "Zoe");
@@ -129,7 +129,7 @@ TEST_F(OwnerDataListTest, ListViewHoldsOnlyTheCountAndSortsByTheStore)
 
 TEST_F(OwnerDataListTest, TypeAheadFindsNothingBeforeTheFirstSort)
 {
-    Fill({ { "Zoe", "" }, { "Anna", "" }, { "Bert", "" } });
+    Fill({{"Zoe", ""}, {"Anna", ""}, {"Bert", ""}});
     EXPECT_EQ(FindItem("b"), -1);
     ClickHeader(0);
     EXPECT_EQ(FindItem("b"), 1);
@@ -141,7 +141,7 @@ TEST_F(OwnerDataListTest, TypeAheadFindsNothingBeforeTheFirstSort)
 
 TEST_F(OwnerDataListTest, ChecksCycleThroughThreeStatesAndShowAsChecked)
 {
-    Fill({ { "Anna", "" }, { "Bert", "" } });
+    Fill({{"Anna", ""}, {"Bert", ""}});
     list.m_bThreeStateChecks = 1;
     std::vector<int> seen;
     std::vector<UINT> images;
@@ -150,8 +150,8 @@ TEST_F(OwnerDataListTest, ChecksCycleThroughThreeStatesAndShowAsChecked)
         seen.push_back(list.GetCheck(1));
         images.push_back(StateImageOf(1));
     }
-    EXPECT_EQ(seen, (std::vector<int>{ 1, 2, 0 }));
-    EXPECT_EQ(images, (std::vector<UINT>{ 2, 2, 1 }));
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 0}));
+    EXPECT_EQ(images, (std::vector<UINT>{2, 2, 1}));
     EXPECT_EQ(list.GetCheck(0), 0);
     list.m_bThreeStateChecks = 0;
     list.SetCheck(0, 2);
@@ -187,10 +187,10 @@ TEST_F(OwnerDataListTest, ChecksCycleThroughThreeStatesAndShowAsChecked)
 
 TEST_F(OwnerDataListTest, ParentShowsTheMenuForId0xFFFE)
 {
-    Fill({ { "Anna", "" } });
+    Fill({{"Anna", ""}});
     list.m_nContextMenu = kList6ParentMenu;
     host.Drop(WM_LIST6_CONTEXTMENU, WM_LIST6_CONTEXTMENU);
-    NMHDR nm = { list.m_hWnd, kListId, static_cast<UINT>(NM_RCLICK) };
+    NMHDR nm = {list.m_hWnd, kListId, static_cast<UINT>(NM_RCLICK)};
     host.SendMessage(WM_NOTIFY, kListId, reinterpret_cast<LPARAM>(&nm));
     MSG m;
     ASSERT_TRUE(host.Take(WM_LIST6_CONTEXTMENU, &m));
@@ -213,9 +213,15 @@ TEST_F(OwnerDataListTest, KeysArePostedAsCommandsWithoutDeleteAndEnter)
         bool ctrl, shift;
         UINT command;  // 0: handed on
     } cases[] = {
-        { VK_DELETE, false, false, 0 }, { VK_RETURN, false, false, 0 }, { 'C', true, false, 13 },
-        { VK_INSERT, true, false, 13 }, { 'V', true, false, 14 },      { VK_INSERT, false, true, 14 },
-        { VK_INSERT, false, false, 32786 }, { VK_F3, false, false, 0 }, { 'X', true, false, 0 },
+        {VK_DELETE, false, false, 0},
+        {VK_RETURN, false, false, 0},
+        {'C', true, false, 13},
+        {VK_INSERT, true, false, 13},
+        {'V', true, false, 14},
+        {VK_INSERT, false, true, 14},
+        {VK_INSERT, false, false, 32786},
+        {VK_F3, false, false, 0},
+        {'X', true, false, 0},
     };
     host.Drop(WM_COMMAND, WM_COMMAND);
     for (const Case& c : cases) {
@@ -223,7 +229,7 @@ TEST_F(OwnerDataListTest, KeysArePostedAsCommandsWithoutDeleteAndEnter)
         keys[VK_CONTROL] = c.ctrl ? 0x80 : 0;
         keys[VK_SHIFT] = c.shift ? 0x80 : 0;
         ::SetKeyboardState(keys);
-        MSG msg = { list.m_hWnd, WM_KEYDOWN, c.key, 1 };
+        MSG msg = {list.m_hWnd, WM_KEYDOWN, c.key, 1};
         EXPECT_EQ(list.PreTranslateMessage(&msg), c.command != 0) << c.key;
         MSG posted;
         const bool got = host.Take(WM_COMMAND, &posted);
@@ -235,22 +241,22 @@ TEST_F(OwnerDataListTest, KeysArePostedAsCommandsWithoutDeleteAndEnter)
     BYTE none[256] = {};
     ::SetKeyboardState(none);
     // A key of a window inside the list (an edit) is not the list's.
-    MSG other = { host.m_hWnd, WM_KEYDOWN, VK_INSERT, 1 };
+    MSG other = {host.m_hWnd, WM_KEYDOWN, VK_INSERT, 1};
     EXPECT_FALSE(list.PreTranslateMessage(&other));
 }
 
 TEST_F(OwnerDataListTest, OwnContextMenuSendsTheChosenCommandToItsOwner)
 {
-    Fill({ { "Anna", "" }, { "Bert", "" } });
+    Fill({{"Anna", ""}, {"Bert", ""}});
     list.m_nContextMenu = 1;
     list.m_pMenuOwner = &host;
-    for (int style : { 0, 1 }) {
+    for (int style : {0, 1}) {
         ThemeStyleTable[6] = style;
         ::SetForegroundWindow(host.m_hWnd);
         host.PostMessage(WM_KEYDOWN, VK_DOWN, 1);
         host.PostMessage(WM_KEYDOWN, VK_DOWN, 1);
         host.PostMessage(WM_KEYDOWN, VK_RETURN, 1);
-        NMHDR nm = { list.m_hWnd, kListId, static_cast<UINT>(NM_RCLICK) };
+        NMHDR nm = {list.m_hWnd, kListId, static_cast<UINT>(NM_RCLICK)};
         host.SendMessage(WM_NOTIFY, kListId, reinterpret_cast<LPARAM>(&nm));
         MSG m;
         ASSERT_TRUE(host.Take(WM_COMMAND, &m)) << style;
@@ -263,7 +269,7 @@ TEST_F(OwnerDataListTest, OwnContextMenuSendsTheChosenCommandToItsOwner)
 
 TEST_F(OwnerDataListTest, ColumnsFitTheWidthLessTheScrollBarUntilTheUserDragsADivider)
 {
-    Fill({ { "Anna", "" } });
+    Fill({{"Anna", ""}});
     const int bar = ::GetSystemMetrics(SM_CXVSCROLL);
     list.m_widths[0] = 100;
     list.m_widths[1] = 50;
@@ -330,7 +336,7 @@ protected:
 TEST_F(OwnerDataDrawTest, StrikeOutFollowsTheStrikeColumn)
 {
     list.m_bCheckBoxes = 0;
-    Fill({ { "Mmmmmmmm", "Mmmmmmmm" } });
+    Fill({{"Mmmmmmmm", "Mmmmmmmm"}});
     const std::vector<int> plain = DrawRow(0, -1);
     const std::vector<int> all = DrawRow(LIST6_STRIKE, -1);
     const std::vector<int> second = DrawRow(LIST6_STRIKE, 1);
@@ -347,7 +353,7 @@ TEST_F(OwnerDataDrawTest, StrikeOutFollowsTheStrikeColumn)
 
 TEST_F(OwnerDataDrawTest, RowFontsAreMadeOnce)
 {
-    Fill({ { "Anna", "x" }, { "Bert", "y" } });
+    Fill({{"Anna", "x"}, {"Bert", "y"}});
     const HFONT normal = list.GetRowFont(false, false);
     const HFONT boldStruck = list.GetRowFont(true, true);
     DrawRow(LIST6_BOLD | LIST6_STRIKE, -1);
@@ -375,7 +381,7 @@ TEST_F(OwnerDataDrawTest, RowFontsAreMadeOnce)
 TEST_F(OwnerDataDrawTest, ShortPerColumnArraysDrawWithDefaults)
 {
     list.m_bCheckBoxes = 0;
-    Fill({ { "Anna", "Mmmmmm" } });
+    Fill({{"Anna", "Mmmmmm"}});
     list.m_crColumnBack.SetSize(0);
     list.m_crColumnText.SetSize(1);
     list.m_sortKinds.SetSize(0);

@@ -46,7 +46,7 @@ protected:
         ResetThemeTables();
         ApplyApplicationTheme(0);
         ASSERT_TRUE(host.Make());
-        RECT r = { 10, 10, 410, 310 };
+        RECT r = {10, 10, 410, 310};
         ASSERT_TRUE(list.Create(WS_VISIBLE | LVS_REPORT | LVS_OWNERDRAWFIXED, r, &host, kListId));
         list.InitListStyle();
     }
@@ -98,12 +98,12 @@ TEST_F(ReportListTest, HeaderClickSortsByTheColumnKind)
         std::vector<const char*> texts;
         std::vector<std::string> sorted;
     } cases[] = {
-        { 0, { "b", "<b>C", "a" }, { "a", "b", "<b>C" } },               // mark-up off for the comparison
-        { 1, { "1234", "9", "1.234", "10" }, { "9", "10", "1234", "1.234" } },  // equal numbers by position
-        { 5, { "9", "10", "2" }, { "10", "9", "2" } },
-        { 4, { "02.02.1950", "03.01.1990" }, { "03.01.1990", "02.02.1950" } },
-        { 7, { "Raum 10", "Raum 9" }, { "Raum 9", "Raum 10" } },
-        { 12, { "z", "a" }, { "z", "a" } },                               // no order: left as it is
+        {0, {"b", "<b>C", "a"}, {"a", "b", "<b>C"}},                      // mark-up off for the comparison
+        {1, {"1234", "9", "1.234", "10"}, {"9", "10", "1234", "1.234"}},  // equal numbers by position
+        {5, {"9", "10", "2"}, {"10", "9", "2"}},
+        {4, {"02.02.1950", "03.01.1990"}, {"03.01.1990", "02.02.1950"}},
+        {7, {"Raum 10", "Raum 9"}, {"Raum 9", "Raum 10"}},
+        {12, {"z", "a"}, {"z", "a"}},  // no order: left as it is
     };
     for (const Case& c : cases) {
         list.DeleteAllItems();
@@ -121,7 +121,7 @@ TEST_F(ReportListTest, HeaderClickSortsByTheColumnKind)
 
 TEST_F(ReportListTest, SelectionFollowsItsRowAndIsNotReportedAsAChange)
 {
-    Fill(0, { "c", "a", "b" });
+    Fill(0, {"c", "a", "b"});
     list.SelectOnly(0);
     host.Drop(WM_USER + 102, WM_USER + 103);
     ClickHeader(0);
@@ -140,7 +140,7 @@ TEST_F(ReportListTest, SelectionFollowsItsRowAndIsNotReportedAsAChange)
 
 TEST_F(ReportListTest, CellsAreReadWhole)
 {
-    Fill(0, { "x" });
+    Fill(0, {"x"});
     std::string longText(5000, 'q');
     longText += "end";
     list.SetCellText(0, 1, longText.c_str());
@@ -171,17 +171,23 @@ TEST_F(ReportListTest, KeysArePostedAsCommands)
         bool ctrl, shift;
         UINT command;  // 0: handed on
     } cases[] = {
-        { VK_DELETE, false, false, 11 }, { VK_RETURN, false, false, 12 }, { 'C', true, false, 13 },
-        { VK_INSERT, true, false, 13 },  { 'V', true, false, 14 },       { VK_INSERT, false, true, 14 },
-        { VK_F2, false, false, 15 },     { VK_F3, false, false, 0 },     { 'X', true, false, 0 },
-        { VK_F4, false, false, 0 },
+        {VK_DELETE, false, false, 11},
+        {VK_RETURN, false, false, 12},
+        {'C', true, false, 13},
+        {VK_INSERT, true, false, 13},
+        {'V', true, false, 14},
+        {VK_INSERT, false, true, 14},
+        {VK_F2, false, false, 15},
+        {VK_F3, false, false, 0},
+        {'X', true, false, 0},
+        {VK_F4, false, false, 0},
     };
     for (const Case& c : cases) {
         BYTE keys[256] = {};
         keys[VK_CONTROL] = c.ctrl ? 0x80 : 0;
         keys[VK_SHIFT] = c.shift ? 0x80 : 0;
         ::SetKeyboardState(keys);
-        MSG msg = { list.m_hWnd, WM_KEYDOWN, c.key, 1 };
+        MSG msg = {list.m_hWnd, WM_KEYDOWN, c.key, 1};
         EXPECT_EQ(list.PreTranslateMessage(&msg), c.command != 0) << c.key;
         MSG posted;
         bool got = host.Take(WM_COMMAND, &posted);
@@ -197,7 +203,7 @@ TEST_F(ReportListTest, KeysArePostedAsCommands)
     list.m_nCopyCommand = 0;
     none[VK_CONTROL] = 0x80;
     ::SetKeyboardState(none);
-    MSG msg = { list.m_hWnd, WM_KEYDOWN, 'C', 1 };
+    MSG msg = {list.m_hWnd, WM_KEYDOWN, 'C', 1};
     EXPECT_FALSE(list.PreTranslateMessage(&msg));
     none[VK_CONTROL] = 0;
     ::SetKeyboardState(none);
@@ -205,10 +211,10 @@ TEST_F(ReportListTest, KeysArePostedAsCommands)
 
 TEST_F(ReportListTest, ContextMenuSendsTheChosenCommandToItsOwner)
 {
-    Fill(0, { "a", "b" });
+    Fill(0, {"a", "b"});
     list.m_nContextMenu = 1;
     list.m_pMenuOwner = &host;
-    for (int style : { 0, 1 }) {
+    for (int style : {0, 1}) {
         ThemeStyleTable[6] = style;
         ::SetForegroundWindow(host.m_hWnd);
         host.PostMessage(WM_KEYDOWN, VK_DOWN, 1);
@@ -229,7 +235,7 @@ TEST_F(ReportListTest, ContextMenuSendsTheChosenCommandToItsOwner)
 
 TEST_F(ReportListTest, ColumnsStretchUntilTheUserDragsADivider)
 {
-    Fill(0, { "a" });
+    Fill(0, {"a"});
     const int bar = ::GetSystemMetrics(SM_CXHSCROLL);
     list.m_pWidths[0] = 100;
     list.m_pWidths[1] = 50;
@@ -254,7 +260,7 @@ TEST_F(ReportListTest, AutoSizeMeasuresShownTextsAndTheSumLine)
 {
     CColumnWnd bar;
     list.m_pColumnWnd = &bar;
-    Fill(0, { "<b>kurz", "<group>eine sehr lange Gruppenzeile ohne Einfluss" });
+    Fill(0, {"<b>kurz", "<group>eine sehr lange Gruppenzeile ohne Einfluss"});
     bar.m_strCell[1] = "1.234.567.890 EUR";
     list.AutoSizeColumns(-1);
     EXPECT_EQ(bar.m_nCells, 2);
@@ -267,7 +273,7 @@ TEST_F(ReportListTest, AutoSizeMeasuresShownTextsAndTheSumLine)
 
 TEST_F(ReportListTest, ExportWritesTheShownList)
 {
-    Fill(0, { "Meier", "<b>Schulz" });
+    Fill(0, {"Meier", "<b>Schulz"});
     ASSERT_TRUE(list.ExportCsv("liste.csv"));
     FILE* f = fopen("liste.csv", "rb");
     ASSERT_NE(f, nullptr);
@@ -287,9 +293,12 @@ TEST_F(ReportListTest, ShotOfRowMarkup)
     list.DefineColumn(1, "Ort", LVCFMT_LEFT, 0);
     list.DefineColumn(2, "Anteil", LVCFMT_RIGHT, 0);
     const char* rows[][3] = {
-        { "<group>Freunde", "", "" },     { "<b>Meier", "<red>Bonn", "<proz>40" },
-        { "<tab>Schulz", "<green>K\xF6ln", "<proz>-30" }, { "<line>", "", "" },
-        { "<subgroup>Kollegen", "", "" }, { "Weber", "<blue>Berlin", "12" },
+        {"<group>Freunde", "", ""},
+        {"<b>Meier", "<red>Bonn", "<proz>40"},
+        {"<tab>Schulz", "<green>K\xF6ln", "<proz>-30"},
+        {"<line>", "", ""},
+        {"<subgroup>Kollegen", "", ""},
+        {"Weber", "<blue>Berlin", "12"},
     };
     for (auto& r : rows) {
         int i = list.AddItem(r[0], -1);
@@ -298,7 +307,7 @@ TEST_F(ReportListTest, ShotOfRowMarkup)
     }
     list.SetCheck(1, TRUE);
     CColumnWnd bar;
-    RECT barRect = { 10, 310, 410, 334 };
+    RECT barRect = {10, 310, 410, 334};
     ASSERT_TRUE(bar.Create("", WS_VISIBLE | BS_OWNERDRAW, barRect, &host, 322));
     list.m_pColumnWnd = &bar;
     list.SetColumnCount(3);
@@ -318,8 +327,9 @@ TEST_F(ReportListTest, ShotOfRowMarkup)
 // the normal and in the bold face.
 TEST_F(ReportListTest, SizingMeasuresCellsAsTheFontDoes)
 {
-    const char* const texts[] = { "Erika Mustermann-12345", "<b>M\xFCller & S\xF6hne GmbH", "AVATAR Wa To",
-                                  "<b>WWW iii 0123456789", "+49 69 0000001", "Hauptstra\xDF" "e 12 \x80" };
+    const char* const texts[] = {"Erika Mustermann-12345", "<b>M\xFCller & S\xF6hne GmbH", "AVATAR Wa To",
+                                 "<b>WWW iii 0123456789", "+49 69 0000001", "Hauptstra\xDF"
+                                                                            "e 12 \x80"};
     for (const char* text : texts) {
         SCOPED_TRACE(text);
         list.SetColumnCount(1);
@@ -338,7 +348,7 @@ TEST_F(ReportListTest, SizingMeasuresCellsAsTheFontDoes)
 TEST_F(ReportListTest, PlainCellsShowWhatLooksLikeMarkupAsText)
 {
     list.SetCellMarkup(FALSE);
-    Fill(0, { "<group>Freunde", "<b>x", "x" });
+    Fill(0, {"<group>Freunde", "<b>x", "x"});
     list.SetColumnWidth(0, 150);
     list.SetColumnWidth(1, 80);
     CString shown;
@@ -366,7 +376,8 @@ TEST_F(ReportListTest, PlainCellsShowWhatLooksLikeMarkupAsText)
         dis.rcItem = bounds;
         list.DrawItem(&dis);
         EXPECT_EQ(drawn.Count(bounds.left, bounds.top, bounds.right, bounds.bottom,
-                              [&](COLORREF c) { return c == groupBack; }), 0)
+                              [&](COLORREF c) { return c == groupBack; }),
+                  0)
             << "no heading band";
         // The text starts with the tag's "<": ink in the cell's first pixels
         // after the padding, as for any text.
@@ -377,7 +388,7 @@ TEST_F(ReportListTest, PlainCellsShowWhatLooksLikeMarkupAsText)
         EXPECT_GT(ink, 0) << "the text is drawn";
     }
     list.SortByColumn(0);
-    EXPECT_EQ(Column(0), (std::vector<std::string>{ "<b>x", "<group>Freunde", "x" })) << "sorted by the whole text";
+    EXPECT_EQ(Column(0), (std::vector<std::string>{"<b>x", "<group>Freunde", "x"})) << "sorted by the whole text";
 }
 
 // The check box of a row is drawn whole: neither the image nor the label
@@ -386,7 +397,7 @@ TEST_F(ReportListTest, PlainCellsShowWhatLooksLikeMarkupAsText)
 TEST_F(ReportListTest, CheckBoxesAreDrawnWholeWhereTheyAreClicked)
 {
     list.SetExtendedStyle(list.GetExtendedStyle() | LVS_EX_CHECKBOXES);
-    Fill(0, { "Meier", "<tab>Schulz" });
+    Fill(0, {"Meier", "<tab>Schulz"});
     list.SetCheck(0, TRUE);
     list.SetCheck(1, TRUE);
     list.SetColumnWidth(0, 150);
@@ -430,14 +441,14 @@ TEST_F(CheckListTest, ThirdCheckStateSurvivesSorting)
 {
     list.SetExtendedStyle(list.GetExtendedStyle() | LVS_EX_CHECKBOXES);
     list.m_bCheckByData = 1;
-    Fill(0, { "c", "a", "b" });
+    Fill(0, {"c", "a", "b"});
     PumpMessages(1);
     host.Drop(WM_USER + 102, WM_USER + 103);
     RECT bounds = {};
     list.GetItemRect(0, &bounds, LVIR_BOUNDS);
     const int rowHeight = bounds.bottom - bounds.top;
     const LPARAM at = MAKELPARAM(bounds.left + 5, bounds.top + (rowHeight - 13) / 2 + 5);
-    int expected[] = { 1, 2, 0, 1, 2 };
+    int expected[] = {1, 2, 0, 1, 2};
     for (int state : expected) {
         list.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
         list.SendMessage(WM_LBUTTONUP, 0, at);
@@ -466,14 +477,14 @@ TEST_F(CheckListTest, ThirdCheckStateSurvivesSorting)
 TEST_F(CheckListTest, SystemDrawnBoxesShowTheStoredState)
 {
     TestList<CNewListCtrl5> plain;
-    RECT r = { 10, 10, 300, 200 };
+    RECT r = {10, 10, 300, 200};
     ASSERT_TRUE(plain.Create(WS_VISIBLE | LVS_REPORT, r, &host, kListId + 1));
     plain.InitListStyle();
     plain.SetExtendedStyle(plain.GetExtendedStyle() | LVS_EX_CHECKBOXES);
     plain.m_bCheckByData = 1;
     plain.SetColumnCount(1);
     plain.DefineColumn(0, "Gruppen", LVCFMT_LEFT, 0);
-    const int filled[] = { 0, 1, 2, 0 };
+    const int filled[] = {0, 1, 2, 0};
     for (int i = 0; i < 4; ++i) {
         const int row = plain.AddItem(("Gruppe " + std::to_string(i)).c_str(), -1);
         plain.SetItemData(row, static_cast<DWORD_PTR>(i));
@@ -536,8 +547,12 @@ TEST_F(CheckListTest, ShotOfColumnColoursAndCellMarkup)
     list.DefineColumn(2, "Fortschritt", LVCFMT_LEFT, 0);
     list.m_crColumnBack[1] = 0xF0E0D0;
     const char* rows[][3] = {
-        { "<strike>Alt", "<gray>grau", "<proz>0" }, { "<b>Fett", "<red>rot", "<proz>-250" },
-        { "<tab>Einger\xFC" "ckt", "<green>gr\xFCn", "<proz>60" }, { "<b><strike>Fett", "<blue>blau", "x" },
+        {"<strike>Alt", "<gray>grau", "<proz>0"},
+        {"<b>Fett", "<red>rot", "<proz>-250"},
+        {"<tab>Einger\xFC"
+         "ckt",
+         "<green>gr\xFCn", "<proz>60"},
+        {"<b><strike>Fett", "<blue>blau", "x"},
     };
     for (int i = 0; i < 4; ++i) {
         int item = list.AddItem(rows[i][0], i);
@@ -597,11 +612,11 @@ TEST_F(CheckListTest, SymbolSizeFollowsTheListFontSize)
     struct Case {
         int fontSize;
         int minimum;
-    } cases[] = { { 90, 16 }, { 100, 20 }, { 120, 24 } };
+    } cases[] = {{90, 16}, {100, 20}, {120, 24}};
     for (const Case& c : cases) {
         g_nList5FontSize = c.fontSize;
         CNewListCtrl5 other;
-        RECT r = { 420, 10, 620, 200 };
+        RECT r = {420, 10, 620, 200};
         ASSERT_TRUE(other.Create(WS_VISIBLE | LVS_REPORT | LVS_OWNERDRAWFIXED, r, &host, 900));
         other.SetColumnCount(1);
         other.AddItem("x", 0);

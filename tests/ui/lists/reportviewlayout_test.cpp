@@ -52,41 +52,41 @@ TEST(ReportLayout, RowsColumnsSpillAndAlignment)
 {
     // Column 0: "Version" (7) - "a very long text" spills into the empty
     // second cell and does not count; column 2 is right-aligned.
-    const CStringArray lines = Lines({ "<h1>Neuerungen", "Version\tx\t12", "a very long text\t\t3", "<line>" });
+    const CStringArray lines = Lines({"<h1>Neuerungen", "Version\tx\t12", "a very long text\t\t3", "<line>"});
     CReportViewLayout layout;
-    LayoutReportView(lines, { 0, 0, 2 }, Screen(), 2000, -1, 75, layout);
-    EXPECT_EQ(layout.rowHeights, (std::vector<int>{ 26, 18, 18, 18 }));
+    LayoutReportView(lines, {0, 0, 2}, Screen(), 2000, -1, 75, layout);
+    EXPECT_EQ(layout.rowHeights, (std::vector<int>{26, 18, 18, 18}));
     EXPECT_EQ(layout.contentHeight, 80);
-    EXPECT_EQ(layout.columnWidths, (std::vector<int>{ 7 * (7 + 6), 7 * (1 + 6), 7 * (2 + 2 + 6) }));
+    EXPECT_EQ(layout.columnWidths, (std::vector<int>{7 * (7 + 6), 7 * (1 + 6), 7 * (2 + 2 + 6)}));
 
     // The right-aligned "3" reaches over the empty cell before it; the
     // left-aligned text runs over the empty cell after it.
     std::vector<CString> cells;
     SplitReportViewLine(lines[2], cells);
     int left = 0, right = 0;
-    ReportViewCellSpan(layout, cells, 0, { 0, 0, 2 }, left, right);
+    ReportViewCellSpan(layout, cells, 0, {0, 0, 2}, left, right);
     EXPECT_EQ(left, 0);
     EXPECT_EQ(right, 91 + 49);
-    ReportViewCellSpan(layout, cells, 2, { 0, 0, 2 }, left, right);
+    ReportViewCellSpan(layout, cells, 2, {0, 0, 2}, left, right);
     EXPECT_EQ(left, 91);
     EXPECT_EQ(right, 91 + 49 + 70);
 
     // One column: the longest single-cell line, at least 10 characters.
-    LayoutReportView(Lines({ "kurz", "" }), {}, Screen(), 2000, -1, 75, layout);
-    EXPECT_EQ(layout.columnWidths, (std::vector<int>{ 7 * 16 }));
-    EXPECT_EQ(layout.rowHeights, (std::vector<int>{ 18, 18 })) << "an empty line keeps its row";
+    LayoutReportView(Lines({"kurz", ""}), {}, Screen(), 2000, -1, 75, layout);
+    EXPECT_EQ(layout.columnWidths, (std::vector<int>{7 * 16}));
+    EXPECT_EQ(layout.rowHeights, (std::vector<int>{18, 18})) << "an empty line keeps its row";
 }
 
 TEST(ReportLayout, StretchColumnFillsTheShareOnScreenOnly)
 {
-    const CStringArray lines = Lines({ "ab\tcd" });
+    const CStringArray lines = Lines({"ab\tcd"});
     CReportViewLayout layout;
     LayoutReportView(lines, {}, Screen(), 1000, 1, 75, layout);
-    EXPECT_EQ(layout.columnWidths, (std::vector<int>{ 56, 750 - 56 }));
+    EXPECT_EQ(layout.columnWidths, (std::vector<int>{56, 750 - 56}));
     CReportViewMetrics print = Screen();
     print.print = true;
     LayoutReportView(lines, {}, print, 1000, 1, 75, layout);
-    EXPECT_EQ(layout.columnWidths, (std::vector<int>{ 28, 28 }));
+    EXPECT_EQ(layout.columnWidths, (std::vector<int>{28, 28}));
 }
 
 struct FitCase {
@@ -101,13 +101,13 @@ TEST(ReportLayout, ColumnFittingPassesAndNeverNegative)
 {
     const int cw = 10;
     const FitCase cases[] = {
-        { { 2, 20 }, 30, -1, { 50, 260 }, 0, "pass 1: the narrow column gives down to one character" },
-        { { 2, 20 }, 100, -1, { 10, 230 }, 0, "pass 2: the wide column down to characters + 1" },
-        { { 20, 20 }, 120, 1, { 210, 190 }, 0, "pass 3: the stretch column down to ten characters" },
-        { { 20, 20 }, 200, 1, { 210, 110 }, 0, "pass 3 takes the rest from the stretch column" },
-        { { 20, 20, 20 }, 500, 1, { 100, 100, 100 }, 20, "pass 4: every column down to ten characters" },
+        {{2, 20}, 30, -1, {50, 260}, 0, "pass 1: the narrow column gives down to one character"},
+        {{2, 20}, 100, -1, {10, 230}, 0, "pass 2: the wide column down to characters + 1"},
+        {{20, 20}, 120, 1, {210, 190}, 0, "pass 3: the stretch column down to ten characters"},
+        {{20, 20}, 200, 1, {210, 110}, 0, "pass 3 takes the rest from the stretch column"},
+        {{20, 20, 20}, 500, 1, {100, 100, 100}, 20, "pass 4: every column down to ten characters"},
         // A column narrower than a pass's floor gives nothing and is not widened.
-        { { 1, 1 }, 500, 0, { 10, 10 }, 380, "floors above the width keep the width" },
+        {{1, 1}, 500, 0, {10, 10}, 380, "floors above the width keep the width"},
     };
     for (const FitCase& c : cases) {
         std::vector<int> widths;
@@ -120,10 +120,10 @@ TEST(ReportLayout, ColumnFittingPassesAndNeverNegative)
     CReportViewMetrics print = Screen();
     print.print = true;
     CReportViewLayout layout;
-    LayoutReportView(Lines({ "a\tb\tc" }), { 2, 0, 0 }, print, -45, 0, 75, layout);
+    LayoutReportView(Lines({"a\tb\tc"}), {2, 0, 0}, print, -45, 0, 75, layout);
     for (int w : layout.columnWidths)
         EXPECT_GE(w, 0);
-    EXPECT_EQ(layout.columnWidths, (std::vector<int>{ 7, 7, 7 }));
+    EXPECT_EQ(layout.columnWidths, (std::vector<int>{7, 7, 7}));
 }
 
 TEST(ReportFile, LinesByByteOrderMarkWithoutLineEnds)
@@ -131,11 +131,13 @@ TEST(ReportFile, LinesByByteOrderMarkWithoutLineEnds)
     ScratchDir dir;
     const CString utf8 = dir.Path("update_de.txt");
     // UTF-8 with its mark: "Größe" arrives as Windows-1252.
-    ASSERT_TRUE(WriteFileBytes(utf8, "\xEF\xBB\xBF<h1>Gr\xC3\xB6\xC3\x9F" "e\r\n\r\na\tb\r\nletzte"));
+    ASSERT_TRUE(WriteFileBytes(utf8, "\xEF\xBB\xBF<h1>Gr\xC3\xB6\xC3\x9F"
+                                     "e\r\n\r\na\tb\r\nletzte"));
     CStringArray lines;
     ASSERT_TRUE(LoadReportViewLines(utf8, lines));
     ASSERT_EQ(lines.GetSize(), 4);
-    EXPECT_EQ(lines[0], CString("<h1>Gr\xF6\xDF" "e"));
+    EXPECT_EQ(lines[0], CString("<h1>Gr\xF6\xDF"
+                                "e"));
     EXPECT_TRUE(lines[1].IsEmpty());
     EXPECT_EQ(lines[2], CString("a\tb"));
     EXPECT_EQ(lines[3], CString("letzte"));
@@ -161,7 +163,7 @@ TEST(ReportKeys, SelectableLinesAndScrolling)
     const std::vector<int> rows(10, 20);
     // No selectable line: each Down scrolls one line until the maximum.
     const std::vector<int> none(10, 0);
-    CReportViewKeyMove m = { -1, 0 };
+    CReportViewKeyMove m = {-1, 0};
     for (int i = 0; i < 6; ++i)
         m = ReportViewKeyDown(true, m.selected, none, m.firstVisible, 4, rows, 100);
     EXPECT_EQ(m.selected, -1);
@@ -188,4 +190,4 @@ TEST(ReportKeys, SelectableLinesAndScrolling)
     EXPECT_EQ(m.firstVisible, 3) << "last line selected: nothing happens";
 }
 
-} // namespace
+}  // namespace

@@ -15,7 +15,16 @@ using namespace kittest;
 namespace {
 
 enum {
-    IDC_TAB = 701, IDC_COLORED, IDC_IMG, IDC_IMGBT, IDC_BAR, IDC_SPIN, IDC_SPINX, IDC_OK, IDC_EMPTY, IDC_OWNER
+    IDC_TAB = 701,
+    IDC_COLORED,
+    IDC_IMG,
+    IDC_IMGBT,
+    IDC_BAR,
+    IDC_SPIN,
+    IDC_SPINX,
+    IDC_OK,
+    IDC_EMPTY,
+    IDC_OWNER
 };
 
 class MarkupWalk : public ::testing::Test {

@@ -188,9 +188,9 @@ TEST(MarkupMatch, Widening)
         int textWidth;
         int expected;
     } cases[] = {
-        {10, false, false, 50, 56},          // text + "0"
-        {100, false, false, 50, 100},        // never narrowed
-        {5, true, true, 0, 15},              // empty check box: the box alone
+        {10, false, false, 50, 56},    // text + "0"
+        {100, false, false, 50, 100},  // never narrowed
+        {5, true, true, 0, 15},        // empty check box: the box alone
         {20, true, true, 0, 20},
         {10, true, false, 50, 50 + 6 + 15 + 2 * 7},
     };
@@ -245,10 +245,21 @@ TEST(MarkupMatch, HelpTokens)
     while (NextHelpToken(token, rest, kind))
         got.emplace_back(token.GetString(), kind);
     const std::vector<std::pair<std::string, int>> expected = {
-        {"<h1>", HT_H1},   {"Direkthilfe", HT_WORD}, {"</h1>", HT_H1_END}, {"Ein ", HT_WORD},
-        {"Wort", HT_WORD}, {"<br>", HT_BREAK},       {"<br>", HT_BREAK},   {"<strong", HT_WORD},
-        {"x ", HT_WORD},   {"<LINK>", HT_LINK},      {"ziel", HT_WORD},    {"</link>", HT_LINK_END},
-        {"<", HT_WORD},    {"a ", HT_WORD},          {"<red>", HT_RED},
+        {"<h1>", HT_H1},
+        {"Direkthilfe", HT_WORD},
+        {"</h1>", HT_H1_END},
+        {"Ein ", HT_WORD},
+        {"Wort", HT_WORD},
+        {"<br>", HT_BREAK},
+        {"<br>", HT_BREAK},
+        {"<strong", HT_WORD},
+        {"x ", HT_WORD},
+        {"<LINK>", HT_LINK},
+        {"ziel", HT_WORD},
+        {"</link>", HT_LINK_END},
+        {"<", HT_WORD},
+        {"a ", HT_WORD},
+        {"<red>", HT_RED},
     };
     EXPECT_EQ(got, expected);
     EXPECT_TRUE(rest.IsEmpty());

@@ -21,7 +21,7 @@ protected:
     {
         ResetThemeTables();
         ApplyApplicationTheme(0);
-        RECT r = { 0, 0, 300, 200 };
+        RECT r = {0, 0, 300, 200};
         ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_POPUP | WS_VISIBLE, r, nullptr, 0));
         DialogTemplateBuilder t("Test", WS_CHILD | WS_VISIBLE | DS_CONTROL, 200, 120);
         t.Add("BUTTON", "<html>Hallo <b>Welt</b>", 500, BS_OWNERDRAW, 5, 5, 150, 40);
@@ -60,7 +60,7 @@ TEST_F(MarkupConverterTest, HtmlView)
     std::string rest;
     for (int i = 0; i < 20; ++i)
         rest += "Zeile <b>fett</b><br>";
-    for (BOOL outside : { FALSE, TRUE }) {
+    for (BOOL outside : {FALSE, TRUE}) {
         CMarkupItem item = Item(500, MK_HTML, "<html>", rest.c_str());
         item.m_bOutside = outside;
         CWnd* made = ConvertHtmlView(item);
@@ -101,16 +101,16 @@ TEST_F(MarkupConverterTest, HtmlTextVariants)
         int iconSize, icon;
         const char* text;
     } cases[] = {
-        { "<htext>", "sym:12 Wort", FALSE, FALSE, 0, 32, 12, " Wort" },
-        { "<btext>", "unten", TRUE, FALSE, 0, 32, -1, "unten" },
-        { "<ctext>", "sym:x", FALSE, TRUE, 0, 32, -1, "x" },   // no digits: default icon
-        { "<itext>", "sym:3", FALSE, TRUE, GetThemeBitmap(8), 32, 3, "" },
-        { "<stext>", "klein", FALSE, TRUE, GetThemeBitmap(3), 16, -1, "klein" },
-        { "<xtext>", "", FALSE, TRUE, GetThemeBitmap(6), 16, -1, "" },
-        { "<ptext>", "Sym:4", FALSE, TRUE, GetThemeBitmap(15), 24, -1, "Sym:4" },
+        {"<htext>", "sym:12 Wort", FALSE, FALSE, 0, 32, 12, " Wort"},
+        {"<btext>", "unten", TRUE, FALSE, 0, 32, -1, "unten"},
+        {"<ctext>", "sym:x", FALSE, TRUE, 0, 32, -1, "x"},  // no digits: default icon
+        {"<itext>", "sym:3", FALSE, TRUE, GetThemeBitmap(8), 32, 3, ""},
+        {"<stext>", "klein", FALSE, TRUE, GetThemeBitmap(3), 16, -1, "klein"},
+        {"<xtext>", "", FALSE, TRUE, GetThemeBitmap(6), 16, -1, ""},
+        {"<ptext>", "Sym:4", FALSE, TRUE, GetThemeBitmap(15), 24, -1, "Sym:4"},
     };
     for (const auto& c : cases) {
-        for (BOOL outside : { FALSE, TRUE }) {
+        for (BOOL outside : {FALSE, TRUE}) {
             CMarkupItem item = Item(501, MK_HTMLTEXT, c.tag, c.rest);
             item.m_bOutside = outside;
             CHtmlTextCtrl* ctrl = dynamic_cast<CHtmlTextCtrl*>(ConvertHtmlText(item));

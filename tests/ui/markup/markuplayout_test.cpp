@@ -17,16 +17,18 @@ class FixedMeasurer : public ITextMeasurer {
 public:
     SIZE MeasureText(const MarkupFontStyle& f, const char*, int length) override
     {
-        SIZE s = { length * Width(f), Metrics(f).height };
+        SIZE s = {length * Width(f), Metrics(f).height};
         return s;
     }
     MarkupFontMetrics GetFontMetrics(const MarkupFontStyle& f) override { return Metrics(f); }
 
-    static int Width(const MarkupFontStyle& f) { return f.big ? 8 : f.bold ? 7 : 6; }
+    static int Width(const MarkupFontStyle& f) { return f.big ? 8 : f.bold ? 7
+                                                                           : 6; }
     static MarkupFontMetrics Metrics(const MarkupFontStyle& f)
     {
         MarkupFontMetrics m;
-        m.height = f.big ? 14 : f.bold ? 11 : 10;
+        m.height = f.big ? 14 : f.bold ? 11
+                                       : 10;
         m.ascent = f.big ? 11 : 8;
         m.externalLeading = f.big ? 1 : 0;
         return m;
@@ -39,7 +41,7 @@ struct ViewFixture {
     HtmlViewParams params;
     FixedMeasurer measurer;
     HtmlViewLayout layout;
-    ViewFixture() { params.rect = { 0, 0, 106, 200 }; }
+    ViewFixture() { params.rect = {0, 0, 106, 200}; }
     const HtmlViewLayout& Run(const char* text)
     {
         LayoutHtmlView(text, params, measurer, layout);
@@ -72,23 +74,23 @@ TEST(HtmlViewLayout, WordsWrapAndCarryTheirBlanks)
         int bottom;
     } cases[] = {
         // 30 pixels a word: the fourth passes 103 and wraps.
-        { "aaaa bbbb cccc dddd", "[aaaa ][bbbb ][cccc ][dddd]", { { 3, 2 }, { 33, 2 }, { 63, 2 }, { 3, 14 } }, 26 },
+        {"aaaa bbbb cccc dddd", "[aaaa ][bbbb ][cccc ][dddd]", {{3, 2}, {33, 2}, {63, 2}, {3, 14}}, 26},
         // Blanks at the front form a token of their own; runs of blanks stay on the word.
-        { "  ab   cd", "[  ][ab   ][cd]", { { 3, 2 }, { 15, 2 }, { 45, 2 } }, 14 },
+        {"  ab   cd", "[  ][ab   ][cd]", {{3, 2}, {15, 2}, {45, 2}}, 14},
         // A word directly followed by <br> is one token, the tag the next.
-        { "ab<br>cd", "[ab][cd]", { { 3, 2 }, { 3, 14 } }, 26 },
+        {"ab<br>cd", "[ab][cd]", {{3, 2}, {3, 14}}, 26},
         // Wider than the line: not broken, stays on its (first) line; the next word wraps.
-        { "xxxxxxxxxxxxxxxxxxxxxxxxx yy", "[xxxxxxxxxxxxxxxxxxxxxxxxx ][yy]", { { 3, 2 }, { 3, 14 } }, 26 },
+        {"xxxxxxxxxxxxxxxxxxxxxxxxx yy", "[xxxxxxxxxxxxxxxxxxxxxxxxx ][yy]", {{3, 2}, {3, 14}}, 26},
         // A blank inside a tag: no tag, "<tab" and the rest are words.
-        { "<tab 45>x", "[<tab][ ][45>x]", { { 3, 2 }, { 27, 2 }, { 33, 2 } }, 14 },
+        {"<tab 45>x", "[<tab][ ][45>x]", {{3, 2}, {27, 2}, {33, 2}}, 14},
         // Unknown tags and numbers below 1 are drawn as text.
-        { "<foo><tab0><newline-3>", "[<foo>][<tab0>][<newline-3>]", { { 3, 2 }, { 33, 2 }, { 3, 14 } }, 26 },
+        {"<foo><tab0><newline-3>", "[<foo>][<tab0>][<newline-3>]", {{3, 2}, {33, 2}, {3, 14}}, 26},
         // Tags are found without regard to case.
-        { "a<BR>b", "[a][b]", { { 3, 2 }, { 3, 14 } }, 26 },
+        {"a<BR>b", "[a][b]", {{3, 2}, {3, 14}}, 26},
         // <newline8>: down by 8 pixels only.
-        { "a<newline8>b", "[a][b]", { { 3, 2 }, { 3, 10 } }, 22 },
+        {"a<newline8>b", "[a][b]", {{3, 2}, {3, 10}}, 22},
         // An empty text is one empty base line.
-        { "", "", {}, 14 },
+        {"", "", {}, 14},
     };
     for (const auto& c : cases) {
         ViewFixture f;
@@ -133,7 +135,7 @@ TEST(HtmlViewLayout, FontsColoursAndLineHeights)
 
 TEST(HtmlViewLayout, TabStopsHangWrappedLines)
 {
-    for (int dpi : { 96, 144 }) {
+    for (int dpi : {96, 144}) {
         ResetScreenDpiForTest(dpi);
         int tab = dpi == 96 ? 45 : 67;
         ViewFixture f;
@@ -183,7 +185,7 @@ TEST(HtmlViewLayout, RulesBandsAndPictures)
     // <yellowline>: the whole line grown by 1.
     EXPECT_EQ(others[2].kind, HtmlViewStep::Fill);
     EXPECT_EQ(others[2].color, 0xC0FFFFu);
-    RECT band = { 2, 30, 104, 44 };
+    RECT band = {2, 30, 104, 44};
     EXPECT_EQ(others[2].rect.left, band.left);
     EXPECT_EQ(others[2].rect.top, band.top);
     EXPECT_EQ(others[2].rect.right, band.right);
@@ -208,12 +210,19 @@ TEST(HtmlViewLayout, RulesBandsAndPictures)
 TEST(HtmlViewLayout, LinksAndButtonsTakeSlots)
 {
     ViewFixture f;
-    f.params.rect = { 0, 0, 1006, 200 };
+    f.params.rect = {0, 0, 1006, 200};
     f.Run("http://a.de www.b.de WWW.C.DE www. http:// mailto:x@y.de <button>Ruf <b>an</b></button> https://d.de");
-    struct { int type; const char* target; } expect[] = {
-        { HTML_LINK_WEB, "http://a.de " }, { HTML_LINK_WEB, "www.b.de " }, { HTML_LINK_WEB, "WWW.C.DE " },
-        { HTML_LINK_WEB, "http:// " }, { HTML_LINK_MAIL, "x@y.de " }, { HTML_LINK_BUTTON, "" },
-        { HTML_LINK_NONE, "" },
+    struct {
+        int type;
+        const char* target;
+    } expect[] = {
+        {HTML_LINK_WEB, "http://a.de "},
+        {HTML_LINK_WEB, "www.b.de "},
+        {HTML_LINK_WEB, "WWW.C.DE "},
+        {HTML_LINK_WEB, "http:// "},
+        {HTML_LINK_MAIL, "x@y.de "},
+        {HTML_LINK_BUTTON, ""},
+        {HTML_LINK_NONE, ""},
     };
     for (int i = 0; i < 7; ++i) {
         EXPECT_EQ(f.layout.linkTypes[i], expect[i].type) << i;
@@ -246,11 +255,21 @@ TEST(HtmlViewLayout, LinksAndButtonsTakeSlots)
 TEST(HtmlViewLayout, ButtonPositionsCountOnlyButtons)
 {
     ViewFixture f;
-    f.params.rect = { 0, 0, 2006, 400 };
+    f.params.rect = {0, 0, 2006, 400};
     f.Run("www.a.de <button>1</button> mailto:x@y.de <button>2</button> <button>3</button>");
     ASSERT_EQ(f.layout.linkTypes[0], HTML_LINK_WEB);
-    const struct { int slot; int position; } cases[] = {
-        { 1, 0 }, { 3, 1 }, { 4, 2 }, { 0, -1 }, { 2, -1 }, { 5, -1 }, { -1, -1 }, { kHtmlLinkSlots, -1 },
+    const struct {
+        int slot;
+        int position;
+    } cases[] = {
+        {1, 0},
+        {3, 1},
+        {4, 2},
+        {0, -1},
+        {2, -1},
+        {5, -1},
+        {-1, -1},
+        {kHtmlLinkSlots, -1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(GetHtmlButtonPosition(f.layout, c.slot), c.position) << c.slot;
@@ -259,7 +278,7 @@ TEST(HtmlViewLayout, ButtonPositionsCountOnlyButtons)
 TEST(HtmlViewLayout, SlotLimits)
 {
     ViewFixture f;
-    f.params.rect = { 0, 0, 2006, 400 };
+    f.params.rect = {0, 0, 2006, 400};
     std::string text;
     for (int i = 0; i < 11; ++i)
         text += "www.a.de ";
@@ -295,10 +314,10 @@ TEST(HtmlViewLayout, SelectionHighlightsAndCollectsWords)
     f.params.rect.right = 306;
     f.Run("one two three four");
     // Drag from inside "two" to inside "four" on the same line: words 1-3.
-    POINT a = { f.layout.wordRects[1].left + 2, 5 };
-    POINT b = { f.layout.wordRects[3].left + 2, 6 };
+    POINT a = {f.layout.wordRects[1].left + 2, 5};
+    POINT b = {f.layout.wordRects[3].left + 2, 6};
     f.params.selectedWords = SelectHtmlWords(f.layout.wordRects, b, a);
-    EXPECT_EQ(f.params.selectedWords, (std::vector<int>{ 1, 2, 3 }));
+    EXPECT_EQ(f.params.selectedWords, (std::vector<int>{1, 2, 3}));
     f.Run("one two three four");
     // One blank between the words plus their own trailing blanks.
     EXPECT_STREQ(f.layout.selection.GetString(), "two  three  four");
@@ -318,17 +337,25 @@ TEST(HtmlViewLayout, SelectionHighlightsAndCollectsWords)
     // A drag down the left margin meets only the first word of each line.
     f.params.rect.right = 106;
     f.Run("aaaa bbbb cccc dddd");
-    POINT top = { 4, 0 }, down = { 4, 30 };
-    EXPECT_EQ(SelectHtmlWords(f.layout.wordRects, top, down), (std::vector<int>{ 0, 3 }));
+    POINT top = {4, 0}, down = {4, 30};
+    EXPECT_EQ(SelectHtmlWords(f.layout.wordRects, top, down), (std::vector<int>{0, 3}));
 }
 
 TEST(MarkupText, EscapedOutsideTextStaysText)
 {
-    struct { const char* outside; const char* escaped; } cases[] = {
-        { "M\xFCller & Co", "M\xFCller & Co" },
-        { "<button>x</button>", "\x8B" "button\x9B" "x\x8B/button\x9B" },
-        { "a<b>c", "a\x8B" "b\x9B" "c" },
-        { "<img0><bmp1>", "\x8Bimg0\x9B\x8B" "bmp1\x9B" },
+    struct {
+        const char* outside;
+        const char* escaped;
+    } cases[] = {
+        {"M\xFCller & Co", "M\xFCller & Co"},
+        {"<button>x</button>", "\x8B"
+                               "button\x9B"
+                               "x\x8B/button\x9B"},
+        {"a<b>c", "a\x8B"
+                  "b\x9B"
+                  "c"},
+        {"<img0><bmp1>", "\x8Bimg0\x9B\x8B"
+                         "bmp1\x9B"},
     };
     for (const auto& c : cases) {
         CString e = EscapeMarkupText(c.outside);
@@ -341,7 +368,7 @@ TEST(MarkupText, EscapedOutsideTextStaysText)
         for (auto* w : f.Words())
             EXPECT_EQ(w->font, HTML_FONT_BOLD) << c.outside;
         HtmlTextParams p;
-        p.rect = { 0, 0, 300, 40 };
+        p.rect = {0, 0, 300, 40};
         FixedMeasurer m;
         HtmlTextLayout t;
         LayoutHtmlText(("<link>" + e + "</link>").GetString(), p, m, t);
@@ -351,17 +378,20 @@ TEST(MarkupText, EscapedOutsideTextStaysText)
 
 TEST(MarkupLinks, WebTargets)
 {
-    struct { const char* word; const char* target; } cases[] = {
-        { "http://a.de ", "http://a.de" },
-        { "HTTPS://a.de/x?y=1", "HTTPS://a.de/x?y=1" },
-        { "www.a.de  ", "http://www.a.de" },
-        { "WWW.A.DE", "http://WWW.A.DE" },
-        { "http://", "" },
-        { "www.", "" },
-        { "file://c:/x", "" },
-        { "javascript:alert(1)", "" },
-        { "http://a.de\x01", "" },
-        { "\\\\server\\share", "" },
+    struct {
+        const char* word;
+        const char* target;
+    } cases[] = {
+        {"http://a.de ", "http://a.de"},
+        {"HTTPS://a.de/x?y=1", "HTTPS://a.de/x?y=1"},
+        {"www.a.de  ", "http://www.a.de"},
+        {"WWW.A.DE", "http://WWW.A.DE"},
+        {"http://", ""},
+        {"www.", ""},
+        {"file://c:/x", ""},
+        {"javascript:alert(1)", ""},
+        {"http://a.de\x01", ""},
+        {"\\\\server\\share", ""},
     };
     for (const auto& c : cases)
         EXPECT_STREQ(MakeWebLinkTarget(c.word).GetString(), c.target) << c.word;
@@ -375,7 +405,7 @@ struct TextFixture {
     HtmlTextParams params;
     FixedMeasurer measurer;
     HtmlTextLayout layout;
-    TextFixture() { params.rect = { 0, 0, 300, 100 }; }
+    TextFixture() { params.rect = {0, 0, 300, 100}; }
     const HtmlTextLayout& Run(const char* text)
     {
         LayoutHtmlText(text, params, measurer, layout);
@@ -405,18 +435,18 @@ TEST(HtmlTextLayout, TokensLinesAndHeights)
         std::string tokens;
         int height, width;
     } cases[] = {
-        { "ab cd", "[ab ][cd]", 15, 30 },
+        {"ab cd", "[ab ][cd]", 15, 30},
         // Each blank at the front of the rest is a word of its own.
-        { "a  b", "[a ][ ][b]", 15, 24 },
+        {"a  b", "[a ][ ][b]", 15, 24},
         // An unrecognised tag shows without its ">"; a tag ended by a blank loses the blank.
-        { "<foo>x", "[<foo][x]", 15, 30 },
-        { "<b x", "[<b][x]", 15, 18 },
-        { "<B>a</b><br>b", "[a][b]", 30, 7 },
-        { "a<br.5>b", "[a][b]", 22, 6 },
+        {"<foo>x", "[<foo][x]", 15, 30},
+        {"<b x", "[<b][x]", 15, 18},
+        {"<B>a</b><br>b", "[a][b]", 30, 7},
+        {"a<br.5>b", "[a][b]", 22, 6},
         // A word wider than the line stays on it (clipped).
-        { "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx y",
-          "[xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx ][y]", 30, 348 },
-        { "", "", 15, 0 },
+        {"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx y",
+         "[xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx ][y]", 30, 348},
+        {"", "", 15, 0},
     };
     for (const auto& c : cases) {
         TextFixture f;
@@ -438,10 +468,18 @@ TEST(MarkupLayout, NonAsciiWordsKeepTheirBlanks)
         std::string tokens;
         std::vector<int> lefts;  // of each word, in the text control (6 per character, from 4)
     } cases[] = {
-        { "Programmsprache f\xFCr diesen", "[Programmsprache ][f\xFCr ][diesen]", { 4, 100, 124 } },
-        { "W\xE4hlen \xDC" "bersicht \xC4nderung", "[W\xE4hlen ][\xDC" "bersicht ][\xC4nderung]", { 4, 46, 106 } },
-        { "gro\xDF <b>\xF6l</b> \xE9t\xE9", "[gro\xDF ][\xF6l][ ][\xE9t\xE9]", { 4, 34, 48, 54 } },
-        { "\x8B" "a\x9B \xA0 \xFF", "[\x8B" "a\x9B ][\xA0 ][\xFF]", { 4, 28, 40 } },
+        {"Programmsprache f\xFCr diesen", "[Programmsprache ][f\xFCr ][diesen]", {4, 100, 124}},
+        {"W\xE4hlen \xDC"
+         "bersicht \xC4nderung",
+         "[W\xE4hlen ][\xDC"
+         "bersicht ][\xC4nderung]",
+         {4, 46, 106}},
+        {"gro\xDF <b>\xF6l</b> \xE9t\xE9", "[gro\xDF ][\xF6l][ ][\xE9t\xE9]", {4, 34, 48, 54}},
+        {"\x8B"
+         "a\x9B \xA0 \xFF",
+         "[\x8B"
+         "a\x9B ][\xA0 ][\xFF]",
+         {4, 28, 40}},
     };
     for (const auto& c : cases) {
         TextFixture text;
@@ -469,8 +507,8 @@ TEST(HtmlTextLayout, BaselineHeadingAndWrapping)
     f.Run("a<big>B</big>c");
     auto w = f.Words();
     ASSERT_EQ(w.size(), 3u);
-    EXPECT_EQ(w[0]->rect.top, 4);   // base text on the big text's baseline
-    EXPECT_EQ(w[1]->rect.top, 0);   // big text at the line top
+    EXPECT_EQ(w[0]->rect.top, 4);  // base text on the big text's baseline
+    EXPECT_EQ(w[1]->rect.top, 0);  // big text at the line top
     EXPECT_TRUE(w[1]->font.big);
     EXPECT_FALSE(w[2]->font.big);
 
@@ -524,7 +562,7 @@ TEST(HtmlTextLayout, LinkRectangles)
 
     // A link whose first word wraps starts on the new line; one that wraps
     // later reaches the right edge.
-    f.params.rect = { 0, 0, 108, 100 };  // 100 wide
+    f.params.rect = {0, 0, 108, 100};  // 100 wide
     f.Run("aaaaaaaaaaaaa <link>bbbbb</link> <link>cc ddddddddddd</link>");
     ASSERT_EQ(f.layout.linkRects.size(), 2u);
     EXPECT_EQ(f.layout.linkRects[0].left, 4);
@@ -557,7 +595,7 @@ TEST(HtmlTextLayout, SquaresIconsBandsAndMarks)
     EXPECT_EQ(squares[0]->color, 0xFFCCAAu);
     auto w = f.Words();
     EXPECT_EQ(w[0]->rect.left, 24);
-    EXPECT_EQ(w[1]->rect.left, 104);   // <tab>
+    EXPECT_EQ(w[1]->rect.left, 104);  // <tab>
     EXPECT_TRUE(w[2]->marked);
     EXPECT_EQ(w[2]->markRect.left, 110);
     EXPECT_EQ(w[2]->markRect.right, 116);
@@ -597,12 +635,18 @@ TEST(MarkupLinks, MailGoesOnlyThroughTheHook)
     FakeUiServices services;
     EXPECT_FALSE(OpenMailLink("a@b.de"));
     services.mail = RecordMail;
-    struct { const char* word; bool ok; } cases[] = {
-        { "a@b.de ", true }, { "  ", false }, { "a@b.de\r\nBcc:x@y", false }, { "a b@c.de", false },
+    struct {
+        const char* word;
+        bool ok;
+    } cases[] = {
+        {"a@b.de ", true},
+        {"  ", false},
+        {"a@b.de\r\nBcc:x@y", false},
+        {"a b@c.de", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(OpenMailLink(c.word), c.ok) << c.word;
-    EXPECT_EQ(g_mailed, (std::vector<std::string>{ "a@b.de" }));
+    EXPECT_EQ(g_mailed, (std::vector<std::string>{"a@b.de"}));
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ namespace {
 const DWORD kHelpPane = 49321;  // the dialog base's help pane
 
 struct TemplateControl {
-    std::string cls;  // "Button", "Static", ... (ordinal classes named)
+    std::string cls;      // "Button", "Static", ... (ordinal classes named)
     std::string caption;  // code page 1252
     DWORD style = 0;
     DWORD id = 0;
@@ -44,7 +44,7 @@ public:
             Skip(4);
             count = NextWord();
         }
-        Skip(8);  // x, y, cx, cy
+        Skip(8);        // x, y, cx, cy
         SkipSzOrOrd();  // menu
         SkipSzOrOrd();  // class
         NextString();   // title
@@ -137,13 +137,13 @@ private:
         if (size() >= 4 && Word(0) == 0xFFFF) {
             const WORD atom = Word(2);
             Skip(4);
-            static const char* const kAtoms[] = { "Button", "Edit", "Static", "ListBox", "ScrollBar", "ComboBox" };
+            static const char* const kAtoms[] = {"Button", "Edit", "Static", "ListBox", "ScrollBar", "ComboBox"};
             return atom >= 0x80 && atom <= 0x85 ? kAtoms[atom - 0x80] : "ordinal";
         }
         // A class named in the script ("BUTTON", "Static") in the spelling
         // of the ordinal classes, since window classes ignore case.
         std::string name = ToAnsi(Wide());
-        for (const char* known : { "Button", "Edit", "Static", "ListBox", "ScrollBar", "ComboBox" })
+        for (const char* known : {"Button", "Edit", "Static", "ListBox", "ScrollBar", "ComboBox"})
             if (_stricmp(name.c_str(), known) == 0)
                 name = known;
         return name;
@@ -289,20 +289,20 @@ TEST(TemplateCaptions, UntakenMarkupIsFoundPerControlKind)
         DWORD style;
         const char* untaken;
     } const cases[] = {
-        { "Button", "<ctext><link>Normal</link>", BS_OWNERDRAW, "" },
-        { "Button", "<htext><ctext><link>Normal</link>", BS_OWNERDRAW, "<ctext>" },
-        { "Button", "<htext><h1><blue>Titel", BS_OWNERDRAW, "" },
-        { "Button", "<htext>sym:3<b>Fett</b>", BS_OWNERDRAW, "" },
-        { "Button", "<html>Text<br><strong>x</strong>", BS_OWNERDRAW, "" },
-        { "Button", "<html><link>x</link>", BS_OWNERDRAW, "<link></link>" },
-        { "Button", "<h1><b>Option", BS_AUTOCHECKBOX, "" },
-        { "Button", "<red>Option", BS_AUTOCHECKBOX, "<red>" },
-        { "Button", "<head><htext>Kopf", BS_OWNERDRAW, "<htext>" },
-        { "Button", "<b>Gruppe", BS_GROUPBOX, "" },
-        { "Button", "OK", BS_DEFPUSHBUTTON, "" },
-        { "Button", "a < b > c", BS_PUSHBUTTON, "" },
-        { "Button", "<b>Wiederholen", BS_PUSHBUTTON, "" },
-        { "Button", "<i>Wiederholen", BS_PUSHBUTTON, "<i>" },
+        {"Button", "<ctext><link>Normal</link>", BS_OWNERDRAW, ""},
+        {"Button", "<htext><ctext><link>Normal</link>", BS_OWNERDRAW, "<ctext>"},
+        {"Button", "<htext><h1><blue>Titel", BS_OWNERDRAW, ""},
+        {"Button", "<htext>sym:3<b>Fett</b>", BS_OWNERDRAW, ""},
+        {"Button", "<html>Text<br><strong>x</strong>", BS_OWNERDRAW, ""},
+        {"Button", "<html><link>x</link>", BS_OWNERDRAW, "<link></link>"},
+        {"Button", "<h1><b>Option", BS_AUTOCHECKBOX, ""},
+        {"Button", "<red>Option", BS_AUTOCHECKBOX, "<red>"},
+        {"Button", "<head><htext>Kopf", BS_OWNERDRAW, "<htext>"},
+        {"Button", "<b>Gruppe", BS_GROUPBOX, ""},
+        {"Button", "OK", BS_DEFPUSHBUTTON, ""},
+        {"Button", "a < b > c", BS_PUSHBUTTON, ""},
+        {"Button", "<b>Wiederholen", BS_PUSHBUTTON, ""},
+        {"Button", "<i>Wiederholen", BS_PUSHBUTTON, "<i>"},
     };
     for (const Case& k : cases) {
         TemplateControl c;

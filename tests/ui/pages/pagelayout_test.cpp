@@ -9,7 +9,7 @@ CPageLayoutEntry Entry(int l, int t, int r, int b, bool combo = false, bool pict
 {
     CPageLayoutEntry e;
     e.id = 1000;
-    e.rect = RECT{ l, t, r, b };
+    e.rect = RECT{l, t, r, b};
     e.isCombo = combo;
     e.isPicture = picture;
     return e;
@@ -24,10 +24,10 @@ TEST(PageLayout, ScalesProportionallyKeepingComboHeightsAndPictureSizes)
         const char* what;
     };
     const Case cases[] = {
-        { Entry(10, 20, 110, 40), { 20, 20, 220, 40 }, "twice as wide: x and width double" },
-        { Entry(10, 20, 110, 40, true), { 20, 20, 220, 40 }, "combo keeps its height" },
-        { Entry(10, 20, 42, 52, false, true), { 20, 20, 52, 52 }, "picture moves, keeps its size" },
-        { Entry(3, 5, 8, 9), { 6, 5, 16, 9 }, "" },
+        {Entry(10, 20, 110, 40), {20, 20, 220, 40}, "twice as wide: x and width double"},
+        {Entry(10, 20, 110, 40, true), {20, 20, 220, 40}, "combo keeps its height"},
+        {Entry(10, 20, 42, 52, false, true), {20, 20, 52, 52}, "picture moves, keeps its size"},
+        {Entry(3, 5, 8, 9), {6, 5, 16, 9}, ""},
     };
     for (const Case& c : cases) {
         RECT out = {};
@@ -48,7 +48,7 @@ TEST(PageLayout, ScalesProportionallyKeepingComboHeightsAndPictureSizes)
 TEST(PageLayout, NoAreaLeavesControlsAlone)
 {
     CPageLayoutEntry page = Entry(0, 0, 470, 290);
-    RECT out = { 7, 7, 7, 7 };
+    RECT out = {7, 7, 7, 7};
     EXPECT_FALSE(ScaleLayoutEntry(page, Entry(1, 1, 5, 5), 0, 290, out));
     EXPECT_FALSE(ScaleLayoutEntry(page, Entry(1, 1, 5, 5), 470, 0, out));
     EXPECT_FALSE(ScaleLayoutEntry(Entry(0, 0, 0, 0), Entry(1, 1, 5, 5), 470, 290, out));
@@ -76,4 +76,4 @@ TEST(PeriodCommands, StandForTheTenYearsUpToTheLastOffered)
     EXPECT_EQ(PeriodYearOfCommand(53317, 2027), 0);
 }
 
-} // namespace
+}  // namespace
