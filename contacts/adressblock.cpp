@@ -4,19 +4,6 @@
 #include "base/language.h"
 #include "contacts/adress.h"
 
-namespace {
-
-void AppendLine(CString& lines, const CString& line)
-{
-    if (line.IsEmpty())
-        return;
-    if (!lines.IsEmpty())
-        lines += "\n";
-    lines += line;
-}
-
-}  // namespace
-
 void CAdress::GetAddressTexts(const AdressColumnFlags& flags, CAddressTexts& texts) const
 {
     texts.hasSalutation = GetAnrede() != ANREDE_NONE;
@@ -49,7 +36,7 @@ CString CAdress::GetAddressBlock(const AdressColumnFlags& flags, BOOL capitals) 
     CString lines, kix;
     GetAddressLines(flags, capitals, lines, kix);
     if (!kix.IsEmpty())
-        AppendLine(lines, "[KIXCODE:" + kix + "]");
+        AppendAddressLine(lines, "[KIXCODE:" + kix + "]");
     return lines;
 }
 

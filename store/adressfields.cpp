@@ -35,9 +35,7 @@ CString GetAdressColumnCaption(CStammDaten& settings, int column)
     return extra >= 0 ? settings.GetZusatzCaption(extra) : GetAdressColumnTitle(column);
 }
 
-namespace {
-
-void AppendLine(CString& lines, const CString& line)
+void AppendAddressLine(CString& lines, const CString& line)
 {
     if (line.IsEmpty())
         return;
@@ -45,8 +43,6 @@ void AppendLine(CString& lines, const CString& line)
         lines += "\n";
     lines += line;
 }
-
-}  // namespace
 
 void ComposeAddressLines(const CAddressTexts& texts, const AdressColumnFlags& flags, BOOL capitals, CString& lines,
                          CString& kix)
@@ -62,13 +58,13 @@ void ComposeAddressLines(const CAddressTexts& texts, const AdressColumnFlags& fl
         switch (row.print) {
         case PRINT_SALUTATION:
             if (!joined && texts.hasSalutation)
-                AppendLine(lines, texts.salutation);
+                AppendAddressLine(lines, texts.salutation);
             break;
         case PRINT_NAME:
-            AppendLine(lines, joined && texts.hasSalutation ? texts.salutation + " " + text : text);
+            AppendAddressLine(lines, joined && texts.hasSalutation ? texts.salutation + " " + text : text);
             break;
         case PRINT_CAPTIONED:
-            AppendLine(lines, GetTranslatedString(row.captionId) + ": " + text);
+            AppendAddressLine(lines, GetTranslatedString(row.captionId) + ": " + text);
             break;
         case PRINT_BARCODE:
             kix = texts.kix;
@@ -77,13 +73,13 @@ void ComposeAddressLines(const CAddressTexts& texts, const AdressColumnFlags& fl
             if (capitals) {
                 CString upper = text;
                 upper.MakeUpper();
-                AppendLine(lines, upper);
+                AppendAddressLine(lines, upper);
                 break;
             }
-            AppendLine(lines, text);
+            AppendAddressLine(lines, text);
             break;
         case PRINT_LINE:
-            AppendLine(lines, text);
+            AppendAddressLine(lines, text);
             break;
         }
     }

@@ -232,6 +232,9 @@ struct CAddressTexts {
     CString kix;
 };
 
+// Appends a non-empty line to "\n"-joined lines; an empty one adds nothing.
+void AppendAddressLine(CString& lines, const CString& line);
+
 // The lines of the chosen columns joined with "\n" and the code apart: the
 // salutation on the name's line when both are chosen, captioned columns as
 // "<caption>: <text>", capital columns upper-cased with capitals; empty
