@@ -143,9 +143,22 @@ TEST_F(CardTest, EachPhoneButtonDialsItsOwnNumberAndTheMailLinkGoesToTheHandOver
         };
         ModalDriver::SyncUntil(wnd, laidOut);
         webSlot = card.html->m_nLinkType[0];
-        for (int k : {1, 2, 0})
-            ClickAt(card.html->m_hWnd, ButtonRect(*card.html, k));
-        ClickAt(card.html->m_hWnd, MailRect(*card.html));
+        // A click that came before the text's last layout hits nothing: each
+        // link is clicked until what it does is there (the text posts it on
+        // to the card, hence the second sync).
+        auto clickUntil = [&](auto rect, auto done) {
+            return ModalDriver::SyncUntil(wnd, [&] {
+                ClickAt(card.html->m_hWnd, rect());
+                ModalDriver::Sync(wnd);
+                return done();
+            });
+        };
+        for (int k : {1, 2, 0}) {
+            const size_t dialled = os.dialPresets.size();
+            EXPECT_TRUE(clickUntil([&] { return ButtonRect(*card.html, k); },
+                                   [&] { return os.dialPresets.size() > dialled; }));
+        }
+        EXPECT_TRUE(clickUntil([&] { return MailRect(*card.html); }, [&] { return !g_mails.empty(); }));
         ModalDriver::Screenshot(wnd, "contact_card.png");
         ::PostMessageA(wnd, WM_COMMAND, IDCANCEL, 0);
     });

@@ -129,14 +129,23 @@ TEST_F(EditorSheetTest, ANewContactGetsTheNextNumberTheCitiesAndAGuessedSalutati
     int focusAtOpening = 0;
     int citiesAtOpening = -1, cities = 0, numberLimit = 0, salutation = -1;
     int cityBoxHeight = 0, numberBoxHeight = 0;
+    bool otherProgramInFront = false;
     ASSERT_TRUE(Run(record, [&](HWND sheet) {
         HWND page = Page(sheet);
         number = Text(page, IDC_NAME_NUMBER);
         // The page posts its focus move; the sheet may show before it ran.
+        // Test programs share one display: while another one holds the
+        // foreground, no window of ours takes the focus.
         ModalDriver::Sync(sheet);
-        GUITHREADINFO gui = {sizeof(gui)};
-        ::GetGUIThreadInfo(::GetWindowThreadProcessId(sheet, nullptr), &gui);
-        focusAtOpening = gui.hwndFocus ? ::GetDlgCtrlID(gui.hwndFocus) : 0;
+        ModalDriver::SyncUntil(sheet, [&] {
+            GUITHREADINFO gui = {sizeof(gui)};
+            ::GetGUIThreadInfo(::GetWindowThreadProcessId(sheet, nullptr), &gui);
+            focusAtOpening = gui.hwndFocus ? ::GetDlgCtrlID(gui.hwndFocus) : 0;
+            DWORD foregroundPid = 0;
+            ::GetWindowThreadProcessId(::GetForegroundWindow(), &foregroundPid);
+            otherProgramInFront = foregroundPid != 0 && foregroundPid != ::GetCurrentProcessId();
+            return focusAtOpening != 0 || otherProgramInFront;
+        });
         // The city box is as tall as an edit field of the page, not cut.
         HWND city = ::GetDlgItem(page, IDC_NAME_CITY);
         RECT rc = {};
@@ -157,7 +166,8 @@ TEST_F(EditorSheetTest, ANewContactGetsTheNextNumberTheCitiesAndAGuessedSalutati
         PressOk(sheet);
     }));
     EXPECT_EQ("13", number);
-    EXPECT_EQ(IDC_NAME_COMPANY, focusAtOpening) << "a new contact starts at the company";
+    if (!otherProgramInFront)
+        EXPECT_EQ(IDC_NAME_COMPANY, focusAtOpening) << "a new contact starts at the company";
     EXPECT_GE(cityBoxHeight, numberBoxHeight);
     EXPECT_EQ(0, citiesAtOpening);
     EXPECT_EQ(2, cities);
