@@ -1,9 +1,10 @@
 // The online store against the test server (tests/cloud/server, started
 // here like the tests' fixture starts it): 10,000 contacts uploaded through
 // the record store's batches beside the mariadb client inserting the same
-// rows on the server's own socket (medians of alternating pairs); a full load of the table beside the
-// mariadb client's select; the cache file written and read. Prints wall
-// time, the client's own CPU time and the targets.
+// rows on the server's own socket, and a full load of the table beside the
+// mariadb client's select (each: a warm-up of both, then medians of
+// alternating pairs); the cache file written and read. Prints wall time,
+// the client's own CPU time and the targets.
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -273,7 +274,8 @@ int main()
         RunShell(client + " -e 'DROP TABLE IF EXISTS peer; CREATE TABLE peer LIKE t3_adressen'");
         return RunShell(client + " < " + peerFile);
     };
-    ours();  // warm-up
+    ours();  // warm-up of each
+    peer();
     std::vector<double> uploadWall, uploadCpu, uploadSystem, peerUploads;
     for (int pair = 0; pair < kPairs; ++pair) {
         if (pair % 2) peerUploads.push_back(peer());
@@ -290,11 +292,28 @@ int main()
     upload.system = Median(uploadSystem);
     const double peerUpload = Median(peerUploads);
 
-    // Full load into an empty mirror.
-    table.ClearRows();
-    const Timing load = Measure([&] { Check(table.LoadAll(), "load all"); });
-    Check(table.GetRowCount() == kRows, "loaded rows");
-    const double peerLoad = RunShell(client + " -e 'SELECT * FROM t3_adressen' > /dev/null");
+    // Full load into an empty mirror, beside the client's select of the
+    // table: a warm-up of each, then alternating pairs.
+    auto oursLoad = [&] {
+        table.ClearRows();
+        const Timing t = Measure([&] { Check(table.LoadAll(), "load all"); });
+        Check(table.GetRowCount() == kRows, "loaded rows");
+        return t;
+    };
+    auto peerLoad = [&] { return RunShell(client + " -e 'SELECT * FROM t3_adressen' > /dev/null"); };
+    oursLoad();
+    peerLoad();
+    std::vector<double> loadWall, loadCpu, peerLoads;
+    for (int pair = 0; pair < kPairs; ++pair) {
+        if (pair % 2) peerLoads.push_back(peerLoad());
+        const Timing t = oursLoad();
+        loadWall.push_back(t.wall);
+        loadCpu.push_back(t.cpu);
+        if (pair % 2 == 0) peerLoads.push_back(peerLoad());
+    }
+    Timing load;
+    load.wall = Median(loadWall);
+    load.cpu = Median(loadCpu);
 
     // Cache file.
     const Timing save = Measure([&] { Check(table.SaveCache(), "save cache"); });
@@ -302,11 +321,13 @@ int main()
     Check(table.GetRowCount() == kRows, "cached rows");
 
     std::printf("online store, %d contacts, test server on this machine\n", kRows);
-    std::printf("(upload: medians of %d alternating pairs, fresh tables, no fsync on either side)\n", kPairs);
+    std::printf("(upload and full load: medians of %d alternating pairs, upload into fresh tables, no fsync on "
+                "either side)\n",
+                kPairs);
     Row("upload through the batches", upload.wall, peerUpload, "10000 ms");
     std::printf("%-36s %9.0f ms   %42s(target 300 ms)\n", "  the client's own CPU", upload.cpu * 1000, "");
     std::printf("%-36s %9.0f ms\n", "    of it in the kernel", upload.system * 1000);
-    Row("full load", load.wall, peerLoad, "2000 ms");
+    Row("full load", load.wall, Median(peerLoads), "2000 ms");
     std::printf("%-36s %9.0f ms\n", "  the client's own CPU", load.cpu * 1000);
     Row("cache save", save.wall, 0, "300 ms");
     Row("cache load", read.wall, 0, "300 ms");

@@ -1,7 +1,8 @@
 // The contacts page's gallery: filling it (read every contact, filter,
 // build the card lines, sort) with 1,000, 10,000 and 100,000 generated
 // German contacts, beside SQLite reading the same rows ordered by the same
-// sort key (journal_mode=WAL, synchronous=OFF); then the work of one
+// sort key (journal_mode=WAL, synchronous=OFF), both in process, medians of
+// alternating pairs after a warm-up; then the work of one
 // repaint of 100,000 cards without the GDI calls (marks, layout, the cards
 // of the visible columns and their line tags). Targets: 10,000 under 0.3 s,
 // 100,000 at most 12 times 10,000 and at most 3 times SQLite.
@@ -20,6 +21,7 @@
 #include "contacts/cardfill.h"
 #include "contacts/cardgallery.h"
 #include "store/varbase.h"
+#include "tools/benchcompare/benchcompare.h"
 
 namespace {
 
@@ -196,10 +198,15 @@ Row Measure(const std::string& dir, int count, const CCardLabels& labels, CCardG
     sql.Exec("COMMIT");
     const int runs = count >= 100000 ? 3 : 5;
     Row row = {count, 0, 0, 0, 0};
-    row.fill = Best(runs, [&] { Check(FillGallery(gallery, fields, labels, -1, "") == count, "fill gallery"); });
+    // Against SQLite: both in process, medians of alternating pairs.
+    const benchcompare::Result r = benchcompare::CompareInProcess(
+        [&] { return FillGallery(gallery, fields, labels, -1, "") == count; },
+        [&] { return sql.ReadOrdered() == count; });
+    Check(r.ok, r.error.c_str());
+    row.fill = r.oursMs / 1000;
+    row.sqlite = r.peerMs / 1000;
     row.fillCpu =
         BestCpu(runs, [&] { Check(FillGallery(gallery, fields, labels, -1, "") == count, "fill gallery"); });
-    row.sqlite = Best(runs, [&] { Check(sql.ReadOrdered() == count, "sqlite read"); });
     row.sort = Best(runs, [&] { gallery.SortCards(); });
     return row;
 }
@@ -224,6 +231,9 @@ int main()
         std::printf("%-44d %10.1f %10.1f %8.2f %10.1f %10.1f\n", counts[i], rows[i].fill * 1000,
                     rows[i].sqlite * 1000, rows[i].fill / rows[i].sqlite, rows[i].sort * 1000, rows[i].fillCpu * 1000);
     }
+    std::printf("%s\n", benchcompare::SummaryRow("gallery fill 100,000 vs SQLite ordered read (in process)",
+                                                 rows[2].fill * 1000, rows[2].sqlite * 1000, 3.0)
+                            .c_str());
     std::printf("100,000 / 10,000: %.1f (target at most 12), in processor time %.1f; 10,000: %.0f ms (target under "
                 "300)\n",
                 rows[2].fill / rows[1].fill, rows[2].fillCpu / rows[1].fillCpu, rows[1].fill * 1000);

@@ -24,9 +24,9 @@ packages=(
 )
 
 # Bench only ("tools/deps.sh bench"): the label program the labels
-# benchmark compares against.
+# benchmark compares against, poppler's C++ library for the page render one.
 if [ "${1:-}" = bench ]; then
-  packages+=(glabels)
+  packages+=(glabels libpoppler-cpp-dev)
 fi
 
 missing=()

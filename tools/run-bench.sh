@@ -72,10 +72,10 @@ if [ "${TABULO_BENCH_WINE:-1}" = 1 ]; then
     echo "== list printout (Wine)"
     cmake --build "$win" -j"${JOBS:-3}" --target listprint_timer >/dev/null
     timeout 900 "$root/tools/wine-run.sh" "$win/bench/listprint_timer.exe" || echo "list printout above its target or not finished"
-    echo "== manual page at 900 px (Wine) against pdftoppm"
+    echo "== manual page at 900 px (Wine) against poppler (native), both in process"
     cmake --build "$win" -j"${JOBS:-3}" --target pdfrender_timer >/dev/null
     "$root/tools/pdf-render-bench.sh" "$win/bench/pdfrender_timer.exe" "$bench_dir/manual/manual_de.pdf" \
-      "$dir/tools/bench_compare" || echo "manual page render failed"
+      "$dir/tools/bench_compare" "$dir/tools/pdfrender_poppler" || echo "manual page render failed"
   )
 fi
 }

@@ -3,9 +3,10 @@
 // (the checks remembered), and printing 10,000 checked contacts into the
 // preview's documents as Dymo labels and as sheet labels (the sheet's
 // dialog answered at once); beside it the list page created and filled
-// again over the same store. Prints each run and the medians against the
-// targets: the labels page's fill at most 1.1 times the list page's,
-// leaving under 50 ms, the preview under 500 ms.
+// again over the same store, the two pages in alternating order after a
+// warm-up run. Prints each run and the medians against the targets: the
+// labels page's fill at most 1.1 times the list page's, leaving under
+// 50 ms, the preview under 500 ms.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <initializer_list>
 #include <thread>
 #include <vector>
 
@@ -137,11 +139,11 @@ int main()
         return 1;
 
     std::vector<double> create, refill, leave, dymo, sheet, listCreate, listRefill;
-    for (int run = 0; run < kRuns; ++run) {
+    auto listPage = [&] {
         CListenDlg* list = new CListenDlg;
         double listStart = Now();
         if (!list->Create(IDD_LIST_PAGE, &main))
-            return 1;
+            return false;
         listCreate.push_back(Now() - listStart);
         list->SetWindowPos(nullptr, 0, 0, 1200, 800, SWP_NOZORDER | SWP_SHOWWINDOW);
         Pump();
@@ -152,7 +154,13 @@ int main()
         list->DestroyWindow();
         delete list;
         Pump();
-
+        return true;
+    };
+    // Run 0 warms up both pages and is left out; then the list page first
+    // in odd runs, the labels page first in even ones.
+    for (int run = 0; run <= kRuns; ++run) {
+        if (run % 2 && !listPage())
+            return 1;
         RememberedLabelChecks().clear();
         if (!SetMedium(2)) {
             std::fprintf(stderr, "the print medium cannot be stored in %s\n", data.GetString());
@@ -204,10 +212,14 @@ int main()
         if (RememberedLabelChecks().size() != kContacts - 1)
             std::fprintf(stderr, "remembered: %u\n", (unsigned)RememberedLabelChecks().size());
         Pump();
-        std::printf("run %d: list %.0f / %.0f, labels %.0f / %.0f, Dymo %.0f, sheet %.0f, leave %.1f ms\n", run + 1,
-                    listCreate.back(), listRefill.back(), create.back(), refill.back(), dymo.back(), sheet.back(),
-                    leave.back());
+        if (run % 2 == 0 && !listPage())
+            return 1;
+        std::printf("run %d%s: list %.0f / %.0f, labels %.0f / %.0f, Dymo %.0f, sheet %.0f, leave %.1f ms\n", run,
+                    run ? "" : " (warm-up)", listCreate.back(), listRefill.back(), create.back(), refill.back(),
+                    dymo.back(), sheet.back(), leave.back());
     }
+    for (std::vector<double>* times : {&create, &refill, &leave, &dymo, &sheet, &listCreate, &listRefill})
+        times->erase(times->begin());
     std::printf("labels page, %d contacts, %d runs (ms)\n", kContacts, kRuns);
     Report("create and fill the page", create, 0);
     Report("fill again (group filter)", refill, 0);

@@ -1,17 +1,26 @@
-// Times the viewer's drawing of one PDF page into a white memory bitmap
-// at the resolution that gives the page a given width in pixels:
+// Times the viewer's drawing of one PDF page into a memory bitmap inside
+// this process: the work bench/pdfrender/pdfrender_poppler.cpp times with
+// poppler natively (tools/pdf-render-bench.sh runs the two in alternating
+// pairs).
 //   pdfrender_timer <file.pdf> <page> <width> <runs>
-// Prints the resolution, the bitmap's size and the median milliseconds of
-// loading the file and drawing the page ("open+render") and of drawing the
-// page of a loaded file ("render"), and the pixels the page drew ("ink").
-// With 0 runs, a page-render process as pdftoppm is one: loads the file,
-// draws the page once and writes it as a binary PPM file:
+// The resolution is the whole dots per inch that gives the page the nearest
+// to the width in pixels, as the viewer chooses it. Prints the resolution,
+// the bitmap's size, the pixels the page drew ("ink": not white, so a page
+// that drew nothing shows) and milliseconds of
+//   first   loading the file and drawing the page into a new white bitmap,
+//           the first time in the process (the font chosen and measured)
+//   warm    the same again with a new document, the median of the runs
+//   redraw  drawing the page of the loaded file again into the bitmap
+//           made white (median)
+// The screen is there before the first page, as in the program. With 0
+// runs, the page drawn once is written as a binary PPM file:
 //   pdfrender_timer <file.pdf> <page> <width> 0 <out.ppm>
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "fw/gdi.h"
@@ -37,114 +46,166 @@ double Median(std::vector<double> v)
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
+// A white 32-bit top-down DIB selected into a memory DC of the screen.
+class PageBitmap {
+public:
+    PageBitmap(HDC screen, int cx, int cy) : m_dc(::CreateCompatibleDC(screen)), m_cx(cx), m_cy(cy)
+    {
+        BITMAPINFO bi = {};
+        bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+        bi.bmiHeader.biWidth = cx;
+        bi.bmiHeader.biHeight = -cy;
+        bi.bmiHeader.biPlanes = 1;
+        bi.bmiHeader.biBitCount = 32;
+        void* bits = nullptr;
+        m_bitmap = ::CreateDIBSection(m_dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+        m_bits = static_cast<const DWORD*>(bits);
+        if (m_bitmap)
+            m_old = ::SelectObject(m_dc, m_bitmap);
+        Clear();
+    }
+    ~PageBitmap()
+    {
+        if (m_bitmap) {
+            ::SelectObject(m_dc, m_old);
+            ::DeleteObject(m_bitmap);
+        }
+        ::DeleteDC(m_dc);
+    }
+    PageBitmap(const PageBitmap&) = delete;
+    PageBitmap& operator=(const PageBitmap&) = delete;
+
+    bool Ok() const { return m_dc && m_bits; }
+    void Clear()
+    {
+        const RECT all = {0, 0, m_cx, m_cy};
+        ::FillRect(m_dc, &all, (HBRUSH)::GetStockObject(WHITE_BRUSH));
+    }
+    bool Draw(CPdfDocument& doc, int page, int dpi)
+    {
+        CDC dc;
+        dc.Attach(m_dc);
+        const bool drawn = doc.RenderPage(&dc, page, dpi);
+        ::GdiFlush();
+        dc.Detach();
+        return drawn;
+    }
+    long Ink() const
+    {
+        long ink = 0;
+        for (long i = 0; i < (long)m_cx * m_cy; ++i)
+            ink += (m_bits[i] & 0xFFFFFF) != 0xFFFFFF;
+        return ink;
+    }
+    bool WritePpm(const char* path) const
+    {
+        FILE* out = std::fopen(path, "wb");
+        if (!out)
+            return false;
+        bool ok = std::fprintf(out, "P6\n%d %d\n255\n", m_cx, m_cy) > 0;
+        std::vector<unsigned char> row(static_cast<size_t>(m_cx) * 3);
+        for (int y = 0; y < m_cy && ok; ++y) {
+            for (int x = 0; x < m_cx; ++x) {
+                const DWORD p = m_bits[(size_t)y * m_cx + x];
+                row[(size_t)x * 3] = (unsigned char)(p >> 16);
+                row[(size_t)x * 3 + 1] = (unsigned char)(p >> 8);
+                row[(size_t)x * 3 + 2] = (unsigned char)p;
+            }
+            ok = std::fwrite(row.data(), 1, row.size(), out) == row.size();
+        }
+        return std::fclose(out) == 0 && ok;
+    }
+
+private:
+    HDC m_dc;
+    HBITMAP m_bitmap = nullptr;
+    HGDIOBJ m_old = nullptr;
+    const DWORD* m_bits = nullptr;
+    int m_cx, m_cy;
+};
+
+struct Layout {
+    int dpi = 0, cx = 0, cy = 0;
+};
+
+// The viewer's resolution for the width: whole dpi, the first page's size.
+bool LayoutOf(const CPdfDocument& doc, int page, int width, Layout& layout)
+{
+    int pw = 0, ph = 0;
+    doc.GetFirstPageSize(pw, ph);
+    if (pw <= 0 || ph <= 0 || page < 1 || page > doc.GetPageCount())
+        return false;
+    layout.dpi = std::max(1, (width * 72 + pw / 2) / pw);
+    layout.cx = (pw * layout.dpi + 36) / 72;
+    layout.cy = (ph * layout.dpi + 36) / 72;
+    return true;
+}
+
+// The work timed: the file loaded into doc, the page drawn into a new white
+// bitmap; null when either failed.
+std::unique_ptr<PageBitmap> LoadAndDraw(HDC screen, const char* path, int page, int width, CPdfDocument& doc)
+{
+    Layout layout;
+    if (!doc.Load(path) || !LayoutOf(doc, page, width, layout))
+        return nullptr;
+    auto bitmap = std::make_unique<PageBitmap>(screen, layout.cx, layout.cy);
+    if (!bitmap->Ok() || !bitmap->Draw(doc, page, layout.dpi))
+        return nullptr;
+    return bitmap;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 5) {
-        std::fprintf(stderr, "usage: pdfrender_timer <file.pdf> <page> <width> <runs>\n");
+    if (argc < 5 || (std::atoi(argv[4]) == 0 && argc < 6)) {
+        std::fprintf(stderr, "usage: pdfrender_timer <file.pdf> <page> <width> <runs>\n"
+                             "       pdfrender_timer <file.pdf> <page> <width> 0 <out.ppm>\n");
         return 2;
     }
     const char* path = argv[1];
     const int page = std::atoi(argv[2]);
     const int width = std::atoi(argv[3]);
-    const bool once = std::atoi(argv[4]) == 0;
-    if (once && argc < 6) {
-        std::fprintf(stderr, "usage: pdfrender_timer <file.pdf> <page> <width> 0 <out.ppm>\n");
-        return 2;
-    }
-    const int runs = std::max(1, std::atoi(argv[4]));
-
-    CPdfDocument doc;
-    if (!doc.Load(path)) {
-        std::fprintf(stderr, "cannot load %s\n", path);
-        return 1;
-    }
-    int pw = 0, ph = 0;
-    doc.GetFirstPageSize(pw, ph);
-    if (pw <= 0 || ph <= 0 || page < 1 || page > doc.GetPageCount()) {
-        std::fprintf(stderr, "no page %d\n", page);
-        return 1;
-    }
-    // The viewer draws at whole dots per inch: the nearest to the width.
-    const int dpi = std::max(1, (width * 72 + pw / 2) / pw);
-    const int cx = (pw * dpi + 36) / 72, cy = (ph * dpi + 36) / 72;
+    const int runs = std::atoi(argv[4]);
 
     HDC screen = ::GetDC(nullptr);
-    HDC memory = ::CreateCompatibleDC(screen);
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = cx;
-    bi.bmiHeader.biHeight = -cy;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bitmap = ::CreateDIBSection(memory, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = ::SelectObject(memory, bitmap);
-    ::ReleaseDC(nullptr, screen);
-    CDC dc;
-    dc.Attach(memory);
-    const RECT all = {0, 0, cx, cy};
-
-    if (once) {
-        ::FillRect(memory, &all, (HBRUSH)::GetStockObject(WHITE_BRUSH));
-        bool drawn = doc.RenderPage(&dc, page, dpi);
-        ::GdiFlush();
-        FILE* out = drawn ? std::fopen(argv[5], "wb") : nullptr;
-        if (out) {
-            std::fprintf(out, "P6\n%d %d\n255\n", cx, cy);
-            std::vector<unsigned char> row(static_cast<size_t>(cx) * 3);
-            const DWORD* pixel = static_cast<const DWORD*>(bits);
-            for (int y = 0; y < cy; ++y) {
-                for (int x = 0; x < cx; ++x) {
-                    const DWORD p = pixel[(size_t)y * cx + x];
-                    row[(size_t)x * 3] = (unsigned char)(p >> 16);
-                    row[(size_t)x * 3 + 1] = (unsigned char)(p >> 8);
-                    row[(size_t)x * 3 + 2] = (unsigned char)p;
-                }
-                drawn = drawn && std::fwrite(row.data(), 1, row.size(), out) == row.size();
-            }
-            drawn = std::fclose(out) == 0 && drawn;
-        }
-        dc.Detach();
-        ::SelectObject(memory, old);
-        ::DeleteObject(bitmap);
-        ::DeleteDC(memory);
-        return out && drawn ? 0 : 1;
-    }
-
-    std::vector<double> render, openRender;
-    bool ok = true;
-    for (int run = 0; run < runs + 1 && ok; ++run) {
-        ::FillRect(memory, &all, (HBRUSH)::GetStockObject(WHITE_BRUSH));
-        double start = Now();
-        ok = doc.RenderPage(&dc, page, dpi);
-        ::GdiFlush();
-        if (run > 0)  // the first run warms the caches
-            render.push_back(Now() - start);
-
-        ::FillRect(memory, &all, (HBRUSH)::GetStockObject(WHITE_BRUSH));
-        start = Now();
-        CPdfDocument fresh;
-        ok = ok && fresh.Load(path) && fresh.RenderPage(&dc, page, dpi);
-        ::GdiFlush();
-        if (run > 0)
-            openRender.push_back(Now() - start);
-    }
-    // Pixels drawn (not white), so a render that drew nothing shows.
-    long ink = 0;
-    const DWORD* pixel = static_cast<const DWORD*>(bits);
-    for (long i = 0; i < (long)cx * cy; ++i)
-        ink += (pixel[i] & 0xFFFFFF) != 0xFFFFFF;
-    dc.Detach();
-    ::SelectObject(memory, old);
-    ::DeleteObject(bitmap);
-    ::DeleteDC(memory);
-    if (!ok) {
-        std::fprintf(stderr, "page %d not drawn\n", page);
+    CPdfDocument doc;
+    double start = Now();
+    std::unique_ptr<PageBitmap> bitmap = LoadAndDraw(screen, path, page, width, doc);
+    const double first = Now() - start;
+    Layout layout;
+    if (!bitmap || !LayoutOf(doc, page, width, layout)) {
+        std::fprintf(stderr, "page %d of %s not drawn\n", page, path);
         return 1;
     }
-    std::printf("dpi=%d size=%dx%d ink=%ld open+render=%.2f render=%.2f\n", dpi, cx, cy, ink, Median(openRender),
-                Median(render));
+    bool ok = true;
+    std::vector<double> warm, redraw;
+    for (int run = 0; run < runs && ok; ++run) {
+        CPdfDocument fresh;
+        start = Now();
+        const std::unique_ptr<PageBitmap> drawn = LoadAndDraw(screen, path, page, width, fresh);
+        warm.push_back(Now() - start);
+        ok = drawn != nullptr;
+    }
+    for (int run = 0; run < runs && ok; ++run) {
+        start = Now();
+        bitmap->Clear();
+        ok = bitmap->Draw(doc, page, layout.dpi);
+        redraw.push_back(Now() - start);
+    }
+    if (!ok) {
+        std::fprintf(stderr, "page %d not drawn again\n", page);
+        return 1;
+    }
+    if (runs == 0 && !bitmap->WritePpm(argv[5])) {
+        std::fprintf(stderr, "cannot write %s\n", argv[5]);
+        return 1;
+    }
+    std::printf("dpi=%d size=%dx%d ink=%ld first=%.2f", layout.dpi, layout.cx, layout.cy, bitmap->Ink(), first);
+    if (runs > 0)
+        std::printf(" warm=%.2f redraw=%.2f", Median(warm), Median(redraw));
+    std::printf("\n");
+    bitmap.reset();
+    ::ReleaseDC(nullptr, screen);
     return 0;
 }

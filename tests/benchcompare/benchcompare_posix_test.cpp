@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -107,6 +110,88 @@ TEST(BenchCompare, InProcessAlternatesAndStopsAtAFailure)
     EXPECT_EQ(order, "op"
                      "op"
                      "po");
+}
+
+TEST(BenchCompare, ReportedFiguresComeFromEachRunsOutputInAlternatingPairs)
+{
+    RunLog log;
+    // The peer ends its line as a Windows program under Wine does.
+    const benchcompare::Side ours{log.Append("o") + " && echo 'dpi=75 first=12.5 warm=3'", log.Append("O")};
+    const benchcompare::Side peer{log.Append("p") + " && printf 'first=10 size=9x9 warm=2.5\\r\\n'", ""};
+    const std::vector<benchcompare::Result> r = benchcompare::CompareReported(ours, peer, {"first", "warm"});
+    ASSERT_EQ(r.size(), 2u);
+    ASSERT_TRUE(r[0].ok && r[1].ok) << r[0].error;
+    EXPECT_EQ(log.Text(), "Oop"
+                          "Oop"
+                          "pOo"
+                          "Oop"
+                          "pOo"
+                          "Oop");
+    EXPECT_EQ(r[0].ours, std::vector<double>(5, 12.5));
+    EXPECT_EQ(r[0].peer, std::vector<double>(5, 10));
+    EXPECT_DOUBLE_EQ(r[0].ratio, 1.25);
+    EXPECT_EQ(r[1].oursMs, 3);
+    EXPECT_EQ(r[1].peerMs, 2.5);
+}
+
+TEST(BenchCompare, ReportedComparisonFailsOnAFailedRunOrAMissingFigure)
+{
+    const struct {
+        std::string ours, peer, failed;
+    } cases[] = {
+        {"echo first=1 warm=2", "echo first=1", "echo first=1 (no warm=)"},
+        {"echo first=1 warm=2; exit 1", "echo first=1 warm=2", "echo first=1 warm=2; exit 1"},
+        {"echo first=1 warm=x", "echo first=1 warm=2", "echo first=1 warm=x (no warm=)"},
+    };
+    for (const auto& c : cases) {
+        const std::vector<benchcompare::Result> r = benchcompare::CompareReported({c.ours, ""}, {c.peer, ""},
+                                                                                  {"first", "warm"});
+        for (const benchcompare::Result& figure : r) {
+            EXPECT_FALSE(figure.ok) << c.failed;
+            EXPECT_EQ(figure.error, c.failed);
+        }
+    }
+}
+
+TEST(BenchCompare, ReportedFigureIsAWholeWordAndANumber)
+{
+    const struct {
+        const char* output;
+        bool found;
+        double ms;
+    } cases[] = {
+        {"first=2.5", true, 2.5},
+        {"dpi=75 size=900x1273 first=12.25 warm=3", true, 12.25},
+        {"firsts=1 xfirst=2 first=3", true, 3},
+        {"line one\nfirst=7\r\n", true, 7},
+        {"xfirst=2", false, 0},
+        {"first=", false, 0},
+        {"first=2ms", false, 0},
+        {"first=nan", false, 0},
+        {"", false, 0},
+    };
+    for (const auto& c : cases) {
+        double ms = -1;
+        EXPECT_EQ(benchcompare::ReportedFigure(c.output, "first", &ms), c.found) << c.output;
+        EXPECT_EQ(ms, c.found ? c.ms : -1) << c.output;
+    }
+}
+
+TEST(BenchCompare, RunCapturedKeepsTheOutputAndDoesNotWaitForWhatTheCommandLeftRunning)
+{
+    std::string output;
+    EXPECT_GE(benchcompare::RunCaptured("echo shown", &output), 0);
+    EXPECT_EQ(output, "shown\n");
+    EXPECT_LT(benchcompare::RunCaptured("echo partial; exit 2", &output), 0);
+    EXPECT_EQ(output, "partial\n");
+    // A process left behind with the output open, as Wine's server is: the
+    // run ends with the command, not with it.
+    const double ms = benchcompare::RunCaptured("sleep 60 & echo $!", &output);
+    const long left = std::atol(output.c_str());
+    if (left > 0)
+        kill(static_cast<pid_t>(left), SIGKILL);
+    EXPECT_GE(ms, 0);
+    EXPECT_LT(ms, 30000);
 }
 
 TEST(BenchCompare, RunTimedDiscardsOutputAndReportsTheExitCode)

@@ -3,8 +3,10 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -34,8 +36,7 @@ bool RunSide(const Side& side, std::vector<double>* times, std::string* error)
         *error = side.run;
         return false;
     }
-    if (times)
-        times->push_back(ms);
+    times->push_back(ms);
     return true;
 }
 
@@ -59,13 +60,16 @@ std::string Format(const char* format, double value)
     return text;
 }
 
-}  // namespace
-
-double RunTimed(const std::string& command)
+// The command through /bin/sh -c with its standard output on fd: the
+// milliseconds it took, negative when it did not exit with 0.
+double RunWithOutput(const std::string& command, int fd)
 {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    if (fd >= 0)
+        posix_spawn_file_actions_adddup2(&actions, fd, 1);
+    else
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     char sh[] = "/bin/sh", c[] = "-c";
     std::string text = command;
     char* argv[] = {sh, c, &text[0], nullptr};
@@ -82,6 +86,55 @@ double RunTimed(const std::string& command)
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ms : -1;
 }
 
+}  // namespace
+
+double RunTimed(const std::string& command)
+{
+    return RunWithOutput(command, -1);
+}
+
+double RunCaptured(const std::string& command, std::string* output)
+{
+    output->clear();
+    // A file, not a pipe: processes the command leaves behind (Wine's
+    // server) may hold its output open long after it ended.
+    const char* dir = std::getenv("TMPDIR");
+    std::string path = std::string(dir && *dir ? dir : "/tmp") + "/benchcompare-XXXXXX";
+    const int fd = mkstemp(&path[0]);
+    if (fd < 0)
+        return -1;
+    unlink(path.c_str());
+    const double ms = RunWithOutput(command, fd);
+    char buffer[4096];
+    ssize_t n = 0;
+    lseek(fd, 0, SEEK_SET);
+    while ((n = read(fd, buffer, sizeof buffer)) > 0)
+        output->append(buffer, static_cast<size_t>(n));
+    close(fd);
+    return ms;
+}
+
+bool ReportedFigure(const std::string& output, const std::string& figure, double* ms)
+{
+    const std::string key = figure + "=";
+    size_t at = 0;
+    while ((at = output.find(key, at)) != std::string::npos) {
+        const bool wordStart = at == 0 || std::isspace(static_cast<unsigned char>(output[at - 1]));
+        at += key.size();
+        if (!wordStart)
+            continue;
+        const char* begin = output.c_str() + at;
+        char* end = nullptr;
+        const double value = std::strtod(begin, &end);
+        const bool wordEnd = *end == '\0' || std::isspace(static_cast<unsigned char>(*end));
+        if (end != begin && wordEnd && std::isfinite(value)) {
+            *ms = value;
+            return true;
+        }
+    }
+    return false;
+}
+
 double Median(std::vector<double> values)
 {
     if (values.empty())
@@ -94,46 +147,89 @@ double Median(std::vector<double> values)
 namespace {
 
 // A warm-up of each, then the alternating pairs; run(side, times) is one
-// timed run of side 0 (ours) or 1 (the peer).
-Result Alternate(int pairs, const std::function<bool(int, std::vector<double>*, std::string*)>& run)
+// run of side 0 (ours) or 1 (the peer) that puts its time of each figure
+// into times (count of them; the warm-up's are left out).
+std::vector<Result> Alternate(int pairs, size_t count,
+                              const std::function<bool(int, std::vector<double>*, std::string*)>& run)
 {
-    Result result;
+    std::vector<Result> results(count);
+    std::string error;
+    std::vector<double> times;
+    auto once = [&](int side, bool kept) {
+        times.clear();
+        if (!run(side, &times, &error) || times.size() != count)
+            return false;
+        for (size_t i = 0; kept && i < count; ++i)
+            (side == 0 ? results[i].ours : results[i].peer).push_back(times[i]);
+        return true;
+    };
+    auto failed = [&] {
+        for (Result& result : results)
+            result.error = error;
+        return results;
+    };
     pairs = std::max(pairs, kMinPairs);
     // The warm-up: both programs and their files in the cache.
-    if (!run(0, nullptr, &result.error) || !run(1, nullptr, &result.error))
-        return result;
+    if (!once(0, false) || !once(1, false))
+        return failed();
     for (int pair = 0; pair < pairs; ++pair) {
         const int first = pair % 2;  // ours first in even pairs
-        if (!run(first, first == 0 ? &result.ours : &result.peer, &result.error) ||
-            !run(1 - first, first == 0 ? &result.peer : &result.ours, &result.error))
-            return result;
+        if (!once(first, true) || !once(1 - first, true))
+            return failed();
     }
-    result.oursMs = Median(result.ours);
-    result.peerMs = Median(result.peer);
-    result.ratio = result.peerMs > 0 ? result.oursMs / result.peerMs : 0;
-    result.ok = true;
-    return result;
+    for (Result& result : results) {
+        result.oursMs = Median(result.ours);
+        result.peerMs = Median(result.peer);
+        result.ratio = result.peerMs > 0 ? result.oursMs / result.peerMs : 0;
+        result.ok = true;
+    }
+    return results;
 }
 
 }  // namespace
 
 Result Compare(const Side& ours, const Side& peer, int pairs)
 {
-    return Alternate(pairs, [&](int side, std::vector<double>* times, std::string* error) {
+    return Alternate(pairs, 1, [&](int side, std::vector<double>* times, std::string* error) {
         return RunSide(side == 0 ? ours : peer, times, error);
-    });
+    })[0];
 }
 
 Result CompareInProcess(const std::function<bool()>& ours, const std::function<bool()>& peer, int pairs)
 {
-    return Alternate(pairs, [&](int side, std::vector<double>* times, std::string* error) {
+    return Alternate(pairs, 1, [&](int side, std::vector<double>* times, std::string* error) {
         const auto start = std::chrono::steady_clock::now();
         if (!(side == 0 ? ours : peer)()) {
             *error = side == 0 ? "ours" : "peer";
             return false;
         }
-        if (times)
-            times->push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        times->push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        return true;
+    })[0];
+}
+
+std::vector<Result> CompareReported(const Side& ours, const Side& peer, const std::vector<std::string>& figures,
+                                    int pairs)
+{
+    return Alternate(pairs, figures.size(), [&](int s, std::vector<double>* times, std::string* error) {
+        const Side& side = s == 0 ? ours : peer;
+        std::string output;
+        if (!RunUntimed(side.prepare)) {
+            *error = side.prepare;
+            return false;
+        }
+        if (RunCaptured(side.run, &output) < 0) {
+            *error = side.run;
+            return false;
+        }
+        for (const std::string& figure : figures) {
+            double ms = 0;
+            if (!ReportedFigure(output, figure, &ms)) {
+                *error = side.run + " (no " + figure + "=)";
+                return false;
+            }
+            times->push_back(ms);
+        }
         return true;
     });
 }

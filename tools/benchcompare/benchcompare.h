@@ -42,9 +42,24 @@ Result Compare(const Side& ours, const Side& peer, int pairs = kMinPairs);
 Result CompareInProcess(const std::function<bool()>& ours, const std::function<bool()>& peer,
                         int pairs = kMinPairs);
 
+// The same for two programs that time their work inside their process
+// (both sides in process, each its own program): a run's time for each of
+// the figures is what the command prints as the word "<figure>=<ms>", not
+// the time of the process. One result per figure, all from the same runs;
+// a run that exits non-zero or prints no such word for a figure fails the
+// comparison (error: the command, and the figure it did not print).
+std::vector<Result> CompareReported(const Side& ours, const Side& peer, const std::vector<std::string>& figures,
+                                    int pairs = kMinPairs);
+
+// The number after "<figure>=" in a word of the output (words apart by
+// white space); false when no word starts so or the number is not one.
+bool ReportedFigure(const std::string& output, const std::string& figure, double* ms);
+
 // One command through /bin/sh -c, its standard output discarded: the
 // milliseconds it took, or a negative value when it did not exit with 0.
 double RunTimed(const std::string& command);
+// The same with its standard output kept in *output.
+double RunCaptured(const std::string& command, std::string* output);
 
 double Median(std::vector<double> values);
 
