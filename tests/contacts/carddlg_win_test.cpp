@@ -88,20 +88,30 @@ void ClickAt(HWND wnd, const RECT& r, UINT message = WM_LBUTTONDOWN)
     ModalDriver::Sync(wnd);
 }
 
-// Clicks the tab until the card shows it: the strip lays its tabs out when
-// it is first painted, which a busy machine may do after the first sync,
-// and may lay them out again before a click made in between arrives.
+// Clicks control at the rectangle rect() gives until done() holds. The tab
+// strip and the text lay their tabs and links out when they are first
+// painted, which a busy machine may do after the first sync, and may lay
+// them out again before a click made in between arrives: such a click hits
+// nothing. The control posts the click on to the card, hence the second
+// sync.
+template <typename Rect, typename Done>
+bool ClickUntil(HWND card, HWND control, Rect rect, Done done)
+{
+    return ModalDriver::SyncUntil(card, [&] {
+        const RECT r = rect();
+        if (!done() && !::IsRectEmpty(&r)) {
+            ClickAt(control, r);
+            ModalDriver::Sync(card);
+        }
+        return done();
+    });
+}
+
+// Clicks the tab until the card shows it.
 bool ChooseTab(TestCard& card, HWND wnd, int tab)
 {
-    const RECT& r = card.tabs->m_TabRects[tab];
-    return ModalDriver::SyncUntil(wnd, [&] {
-        if (card.m_nTab != tab && !::IsRectEmpty(&r)) {
-            ClickAt(card.tabs->m_hWnd, r);
-            // The strip posts the click on to the card.
-            ModalDriver::Sync(wnd);
-        }
-        return card.m_nTab == tab;
-    });
+    return ClickUntil(
+        wnd, card.tabs->m_hWnd, [&] { return card.tabs->m_TabRects[tab]; }, [&] { return card.m_nTab == tab; });
 }
 
 // The link rectangle of the k-th button of the card's text.
@@ -143,22 +153,15 @@ TEST_F(CardTest, EachPhoneButtonDialsItsOwnNumberAndTheMailLinkGoesToTheHandOver
         };
         ModalDriver::SyncUntil(wnd, laidOut);
         webSlot = card.html->m_nLinkType[0];
-        // A click that came before the text's last layout hits nothing: each
-        // link is clicked until what it does is there (the text posts it on
-        // to the card, hence the second sync).
-        auto clickUntil = [&](auto rect, auto done) {
-            return ModalDriver::SyncUntil(wnd, [&] {
-                ClickAt(card.html->m_hWnd, rect());
-                ModalDriver::Sync(wnd);
-                return done();
-            });
-        };
+        // Each link is clicked until what it does is there.
+        const HWND text = card.html->m_hWnd;
         for (int k : {1, 2, 0}) {
             const size_t dialled = os.dialPresets.size();
-            EXPECT_TRUE(clickUntil([&] { return ButtonRect(*card.html, k); },
-                                   [&] { return os.dialPresets.size() > dialled; }));
+            EXPECT_TRUE(ClickUntil(
+                wnd, text, [&] { return ButtonRect(*card.html, k); }, [&] { return os.dialPresets.size() > dialled; }));
         }
-        EXPECT_TRUE(clickUntil([&] { return MailRect(*card.html); }, [&] { return !g_mails.empty(); }));
+        EXPECT_TRUE(ClickUntil(
+            wnd, text, [&] { return MailRect(*card.html); }, [&] { return !g_mails.empty(); }));
         ModalDriver::Screenshot(wnd, "contact_card.png");
         ::PostMessageA(wnd, WM_COMMAND, IDCANCEL, 0);
     });

@@ -134,16 +134,12 @@ TEST_F(EditorSheetTest, ANewContactGetsTheNextNumberTheCitiesAndAGuessedSalutati
         HWND page = Page(sheet);
         number = Text(page, IDC_NAME_NUMBER);
         // The page posts its focus move; the sheet may show before it ran.
-        // Test programs share one display: while another one holds the
-        // foreground, no window of ours takes the focus.
         ModalDriver::Sync(sheet);
         ModalDriver::SyncUntil(sheet, [&] {
             GUITHREADINFO gui = {sizeof(gui)};
             ::GetGUIThreadInfo(::GetWindowThreadProcessId(sheet, nullptr), &gui);
             focusAtOpening = gui.hwndFocus ? ::GetDlgCtrlID(gui.hwndFocus) : 0;
-            DWORD foregroundPid = 0;
-            ::GetWindowThreadProcessId(::GetForegroundWindow(), &foregroundPid);
-            otherProgramInFront = foregroundPid != 0 && foregroundPid != ::GetCurrentProcessId();
+            otherProgramInFront = ModalDriver::OtherProgramInFront();
             return focusAtOpening != 0 || otherProgramInFront;
         });
         // The city box is as tall as an edit field of the page, not cut.
@@ -166,8 +162,9 @@ TEST_F(EditorSheetTest, ANewContactGetsTheNextNumberTheCitiesAndAGuessedSalutati
         PressOk(sheet);
     }));
     EXPECT_EQ("13", number);
-    if (!otherProgramInFront)
+    if (!otherProgramInFront) {
         EXPECT_EQ(IDC_NAME_COMPANY, focusAtOpening) << "a new contact starts at the company";
+    }
     EXPECT_GE(cityBoxHeight, numberBoxHeight);
     EXPECT_EQ(0, citiesAtOpening);
     EXPECT_EQ(2, cities);

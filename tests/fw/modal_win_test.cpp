@@ -11,6 +11,7 @@
 #include "fw/msgbox.h"
 #include "fw/winapp.h"
 #include "tests/fw/dlgtemplate.h"
+#include "tests/ui/modal_driver.h"
 
 namespace {
 
@@ -148,9 +149,7 @@ TEST_P(ModalOwnerTest, BelongsToTheDialogThatAskedWhichIsActiveAgainAfterwards)
             const HWND active = ::GetActiveWindow();
             activeAfter = active == dialog.m_hWnd;
             mainActive = active == main.m_hWnd;
-            DWORD foregroundPid = 0;
-            ::GetWindowThreadProcessId(::GetForegroundWindow(), &foregroundPid);
-            otherProgramInFront = foregroundPid != 0 && foregroundPid != ::GetCurrentProcessId();
+            otherProgramInFront = ModalDriver::OtherProgramInFront();
             if (activeAfter || mainActive || otherProgramInFront || ::GetTickCount() - start > 10000)
                 break;
             ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);

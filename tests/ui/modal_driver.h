@@ -109,6 +109,15 @@ public:
         }
         return true;
     }
+    // Test programs run side by side on one display: while another one
+    // holds the foreground, no window of ours is activated or takes the
+    // focus.
+    static bool OtherProgramInFront()
+    {
+        DWORD foregroundPid = 0;
+        ::GetWindowThreadProcessId(::GetForegroundWindow(), &foregroundPid);
+        return foregroundPid != 0 && foregroundPid != ::GetCurrentProcessId();
+    }
     DWORD UiThread() const { return m_uiThread; }
     static std::string Text(HWND wnd)
     {

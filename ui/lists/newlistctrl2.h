@@ -32,15 +32,14 @@ const UINT WM_LIST_SELECTION = WM_USER + 102;
 const UINT WM_LIST_ITEMSTATE = WM_USER + 103;
 const UINT WM_LIST_REFIT = WM_USER + 104;
 
-// The frame's part in the owner drawing of a page list's plain context menu
-// (IUiServices::SwapFrameMenu) as a function; null when it takes none.
-typedef CMenu* (*FrameMenuHook)(CWnd* wnd, CMenu* menu, BOOL begin);
-FrameMenuHook GetFrameMenuHook();
-
 // Tracks the first sub-menu of menu at the screen point for a list, in the
 // kit's menu style (theme look above 0) or as a plain menu that a page's
 // frame draws (onPage); the owner is menuOwner, else the list's parent.
 void TrackListContextMenu(CWnd* list, HMENU menu, CWnd* menuOwner, BOOL onPage, POINT screen);
+// Tracks the first sub-menu of menu at the cursor for a report control, as
+// a plain menu that a page's frame draws (frameDraws); its commands go to
+// the control's frame.
+void TrackReportContextMenu(CWnd* report, HMENU menu, BOOL frameDraws);
 
 class CNewListCtrl2 : public CListCtrl {
 public:

@@ -22,17 +22,19 @@ bool IsCallbackText(LPCSTR text)
     return text == LPSTR_TEXTCALLBACKA;
 }
 
-CMenu* SwapFrameMenu(CWnd* wnd, CMenu* menu, BOOL begin)
+// Tracks popup at the screen point for owner as a plain menu; with
+// frameDraws, where the frame takes part (IUiServices::HasFrameMenu), the
+// frame owner-draws it while it is open.
+void TrackPlainMenu(CWnd* wnd, HMENU popup, HWND owner, BOOL frameDraws, POINT screen)
 {
-    return GetUiServices().SwapFrameMenu(wnd, menu, begin);
+    const bool swap = frameDraws && GetUiServices().HasFrameMenu();
+    CMenu* previous = swap ? GetUiServices().SwapFrameMenu(wnd, CMenu::FromHandle(popup), TRUE) : nullptr;
+    ::TrackPopupMenu(popup, 0, screen.x, screen.y, 0, owner, nullptr);
+    if (swap)
+        GetUiServices().SwapFrameMenu(wnd, previous, FALSE);
 }
 
 }  // namespace
-
-FrameMenuHook GetFrameMenuHook()
-{
-    return GetUiServices().HasFrameMenu() ? &SwapFrameMenu : nullptr;
-}
 
 BEGIN_MESSAGE_MAP(CNewListCtrl2, CListCtrl)
     // void OnSize(UINT, int, int)
@@ -806,11 +808,17 @@ void TrackListContextMenu(CWnd* list, HMENU menu, CWnd* menuOwner, BOOL onPage, 
         metro.Detach();
         return;
     }
-    FrameMenuHook hook = onPage ? GetFrameMenuHook() : nullptr;
-    CMenu* previous = hook ? hook(list, CMenu::FromHandle(popup), TRUE) : nullptr;
-    ::TrackPopupMenu(popup, 0, screen.x, screen.y, 0, owner, nullptr);
-    if (hook)
-        hook(list, previous, FALSE);
+    TrackPlainMenu(list, popup, owner, onPage, screen);
+}
+
+void TrackReportContextMenu(CWnd* report, HMENU menu, BOOL frameDraws)
+{
+    HMENU popup = ::GetSubMenu(menu, 0);
+    if (!popup)
+        return;
+    POINT cursor = {};
+    ::GetCursorPos(&cursor);
+    TrackPlainMenu(report, popup, ::GetAncestor(report->m_hWnd, GA_ROOT), frameDraws, cursor);
 }
 
 // ---- size and scrolling

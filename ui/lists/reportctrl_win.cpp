@@ -281,22 +281,9 @@ HMENU CNewReportCtrl::LoadContextMenu(UINT menuId)
 void CNewReportCtrl::OnRButtonDown(UINT, CPoint point)
 {
     SelectRow(GetRowAt(point));
-    if (!m_nMenuId)
-        return;
     CMenu menu;
-    if (!menu.Attach(LoadContextMenu(m_nMenuId)))
-        return;
-    HMENU popup = ::GetSubMenu(menu.m_hMenu, 0);
-    if (!popup)
-        return;
-    POINT cursor = {};
-    ::GetCursorPos(&cursor);
-    HWND frame = FrameOf(m_hWnd);
-    FrameMenuHook hook = m_bOwnerDrawMenu ? GetFrameMenuHook() : nullptr;
-    CMenu* previous = hook ? hook(this, CMenu::FromHandle(popup), TRUE) : nullptr;
-    ::TrackPopupMenu(popup, 0, cursor.x, cursor.y, 0, frame, nullptr);
-    if (hook)
-        hook(this, previous, FALSE);
+    if (m_nMenuId && menu.Attach(LoadContextMenu(m_nMenuId)))
+        TrackReportContextMenu(this, menu.m_hMenu, m_bOwnerDrawMenu);
 }
 
 void CNewReportCtrl::OnMouseMove(UINT, CPoint point)

@@ -326,19 +326,7 @@ HMENU CReportCtrl::LoadContextMenu(UINT menuId)
 void CReportCtrl::OnRButtonDown(UINT flags, CPoint point)
 {
     OnLButtonDown(flags, point);
-    if (!m_nMenuId)
-        return;
     CMenu menu;
-    if (!menu.Attach(LoadContextMenu(m_nMenuId)))
-        return;
-    HMENU popup = ::GetSubMenu(menu.m_hMenu, 0);
-    if (!popup)
-        return;
-    POINT cursor = {};
-    ::GetCursorPos(&cursor);
-    FrameMenuHook hook = m_bOwnerDrawMenu ? GetFrameMenuHook() : nullptr;
-    CMenu* previous = hook ? hook(this, CMenu::FromHandle(popup), TRUE) : nullptr;
-    ::TrackPopupMenu(popup, 0, cursor.x, cursor.y, 0, FrameOf(m_hWnd), nullptr);
-    if (hook)
-        hook(this, previous, FALSE);
+    if (m_nMenuId && menu.Attach(LoadContextMenu(m_nMenuId)))
+        TrackReportContextMenu(this, menu.m_hMenu, m_bOwnerDrawMenu);
 }

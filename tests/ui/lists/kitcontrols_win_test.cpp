@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/fw/dlgtemplate.h"
+#include "tests/ui/fake_uiservices.h"
 #include "tests/ui/kittest.h"
 #include "ui/lists/columnwnd.h"
 #include "ui/markup/dlgmarkup.h"
@@ -289,6 +291,66 @@ TEST_F(KitControlTest, ReportRightClickSelectsAndRoutesTheMenuToTheFrame)
     EXPECT_EQ(report.m_nSelectedRow, -1);
     host.Drop(WM_KEYFIRST, WM_KEYLAST);
     report.DestroyWindow();
+}
+
+// A report's plain menu is the frame's to draw while it is open when the
+// report asks for that and the frame takes part; the frame's own menu is
+// set back afterwards.
+TEST_F(KitControlTest, ReportMenuIsTheFramesToDrawWhenAskedAndTheFrameTakesPart)
+{
+    struct Case {
+        BOOL ownerDraw;
+        bool frameTakesPart;
+        bool handedOver;
+    } cases[] = {
+        {FALSE, true, false},
+        {TRUE, false, false},
+        {TRUE, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "owner-drawn " << c.ownerDraw << ", frame takes part " << c.frameTakesPart);
+        FakeUiServices services;
+        CMenu framesOwn;
+        struct Swap {
+            UINT firstItem;  // of the menu handed over; 0 none
+            CMenu* menu;
+            BOOL begin;
+        };
+        std::vector<Swap> swaps;
+        if (c.frameTakesPart) {
+            services.frameMenu = [&](CWnd*, CMenu* menu, BOOL begin) {
+                const UINT first = menu && menu->m_hMenu ? ::GetMenuItemID(menu->m_hMenu, 0) : 0;
+                swaps.push_back({first, menu, begin});
+                return begin ? &framesOwn : nullptr;
+            };
+        }
+        MenuReport report;
+        RECT r = {10, 10, 410, 200};
+        ASSERT_TRUE(report.Create("", WS_VISIBLE | BS_OWNERDRAW | WS_VSCROLL, r, &host, 89));
+        report.m_rows.Add("Eins\t1");
+        report.m_rowSelectable.Add(1);
+        report.Relayout();
+        report.m_nMenuId = 1;
+        report.m_bOwnerDrawMenu = c.ownerDraw;
+        ::SetForegroundWindow(host.m_hWnd);
+        host.PostMessage(WM_KEYDOWN, VK_DOWN, 1);
+        host.PostMessage(WM_KEYDOWN, VK_RETURN, 1);
+        report.SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(40, 20));
+        MSG m;
+        ASSERT_TRUE(host.Take(WM_COMMAND, &m));
+        EXPECT_EQ(LOWORD(m.wParam), 4101);
+        if (c.handedOver) {
+            ASSERT_EQ(swaps.size(), 2u);
+            EXPECT_TRUE(swaps[0].begin);
+            EXPECT_EQ(swaps[0].firstItem, 4101u) << "the report's menu";
+            EXPECT_FALSE(swaps[1].begin);
+            EXPECT_EQ(swaps[1].menu, &framesOwn) << "the frame's own menu set back";
+        } else {
+            EXPECT_TRUE(swaps.empty());
+        }
+        host.Drop(WM_KEYFIRST, WM_KEYLAST);
+        report.DestroyWindow();
+    }
 }
 
 INT_PTR CALLBACK PlainDialogProc(HWND, UINT message, WPARAM, LPARAM)
