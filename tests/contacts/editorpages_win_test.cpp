@@ -16,6 +16,7 @@
 #include "fw/file.h"
 #include "ui/core/theme.h"
 #include "ui/markup/dlgmarkup.h"
+#include "tests/common/foreground_win.h"
 #include "tests/common/scratch_dir.h"
 #include "tests/contacts/contacts_fixture.h"
 #include "tests/contacts/fake_contactos.h"
@@ -139,7 +140,7 @@ TEST_F(EditorSheetTest, ANewContactGetsTheNextNumberTheCitiesAndAGuessedSalutati
             GUITHREADINFO gui = {sizeof(gui)};
             ::GetGUIThreadInfo(::GetWindowThreadProcessId(sheet, nullptr), &gui);
             focusAtOpening = gui.hwndFocus ? ::GetDlgCtrlID(gui.hwndFocus) : 0;
-            otherProgramInFront = ModalDriver::OtherProgramInFront();
+            otherProgramInFront = foreground::OtherProgramInFront();
             return focusAtOpening != 0 || otherProgramInFront;
         });
         // The city box is as tall as an edit field of the page, not cut.

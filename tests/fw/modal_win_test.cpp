@@ -10,8 +10,8 @@
 #include "fw/modal.h"
 #include "fw/msgbox.h"
 #include "fw/winapp.h"
+#include "tests/common/foreground_win.h"
 #include "tests/fw/dlgtemplate.h"
-#include "tests/ui/modal_driver.h"
 
 namespace {
 
@@ -149,7 +149,7 @@ TEST_P(ModalOwnerTest, BelongsToTheDialogThatAskedWhichIsActiveAgainAfterwards)
             const HWND active = ::GetActiveWindow();
             activeAfter = active == dialog.m_hWnd;
             mainActive = active == main.m_hWnd;
-            otherProgramInFront = ModalDriver::OtherProgramInFront();
+            otherProgramInFront = foreground::OtherProgramInFront();
             if (activeAfter || mainActive || otherProgramInFront || ::GetTickCount() - start > 10000)
                 break;
             ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);

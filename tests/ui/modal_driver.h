@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "fw/platform.h"
+#include "tests/common/foreground_win.h"
 #include "tests/ui/kittest.h"
 
 class ModalDriver {
@@ -108,15 +109,6 @@ public:
             Sync(wnd);
         }
         return true;
-    }
-    // Test programs run side by side on one display: while another one
-    // holds the foreground, no window of ours is activated or takes the
-    // focus.
-    static bool OtherProgramInFront()
-    {
-        DWORD foregroundPid = 0;
-        ::GetWindowThreadProcessId(::GetForegroundWindow(), &foregroundPid);
-        return foregroundPid != 0 && foregroundPid != ::GetCurrentProcessId();
     }
     DWORD UiThread() const { return m_uiThread; }
     static std::string Text(HWND wnd)
