@@ -1,5 +1,6 @@
 #include "app/appservices.h"
 
+#include "cloud/cloudcontroller.h"
 #include "cloud/cloudfiles.h"
 #include "cloud/sqlbase.h"
 #include "print/kix.h"
@@ -27,4 +28,14 @@ int CAppContactServices::GetCloudResult()
 CString CAppContactServices::GetCloudErrorText()
 {
     return GetSqlBase().GetErrorText(FALSE);
+}
+
+CSqlConnection& CAppStoreServices::GetSqlConnection()
+{
+    return GetSqlBase();
+}
+
+CString CAppStoreServices::GetOptionIniPath()
+{
+    return GetCloudController().GetIniPath();
 }

@@ -173,8 +173,7 @@ BOOL StoreHomeOptionValues(const CHomeOptionValues& values, BOOL& toolbarChanged
     toolbarChanged = FALSE;
     CString stored;
     if (values.backgroundKind == 3 && !BringHomePictureIntoFolder(values.picturePath, stored)) {
-        if (MessageBoxHook box = GetMessageBoxHook())
-            box(GetTranslatedString(IDS_HOME_PICTURE_NOT_COPIED), 0x40);
+        ShowMessageText(GetTranslatedString(IDS_HOME_PICTURE_NOT_COPIED), 0x40);
         return FALSE;
     }
     CStammDaten settings;

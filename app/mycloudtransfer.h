@@ -1,6 +1,7 @@
 #pragma once
-// The application's transfer hook: the record tables a full transfer copies
-// (contacts and home tiles, one block file) and the files it uploads.
+// The application's part of a full transfer (the cloud services give it):
+// the record tables it copies (contacts and home tiles, one block file) and
+// the files it uploads.
 
 #include "cloud/cloudcontroller.h"
 

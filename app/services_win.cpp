@@ -9,12 +9,12 @@
 #include "app/optionhooks.h"
 #include "app/printhooks.h"
 #include "app/updatehooks.h"
-#include "cloud/cloudcontroller.h"
-#include "cloud/cloudfiles.h"
+#include "contacts/contactdlgs.h"
 #include "fw/winapp.h"
 #include "print/mapimail.h"
 #include "res/resource.h"
 #include "ui/cmdbar/metrobar.h"
+#include "ui/dialogs/unibox.h"
 
 CMetroBarPage* CWinUiServices::GetCurrentBarPage()
 {
@@ -74,22 +74,38 @@ void CWinContactServices::RunOfferDialog(ContactOffer offer)
     RunProductOffer(offer);
 }
 
+BOOL CWinStoreServices::EditCtrlFields(CCtrlFields& fields, CWnd* parent)
+{
+    return RunCtrlFieldsDialog(fields, parent);
+}
+
+BOOL CWinStoreServices::EditListOptions(CListOptions& options, CWnd* parent)
+{
+    return RunListOptionsDialog(options, parent);
+}
+
 CBackupCloud& CWinBackupServices::GetBackupCloud()
 {
     return GetControllerBackupCloud();
 }
 
+CWinCloudServices::CWinCloudServices() : m_Update(MakeUpdateService()) {}
+
 void InstallLayerServices()
 {
+    static CKitBaseServices s_Base;
+    SetBaseServices(&s_Base);
+    static CWinStoreServices s_Store;
+    SetStoreServices(&s_Store);
     static CWinUiServices s_Ui;
     SetUiServices(&s_Ui);
     static CWinContactServices s_Contacts;
     SetContactServices(&s_Contacts);
     static CWinBackupServices s_Backup;
     SetBackupServices(&s_Backup);
+    static CWinCloudServices s_Cloud;
+    SetCloudServices(&s_Cloud);
     InstallBackupTiles();
-    static CCloudFolderSync s_FileSync;
-    GetCloudController().SetFileSync(&s_FileSync);
     InstallUpdateHooks();
     SetOptionTileHandler(ID_PRINT_OPTIONS, &RunPrintOptionsTile);
 }

@@ -3,6 +3,10 @@
 // services, filled at start.
 
 #include "app/appservices.h"
+#include "app/mycloudtransfer.h"
+#include "cloud/clouddlg.h"
+#include "cloud/cloudfiles.h"
+#include "cloud/cloudservices.h"
 #include "ui/core/uiservices.h"
 
 // The command bar's page, the page lists' menus and the mail hand-over of
@@ -28,10 +32,35 @@ public:
     void RunOfferDialog(ContactOffer offer) override;
 };
 
+// The store services with the contacts' settings dialogs.
+class CWinStoreServices : public CAppStoreServices {
+public:
+    BOOL EditCtrlFields(CCtrlFields& fields, CWnd* parent) override;
+    BOOL EditListOptions(CListOptions& options, CWnd* parent) override;
+};
+
 // The backup services with the online store's side.
 class CWinBackupServices : public CAppBackupServices {
 public:
     CBackupCloud& GetBackupCloud() override;
+};
+
+// The online store's dialogs and file folder, the copy of the program's
+// record tables and the internet update's service.
+class CWinCloudServices : public ICloudServices {
+public:
+    CWinCloudServices();
+
+    CCloudControllerUi& GetControllerUi() override { return m_Dialogs; }
+    CCloudFileSync& GetFileSync() override { return m_Folder; }
+    CCloudTransfer* GetTransfer() override { return &m_Transfer; }
+    const UpdateService& GetUpdateService() override { return m_Update; }
+
+private:
+    CCloudDialogsUi m_Dialogs;
+    CCloudFolderSync m_Folder;
+    CMyCloudTransfer m_Transfer;
+    UpdateService m_Update;
 };
 
 // Fills every layer's services and the settings page's tiles.

@@ -24,8 +24,8 @@
 #include "app/makerweb.h"
 #include "cloud/clouddlg.h"
 #include "cloud/cloudnotices.h"
+#include "cloud/cloudservices.h"
 #include "cloud/cloudstatus.h"
-#include "app/mycloudtransfer.h"
 #include "cloud/cloudstartup.h"
 #include "contacts/adress.h"
 #include "contacts/contactsstartup.h"
@@ -231,6 +231,8 @@ BOOL Ctabulo2App::InitInstance()
     ConfigureLibrary();
     CUniApp::InitInstance();
     ApplyLook();
+    // The kit's message box among them: only once the theme is set.
+    InstallLayerServices();
     ReadSharedSettings();
     OfferLanguages();
     if (HandleVersionSwitch())
@@ -253,8 +255,8 @@ BOOL Ctabulo2App::InitInstance()
     return TRUE;
 }
 
-// Common controls, the library's configuration and the hooks through which
-// the lower layers reach the application.
+// Common controls, the library's configuration and the import tile of the
+// settings page.
 void Ctabulo2App::ConfigureLibrary()
 {
     INITCOMMONCONTROLSEX icc = {sizeof(icc), 0xFF};
@@ -270,8 +272,6 @@ void Ctabulo2App::ConfigureLibrary()
     config.m_bAutoUpdate = TRUE;
     config.m_strUpdateFile = "tabuloe3.exe";
     m_bAutoUpdate = config.m_bAutoUpdate;
-    SetBaseTextHook(&GetTranslatedString);
-    InstallLayerServices();
     SetOptionTileHandler(ID_IMPORT_CONTACTS, [](CWnd* p) { RunCsvImport(p); return 0; });
 }
 
@@ -288,7 +288,6 @@ void Ctabulo2App::ApplyLook()
     ThemeStyleTable[THEME_STYLE_GRADIENT] = 1;
     for (const CommandImagePair& p : kApplicationImages)
         SetCommandImage(p.command, p.image);
-    InstallKitMessageBox();
 }
 
 void Ctabulo2App::OfferLanguages()
@@ -355,11 +354,7 @@ BOOL Ctabulo2App::ConnectOnlineStore(CMainFrame* frame)
 {
     GetOptionTableName() = "t3_option";
     CloudConfigureFiles("t3_option", "bilder", GetDataPath("gruppen.txt"));
-    static CCloudDialogsUi s_CloudUi;
-    GetCloudController().SetUi(&s_CloudUi);
     GetCloudController().m_strMakerAddress = GetMakerWebAddress();
-    if (!GetCloudController().GetHook())
-        GetCloudController().SetHook(new CMyCloudTransfer);
     if (CloudStartupConnect(frame) == CLOUD_FAILED) {
         if (CloudLastResultCode() > 1)
             CloudShowLastError();
@@ -447,14 +442,15 @@ void Ctabulo2App::StartPendingServices()
 // transfer fails (the local data stay as they were).
 void Ctabulo2App::OfferToLeaveOnlineStore(CMainFrame* frame)
 {
-    CCloudController& controller = GetCloudController();
-    if (!controller.GetHook())
+    CCloudTransfer* transfer = GetCloudServices().GetTransfer();
+    if (!transfer)
         return;
     if (AskMessage(IDS_CLOUD_MOVE_LOCAL, MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     ShowMainFrame(frame);
-    if (!controller.GetHook()->StartCloudToLocal(frame))
+    if (!transfer->StartCloudToLocal(frame))
         return;
+    CCloudController& controller = GetCloudController();
     controller.m_nUse = 0;
     controller.SaveAccount();
     Restart();

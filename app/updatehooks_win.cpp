@@ -43,13 +43,17 @@ BOOL DownloadProduct(int product, CWnd* owner)
 
 }  // namespace
 
-void InstallUpdateHooks()
+UpdateService MakeUpdateService()
 {
     UpdateService service;
     service.baseUrl = &MakerBaseUrl;
     service.program = GetUniAppConfig().m_nProgramNumber > 0 ? GetUniAppConfig().m_nProgramNumber : 3;
     service.installed = InstalledVersion();
-    SetUpdateService(service);
+    return service;
+}
+
+void InstallUpdateHooks()
+{
     SetOptionTileHandler(ID_INTERNET_UPDATE, &UpdateTile);
     SetProductDownloadHandler(&DownloadProduct);
 }

@@ -2,11 +2,12 @@
 
 #include <atomic>
 
+#include "base/language.h"
+
 namespace {
 
 std::atomic<int> g_dateFormat{0};
 std::atomic<int> g_language{0};
-std::atomic<BaseTextHook> g_textHook{nullptr};
 
 // Windows-1252 bytes written as escapes: M\xE4rz is "März".
 const char* const kMonths[12] = {
@@ -41,8 +42,6 @@ void SetDateFormatCode(int code) { g_dateFormat.store(code, std::memory_order_re
 int GetLanguageIndex() { return g_language.load(std::memory_order_relaxed); }
 void SetLanguageIndex(int index) { g_language.store(index, std::memory_order_relaxed); }
 
-void SetBaseTextHook(BaseTextHook hook) { g_textHook.store(hook); }
-
 CString GetGermanBaseText(UINT id)
 {
     if (id >= IDS_MONTH_FIRST && id < IDS_MONTH_FIRST + 12) return kMonths[id - IDS_MONTH_FIRST];
@@ -54,9 +53,6 @@ CString GetGermanBaseText(UINT id)
 
 CString LoadBaseText(UINT id)
 {
-    if (BaseTextHook hook = g_textHook.load()) {
-        CString text = hook(id);
-        if (!text.IsEmpty()) return text;
-    }
-    return GetGermanBaseText(id);
+    CString text = GetTranslatedString(id);
+    return text.IsEmpty() ? GetGermanBaseText(id) : text;
 }

@@ -3,9 +3,9 @@
 // types (month and weekday names, the clock suffix, the size unit).
 //
 // The date format code (0-5) and the language index are set by the language
-// set-up and read by every date and time format. The texts go through one
-// hook that the translation layer fills at start-up; while the hook is empty
-// or gives an empty text, the German text built in here is used.
+// set-up and read by every date and time format. The texts are the string
+// table's in the program language (base/language.h); where that gives an
+// empty text, the German text built in here is used.
 // Everything here may be read from worker threads.
 
 #include "fw/cstring.h"
@@ -28,13 +28,8 @@ enum : UINT {
     IDS_UNIT_MEGABYTES = 29176,  // "MB"
 };
 
-// Gives the translated text of a string id, or an empty text when there is
-// none.
-typedef CString (*BaseTextHook)(UINT id);
-void SetBaseTextHook(BaseTextHook hook);
-
-// The hook's text for id; when it is empty, the built-in German text (empty
-// for an id this library does not know).
+// The translated text of id (GetTranslatedString); when it is empty, the
+// built-in German text (empty for an id this library does not know).
 CString LoadBaseText(UINT id);
 // The built-in German text of id, or empty.
 CString GetGermanBaseText(UINT id);

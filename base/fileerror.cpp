@@ -1,56 +1,17 @@
 #include "base/fileerror.h"
 
-#include <atomic>
-#include <cstdarg>
 #include <cstring>
 
-#include "base/fileerror_os.h"
-#include "base/stringtable.h"
+#include "base/baseservices.h"
+#include "base/language.h"
 #include "base/textconv.h"
-
-namespace {
-
-std::atomic<MessageBoxHook> g_hook{nullptr};
-std::atomic<TextFormatHook> g_textHook{nullptr};
-
-BOOL FormatGermanString(CString& out, UINT id, ...)
-{
-    CString format;
-    if (!LoadStringResource(id, format))
-        return FALSE;
-    va_list args;
-    va_start(args, id);
-    out.FormatV(format, args);
-    va_end(args);
-    return TRUE;
-}
-
-}  // namespace
-
-void SetFileErrorTextHook(TextFormatHook hook)
-{
-    g_textHook.store(hook);
-}
-
-void SetMessageBoxHook(MessageBoxHook hook)
-{
-    g_hook.store(hook);
-}
-
-MessageBoxHook GetMessageBoxHook()
-{
-    return g_hook.load();
-}
 
 CString FormatFileErrorText(const CString& systemText, const CString& path)
 {
     CString text;
     // The system text and the path are outside text: they must never form a tag.
     const CString system = EscapeMarkupText(systemText), where = EscapeMarkupText(path);
-    TextFormatHook format = g_textHook.load();
-    if (!format)
-        format = &FormatGermanString;
-    if (!format(text, IDS_FILE_ERROR, system.GetString(), where.GetString()))
+    if (!FormatTranslatedString(text, IDS_FILE_ERROR, system.GetString(), where.GetString()))
         text.Format("<h1>Dateifehler</h1><br><br>%s<br><br>%s", system.GetString(), where.GetString());
     return text;
 }
@@ -82,9 +43,7 @@ void ShowFileErrorText(const CString& text)
 
 int ShowMessageText(const CString& text, UINT style)
 {
-    if (MessageBoxHook hook = g_hook.load())
-        return hook(text, style);
-    return ShowPlainMessageBox(MarkupToPlainText(text), style);
+    return GetBaseServices().ShowMessage(text, style);
 }
 
 CString MarkupToPlainText(const CString& text)

@@ -1,11 +1,10 @@
 #pragma once
 // The file error box: every failed file operation is reported where it
-// happened with string 29022, the system's text for the last error and the
-// path. The box itself is reached through one hook, which the GUI kit fills
-// with its message box; until then (and natively) a plain box shows the
-// same text. The translated text comes through a second hook, so this file
-// does not call the language texts, which report their own file errors here. Tests install a hook that records the text instead of waiting
-// for a click.
+// happened with string 29022 in the program language, the system's text for
+// the last error and the path. The box is the base services' message box
+// (base/baseservices.h), which the GUI kit fills; until then (and natively)
+// a plain box shows the same text. Tests install services that record the
+// text instead of waiting for a click.
 
 #include "fw/array.h"
 #include "fw/cstring.h"
@@ -20,27 +19,13 @@ enum : UINT {
 // last error is 0).
 CString GetLastErrorText();
 
-// Shows a message: text with mark-up (as string 29022 holds it), style in
-// MessageBox bits (48 = warning icon, OK button). Returns the box's result.
-typedef int (*MessageBoxHook)(const CString& text, UINT style);
-// Null returns to the plain box.
-void SetMessageBoxHook(MessageBoxHook hook);
-MessageBoxHook GetMessageBoxHook();
-
-// Formats string id with printf arguments in the program language; FALSE
-// (out unchanged) when the id has no string. The language texts fill it
-// when they load a language table (FormatTranslatedString); while it is
-// empty the German string is used.
-typedef BOOL (*TextFormatHook)(CString& out, UINT id, ...);
-// Null returns to the German string.
-void SetFileErrorTextHook(TextFormatHook hook);
-
 // The file error box for path; returns when the box is closed. On a thread
 // that holds a CFileErrorCollector the text is collected instead.
 void ShowFileError(const CString& path);
 // The box for a text ShowFileError made (one a collector kept).
 void ShowFileErrorText(const CString& text);
-// Any message text with mark-up through the same box, in the given style.
+// Any message text with mark-up through the same box, in the given style
+// (MessageBox bits); returns the box's result.
 int ShowMessageText(const CString& text, UINT style);
 
 // While one lives, the file errors of the thread that made it are kept in

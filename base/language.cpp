@@ -171,8 +171,6 @@ void CLanguageTable::AddEntry(const CStringArray& fields, bool perLanguage, int 
 
 bool CLanguageTable::Load(const CString& fileName)
 {
-    // The file error box is below this layer and takes its text from here.
-    SetFileErrorTextHook(&FormatTranslatedString);
     Clear();
     const int language = GetLanguageIndex();
     const bool perLanguage = GetLanguageFromFileName(fileName) == 0;
@@ -321,7 +319,6 @@ int TranslateAndReplace(CString& text, const char* find, const char* replace)
 
 BOOL InitLanguage(const CString& fileName)
 {
-    SetBaseTextHook(&GetTranslatedString);
     const int oldLanguage = GetLanguageIndex();
     const int oldDateFormat = GetDateFormatCode();
     CAppProfile& profile = GetAppProfile();

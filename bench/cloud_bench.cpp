@@ -28,6 +28,7 @@
 #include "fw/osenv.h"
 #include "fw/stdiofile.h"
 #include "store/sqltable.h"
+#include "store/storeservices.h"
 #include "store/vardata2.h"
 #include "store/vardata2cache.h"
 
@@ -164,6 +165,16 @@ public:
     CString GetConnectionFilePath() override { return GetBaseFolder() + "cloudconnection.txt"; }
 };
 
+// The record store's online tables talk through the bench's client.
+class BenchStore : public IStoreServices {
+public:
+    explicit BenchStore(CSqlConnection& sql) : m_Sql(sql) {}
+    CSqlConnection& GetSqlConnection() override { return m_Sql; }
+
+private:
+    CSqlConnection& m_Sql;
+};
+
 // The test server of this build folder: started by start.sh, stopped at exit.
 class Server {
 public:
@@ -239,7 +250,8 @@ int main()
     CSqlBase sql;
     sql.SetHooks(&hooks);
     Check(sql.Login("bench", GetMD5Hex("geheim")), "login");
-    SetSqlConnection(&sql);
+    BenchStore store(sql);
+    SetStoreServices(&store);
     Contact schema;
     schema.RegisterTable();
     CSqlTable& table = *GetSqlTableRegistry().Find("t3_adressen");
@@ -332,7 +344,7 @@ int main()
     Row("cache save", save.wall, 0, "300 ms");
     Row("cache load", read.wall, 0, "300 ms");
 
-    SetSqlConnection(nullptr);
+    SetStoreServices(nullptr);
     fw::SetCurrentDir("/tmp");
     (void)std::system(("rm -rf " + dir).c_str());
     return 0;

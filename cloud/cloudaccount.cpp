@@ -5,6 +5,7 @@
 #include "base/md5.h"
 #include "base/syshelpers.h"
 #include "cloud/cloudcontroller.h"
+#include "cloud/cloudservices.h"
 #include "cloud/cloudstatus.h"
 #include "cloud/myhttp.h"
 #include "cloud/sqlbase.h"
@@ -41,7 +42,7 @@ BOOL TestCloudAccount(CWnd* parent, const CString& user, const CString& password
 {
     focus = CLOUD_FOCUS_NONE;
     if (!use) return TRUE;
-    CCloudControllerUi& ui = GetCloudController().Ui();
+    CCloudControllerUi& ui = GetCloudServices().GetControllerUi();
     if (user.IsEmpty() || passwordHash.IsEmpty()) {
         focus = user.IsEmpty() ? CLOUD_FOCUS_USER : CLOUD_FOCUS_PASSWORD;
         ui.ShowMessage(parent, GetTranslatedString(kTextMissing), kStyleExclamation);
@@ -86,7 +87,8 @@ CString FormatCloudCustomerPage(const CString& makerAddress, const CString& user
 BOOL OpenCloudCustomerPageFor(const CString& user, int page)
 {
     CCloudController& controller = GetCloudController();
-    controller.Ui().OpenWebPage(FormatCloudCustomerPage(controller.m_strMakerAddress, user, page));
+    GetCloudServices().GetControllerUi().OpenWebPage(
+        FormatCloudCustomerPage(controller.m_strMakerAddress, user, page));
     return TRUE;
 }
 

@@ -7,6 +7,7 @@
 #include "base/md5.h"
 #include "base/platformhelpers.h"
 #include "base/syshelpers.h"
+#include "cloud/cloudservices.h"
 #include "cloud/cloudstatus.h"
 #include "cloud/sqlbase.h"
 #include "cloud/updateflow.h"
@@ -121,7 +122,7 @@ BOOL CCloudControllerUi::OpenWebPage(const CString&)
 BOOL CCloudControllerUi::RunAutoUpdate(CWnd* parent)
 {
     const CString& updateFile = GetUniAppConfig().m_strUpdateFile;
-    if (updateFile.IsEmpty() || !GetUpdateService().baseUrl) return FALSE;
+    if (updateFile.IsEmpty() || !GetCloudServices().GetUpdateService().baseUrl) return FALSE;
     return AutoUpdate(updateFile, parent, FALSE);
 }
 
@@ -163,24 +164,14 @@ bool CCloudTransfer::StartLocalToCloud(CWnd* parent)
 
 BOOL TransferCloudToLocal(CWnd* parent)
 {
-    CCloudTransfer* hook = GetCloudController().GetHook();
-    return hook && hook->StartCloudToLocal(parent);
+    CCloudTransfer* transfer = GetCloudServices().GetTransfer();
+    return transfer && transfer->StartCloudToLocal(parent);
 }
 
 BOOL TransferLocalToCloud(CWnd* parent)
 {
-    CCloudTransfer* hook = GetCloudController().GetHook();
-    return hook && hook->StartLocalToCloud(parent);
-}
-
-CCloudController::CCloudController() : m_pUi(&m_DefaultUi), m_pFiles(&m_DefaultFiles)
-{
-    SetSqlSaveCachesHook([this]() { return SaveCaches(); });
-}
-
-CCloudController::~CCloudController()
-{
-    SetSqlSaveCachesHook(nullptr);
+    CCloudTransfer* transfer = GetCloudServices().GetTransfer();
+    return transfer && transfer->StartLocalToCloud(parent);
 }
 
 CCloudController& GetCloudController()
@@ -189,19 +180,8 @@ CCloudController& GetCloudController()
     return controller;
 }
 
-void CCloudController::SetUi(CCloudControllerUi* ui)
+BOOL CCloudController::Init(CWnd* frame)
 {
-    m_pUi = ui ? ui : &m_DefaultUi;
-}
-
-void CCloudController::SetFileSync(CCloudFileSync* files)
-{
-    m_pFiles = files ? files : &m_DefaultFiles;
-}
-
-BOOL CCloudController::Init(CCloudTransfer* hook, CWnd* frame)
-{
-    if (hook != m_pHook.get()) m_pHook.reset(hook);
     m_strIniPath.Empty();
     ResetTables();
     LoadAccount();
@@ -272,12 +252,13 @@ BOOL CCloudController::Connect(CWnd* frame)
 {
     if (m_nUse == 0) return TRUE;
     CSqlBase& sql = GetSqlBase();
+    CCloudControllerUi& ui = GetCloudServices().GetControllerUi();
     BOOL changed = FALSE;
     while (!sql.Login(m_strUser, m_strPasswordHash)) {
         CString user = m_strUser;
         CString hash = m_strPasswordHash;
         int use = m_nUse;
-        if (m_pUi->ShowLoginError(frame, sql.GetErrorText(TRUE), user, hash, use) != kAnswerOk) return FALSE;
+        if (ui.ShowLoginError(frame, sql.GetErrorText(TRUE), user, hash, use) != kAnswerOk) return FALSE;
         m_nUse = use;
         if (m_nUse == 0) return TRUE;
         m_strUser = user;
@@ -294,23 +275,23 @@ BOOL CCloudController::Connect(CWnd* frame)
     if (m_nProgramVersion < minVersion) {
         CString text = GetTranslatedString(kTextNeedVersion);
         text.Replace("[VERSION]", FormatVersionTitle(GetTranslatedString(kTextTitle), minVersion));
-        if (m_pUi->ShowMessage(frame, text, kStyleOkCancelExclamation) == kAnswerOk && !m_pUi->RunAutoUpdate(frame)) {
+        if (ui.ShowMessage(frame, text, kStyleOkCancelExclamation) == kAnswerOk && !ui.RunAutoUpdate(frame)) {
             CString failed = GetTranslatedString(kTextUpdateFailed);
             failed.Replace("[URL]", m_strMakerAddress);
-            m_pUi->ShowMessage(frame, failed, kStyleStop);
+            ui.ShowMessage(frame, failed, kStyleStop);
         }
         return FALSE;
     }
 
     while (!LoadCloudStatus()) {
-        if (!m_pUi->AskRetryConnection()) return FALSE;
+        if (!ui.AskRetryConnection()) return FALSE;
     }
     if (!CheckTables()) {
         sql.SetQuiet(TRUE);
         sql.SetResultCode(0);
         return FALSE;
     }
-    if (m_pUi->RunWorker(frame, CacheLoadThread)) {
+    if (ui.RunWorker(frame, CacheLoadThread)) {
         m_bCachesLoaded = 1;
         sql.SetQuiet(FALSE);
         sql.SetEstablished(TRUE);
@@ -357,7 +338,7 @@ BOOL CCloudController::ShowAccountDlg(CWnd* parent)
     CString user = m_strUser;
     CString hash = m_strPasswordHash;
     int use = m_nUse;
-    if (!m_pUi->ShowAccountDialog(parent, user, hash, use)) return FALSE;
+    if (!GetCloudServices().GetControllerUi().ShowAccountDialog(parent, user, hash, use)) return FALSE;
     m_strUser = user;
     m_strPasswordHash = hash;
     m_nUse = use;
@@ -396,7 +377,8 @@ int CacheLoadThread(CCloudWorkerHost& host)
     }
     host.SetProgressPos(0);
     std::vector<CString> files;
-    if (!controller.Files().ListChanged(files)) {
+    CCloudFileSync& folder = GetCloudServices().GetFileSync();
+    if (!folder.ListChanged(files)) {
         host.m_bFailed = 1;
         host.Finish();
         return 0;
@@ -449,7 +431,7 @@ int CacheLoadThread(CCloudWorkerHost& host)
         }
         host.OnItem();
     }
-    if (!files.empty() && !host.ShouldStop()) controller.Files().DownloadList(files, host);
+    if (!files.empty() && !host.ShouldStop()) folder.DownloadList(files, host);
     DeleteFileQuiet(marker);
     host.SetStatus(CString());
     host.Finish();

@@ -1,22 +1,21 @@
 #pragma once
 // CCloudController: the user's online-store account (name, password digest,
-// use switch), the application's transfer hook with the record prototypes
-// of a running transfer, and the connection at start-up: login with its
-// error loop, the minimum-version check, the account status, the creation
-// or column alignment of the online tables and the cache load. At shut-down
-// it writes the tables' cache files.
+// use switch), the record prototypes of a running transfer, and the
+// connection at start-up: login with its error loop, the minimum-version
+// check, the account status, the creation or column alignment of the online
+// tables and the cache load. At shut-down it writes the tables' cache files.
 //
 // Account keys in section "GLOBAL" of the ini file: "usecloud" (decimal,
 // 1 = on), "clouduser" (scrambled) and "cloudpw". The password itself is
 // never kept: "cloudpw" holds its MD5 digest (what the login sends),
 // protected for the current user, and the controller holds that digest.
 //
-// Everything that shows a window goes through CCloudControllerUi; the win
-// build installs the dialogs, tests their own answers. The workers of the
-// transfer dialog talk to it only through CCloudWorkerHost.
+// Everything that shows a window goes through the CCloudControllerUi of the
+// cloud services (cloud/cloudservices.h); the win build's services give the
+// dialogs, tests their own answers. The workers of the transfer dialog talk
+// to it only through CCloudWorkerHost.
 
 #include <functional>
-#include <memory>
 #include <vector>
 
 #include "fw/cstring.h"
@@ -106,7 +105,8 @@ public:
     virtual BOOL RunWorker(CWnd* parent, CloudWorker worker);
 };
 
-// The application's hook for copying its own record tables.
+// The copy of the application's own record tables in a full transfer (the
+// cloud services give it).
 class CCloudTransfer {
 public:
     virtual ~CCloudTransfer() = default;
@@ -124,12 +124,11 @@ public:
         kProgramVersion = 314
     };
 
-    CCloudController();
-    ~CCloudController();
+    CCloudController() = default;
     CCloudController(const CCloudController&) = delete;
     CCloudController& operator=(const CCloudController&) = delete;
 
-    BOOL Init(CCloudTransfer* hook, CWnd* frame);
+    BOOL Init(CWnd* frame);
     BOOL LoadAccount();
     BOOL SaveAccount();
     BOOL SaveAccountTo(const CString& iniPath);
@@ -153,13 +152,6 @@ public:
     // The minimum-version text: the title, a blank and "3.15" for 315.
     static CString FormatVersionTitle(const CString& title, int version);
 
-    CCloudTransfer* GetHook() { return m_pHook.get(); }
-    void SetHook(CCloudTransfer* hook) { m_pHook.reset(hook); }
-    void SetUi(CCloudControllerUi* ui);
-    CCloudControllerUi& Ui() { return *m_pUi; }
-    void SetFileSync(CCloudFileSync* files);
-    CCloudFileSync& Files() { return *m_pFiles; }
-
     std::vector<CVarData2*> m_Prototypes;
     // The files a local-to-cloud transfer uploads, filled with the
     // prototypes; emptied with them.
@@ -179,11 +171,6 @@ public:
 private:
     BOOL CheckTables();
 
-    std::unique_ptr<CCloudTransfer> m_pHook;
-    CCloudControllerUi m_DefaultUi;
-    CCloudControllerUi* m_pUi;
-    CCloudFileSync m_DefaultFiles;
-    CCloudFileSync* m_pFiles;
     CString m_strDataFolder;
 };
 
@@ -192,5 +179,7 @@ CCloudController& GetCloudController();
 // The worker of the cache load.
 int CacheLoadThread(CCloudWorkerHost& host);
 
+// The full transfers through the cloud services' copy of the program's
+// tables; FALSE when there is none.
 BOOL TransferCloudToLocal(CWnd* parent);
 BOOL TransferLocalToCloud(CWnd* parent);

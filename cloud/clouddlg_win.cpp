@@ -4,6 +4,7 @@
 #include "base/language.h"
 #include "base/platformhelpers.h"
 #include "cloud/cloudaccount.h"
+#include "cloud/cloudservices.h"
 #include "cloud/sqlbase.h"
 #include "fw/ddx.h"
 #include "ui/dialogs/unibox.h"
@@ -24,7 +25,7 @@ void OpenCloudInfoPage()
 {
     CString base = GetCloudController().m_strMakerAddress;
     while (!base.IsEmpty() && base[base.GetLength() - 1] == '/') base = base.Left(base.GetLength() - 1);
-    GetCloudController().Ui().OpenWebPage(base + "/nimbora.php");
+    GetCloudServices().GetControllerUi().OpenWebPage(base + "/nimbora.php");
 }
 
 // CUniCloudDlg

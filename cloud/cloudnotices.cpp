@@ -5,6 +5,7 @@
 #include "base/syshelpers.h"
 #include "cloud/cloudaccount.h"
 #include "cloud/cloudcontroller.h"
+#include "cloud/cloudservices.h"
 #include "cloud/cloudstatus.h"
 #include "cloud/sqlbase.h"
 #include "store/unistammdaten.h"
@@ -37,7 +38,7 @@ bool RemindedWithin(const CDate& last, const CDate& today, int interval)
 
 int Ask(const CString& text, UINT style)
 {
-    return GetCloudController().Ui().ShowMessage(nullptr, text, style);
+    return GetCloudServices().GetControllerUi().ShowMessage(nullptr, text, style);
 }
 
 }  // namespace

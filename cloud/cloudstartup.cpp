@@ -3,6 +3,7 @@
 #include "base/folders.h"
 #include "cloud/cloudcontroller.h"
 #include "cloud/cloudfiles.h"
+#include "cloud/cloudservices.h"
 #include "cloud/sqlbase.h"
 #include "cloud/updateflow.h"
 #include "store/unistammdaten.h"
@@ -61,7 +62,7 @@ int CloudStartupConnect(CWnd* frame)
     if (host.IsEmpty()) host = kDefaultCloudHost;
     GetLoginUrl() = CString(Config().https ? "https://" : "http://") + host + Config().loginPath;
     CCloudController& controller = GetCloudController();
-    const BOOL ok = controller.Init(controller.GetHook(), frame);
+    const BOOL ok = controller.Init(frame);
     if (controller.m_nUse == 0) return CLOUD_NOT_IN_USE;
     return ok ? CLOUD_DONE : CLOUD_FAILED;
 }
@@ -84,7 +85,7 @@ void CloudShowLastError()
 
 int CloudAutoUpdate(const CString& updateFile, CWnd* frame)
 {
-    if (!GetUpdateService().baseUrl) return CLOUD_NOT_IN_USE;
+    if (!GetCloudServices().GetUpdateService().baseUrl) return CLOUD_NOT_IN_USE;
     BOOL answered = FALSE;
     if (AutoUpdate(updateFile, frame, TRUE, &answered)) return CLOUD_DONE;
     return answered ? CLOUD_FAILED : CLOUD_NOT_IN_USE;

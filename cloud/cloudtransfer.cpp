@@ -9,6 +9,7 @@
 #include "base/language.h"
 #include "cloud/cloudcontroller.h"
 #include "cloud/cloudfiles.h"
+#include "cloud/cloudservices.h"
 #include "cloud/sqlbase.h"
 #include "fw/file.h"
 #include "fw/stdiofile.h"
@@ -88,13 +89,13 @@ BOOL IsAccountKey(const CString& name)
 BOOL RunCloudToLocal(CWnd* parent)
 {
     if (!GetSqlConnection().IsLoggedIn()) return FALSE;
-    return GetCloudController().Ui().RunWorker(parent, CloudToLocalThread);
+    return GetCloudServices().GetControllerUi().RunWorker(parent, CloudToLocalThread);
 }
 
 BOOL RunLocalToCloud(CWnd* parent)
 {
     if (!GetSqlConnection().IsLoggedIn()) return FALSE;
-    return GetCloudController().Ui().RunWorker(parent, LocalToCloudThread);
+    return GetCloudServices().GetControllerUi().RunWorker(parent, LocalToCloudThread);
 }
 
 int CloudToLocalThread(CCloudWorkerHost& host)
@@ -144,7 +145,7 @@ int CloudToLocalThread(CCloudWorkerHost& host)
     host.SetProgressPos(2);
 
     host.SetStatus(GetTranslatedString(kTextFiles));
-    if (!host.ShouldStop()) controller.Files().DownloadChanged(host);
+    if (!host.ShouldStop()) GetCloudServices().GetFileSync().DownloadChanged(host);
     host.SetProgressPos(3);
 
     int total = 0;
@@ -234,7 +235,8 @@ int LocalToCloudThread(CCloudWorkerHost& host)
     host.SetProgressRange(0, 4);
     host.SetProgressPos(0);
 
-    controller.Files().RemoveAll();
+    CCloudFileSync& folder = GetCloudServices().GetFileSync();
+    folder.RemoveAll();
     host.SetProgressPos(1);
     GetSqlTableRegistry().DropAllOnServer();
     host.SetProgressPos(2);
@@ -337,7 +339,7 @@ int LocalToCloudThread(CCloudWorkerHost& host)
             continue;
         }
         host.SetStatus(name);
-        if (FileExists(controller.Files().GetPath(name)) && !controller.Files().Upload(name)) host.m_bFailed = 1;
+        if (FileExists(folder.GetPath(name)) && !folder.Upload(name)) host.m_bFailed = 1;
     }
     EndTransfer(host);
     return 0;

@@ -3,7 +3,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <vector>
 
 #include "base/filehelpers.h"
@@ -12,6 +11,7 @@
 #include "base/md5.h"
 #include "base/syshelpers.h"
 #include "base/textconv.h"
+#include "cloud/cloudcontroller.h"
 #include "cloud/cloudstatus.h"
 #include "fw/file.h"
 #include "fw/stdiofile.h"
@@ -41,12 +41,6 @@ SenderState& Sender()
 {
     static SenderState state;
     return state;
-}
-
-std::function<BOOL()>& SaveCachesHook()
-{
-    static std::function<BOOL()> hook;
-    return hook;
 }
 
 CSqlClientHooks& DefaultHooks()
@@ -119,15 +113,12 @@ DWORD CSqlClientHooks::GetTickCount()
 
 BOOL CSqlClientHooks::SaveCaches()
 {
-    const std::function<BOOL()>& hook = SaveCachesHook();
-    return hook ? hook() : FALSE;
+    return GetCloudController().SaveCaches();
 }
 
 CString CSqlClientHooks::GetLastReplyPath() { return GetDataPath("lastreply.txt"); }
 
 CString CSqlClientHooks::GetConnectionFilePath() { return GetProgramPath("cloudconnection.txt"); }
-
-void SetSqlSaveCachesHook(std::function<BOOL()> hook) { SaveCachesHook() = std::move(hook); }
 
 CSqlBase::CSqlBase() : m_pHooks(&DefaultHooks()) { Reset(); }
 
@@ -136,10 +127,7 @@ CSqlBase::CSqlBase(std::unique_ptr<HttpTransport> transport) : m_Http(std::move(
     Reset();
 }
 
-CSqlBase::~CSqlBase()
-{
-    if (&GetSqlConnection() == this) SetSqlConnection(nullptr);
-}
+CSqlBase::~CSqlBase() = default;
 
 void CSqlBase::SetHooks(CSqlClientHooks* hooks) { m_pHooks = hooks ? hooks : &DefaultHooks(); }
 
@@ -516,11 +504,6 @@ void CSqlBase::WriteProtocol(const CString& text)
 CSqlBase& GetSqlBase()
 {
     static CSqlBase base;
-    static bool installed = false;
-    if (!installed) {
-        SetSqlConnection(&base);
-        installed = true;
-    }
     return base;
 }
 

@@ -26,7 +26,6 @@
 //
 // Only one thread sends at a time (see the transfer dialogs); no locks.
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -47,7 +46,8 @@ public:
     // default button answers (0 = never). Returns the platform's answer id.
     virtual int MessageBox(const CString& text, const CString& captions, UINT style, int seconds);
     // The cache files of the online tables after the user gave up a lost
-    // connection (filled by the controller); FALSE when nothing was saved.
+    // connection (the controller's SaveCaches); FALSE when nothing was
+    // saved.
     virtual BOOL SaveCaches();
     // Folders of "lastreply.txt" and "cloudconnection.txt".
     virtual CString GetLastReplyPath();
@@ -198,9 +198,6 @@ CSqlBase& GetSqlBase();
 // The status request into GetCloudStatus(), through the client the tables
 // talk through; FALSE when not logged in or the request fails.
 BOOL LoadCloudStatus();
-// What the client calls to save the table caches when the user gives up a
-// lost connection (the controller fills it).
-void SetSqlSaveCachesHook(std::function<BOOL()> hook);
 // The login page, set by the application at start-up.
 CString& GetLoginUrl();
 // The process-wide sender state (tests start from it).

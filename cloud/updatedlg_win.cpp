@@ -4,6 +4,7 @@
 
 #include "base/folders.h"
 #include "base/language.h"
+#include "cloud/cloudservices.h"
 #include "cloud/installer.h"
 #include "cloud/updateflow.h"
 #include "fw/frame.h"
@@ -36,7 +37,7 @@ private:
 
 CString BaseUrl()
 {
-    const UpdateService& service = GetUpdateService();
+    const UpdateService& service = GetCloudServices().GetUpdateService();
     return service.baseUrl ? service.baseUrl() : CString();
 }
 
@@ -51,7 +52,7 @@ BOOL IsNetworkFolder(const CString& folder)
 BOOL StartCheckedInstaller(const CString& path, const CString& folder, BOOL update)
 {
     CCheckedInstaller installer;
-    const CString& fixed = GetUpdateService().publisher;
+    const CString& fixed = GetCloudServices().GetUpdateService().publisher;
     if (installer.Check(path, fixed.IsEmpty() ? GetUpdatePublisher() : fixed) != INSTALLER_TRUSTED) {
         RemoveDownload(path, folder);
         UniMessageBoxId(IDS_INSTALLER_REFUSED, kStopStyle);
@@ -211,7 +212,7 @@ BOOL AutoUpdate(const CString& updateFile, CWnd* parent, BOOL ask, BOOL* answere
 {
     if (answered) *answered = FALSE;
     if (IsNetworkFolder(GetProgramFolder())) return FALSE;
-    const UpdateService& service = GetUpdateService();
+    const UpdateService& service = GetCloudServices().GetUpdateService();
     int newest = -1, size = 0;
     if (!RequestUpdateInfo(BaseUrl(), service.program, service.installed, newest, size) || newest < 0)
         return FALSE;
@@ -223,7 +224,7 @@ BOOL AutoUpdate(const CString& updateFile, CWnd* parent, BOOL ask, BOOL* answere
 
 BOOL CheckForUpdates(const CString& updateFile, CWnd* parent)
 {
-    const UpdateService& service = GetUpdateService();
+    const UpdateService& service = GetCloudServices().GetUpdateService();
     int newest = -1, size = 0;
     if (!RequestUpdateInfo(BaseUrl(), service.program, service.installed, newest, size) || newest < 0) {
         UniMessageBoxId(29035, kInfoStyle);

@@ -1,9 +1,9 @@
 #pragma once
 // The internet update as the program runs it: the silent check at start-up,
 // the check the user asks for, the update settings, and the download and
-// start of an installer. The application fills in the service at start
-// (the maker's base address is read at each request, so a changed setting
-// counts at once).
+// start of an installer. The application gives the service through the
+// cloud services (cloud/cloudservices.h; the maker's base address is read
+// at each request, so a changed setting counts at once).
 //
 // An installer is downloaded into a fresh private folder, checked (signature
 // chain and the maker as publisher, setting "UpdatePublisher" of "GLOBAL"),
@@ -22,8 +22,6 @@ struct UpdateService {
     int installed = 314;             // the installed version
     CString publisher;               // when set, instead of the setting below
 };
-void SetUpdateService(const UpdateService& service);
-const UpdateService& GetUpdateService();
 
 extern const char kDefaultUpdatePublisher[];  // "Brevanto"
 // "UpdatePublisher" of "GLOBAL" (the default while missing or blank).

@@ -4,17 +4,6 @@
 
 const char kDefaultUpdatePublisher[] = "Brevanto";
 
-namespace {
-UpdateService& Service()
-{
-    static UpdateService service;
-    return service;
-}
-}  // namespace
-
-void SetUpdateService(const UpdateService& service) { Service() = service; }
-const UpdateService& GetUpdateService() { return Service(); }
-
 CString GetUpdatePublisher()
 {
     CStammDaten settings;

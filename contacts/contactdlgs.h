@@ -1,10 +1,11 @@
 #pragma once
 // The two dialogs behind the settings accessors' Edit: the card fields
 // ("Anzeige anpassen", template 164) and the list fields ("Felder",
-// template 272). InstallContactEditors hands them to the store's settings.
+// template 272). The application hands them to the store's services.
 
 #include "fw/cstring.h"
 #include "store/adressfields.h"
+#include "store/stammdaten.h"
 #include "ui/dialogs/newdialog.h"
 
 class CNewListCtrl2;
@@ -73,3 +74,7 @@ protected:
 
     DECLARE_MESSAGE_MAP()
 };
+
+// The dialogs on the settings' values; TRUE (the values changed) after OK.
+BOOL RunCtrlFieldsDialog(CCtrlFields& fields, CWnd* parent);
+BOOL RunListOptionsDialog(CListOptions& options, CWnd* parent);

@@ -1,7 +1,5 @@
 #include "contacts/contactdlgs.h"
 
-#include "contacts/contacteditors.h"
-
 #include "base/language.h"
 #include "fw/ddx.h"
 #include "store/stammdaten.h"
@@ -22,7 +20,9 @@ void ExchangeCheck(CDataExchange* dx, int id, int& value)
     DDX_Check(dx, id, value);
 }
 
-BOOL EditCtrlFields(CCtrlFields& fields, CWnd* parent)
+}  // namespace
+
+BOOL RunCtrlFieldsDialog(CCtrlFields& fields, CWnd* parent)
 {
     CAdressFieldsDlg dialog(parent);
     dialog.m_bNumber = fields.m_bNumber;
@@ -52,7 +52,7 @@ BOOL EditCtrlFields(CCtrlFields& fields, CWnd* parent)
     return TRUE;
 }
 
-BOOL EditListOptions(CListOptions& options, CWnd* parent)
+BOOL RunListOptionsDialog(CListOptions& options, CWnd* parent)
 {
     CListenOptionDlg dialog(parent);
     for (int i = 0; i < ADRESS_COLUMN_COUNT; ++i)
@@ -64,14 +64,6 @@ BOOL EditListOptions(CListOptions& options, CWnd* parent)
         options.m_nFields[i] = dialog.m_nFields[i];
     options.m_bNameOrder = dialog.m_nNameOrder;
     return TRUE;
-}
-
-}  // namespace
-
-void InstallContactEditors()
-{
-    SetCtrlFieldsEditor(EditCtrlFields);
-    SetListOptionsEditor(EditListOptions);
 }
 
 // CAdressFieldsDlg

@@ -23,11 +23,7 @@ public:
     {
         return 2;  // file not found
     }
-    int ShowMessage(const CString& text, UINT style) override
-    {
-        MessageBoxHook hook = GetMessageBoxHook();
-        return hook ? hook(text, style) : 1;
-    }
+    int ShowMessage(const CString& text, UINT style) override { return ShowMessageText(text, style); }
     BOOL SaveThumbnail(const CString& source, const CString& target, int, int) override
     {
         std::ifstream in(fw::NativePath(source).GetString(), std::ios::binary);

@@ -4,7 +4,6 @@
 #include "base/filehelpers.h"
 #include "base/folders.h"
 #include "contacts/adress.h"
-#include "contacts/contacteditors.h"
 #include "contacts/contactos.h"
 #include "contacts/handover.h"
 #include "contacts/gruppen.h"
@@ -35,7 +34,6 @@ void RegisterContactTables()
 {
     CAdress().RegisterTable();
     CHomeData().RegisterTable();
-    InstallContactEditors();
 }
 
 int LoadContactGroups()

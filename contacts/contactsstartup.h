@@ -8,8 +8,7 @@ enum : int {
     CONTACTS_NOT_IN_USE = -1
 };
 
-// Registers the record types of contacts and home tiles with the store and
-// installs the contact dialogs behind the settings' Edit.
+// Registers the record types of contacts and home tiles with the store.
 void RegisterContactTables();
 // Loads the contact groups (the first use of the group table; later calls
 // read the file again); the number of named groups, CONTACTS_NOT_IN_USE

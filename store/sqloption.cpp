@@ -1,18 +1,12 @@
 #include "store/sqloption.h"
 
 #include "base/appconfig.h"
-#include "base/folders.h"
 #include "store/profile.h"
 #include "store/sqlapi.h"
+#include "store/storeservices.h"
 
 #include <memory>
 #include <new>
-
-namespace {
-
-OptionIniPathSource g_iniPathSource = nullptr;
-
-}  // namespace
 
 CString& GetOptionTableName()
 {
@@ -65,7 +59,7 @@ BOOL CSqlOption::DownloadAll()
     if (!table) return FALSE;
     BuildSchema(*table);
     if (!table->LoadCache()) return FALSE;
-    DownloadRows(*table, GetOptionIniPath());
+    DownloadRows(*table, GetStoreServices().GetOptionIniPath());
     return TRUE;
 }
 
@@ -90,15 +84,4 @@ FindOptionResult LookupOption(const CString& section, const CString& name, CSqlO
 BOOL FindOption(const CString& section, const CString& name, CSqlOption& option)
 {
     return LookupOption(section, name, option) == optionFound;
-}
-
-void SetOptionIniPathSource(OptionIniPathSource source) { g_iniPathSource = source; }
-
-CString GetOptionIniPath()
-{
-    if (g_iniPathSource) {
-        const CString path = g_iniPathSource();
-        if (!path.IsEmpty()) return path;
-    }
-    return GetDataPath("data.ini");
 }

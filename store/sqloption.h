@@ -31,8 +31,8 @@ public:
     // "id" and "stamp" of the base, then section, name and value.
     void Exchange(CVarExchange& exchange) override;
     // Writes every row of the table's cache with a non-empty name into the
-    // settings file of the online store (GetOptionIniPath); FALSE when the
-    // cache cannot be loaded.
+    // settings file of the online store (IStoreServices::GetOptionIniPath);
+    // FALSE when the cache cannot be loaded.
     BOOL DownloadAll() override;
     // The same from a loaded table into a given file; rows whose names the
     // file refuses are skipped (FALSE then).
@@ -67,9 +67,3 @@ FindOptionResult LookupOption(const CString& section, const CString& name, CSqlO
 // LookupOption as a truth value: TRUE only for optionFound; a failed read
 // counts as no match.
 BOOL FindOption(const CString& section, const CString& name, CSqlOption& option);
-
-// The settings file the online store was given (CCloudController), else
-// "data.ini" in the data folder. The online-store layer installs the source.
-typedef CString (*OptionIniPathSource)();
-void SetOptionIniPathSource(OptionIniPathSource source);
-CString GetOptionIniPath();

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "base/filehelpers.h"
+#include "store/storeservices.h"
 
 BOOL IsValidSqlName(const CString& name)
 {
@@ -56,8 +57,6 @@ BOOL CSqlConnection::DeleteMany(const CString&, const CMyDWordArray&) { return F
 BOOL CSqlConnection::DropTable(const CString&) { return FALSE; }
 
 namespace {
-CSqlConnection* g_pConnection = nullptr;
-
 struct TypeName {
     const char* name;
     int type;
@@ -65,13 +64,7 @@ struct TypeName {
 const TypeName kTypeNames[] = {{"bigint", 0}, {"varchar", 1}, {"date", 2}, {"time", 3}, {"timestamp", 4}, {"blob", 5}, {"text", 6}, {"smallint", 7}};
 }  // namespace
 
-CSqlConnection& GetSqlConnection()
-{
-    static CSqlConnection offline;
-    return g_pConnection ? *g_pConnection : offline;
-}
-
-void SetSqlConnection(CSqlConnection* connection) { g_pConnection = connection; }
+CSqlConnection& GetSqlConnection() { return GetStoreServices().GetSqlConnection(); }
 
 // CSqlTable: definition
 

@@ -2,10 +2,10 @@
 // The online tables as the record store sees them.
 //
 // CSqlConnection is the narrow statement interface a table sends through:
-// the online-store client (cloud/CSqlBase) implements it and installs itself
-// with SetSqlConnection; tests/common/sqlmemory.h is a fake of it for tests. Until
-// one is installed the store sees a connection that is never logged in and
-// fails every statement.
+// the online-store client (cloud/CSqlBase) implements it and the store's
+// services hand it over (store/storeservices.h); tests/common/sqlmemory.h is
+// a fake of it for tests. Until the services are installed the store sees a
+// connection that is never logged in and fails every statement.
 //
 // CSqlTable is one online table: its definition (columns with type, length
 // and default, key columns) and a mirror of its rows, indexed by id. Reads
@@ -81,10 +81,8 @@ private:
     int m_nDefaultResult = 2;
 };
 
-// The installed connection, else a default one that is never logged in.
+// The store services' connection (IStoreServices::GetSqlConnection).
 CSqlConnection& GetSqlConnection();
-// The client installs itself once; null goes back to the default.
-void SetSqlConnection(CSqlConnection* connection);
 
 struct CSqlColumn {
     CString m_strName;

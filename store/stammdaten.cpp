@@ -6,11 +6,9 @@
 #include "base/numparse.h"
 #include "base/syshelpers.h"
 #include "base/tokenizer.h"
+#include "store/storeservices.h"
 
 namespace {
-
-CtrlFieldsEditor g_ctrlFieldsEditor = nullptr;
-ListOptionsEditor g_listOptionsEditor = nullptr;
 
 const char kListSortKey[] = "ListSort1";
 
@@ -25,18 +23,15 @@ CString IndexedKey(const char* format, int n)
 
 BOOL CCtrlFields::Edit(CWnd* parent)
 {
-    return g_ctrlFieldsEditor && g_ctrlFieldsEditor(*this, parent);
+    return GetStoreServices().EditCtrlFields(*this, parent);
 }
 
 BOOL CListOptions::Edit(CWnd* parent)
 {
-    if (!g_listOptionsEditor || !g_listOptionsEditor(*this, parent)) return FALSE;
+    if (!GetStoreServices().EditListOptions(*this, parent)) return FALSE;
     m_bAllGroups = 1;
     return TRUE;
 }
-
-void SetCtrlFieldsEditor(CtrlFieldsEditor editor) { g_ctrlFieldsEditor = editor; }
-void SetListOptionsEditor(ListOptionsEditor editor) { g_listOptionsEditor = editor; }
 
 int CStammDaten::GetBackupWdh() { return ParseSettingInt(GetPerComputer("BackupWdh", ""), 1); }
 int CStammDaten::GetAutoBackup() { return ParseSettingInt(GetPerComputer("AutoBackup", ""), 0); }

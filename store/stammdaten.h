@@ -32,7 +32,7 @@ struct CCtrlFields {
     int m_nColumns = 3;  // 1-6
 
     // Runs the contact-fields dialog on the flags and the column count
-    // (the contacts pages install it); TRUE after OK.
+    // (IStoreServices::EditCtrlFields); TRUE after OK.
     BOOL Edit(CWnd* parent);
 };
 
@@ -46,17 +46,11 @@ struct CListOptions {
     AdressColumnFlags m_nFields = {0};  // by column
     int m_bNameOrder = 0;               // 1 = "Nachname, Vorname"
 
-    // Runs the list-fields dialog on the fields and the name order; on OK
-    // sets the all-groups flag and returns TRUE.
+    // Runs the list-fields dialog on the fields and the name order
+    // (IStoreServices::EditListOptions); on OK sets the all-groups flag and
+    // returns TRUE.
     BOOL Edit(CWnd* parent);
 };
-
-// The dialogs behind Edit, installed by the contacts pages; without them
-// Edit returns FALSE.
-typedef BOOL (*CtrlFieldsEditor)(CCtrlFields& fields, CWnd* parent);
-typedef BOOL (*ListOptionsEditor)(CListOptions& options, CWnd* parent);
-void SetCtrlFieldsEditor(CtrlFieldsEditor editor);
-void SetListOptionsEditor(ListOptionsEditor editor);
 
 class CStammDaten : public CSqlStammdaten {
 public:

@@ -1,6 +1,7 @@
 // The contact operations' online-store errors reach the user: the
 // program's contact services give ShowLastCloudError the client's result
-// and text, here after a write the test server refused.
+// and text, here after a write the test server refused (the program's store
+// services make the client the store's connection).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -38,6 +39,7 @@ protected:
     ~CloudErrors() override
     {
         SetContactServices(nullptr);
+        SetStoreServices(nullptr);
         sql.Reset();
         sql.SetHooks(nullptr);
     }
@@ -66,6 +68,8 @@ TEST_F(CloudErrors, RefusedOnlineWriteShowsTheStoresText)
         << sql.GetServerError();
 
     FakeContactOs os;
+    CAppStoreServices store;
+    SetStoreServices(&store);
     CAppContactServices services;
     SetContactServices(&services);
     server.Must("fault", {{"account", account}, {"kind", "result"}, {"cmd", "insert"}, {"value", "509"}});

@@ -3,38 +3,23 @@
 // the settings.
 #include "app/homeoptions.h"
 
-#include "base/fileerror.h"
 #include "tests/app/home_fixture.h"
+#include "tests/base/fake_baseservices.h"
 
 #include <gtest/gtest.h>
 
-#include <vector>
-
 namespace {
-
-std::vector<std::string> g_boxes;
-
-int RecordBox(const CString& text, UINT)
-{
-    g_boxes.push_back(std::string(text));
-    return 1;
-}
 
 class HomeOptions : public HomeProgramFolder {
 protected:
     HomeOptions()
     {
-        SetMessageBoxHook(&RecordBox);
-        g_boxes.clear();
         m_outside = m_root + "\\kamera";
         fw::CreateDir(m_outside);
     }
-    ~HomeOptions() override
-    {
-        SetMessageBoxHook(nullptr);
-        RemoveAll(m_outside);
-    }
+    ~HomeOptions() override { RemoveAll(m_outside); }
     CString m_outside;
+    FakeBaseServices m_boxes;
 };
 
 TEST_F(HomeOptions, GroupRowsFollowTheMarks)
@@ -135,7 +120,7 @@ TEST_F(HomeOptions, StoredValuesAndAFailedCopyThatStoresNothing)
     values.backgroundKind = 3;
     values.homeDisabled = 1;
     EXPECT_FALSE(StoreHomeOptionValues(values, toolbarChanged));
-    ASSERT_EQ(g_boxes.size(), 1u) << "the failed copy is reported";
+    ASSERT_EQ(m_boxes.boxes.size(), 1u) << "the failed copy is reported";
     EXPECT_EQ(CStammDaten().GetHomeDisabled(), 0) << "nothing is stored";
     EXPECT_STREQ(CStammDaten().GetHomeBgFile(), "berg.jpg");
 }

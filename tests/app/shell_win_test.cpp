@@ -17,6 +17,7 @@
 #include "fw/dialog.h"
 #include "fw/msgbox.h"
 #include "res/resource.h"
+#include "tests/base/fake_baseservices.h"
 #include "tests/fw/dlgtemplate.h"
 #include "tests/ui/kittest.h"
 #include "ui/core/theme.h"
@@ -642,24 +643,15 @@ TEST_F(FrameFixture, OwnerDrawnMenusCarryKindImageAndLevelAndTranslateTexts)
     table.m_bLoaded = loaded;
 }
 
-std::vector<CString> g_boxes;
-int RecordBox(const CString& text, UINT)
-{
-    g_boxes.push_back(text);
-    return IDOK;
-}
-
 TEST(Restart, StartsTheOwnProgramFileAndReportsAFailure)
 {
     CString self = GetRestartProgramPath();
     self.MakeLower();
     EXPECT_STREQ(self.Right(14).GetString(), "\\app_tests.exe") << "this process's own file";
-    g_boxes.clear();
-    SetMessageBoxHook(&RecordBox);
+    FakeBaseServices boxes;
     EXPECT_FALSE(StartProgramInstance("Z:\\nowhere\\missing\\tabulo3.exe", ""));
-    SetMessageBoxHook(nullptr);
-    ASSERT_EQ(g_boxes.size(), 1u) << "the failure is reported";
-    EXPECT_GE(g_boxes[0].Find("missing\\tabulo3.exe"), 0);
+    ASSERT_EQ(boxes.boxes.size(), 1u) << "the failure is reported";
+    EXPECT_NE(boxes.boxes[0].text.find("missing\\tabulo3.exe"), std::string::npos);
 }
 
 TEST(VersionSwitch, AnywhereInTheCommandLineIgnoringCase)

@@ -17,6 +17,7 @@
 #include "fw/osfile.h"
 #include "store/varbase.h"
 #include "tests/backup/fake_backupservices.h"
+#include "tests/base/fake_baseservices.h"
 #include "tests/common/scratch_dir.h"
 
 namespace {
@@ -66,7 +67,6 @@ protected:
         home_ = fw::GetCurrentDir().GetString();
         services_.photos = ListTestPhotos;
         g_photos.clear();
-        SetMessageBoxHook([](const CString&, UINT) { return 1; });
     }
     void TearDown() override
     {
@@ -74,7 +74,6 @@ protected:
         GetVarBase().SetPath("daten.vdt");
         fw::SetCurrentDir(home_.c_str());
         ResetProgramFoldersForTest();
-        SetMessageBoxHook(nullptr);
         for (auto it = dirs_.rbegin(); it != dirs_.rend(); ++it)
             RemoveTree(*it);
     }
@@ -134,6 +133,7 @@ protected:
     }
 
     FakeBackupServices services_;
+    FakeBaseServices boxes_;
     std::string home_;
     std::vector<std::string> dirs_;
 };
@@ -203,14 +203,6 @@ TEST_F(BackupFolders, WriterLaysOutHeadersAsStored)
     EXPECT_EQ(ReadFileBytes(backup), expected) << "a long name is cut to its field";
 }
 
-std::vector<std::pair<std::string, UINT>> g_messages;
-
-int RecordMessage(const CString& text, UINT style)
-{
-    g_messages.emplace_back(text.GetString(), style);
-    return 1;
-}
-
 // A name the restore would refuse, or write as another file, is never left
 // out unseen: the writer names it and fails, and writes the rest.
 TEST_F(BackupFolders, NamesThatCannotBeRestoredAreRefusedAndTold)
@@ -221,17 +213,16 @@ TEST_F(BackupFolders, NamesThatCannotBeRestoredAreRefusedAndTold)
     const char* const names[] = {"../evil.jpg", "CON.jpg", "bild.jpg.", "bild.jpg ", cutToADot.c_str()};
     for (const char* name : names)
         WriteFileBytes(GetPicturePath(name), "X");  // where the system lets it exist
-    SetMessageBoxHook(RecordMessage);
     for (const char* name : names) {
-        g_messages.clear();
+        boxes_.boxes.clear();
         CBackupList list;
         list.AddDataFile("data.ini");
         list.AddPictureFile(name);
         const CString backup = GetProgramPath("r.bk4");
         EXPECT_FALSE(list.Write(backup, TRUE)) << name;
-        ASSERT_EQ(g_messages.size(), 1u) << name;
-        EXPECT_NE(g_messages[0].first.find(GetPicturePath(name).GetString()), std::string::npos)
-            << g_messages[0].first;
+        ASSERT_EQ(boxes_.boxes.size(), 1u) << name;
+        EXPECT_NE(boxes_.boxes[0].text.find(GetPicturePath(name).GetString()), std::string::npos)
+            << boxes_.boxes[0].text;
         EXPECT_EQ(ReadFileBytes(backup), Entry("data.ini", "[S]", 1)) << name;
     }
 }
@@ -257,8 +248,7 @@ TEST_F(BackupFolders, AnUnopenableFileIsSkippedToldAndNotCounted)
             return fw::OsFileSystem::Open(path, mode, handle);
         }
     } refusing;
-    SetMessageBoxHook(RecordMessage);
-    g_messages.clear();
+    boxes_.boxes.clear();
     CBackupList list;
     list.AddAllFiles();
     const CString backup = GetProgramPath("l.bk4");
@@ -266,8 +256,8 @@ TEST_F(BackupFolders, AnUnopenableFileIsSkippedToldAndNotCounted)
         fw::ScopedOsFileSystem use(&refusing);
         EXPECT_TRUE(list.Write(backup, TRUE));
     }
-    ASSERT_EQ(g_messages.size(), 1u);
-    EXPECT_NE(g_messages[0].first.find(GetDataPath("gruppen.txt").GetString()), std::string::npos);
+    ASSERT_EQ(boxes_.boxes.size(), 1u);
+    EXPECT_NE(boxes_.boxes[0].text.find(GetDataPath("gruppen.txt").GetString()), std::string::npos);
     EXPECT_EQ(ReadFileBytes(backup), Entry("kontakte3.vdt", "VDT", 2) + Entry("data.ini", "[S]", 2));
     ASSERT_EQ(refusing.shares.size(), 3u);
     for (fw::OsOpenMode::Share share : refusing.shares)
@@ -291,14 +281,13 @@ TEST_F(BackupFolders, AutomaticBackupShowsTheOnlineError)
         CString GetErrorText() override { return "Keine Antwort <Zeitablauf>"; }
     } offline;
     services_.cloud = &offline;
-    SetMessageBoxHook(RecordMessage);
-    g_messages.clear();
+    boxes_.boxes.clear();
     const int result = RunAutoBackup(nullptr, "");
     services_.cloud = nullptr;
     EXPECT_EQ(result, BACKUP_FAILED);
-    ASSERT_EQ(g_messages.size(), 1u);
-    EXPECT_EQ(g_messages[0].first, std::string(EscapeMarkupText("Keine Antwort <Zeitablauf>").GetString()));
-    EXPECT_EQ(g_messages[0].second, 0x40u);
+    ASSERT_EQ(boxes_.boxes.size(), 1u);
+    EXPECT_EQ(boxes_.boxes[0].text, std::string(EscapeMarkupText("Keine Antwort <Zeitablauf>").GetString()));
+    EXPECT_EQ(boxes_.boxes[0].style, 0x40u);
     EXPECT_FALSE(fw::FileExists(GetBackupPath("autobackup.bk4")));
 }
 

@@ -248,19 +248,15 @@ TEST_F(DateTest, FormatsByDateFormatCode)
     }
 }
 
-TEST_F(DateTest, LongFormWithNamesThroughTheTextHook)
+TEST_F(DateTest, LongFormWithTranslatedNames)
 {
     CDate date = MakeDate(24, 12, 2024);
     EXPECT_EQ("Dienstag, 24. Dezember 2024", std::string(date.FormatLong()));
     SetDateFormatCode(3);
     EXPECT_EQ("Dienstag, Dezember 24, 2024", std::string(date.FormatLong()));
-    SetBaseTextHook([](UINT id) -> CString {
-        if (id == IDS_WEEKDAY_FIRST + 1) return "Tuesday";
-        if (id == IDS_MONTH_FIRST + 11) return "December";
-        return CString();
-    });
+    ScopedTranslations english(2, {{"Dienstag", "Tuesday"}, {"Dezember", "December"}});
     EXPECT_EQ("Tuesday, December 24, 2024", std::string(date.FormatLong()));
-    EXPECT_EQ("Januar", std::string(GetMonthName(0)));  // empty hook text: German
+    EXPECT_EQ("Januar", std::string(GetMonthName(0)));  // no translation: German
     EXPECT_EQ("", std::string(CDate().FormatLong()));
 }
 

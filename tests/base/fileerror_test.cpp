@@ -13,14 +13,21 @@ namespace {
 
 // No test of this program may wait for a click: a box that nobody expected
 // fails the test that showed it.
-class NoUnexpectedBoxes : public ::testing::Environment {
+class UnexpectedBoxes : public IBaseServices {
 public:
-    void SetUp() override { SetMessageBoxHook(&Unexpected); }
-    static int Unexpected(const CString& text, UINT)
+    int ShowMessage(const CString& text, UINT) override
     {
         ADD_FAILURE() << "unexpected message box: " << text.GetString();
         return 1;
     }
+};
+class NoUnexpectedBoxes : public ::testing::Environment {
+public:
+    void SetUp() override { SetBaseServices(&m_Boxes); }
+    void TearDown() override { SetBaseServices(nullptr); }
+
+private:
+    UnexpectedBoxes m_Boxes;
 };
 const ::testing::Environment* const kNoBoxes = ::testing::AddGlobalTestEnvironment(new NoUnexpectedBoxes);
 
@@ -52,7 +59,7 @@ TEST(FileErrorBox, ShowsTheSystemTextAndThePath)
     const std::string systemText = GetLastErrorText().GetString();
     ASSERT_FALSE(systemText.empty());
 
-    BoxCapture box;
+    FakeBaseServices box;
     CFile file;
     ASSERT_FALSE(file.Open(path, CFile::modeRead));
     ShowFileError(path);
@@ -65,7 +72,7 @@ TEST(FileErrorBox, ShowsTheSystemTextAndThePath)
 // thread only, the innermost collector first, the box again once it is gone.
 TEST(FileErrorBox, CollectorKeepsTheErrorsOfItsThread)
 {
-    BoxCapture box;
+    FakeBaseServices box;
     {
         CFileErrorCollector outer;
         {
@@ -90,7 +97,7 @@ TEST(FileErrorBox, NoSystemTextLeavesAnEmptyLine)
 {
     ClearLastError();
     EXPECT_TRUE(GetLastErrorText().IsEmpty());
-    BoxCapture box;
+    FakeBaseServices box;
     ShowFileError("c:\\x.txt");
     ASSERT_EQ(box.boxes.size(), 1u);
     EXPECT_EQ(box.boxes[0].text, std::string(kPrefix) + "<br><br>c:\\x.txt");

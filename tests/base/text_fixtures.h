@@ -1,7 +1,6 @@
 #pragma once
-// Shared pieces of the text tests: a message box that records instead of
-// waiting, a language state that every test starts from and leaves behind,
-// and a locale made up by the test.
+// Shared pieces of the text tests: a language state that every test starts
+// from and leaves behind, and a locale made up by the test.
 
 #include <gtest/gtest.h>
 
@@ -13,44 +12,8 @@
 #include "base/basetexts.h"
 #include "base/fileerror.h"
 #include "base/language.h"
+#include "tests/base/fake_baseservices.h"
 #include "tests/common/scratch_dir.h"
-
-// Records every box shown while it lives.
-class BoxCapture {
-public:
-    struct Box {
-        std::string text;
-        UINT style;
-    };
-    BoxCapture() : m_previous(GetMessageBoxHook())
-    {
-        Current() = this;
-        SetMessageBoxHook(&BoxCapture::Record);
-    }
-    ~BoxCapture()
-    {
-        SetMessageBoxHook(m_previous);
-        Current() = nullptr;
-    }
-    BoxCapture(const BoxCapture&) = delete;
-    BoxCapture& operator=(const BoxCapture&) = delete;
-
-    std::vector<Box> boxes;
-
-private:
-    static BoxCapture*& Current()
-    {
-        static BoxCapture* current = nullptr;
-        return current;
-    }
-    static int Record(const CString& text, UINT style)
-    {
-        if (Current())
-            Current()->boxes.push_back({text.GetString(), style});
-        return 1;
-    }
-    MessageBoxHook m_previous;
-};
 
 class FakeLocale : public CLocaleSource {
 public:
@@ -69,7 +32,7 @@ public:
 };
 
 // German, date format 0, an empty table, a memory profile named "Tabulon3",
-// no locale, a box capture; all restored afterwards.
+// no locale, boxes recorded instead of shown; all restored afterwards.
 class LanguageState : public ::testing::Test {
 protected:
     void SetUp() override
@@ -103,5 +66,5 @@ protected:
     ScratchDir scratch;
     CMemoryProfile profile;
     FakeLocale locale;
-    BoxCapture box;
+    FakeBaseServices box;
 };

@@ -75,16 +75,16 @@ TEST_F(TimeTest, TimeOfDayFormatsAndOrder)
     EXPECT_FALSE(early < early);
 }
 
-TEST_F(TimeTest, ClockPatternFromTheTextHookIsChecked)
+TEST_F(TimeTest, ATranslatedClockPatternIsChecked)
 {
     CTimeOfDay time;
     time.Set(18, 30);
-    SetBaseTextHook([](UINT id) -> CString { return id == IDS_TIME_CLOCK ? "%d.%02d h" : ""; });
+    ScopedTranslations english(2, {{"%02d:%02d Uhr", "%d.%02d h"}});
     EXPECT_EQ("18.30 h", std::string(time.FormatClock()));
     // A pattern that would read a text argument falls back to the German one.
-    SetBaseTextHook([](UINT id) -> CString { return id == IDS_TIME_CLOCK ? "%s %d %d" : ""; });
+    english.Set({{"%02d:%02d Uhr", "%s %d %d"}});
     EXPECT_EQ("18:30 Uhr", std::string(time.FormatClock()));
-    SetBaseTextHook([](UINT id) -> CString { return id == IDS_TIME_CLOCK ? "%d" : ""; });
+    english.Set({{"%02d:%02d Uhr", "%d"}});
     EXPECT_EQ("18:30 Uhr", std::string(time.FormatClock()));
 }
 

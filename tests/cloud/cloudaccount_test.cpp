@@ -16,6 +16,7 @@
 #include "cloud/sqlbase.h"
 #include "store/sqltable.h"
 #include "tests/cloud/cloud_server.h"
+#include "tests/cloud/fake_cloudservices.h"
 
 namespace {
 
@@ -69,12 +70,11 @@ protected:
         ASSERT_TRUE(s_ready) << s_why;
         ResetSqlSenderState();
         GetLoginUrl() = s_server.LoginUrl();
-        GetCloudController().SetUi(&ui_);
+        services_.ui = &ui_;
         GetCloudController().m_strMakerAddress = "https://maker.test";
     }
     void TearDown() override
     {
-        GetCloudController().SetUi(nullptr);
         GetCloudController().m_strMakerAddress.Empty();
         GetSqlBase().Reset();
         GetCloudStatus().ClearAccountValues();
@@ -93,6 +93,7 @@ protected:
     static bool s_ready;
     static std::string s_why;
     RecordingUi ui_;
+    FakeCloudServices services_;
 };
 
 CloudTestServer AccountTest::s_server;

@@ -20,6 +20,8 @@
 #include "store/varbase.h"
 #include "store/vardata2.h"
 #include "tests/cloud/cloud_server.h"
+#include "tests/cloud/fake_cloudservices.h"
+#include "tests/store/fake_storeservices.h"
 
 namespace {
 
@@ -128,7 +130,7 @@ protected:
         ResetProgramFoldersForTest();
         ResetSqlSenderState();
         GetSqlBase().SetHooks(&hooks_);
-        SetSqlConnection(&GetSqlBase());
+        store_.connection = &GetSqlBase();
         GetLoginUrl() = s_server.LoginUrl();
         GetCloudStatus().ClearAccountValues();
         GetOptionTableName() = "t3_option";
@@ -142,8 +144,8 @@ protected:
         GetSqlTableRegistry().Add(def);
 
         user_ = std::string("c_") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        cloud_.ui = &ui_;
         CCloudController& c = GetCloudController();
-        c.SetUi(&ui_);
         c.m_strIniPath.Empty();
         c.SetAccount(user_.c_str(), "geheim", 1);
         c.m_bCachesLoaded = 0;
@@ -154,12 +156,12 @@ protected:
         std::vector<CSqlTable*> tables;
         GetSqlTableRegistry().GetTables(tables);
         for (CSqlTable* t : tables) DeleteFileQuiet(t->GetCachePath());
-        c.SetUi(nullptr);
+        cloud_.ui = nullptr;
         c.ResetTables();
         c.m_nUse = 0;
         GetSqlTableRegistry().Clear();
         GetSqlBase().SetHooks(nullptr);
-        SetSqlConnection(nullptr);
+        store_.connection = nullptr;
         GetOptionTableName() = "";
         for (const char* name : {"data.ini", "lastreply.txt", "cloudconnection.txt"}) DeleteFileQuiet(GetDataPath(name));
         DeleteFileQuiet(c.GetCrashMarkerPath());
@@ -187,6 +189,8 @@ protected:
     QuietHooks hooks_;
     ScriptedUi ui_;
     std::string user_;
+    FakeStoreServices store_;
+    FakeCloudServices cloud_;
 };
 
 CloudTestServer ConnectTest::s_server;
@@ -254,7 +258,7 @@ TEST_F(ConnectTest, FullTransfersBothWaysAndACancelChangesNothingLocally)
     ASSERT_TRUE(c.Connect(nullptr)) << GetSqlBase().GetResultCode();
 
     // Local data while the store was off: records and settings.
-    SetSqlConnection(nullptr);
+    store_.connection = nullptr;
     for (const char* name : {"Anna", "Bert", "Carla"}) {
         Person p;
         p.m_strName = name;
@@ -268,7 +272,7 @@ TEST_F(ConnectTest, FullTransfersBothWaysAndACancelChangesNothingLocally)
         ini.Write(text.data(), static_cast<UINT>(text.size()));
         ini.Close();
     }
-    SetSqlConnection(&GetSqlBase());
+    store_.connection = &GetSqlBase();
 
     Person proto;
     c.m_Prototypes = {&proto};
@@ -287,7 +291,7 @@ TEST_F(ConnectTest, FullTransfersBothWaysAndACancelChangesNothingLocally)
     const std::string settings = ReadAll(GetDataPath("data.ini"));
     CancellingUi cancelling;
     cancelling.cancelAfter = 1;
-    c.SetUi(&cancelling);
+    cloud_.ui = &cancelling;
     c.m_Prototypes = {&proto};
     EXPECT_FALSE(RunCloudToLocal(nullptr));
     GetVarBase().CloseIdleFile();
@@ -297,10 +301,10 @@ TEST_F(ConnectTest, FullTransfersBothWaysAndACancelChangesNothingLocally)
 
     // A row from another computer, then the whole transfer.
     s_server.Must("sql", {{"account", account}, {"sql", "INSERT INTO t3_leute (name) VALUES ('Dora')"}});
-    c.SetUi(&ui_);
+    cloud_.ui = &ui_;
     c.m_Prototypes = {&proto};
     ASSERT_TRUE(RunCloudToLocal(nullptr));
-    SetSqlConnection(nullptr);
+    store_.connection = nullptr;
     std::vector<std::string> names;
     Person read;
     while (read.ReadNextLocal()) names.push_back(read.m_strName.GetString());

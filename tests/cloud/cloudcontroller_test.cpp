@@ -45,7 +45,6 @@ protected:
         GetSqlTableRegistry().Add(def);
         table_ = GetSqlTableRegistry().Find("t3_k");
         server_.SetLoggedIn(TRUE);
-        SetSqlConnection(&server_);
 
         CCloudController& c = GetCloudController();
         c.m_strIniPath.Empty();
@@ -56,7 +55,6 @@ protected:
     }
     void TearDown() override
     {
-        SetSqlConnection(nullptr);
         DeleteFileQuiet(table_->GetCachePath());
         DeleteFileQuiet(GetCloudController().GetCrashMarkerPath());
         DeleteFileQuiet(GetDataPath("data.ini"));

@@ -8,6 +8,7 @@
 #include <commctrl.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/fileerror.h"
@@ -15,17 +16,18 @@
 #include "cloud/cloudaccount.h"
 #include "cloud/clouddlg.h"
 #include "cloud/sqlbase.h"
+#include "tests/base/fake_baseservices.h"
 #include "tests/ui/modal_driver.h"
 
 namespace {
 
 const char kCaption[] = "Brevanto-Cloud";
 
-DWORD g_workerThread = 0;
+std::thread::id g_workerThread;
 
 int QuickWorker(CCloudWorkerHost& host)
 {
-    g_workerThread = ::GetCurrentThreadId();
+    g_workerThread = std::this_thread::get_id();
     host.SetDescription("Beschreibung");
     host.SetProgressRange(0, 3);
     for (int i = 1; i <= 3; ++i) {
@@ -71,24 +73,13 @@ int AskingWorker(CCloudWorkerHost& host)
 // Meets a file error, as the store does when a file cannot be written.
 int FileErrorWorker(CCloudWorkerHost& host)
 {
-    g_workerThread = ::GetCurrentThreadId();
+    g_workerThread = std::this_thread::get_id();
     ::SetLastError(ERROR_PATH_NOT_FOUND);
     ShowFileError("X:\\fehlt\\kontakte3.vdt");
     ::SetLastError(ERROR_ACCESS_DENIED);
     ShowFileError("X:\\fehlt\\bilder");
     host.Finish();
     return 0;
-}
-
-struct ShownBox {
-    DWORD thread;
-    std::string text;
-};
-std::vector<ShownBox> g_boxes;
-int RecordBox(const CString& text, UINT)
-{
-    g_boxes.push_back({::GetCurrentThreadId(), std::string(text)});
-    return IDOK;
 }
 
 std::string ItemText(HWND dialog, int id)
@@ -101,10 +92,10 @@ std::string ItemText(HWND dialog, int id)
 TEST(CloudTransferDlg, WorkerRunsInItsOwnThreadAndItsFlagsGiveTheResult)
 {
     CCloudDialogsUi ui;
-    g_workerThread = 0;
+    g_workerThread = std::thread::id();
     EXPECT_TRUE(ui.RunWorker(nullptr, QuickWorker));
-    EXPECT_NE(0u, g_workerThread);
-    EXPECT_NE(::GetCurrentThreadId(), g_workerThread);
+    EXPECT_NE(std::thread::id(), g_workerThread);
+    EXPECT_NE(std::this_thread::get_id(), g_workerThread);
     EXPECT_FALSE(ui.RunWorker(nullptr, FailingWorker));
 }
 
@@ -196,16 +187,13 @@ TEST(CloudTransferDlg, AWorkersMessageBoxIsShownByTheUiThread)
 TEST(CloudTransferDlg, AWorkersFileErrorIsShownByTheUiThreadAfterTheWorker)
 {
     CCloudDialogsUi ui;
-    g_boxes.clear();
-    g_workerThread = 0;
-    const MessageBoxHook old = GetMessageBoxHook();
-    SetMessageBoxHook(&RecordBox);
+    g_workerThread = std::thread::id();
+    FakeBaseServices shown;
     EXPECT_TRUE(ui.RunWorker(nullptr, FileErrorWorker));
-    SetMessageBoxHook(old);
-    ASSERT_EQ(g_boxes.size(), 1u);
-    EXPECT_NE(g_boxes[0].thread, g_workerThread);
-    EXPECT_EQ(g_boxes[0].thread, ::GetCurrentThreadId());
-    EXPECT_NE(g_boxes[0].text.find("kontakte3.vdt"), std::string::npos) << g_boxes[0].text;
+    ASSERT_EQ(shown.boxes.size(), 1u);
+    EXPECT_NE(shown.boxes[0].thread, g_workerThread);
+    EXPECT_EQ(shown.boxes[0].thread, std::this_thread::get_id());
+    EXPECT_NE(shown.boxes[0].text.find("kontakte3.vdt"), std::string::npos) << shown.boxes[0].text;
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "fw/osenv.h"
 #include "store/sqltable.h"
 #include "tests/cloud/cloud_server.h"
+#include "tests/store/fake_storeservices.h"
 
 namespace {
 
@@ -207,7 +208,7 @@ protected:
         ASSERT_TRUE(s_ready) << s_why;
         FolderTest::SetUp();
         ResetSqlSenderState();
-        SetSqlConnection(&GetSqlBase());
+        store_.connection = &GetSqlBase();
         GetLoginUrl() = s_server.LoginUrl();
         GetCloudStatus().ClearAccountValues();
     }
@@ -215,7 +216,7 @@ protected:
     {
         s_server.Control("clock", {});
         GetSqlBase().Reset();
-        SetSqlConnection(nullptr);
+        store_.connection = nullptr;
         GetCloudStatus().ClearAccountValues();
         ResetSqlSenderState();
         FolderTest::TearDown();
@@ -244,6 +245,7 @@ protected:
     static std::string s_why;
     std::string user_;
     std::string account_;
+    FakeStoreServices store_;
 };
 
 CloudTestServer OnlineFolderTest::s_server;

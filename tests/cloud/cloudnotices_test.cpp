@@ -17,6 +17,7 @@
 #include "store/sqltable.h"
 #include "store/unistammdaten.h"
 #include "tests/cloud/cloud_server.h"
+#include "tests/cloud/fake_cloudservices.h"
 
 namespace {
 
@@ -75,14 +76,13 @@ protected:
         ASSERT_TRUE(s_ready) << s_why;
         ResetSqlSenderState();
         GetLoginUrl() = s_server.LoginUrl();
-        GetCloudController().SetUi(&ui_);
+        services_.ui = &ui_;
         const std::string name = std::string("n_") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
         s_server.Must("create", {{"name", name}, {"password", "geheim"}}, "id");
         ASSERT_TRUE(GetSqlBase().Login(name.c_str(), GetMD5Hex("geheim")));
     }
     void TearDown() override
     {
-        GetCloudController().SetUi(nullptr);
         GetSqlBase().Reset();
         GetCloudStatus().ClearAccountValues();
         GetCloudStatus().Clear();
@@ -92,6 +92,7 @@ protected:
     static bool s_ready;
     static std::string s_why;
     AnsweringUi ui_;
+    FakeCloudServices services_;
     MemorySettings settings_;
 };
 

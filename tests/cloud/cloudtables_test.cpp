@@ -18,6 +18,7 @@
 #include "store/vardata2cache.h"
 #include "tests/cloud/cloud_server.h"
 #include "tests/common/scratch_dir.h"
+#include "tests/store/fake_storeservices.h"
 
 namespace {
 
@@ -117,7 +118,7 @@ protected:
         for (CSqlTable* t : {&table[0], &table[1]}) DeleteFileQuiet(t->GetCachePath());
         DeleteFileQuiet(GetSqlTableRegistry().Find("t3_leute")->GetCachePath());
         GetSqlTableRegistry().Clear();
-        SetSqlConnection(nullptr);
+        store.connection = nullptr;
         GetCloudStatus().ClearAccountValues();
         ResetSqlSenderState();
     }
@@ -138,7 +139,7 @@ protected:
         ASSERT_TRUE(sql[0].CreateTable(table[0])) << sql[0].GetServerError();
     }
     // Which program instance talks now.
-    void Use(int i) { SetSqlConnection(&sql[i]); }
+    void Use(int i) { store.connection = &sql[i]; }
     std::vector<std::string> Names(const CSqlTable& t)
     {
         std::vector<std::string> names;
@@ -169,6 +170,7 @@ protected:
     ScratchDir dir;
     TableHooks hooks[2];
     CSqlBase sql[2];
+    FakeStoreServices store;
     CSqlTable table[2];
     std::string user;
     std::string account;

@@ -18,6 +18,7 @@
 #include "cloud/update.h"
 #include "cloud/updateflow.h"
 #include "tests/cloud/cloud_server.h"
+#include "tests/cloud/fake_cloudservices.h"
 #include "store/stammdaten.h"
 #include "tests/common/scratch_dir.h"
 #include "tests/ui/modal_driver.h"
@@ -108,12 +109,10 @@ protected:
     {
         ASSERT_TRUE(s_ready) << s_why;
         g_base.Format("https://127.0.0.1:%d/", s_server.Port("port"));
-        UpdateService service;
-        service.baseUrl = &TestBase;
-        service.program = 3;
-        service.installed = 314;
-        service.publisher = "Tabulon3 Test Publisher";
-        SetUpdateService(service);
+        services_.update.baseUrl = &TestBase;
+        services_.update.program = 3;
+        services_.update.installed = 314;
+        services_.update.publisher = "Tabulon3 Test Publisher";
         s_server.Must("updateinfo", {});
         s_server.Must("cleargetlog", {});
         before = DownloadFolders();
@@ -132,7 +131,6 @@ protected:
             }
             RemoveDirectoryA(folder.c_str());
         }
-        SetUpdateService(UpdateService());
     }
     std::set<std::string> NewFolders()
     {
@@ -152,6 +150,7 @@ protected:
     static bool s_ready;
     static std::string s_why;
     std::set<std::string> before;
+    FakeCloudServices services_;
 };
 
 CloudTestServer UpdateFlowTest::s_server;

@@ -1,11 +1,6 @@
 #include "tests/common/sqlmemory.h"
 
-CMemorySqlServer::CMemorySqlServer() { SetSqlConnection(this); }
-
-CMemorySqlServer::~CMemorySqlServer()
-{
-    if (&GetSqlConnection() == this) SetSqlConnection(nullptr);
-}
+CMemorySqlServer::CMemorySqlServer() { m_Services.connection = this; }
 
 CSqlItemList& CMemorySqlServer::Rows(const CString& table)
 {

@@ -2,8 +2,8 @@
 // An online store held in memory, for tests: a fake of the statement
 // interface (CSqlConnection) that keeps the rows of every table by name,
 // hands out ids and stamps, counts requests and can be told to refuse them.
-// Installed with SetSqlConnection, it lets the real tables run their mirror
-// logic. Its clock (GetTickCount) only moves when a test moves it; every
+// It installs itself as the store's connection while it lives (its own
+// store services), so the real tables run their mirror logic on it. Its clock (GetTickCount) only moves when a test moves it; every
 // change and every select moves its server time on by one second.
 
 #include <map>
@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "store/sqlapi.h"
+#include "tests/store/fake_storeservices.h"
 
 class CMemorySqlServer : public CSqlConnection {
 public:
     CMemorySqlServer();
-    ~CMemorySqlServer() override;
 
     CSqlItemList& Rows(const CString& table);
     // -1 when absent.
@@ -63,4 +63,5 @@ private:
     std::map<std::string, std::unique_ptr<CSqlItemList>> m_Tables;
     int m_nSecond = 0;
     int m_nResult = 1;
+    FakeStoreServices m_Services;
 };

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "base/fileerror.h"
 #include "base/filehelpers.h"
 #include "contacts/adress.h"
 #include "contacts/adressops.h"
@@ -16,18 +15,12 @@
 #include "fw/osenv.h"
 #include "fw/osfile.h"
 #include "store/varbase.h"
+#include "tests/base/fake_baseservices.h"
 #include "tests/contacts/contacts_fixture.h"
 #include "tests/contacts/fake_contactos.h"
 #include "tests/contacts/fake_contactservices.h"
 
 namespace {
-
-std::vector<std::string> g_boxes;
-int RecordBox(const CString& text, UINT)
-{
-    g_boxes.push_back(std::string(text));
-    return 1;
-}
 
 // The pictures folder in the test's scratch folder; uploads and deletes
 // recorded.
@@ -61,12 +54,9 @@ protected:
     {
         fw::CreateDir(photos.m_strFolder);
         fw::CreateDir(outside);
-        SetMessageBoxHook(&RecordBox);
-        g_boxes.clear();
     }
     ~ContactOps() override
     {
-        SetMessageBoxHook(nullptr);
         for (const CString& path : created)
             DeleteFileQuiet(path);
         fw::RemoveDir(outside);
@@ -112,6 +102,7 @@ protected:
         });
     }
 
+    FakeBaseServices m_boxes;
     FakeContactOs os;
     ScratchPhotoFolder photos;
     CString outside;
@@ -342,7 +333,7 @@ TEST_F(ContactOps, GroupEditOfManyContactsWritesOnlyChangedRecords)
     failing.fail = true;
     fw::ScopedOsFileSystem use(&failing);
     EXPECT_FALSE(EditGroupsOfContacts(ids, nullptr));
-    EXPECT_EQ(1u, g_boxes.size());
+    EXPECT_EQ(1u, m_boxes.boxes.size());
 }
 
 class HandOver : public ContactOps {
@@ -437,9 +428,9 @@ TEST_F(ContactOps, TextLinesRoundTrip)
     EXPECT_STREQ("mitUmbruch", back[1]);
     EXPECT_FALSE(ReadTextLines(dir.Path("fehlt.txt"), back));
     EXPECT_EQ(0, back.GetSize());
-    EXPECT_TRUE(g_boxes.empty());
+    EXPECT_TRUE(m_boxes.boxes.empty());
     EXPECT_FALSE(WriteTextLines(dir.Path("fehlt") + "\\x.txt", lines));
-    EXPECT_EQ(1u, g_boxes.size());
+    EXPECT_EQ(1u, m_boxes.boxes.size());
 }
 
 }  // namespace

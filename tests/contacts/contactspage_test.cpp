@@ -9,7 +9,6 @@
 #include <tuple>
 #include <vector>
 
-#include "base/fileerror.h"
 #include "contacts/adress.h"
 #include "contacts/cardfill.h"
 #include "contacts/cardprint.h"
@@ -18,6 +17,7 @@
 #include "contacts/pagestate.h"
 #include "contacts/registertabs.h"
 #include "store/varbase.h"
+#include "tests/base/fake_baseservices.h"
 #include "tests/contacts/contacts_fixture.h"
 #include "tests/contacts/fake_contactos.h"
 
@@ -158,20 +158,12 @@ TEST(CardLines, CaptionsAndLabels)
     EXPECT_EQ(std::string("ohne"), std::string(FormatCardLabel("ohne", "x")));
 }
 
-int CountFileErrors(const CString&, UINT)
-{
-    return 1;
-}
-
 class ContactsPageTest : public ContactStoreTest {
 protected:
+    ~ContactsPageTest() override { SetGroupFilter(-1); }
+
     // A store failure shows its file error box: recorded here, not shown.
-    ContactsPageTest() { SetMessageBoxHook(&CountFileErrors); }
-    ~ContactsPageTest() override
-    {
-        SetMessageBoxHook(nullptr);
-        SetGroupFilter(-1);
-    }
+    FakeBaseServices m_boxes;
 
     DWORD Store(const char* company, const char* name, int group = -1, const char* memo = "")
     {

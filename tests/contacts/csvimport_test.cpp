@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "base/fileerror.h"
 #include "contacts/adress.h"
 #include "contacts/csvimport.h"
 #include "contacts/namestring.h"
 #include "fw/osfile.h"
+#include "tests/base/fake_baseservices.h"
 #include "tests/contacts/contacts_fixture.h"
 #include "ui/lists/listexport.h"
 #include "ui/lists/listmodel.h"
@@ -504,14 +504,12 @@ public:
     DWORD m_budget;
 };
 
-int NoBox(const CString&, UINT) { return 1; }
-
 TEST_F(CsvImportTest, StoreFailureCountsOnlyStoredRowsAndSaysSo)
 {
     std::string file = "Name;Stadt\r\n";
     const int kRows = IMPORT_BATCH_RECORDS * 3 + 10;
     for (int i = 0; i < kRows; ++i) file += "K" + std::to_string(i) + ";S\r\n";
-    SetMessageBoxHook(NoBox);
+    FakeBaseServices boxes;  // the store's file errors
     for (DWORD budget : {0u, 300u, 256u * (IMPORT_BATCH_RECORDS + 2), 256u * (2 * IMPORT_BATCH_RECORDS + 2)}) {
         SCOPED_TRACE(budget);
         GetVarBase().RemoveFile();
@@ -532,7 +530,6 @@ TEST_F(CsvImportTest, StoreFailureCountsOnlyStoredRowsAndSaysSo)
         count.Format("Gespeichert wurden %d Kontakt(e)", imp.m_Counts.imported);
         EXPECT_NE(text.Find(count), -1) << text.GetString();
     }
-    SetMessageBoxHook(nullptr);
 }
 
 }  // namespace

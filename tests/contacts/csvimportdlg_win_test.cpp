@@ -6,13 +6,14 @@
 #include <atomic>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
-#include "base/fileerror.h"
 #include "base/folders.h"
 #include "contacts/adress.h"
 #include "contacts/csvimportdlg.h"
+#include "tests/base/fake_baseservices.h"
 #include "tests/contacts/contacts_fixture.h"
 #include "tests/ui/modal_driver.h"
 #include "ui/core/theme.h"
@@ -150,14 +151,6 @@ TEST_F(CsvImportDialogTest, TenThousandRowsWithProgressAndCancel)
     EXPECT_LE(n, 10000);
 }
 
-// The boxes the file error path shows, with the thread that showed them.
-std::vector<std::pair<std::string, DWORD>> g_fileBoxes;
-int RecordFileBox(const CString& text, UINT)
-{
-    g_fileBoxes.emplace_back(std::string(text.GetString()), ::GetCurrentThreadId());
-    return IDOK;
-}
-
 // The file goes away after its header was read: the worker cannot open it,
 // and its failure is told once, on the dialog's own thread, naming the
 // file; nothing is stored and the dialog ends as cancelled.
@@ -168,9 +161,7 @@ TEST_F(CsvImportDialogTest, AFileThatCannotBeReadIsToldOnTheDialogsThread)
         std::ofstream out(file.GetString(), std::ios::binary);
         out << "Kontakt;Ort\r\nErika Muster;Bonn\r\n";
     }
-    g_fileBoxes.clear();
-    const MessageBoxHook previous = GetMessageBoxHook();
-    SetMessageBoxHook(&RecordFileBox);
+    FakeBaseServices fileBoxes;
     std::atomic<bool> read{false}, assigned{false};
     ModalDriver driver(
         "CSV-Import", [&](HWND dlg) {
@@ -184,14 +175,13 @@ TEST_F(CsvImportDialogTest, AFileThatCannotBeReadIsToldOnTheDialogsThread)
     dlg.m_strPath = file;
     const INT_PTR result = dlg.DoModal();
     driver.Join();
-    SetMessageBoxHook(previous);
     ASSERT_TRUE(driver.Found());
     ASSERT_TRUE(read);
     ASSERT_TRUE(assigned);
     EXPECT_EQ(result, IDCANCEL);
-    ASSERT_EQ(g_fileBoxes.size(), 1u) << "told once";
-    EXPECT_NE(g_fileBoxes[0].first.find("weg.csv"), std::string::npos) << g_fileBoxes[0].first;
-    EXPECT_EQ(g_fileBoxes[0].second, ::GetCurrentThreadId()) << "shown by the dialog's thread, not the worker";
+    ASSERT_EQ(fileBoxes.boxes.size(), 1u) << "told once";
+    EXPECT_NE(fileBoxes.boxes[0].text.find("weg.csv"), std::string::npos) << fileBoxes.boxes[0].text;
+    EXPECT_EQ(fileBoxes.boxes[0].thread, std::this_thread::get_id()) << "shown by the dialog's thread, not the worker";
     EXPECT_FALSE(IsCsvImportRunning());
     CAdress a;
     EXPECT_FALSE(a.ReadNext()) << "nothing stored";

@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "contacts/contactdlgs.h"
 #include "contacts/contactsstartup.h"
 #include "contacts/gruppen.h"
 #include "contacts/gruppendlg.h"
 #include "store/stammdaten.h"
+#include "store/storeservices.h"
 #include "ui/markup/dlgmarkup.h"
 #include "ui/core/theme.h"
 #include "tests/ui/kittest.h"
@@ -19,6 +21,22 @@ namespace {
 
 const char kEditCaption[] = "Gruppe \xE4ndern";
 const char kGroupsCaption[] = "Gruppen";
+
+// The settings' Edit runs the contacts' dialogs, as the program's store
+// services have it.
+class SettingsDialogs : public IStoreServices {
+public:
+    SettingsDialogs() { SetStoreServices(this); }
+    ~SettingsDialogs() override { SetStoreServices(nullptr); }
+    SettingsDialogs(const SettingsDialogs&) = delete;
+    SettingsDialogs& operator=(const SettingsDialogs&) = delete;
+
+    BOOL EditCtrlFields(CCtrlFields& fields, CWnd* parent) override { return RunCtrlFieldsDialog(fields, parent); }
+    BOOL EditListOptions(CListOptions& options, CWnd* parent) override
+    {
+        return RunListOptionsDialog(options, parent);
+    }
+};
 
 class GroupDialogTest : public ::testing::Test {
 protected:
@@ -34,6 +52,7 @@ protected:
     void TearDown() override { ResetThemeTables(); }
 
     CKundengruppen groups;
+    SettingsDialogs settingsDialogs;
 };
 
 void Click(HWND dialog, int id)

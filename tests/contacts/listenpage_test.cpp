@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "base/fileerror.h"
 #include "base/filehelpers.h"
 #include "contacts/adress.h"
 #include "contacts/gruppen.h"
 #include "contacts/listenpage.h"
 #include "contacts/photofolder.h"
 #include "fw/osenv.h"
+#include "tests/base/fake_baseservices.h"
 #include "tests/contacts/contacts_fixture.h"
 #include "tests/contacts/fake_contactservices.h"
 #include "ui/lists/listexport.h"
@@ -122,15 +122,9 @@ TEST(ListCountText, OneManyAndUnderAGroup)
     groups.SetName(3, old);
 }
 
-int CountFileErrors(const CString&, UINT)
-{
-    return 1;
-}
-
 class ListStoreTest : public ContactStoreTest {
 protected:
-    ListStoreTest() { SetMessageBoxHook(&CountFileErrors); }
-    ~ListStoreTest() override { SetMessageBoxHook(nullptr); }
+    FakeBaseServices m_boxes;  // a store failure's box: recorded, not shown
 
     DWORD Store(const char* name, const char* city, int day = 0, int month = 0, int year = 0, int group = -1,
                 const char* photo = "")

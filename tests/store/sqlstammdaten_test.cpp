@@ -9,6 +9,7 @@
 #include "store/profile.h"
 #include "store/sqlapi.h"
 #include "tests/common/sqlmemory.h"
+#include "tests/store/fake_storeservices.h"
 #include "store/sqloption.h"
 #include "store/stammdaten.h"
 #include "store/varbase.h"
@@ -204,11 +205,12 @@ TEST_F(OnlineOptionsTest, DownloadWritesNamedRowsSafely)
     if (!fw::DirExists(data)) fw::CreateDir(data);
     ASSERT_TRUE(table->SaveCache());  // the full transfer reads the cache
     const CString path = m_dir.Path("cloud.ini");
-    static CString s_path;
-    s_path = path;
-    SetOptionIniPathSource([] { return s_path; });
-    EXPECT_TRUE(CSqlOption().DownloadAll());
-    SetOptionIniPathSource(nullptr);
+    {
+        FakeStoreServices services;
+        services.connection = &m_server;
+        services.iniPath = path;
+        EXPECT_TRUE(CSqlOption().DownloadAll());
+    }
     EXPECT_EQ(ReadFileBytes(m_path), ReadFileBytes(path));
     DeleteFileQuiet(table->GetCachePath());
 }

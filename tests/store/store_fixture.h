@@ -1,7 +1,7 @@
 #pragma once
 // Shared set-up of the store tests: the global store on a scratch file, a
-// lock clock whose sleeps only move its own time, a message-box hook that
-// counts file error boxes, and two small record types.
+// lock clock whose sleeps only move its own time, a message box that counts
+// the file error boxes, and two small record types.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 
 #include <string>
 
+#include "base/baseservices.h"
 #include "base/fileerror.h"
 #include "store/storeos.h"
 #include "store/varbase.h"
@@ -37,11 +38,15 @@ inline int& FileErrorBoxes()
     return count;
 }
 
-inline int CountBox(const CString&, UINT)
-{
-    ++FileErrorBoxes();
-    return 1;
-}
+// Counts the boxes in FileErrorBoxes instead of showing them.
+class CountingBoxes : public IBaseServices {
+public:
+    int ShowMessage(const CString&, UINT) override
+    {
+        ++FileErrorBoxes();
+        return 1;
+    }
+};
 
 // A contact-like record: type 11.
 class TestContact : public CVarData2 {
@@ -199,7 +204,7 @@ protected:
     StoreTest()
     {
         FileErrorBoxes() = 0;
-        SetMessageBoxHook(CountBox);
+        SetBaseServices(&m_boxes);
         m_previousClock = SetStoreClock(&m_clock);
         store().SetPath(path);
     }
@@ -208,13 +213,14 @@ protected:
         store().RemoveFile();
         store().SetPath("daten.vdt");
         SetStoreClock(m_previousClock);
-        SetMessageBoxHook(nullptr);
+        SetBaseServices(nullptr);
     }
     static CVarBase& store() { return GetVarBase(); }
     std::string Bytes() { return ReadFileBytes(path); }
 
     ScratchDir dir;
     CString path = dir.Path("kontakte3.vdt");
+    CountingBoxes m_boxes;
     FakeStoreClock m_clock;
     CStoreClock* m_previousClock = nullptr;
 };

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "backup/backupfile.h"
-#include "base/fileerror.h"
+#include "base/baseservices.h"
 #include "base/filehelpers.h"
 #include "base/folders.h"
 #include "fw/file.h"
@@ -19,7 +19,9 @@
 
 namespace {
 
-int Quiet(const CString&, UINT) { return 1; }
+struct QuietBoxes : IBaseServices {
+    int ShowMessage(const CString&, UINT) override { return 1; }
+} quiet;
 
 void Fail(const char* what)
 {
@@ -66,7 +68,7 @@ std::set<std::string> Empty(const std::string& folder)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    SetMessageBoxHook(Quiet);
+    SetBaseServices(&quiet);
     const std::string dir = EnterProgramFolder();
     std::vector<BackupEntry> inMemory;
     const BackupReadResult memoryResult = CheckBackupBytes(data, size, inMemory);

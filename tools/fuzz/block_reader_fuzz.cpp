@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "base/fileerror.h"
+#include "base/baseservices.h"
 #include "store/storeos.h"
 #include "store/varbase.h"
 #include "store/varbuffer.h"
@@ -28,7 +28,9 @@ public:
     Uni::StringArray m_List;
 };
 
-int Quiet(const CString&, UINT) { return 1; }
+struct QuietBoxes : IBaseServices {
+    int ShowMessage(const CString&, UINT) override { return 1; }
+} quiet;
 
 // One process alone never waits for a lock.
 class NoWaitClock : public CStoreClock {
@@ -50,7 +52,7 @@ std::string FilePath()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    SetMessageBoxHook(Quiet);
+    SetBaseServices(&quiet);
     SetStoreClock(&noWait);
     const std::string path = FilePath();
     FILE* f = std::fopen(path.c_str(), "wb");

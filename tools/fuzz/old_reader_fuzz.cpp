@@ -8,12 +8,14 @@
 #include <string>
 
 #include "backup/oldbase.h"
-#include "base/fileerror.h"
+#include "base/baseservices.h"
 #include "fw/file.h"
 
 namespace {
 
-int Quiet(const CString&, UINT) { return 1; }
+struct QuietBoxes : IBaseServices {
+    int ShowMessage(const CString&, UINT) override { return 1; }
+} quiet;
 
 void Fail(const char* what)
 {
@@ -26,7 +28,7 @@ void Fail(const char* what)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    SetMessageBoxHook(Quiet);
+    SetBaseServices(&quiet);
     static const std::string path = "/tmp/old_reader_fuzz_" + std::to_string(getpid()) + ".dat";
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return 0;

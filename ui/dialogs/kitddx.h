@@ -16,9 +16,9 @@
 // message (ShowInvalidDateMessage), leaves the variable as it was and fails
 // the exchange, so the dialog stays open with the edit focused.
 void DDX_DateEdit(CDataExchange* dx, int id, CDate& date);
-// The message of a mistyped date, owned by the control's dialog. Goes
-// through the message-box hook of base/fileerror.h when one is installed.
-void ShowInvalidDateMessage(HWND control);
+// The message of a mistyped date, through the base library's message box
+// (ShowMessageText).
+void ShowInvalidDateMessage();
 
 // Number with a unit: loading writes "number unit"; saving stores the
 // leading number (clamped to 32 bits), 0 when the entry has none.

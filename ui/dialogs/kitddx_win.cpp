@@ -3,8 +3,6 @@
 #include "base/fileerror.h"
 #include "base/language.h"
 #include "base/numparse.h"
-#include "fw/msgbox.h"
-#include "fw/winapp.h"
 #include "ui/dialogs/kitddx_logic.h"
 
 namespace {
@@ -64,17 +62,11 @@ void UnitNumber(CDataExchange* dx, int id, T& value, LPCSTR unit)
 
 }  // namespace
 
-void ShowInvalidDateMessage(HWND control)
+void ShowInvalidDateMessage()
 {
     CString text("Bitte geben Sie ein g\xFCltiges Datum ein.");
     TranslateAndReplace(text, "", "");
-    const UINT style = MB_OK | MB_ICONEXCLAMATION;
-    if (MessageBoxHook hook = GetMessageBoxHook()) {
-        hook(text, style);
-        return;
-    }
-    CWinApp* app = AfxGetApp();
-    FwMessageBox(control ? ::GetParent(control) : nullptr, text, app ? app->m_strAppName.GetString() : "", style);
+    ShowMessageText(text, MB_OK | MB_ICONEXCLAMATION);
 }
 
 void DDX_DateEdit(CDataExchange* dx, int id, CDate& date)
@@ -87,7 +79,7 @@ void DDX_DateEdit(CDataExchange* dx, int id, CDate& date)
         return;
     }
     if (ReadDateEntry(EditText(control, 64), date) == DATE_ENTRY_INVALID) {
-        ShowInvalidDateMessage(control);
+        ShowInvalidDateMessage();
         dx->Fail();
     }
 }

@@ -12,8 +12,9 @@
 // (ui/markup/markuplayout.h) first, so that it never becomes a tag, a link or a
 // button of the view. Callers that pass such text today: the file error box
 // of the base library (a path and the system's error text, formatted there
-// into string 29022 before the hook below sees the text).
+// into string 29022 before the services below see the text).
 
+#include "base/baseservices.h"
 #include "fw/cstring.h"
 #include "ui/dialogs/newdialog.h"
 #include "ui/dialogs/unibox_logic.h"
@@ -61,7 +62,11 @@ int UniMessageBoxEx(const CString& text, const CString& captions, UINT style, in
 // The same with the captions from the string table (0 = standard captions).
 int UniMessageBoxExId(const CString& text, UINT captionsId, UINT style, int seconds = 0);
 
-// Makes the kit's box the file error box of the base library (called once
-// at start-up, after the theme is set). On a thread other than the UI thread
-// the plain system box shows the text instead.
-void InstallKitMessageBox();
+// The kit's box as the base library's message box, the file error box
+// among its uses (installed at start-up, after the theme is set). On a
+// thread other than the UI thread the plain system box shows the text
+// instead.
+class CKitBaseServices : public IBaseServices {
+public:
+    int ShowMessage(const CString& text, UINT style) override;
+};

@@ -54,13 +54,6 @@ int RunBox(const CString& text, const CString* captions, UINT style, int seconds
     return (int)box.DoModal();
 }
 
-int FileErrorBox(const CString& text, UINT style)
-{
-    if (!FwIsUiThread())
-        return AfxMessageBox(MarkupToPlainText(text), style);
-    return UniMessageBox(text, style, 0);
-}
-
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CUniBoxDlg, CNewDialog)
@@ -286,7 +279,9 @@ int UniMessageBoxExId(const CString& text, UINT captionsId, UINT style, int seco
     return UniMessageBoxEx(text, captions, style, seconds);
 }
 
-void InstallKitMessageBox()
+int CKitBaseServices::ShowMessage(const CString& text, UINT style)
 {
-    SetMessageBoxHook(&FileErrorBox);
+    if (!FwIsUiThread())
+        return AfxMessageBox(MarkupToPlainText(text), style);
+    return UniMessageBox(text, style, 0);
 }

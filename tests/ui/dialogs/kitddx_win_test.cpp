@@ -4,13 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "base/basetexts.h"
-#include "base/fileerror.h"
 #include "fw/dialog.h"
+#include "tests/base/fake_baseservices.h"
 #include "tests/fw/dlgtemplate.h"
 #include "ui/dialogs/kitddx.h"
 
 #include <climits>
-#include <vector>
 
 namespace {
 
@@ -33,13 +32,6 @@ DialogTemplateBuilder MakeTemplate(DWORD style)
         .Add("BUTTON", "OK", IDOK, WS_TABSTOP | BS_DEFPUSHBUTTON, 120, 5, 50, 14)
         .Add("BUTTON", "Abbrechen", IDCANCEL, WS_TABSTOP, 120, 25, 50, 14);
     return t;
-}
-
-std::vector<CString> g_messages;
-int RecordMessage(const CString& text, UINT)
-{
-    g_messages.push_back(text);
-    return IDOK;
 }
 
 class DataDlg : public CDialog {
@@ -100,8 +92,6 @@ protected:
     void SetUp() override
     {
         SetDateFormatCode(0);
-        g_messages.clear();
-        SetMessageBoxHook(RecordMessage);
         m_template = MakeTemplate(WS_POPUP | WS_CAPTION | WS_VISIBLE);
         m_dlg.m_date.Set(24, 12, 2024);
     }
@@ -109,8 +99,8 @@ protected:
     {
         if (m_dlg.m_hWnd)
             m_dlg.DestroyWindow();
-        SetMessageBoxHook(nullptr);
     }
+    FakeBaseServices m_boxes;
     DialogTemplateBuilder m_template{"", 0, 0, 0};
     DataDlg m_dlg;
 };
@@ -211,14 +201,14 @@ TEST_F(KitDdxTest, DateEntriesBlankValidAndMistyped)
     };
     for (const auto& c : cases) {
         m_dlg.m_date.Set(24, 12, 2024);
-        g_messages.clear();
+        m_boxes.boxes.clear();
         m_dlg.SetDlgItemText(IDC_DATE, c.text);
         m_dlg.SetDlgItemText(IDC_MM, "40 mm");
         EXPECT_EQ(c.ok, m_dlg.UpdateData(TRUE) != FALSE) << c.text;
         EXPECT_EQ(CString(c.stored), m_dlg.m_date.FormatDMY()) << c.text;
-        EXPECT_EQ(c.ok ? 0u : 1u, g_messages.size()) << c.text;
+        ASSERT_EQ(c.ok ? 0u : 1u, m_boxes.boxes.size()) << c.text;
         if (!c.ok) {
-            EXPECT_EQ(CString("Bitte geben Sie ein g\xFCltiges Datum ein."), g_messages[0]);
+            EXPECT_EQ("Bitte geben Sie ein g\xFCltiges Datum ein.", m_boxes.boxes[0].text);
             EXPECT_EQ(::GetDlgItem(m_dlg.m_hWnd, IDC_DATE), ::GetFocus());
         }
         m_dlg.m_mm = 0;
@@ -254,7 +244,7 @@ TEST_F(KitDdxTest, MistypedDateKeepsTheDialogOpen)
     EXPECT_EQ(IDCANCEL, dlg.DoModal());
     EXPECT_EQ(1, dlg.m_okCalls);
     EXPECT_TRUE(dlg.m_openAfterOk);
-    EXPECT_EQ(1u, g_messages.size());
+    EXPECT_EQ(1u, m_boxes.boxes.size());
     EXPECT_EQ(CString("05.06.2007"), dlg.m_date.FormatDMY());
 }
 

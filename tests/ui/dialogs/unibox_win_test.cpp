@@ -11,6 +11,7 @@
 #include "base/language.h"
 #include "ui/core/theme.h"
 #include "ui/dialogs/unibox.h"
+#include "tests/base/fake_baseservices.h"
 #include "tests/ui/modal_driver.h"
 
 namespace {
@@ -305,7 +306,8 @@ TEST_F(UniBoxTest, BoxGrowsToItsTextUpToTheCap)
 
 TEST_F(UniBoxTest, FileErrorsReachTheKitBox)
 {
-    InstallKitMessageBox();
+    CKitBaseServices kit;
+    ScopedBaseServices scoped(kit);
     BoxView seen;
     ModalDriver driver(kCaption, [&](HWND box) {
         seen = Look(box);
@@ -314,7 +316,6 @@ TEST_F(UniBoxTest, FileErrorsReachTheKitBox)
     ::SetLastError(ERROR_FILE_NOT_FOUND);
     ShowFileError("C:\\daten\\fehlt.vdt");
     driver.Join();
-    SetMessageBoxHook(nullptr);
     ASSERT_TRUE(driver.Found());
     EXPECT_FALSE(driver.TimedOut());
     EXPECT_EQ(seen.text.find("<img30>"), 0u) << seen.text;  // style 48: warning

@@ -1,5 +1,0 @@
-#include "contacts/contacteditors.h"
-
-void InstallContactEditors()
-{
-}
