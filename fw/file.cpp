@@ -258,14 +258,14 @@ BOOL CFile::GetIdentity(ULONGLONG identity[2]) const
     return Record(Fs().GetIdentity(m_hFile, identity));
 }
 
-void* CFile::MapShared(UINT size)
+void* CFile::MapShared(UINT size, ULONGLONG offset)
 {
     if (!IsOpen()) {
         RecordNotOpen();
         return nullptr;
     }
     void* view = nullptr;
-    return Record(Fs().MapShared(m_hFile, m_strFileName, size, &view)) ? view : nullptr;
+    return Record(Fs().MapShared(m_hFile, m_strFileName, offset, size, &view)) ? view : nullptr;
 }
 
 BOOL CFile::Unmap(void* view, UINT size)

@@ -133,10 +133,11 @@ public:
     virtual BOOL SetLength(ULONGLONG newLength);
     // The file's identity (fw::OsFileSystem::GetIdentity).
     BOOL GetIdentity(ULONGLONG identity[2]) const;
-    // A view of the first size bytes shared with every process that maps
-    // the file (fw::OsFileSystem::MapShared); nullptr when refused. Unmap
-    // before Close.
-    void* MapShared(UINT size);
+    // A view of size bytes from offset (a multiple of fw::kMapAlignment)
+    // shared with every process that maps the file
+    // (fw::OsFileSystem::MapShared); nullptr when refused. Unmap before
+    // Close.
+    void* MapShared(UINT size, ULONGLONG offset = 0);
     BOOL Unmap(void* view, UINT size);
     // Writes OS buffers to the disk.
     virtual BOOL Flush();

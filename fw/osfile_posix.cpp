@@ -346,19 +346,22 @@ bool IsNetworkFileSystem(int fd)
 
 }  // namespace
 
-DWORD OsFileSystem::MapShared(OsHandle handle, const char*, DWORD size, void** view)
+DWORD OsFileSystem::MapShared(OsHandle handle, const char*, ULONGLONG offset, DWORD size, void** view)
 {
     *view = nullptr;
     PosixFile* f = FromHandle(handle);
     if (!f) return EBADF;
-    if (!f->fdWritable || !f->canWrite || size == 0) return EINVAL;
+    if (!f->fdWritable || !f->canWrite || size == 0 || offset % kMapAlignment != 0 || !RangeFits(offset, size)) {
+        return EINVAL;
+    }
     if (IsNetworkFileSystem(f->fd)) return EOPNOTSUPP;
     struct stat st;
     if (fstat(f->fd, &st) != 0) return LastErrno();
-    if (st.st_size < static_cast<off_t>(size) && fallocate(f->fd, 0, 0, static_cast<off_t>(size)) != 0) {
+    const off_t end = static_cast<off_t>(offset + size);
+    if (st.st_size < end && fallocate(f->fd, 0, static_cast<off_t>(offset), static_cast<off_t>(size)) != 0) {
         return errno == ENOSYS ? EOPNOTSUPP : LastErrno();
     }
-    void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, f->fd, 0);
+    void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, f->fd, static_cast<off_t>(offset));
     if (p == MAP_FAILED) return LastErrno();
     *view = p;
     return 0;
