@@ -292,6 +292,12 @@ BOOL CFile::UnlockRange(ULONGLONG position, ULONGLONG count)
     return Record(Fs().Unlock(m_hFile, position, count), CFileException::lockViolation);
 }
 
+BOOL CFile::UnlockRanges(const ULONGLONG (*ranges)[2], UINT count)
+{
+    if (!IsOpen()) return RecordNotOpen();
+    return Record(Fs().UnlockRanges(m_hFile, ranges, count), CFileException::lockViolation);
+}
+
 CString CFile::GetFileName() const { return m_strFileName.Mid(NameStart(m_strFileName)); }
 
 CString CFile::GetFileTitle() const

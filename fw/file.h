@@ -144,6 +144,9 @@ public:
 
     virtual BOOL LockRange(ULONGLONG position, ULONGLONG count);
     virtual BOOL UnlockRange(ULONGLONG position, ULONGLONG count);
+    // UnlockRange of each of count ranges ({position, count}), natively in
+    // one call where it can be (fw::OsFileSystem::UnlockRanges).
+    BOOL UnlockRanges(const ULONGLONG (*ranges)[2], UINT count);
 
     BOOL IsOpen() const { return m_hFile != hFileNull; }
     UINT GetOpenFlags() const { return m_openFlags; }

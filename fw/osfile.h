@@ -141,6 +141,10 @@ public:
     virtual DWORD Flush(OsHandle handle);
     virtual DWORD Lock(OsHandle handle, ULONGLONG position, ULONGLONG count);
     virtual DWORD Unlock(OsHandle handle, ULONGLONG position, ULONGLONG count);
+    // Unlock of each of count ranges (position and count each), in one call
+    // natively where no other range of the handle lies between them. Stops
+    // at the first that fails.
+    virtual DWORD UnlockRanges(OsHandle handle, const ULONGLONG (*ranges)[2], DWORD count);
     virtual DWORD Remove(const char* path);
     // Fails with kOsErrAlreadyExists when the target exists (MoveFile's rule,
     // kept natively too).

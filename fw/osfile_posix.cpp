@@ -31,6 +31,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -297,6 +298,35 @@ DWORD OsFileSystem::Unlock(OsHandle handle, ULONGLONG position, ULONGLONG count)
     if (held == f->locks.end()) return ENOLCK;
     if (DWORD err = SetLock(f, F_UNLCK, position, count)) return err;
     f->locks.erase(held);
+    return 0;
+}
+
+DWORD OsFileSystem::UnlockRanges(OsHandle handle, const ULONGLONG (*ranges)[2], DWORD count)
+{
+    PosixFile* f = FromHandle(handle);
+    if (!f) return EBADF;
+    // One unlock of the span from the lowest start to the highest end
+    // releases them all when each is a range the handle holds and it holds
+    // nothing else inside the span.
+    ULONGLONG low = ~0ull, high = 0;
+    bool held = count >= 2;
+    for (DWORD i = 0; i < count && held; ++i) {
+        const ULONGLONG position = ranges[i][0], n = ranges[i][1];
+        held = n > 0 && std::any_of(f->locks.begin(), f->locks.end(), [&](const LockedRange& r) {
+                   return r.position == position && r.count == n;
+               });
+        low = std::min(low, position);
+        high = std::max(high, position + n);
+    }
+    const auto inSpan = [&](const LockedRange& r) { return r.position < high && low < r.position + r.count; };
+    if (!held || std::count_if(f->locks.begin(), f->locks.end(), inSpan) != static_cast<ptrdiff_t>(count)) {
+        for (DWORD i = 0; i < count; ++i) {
+            if (DWORD err = Unlock(handle, ranges[i][0], ranges[i][1])) return err;
+        }
+        return 0;
+    }
+    if (DWORD err = SetLock(f, F_UNLCK, low, high - low)) return err;
+    f->locks.erase(std::remove_if(f->locks.begin(), f->locks.end(), inSpan), f->locks.end());
     return 0;
 }
 

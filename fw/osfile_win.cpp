@@ -189,6 +189,14 @@ DWORD OsFileSystem::Unlock(OsHandle handle, ULONGLONG position, ULONGLONG count)
     return LastError();
 }
 
+DWORD OsFileSystem::UnlockRanges(OsHandle handle, const ULONGLONG (*ranges)[2], DWORD count)
+{
+    for (DWORD i = 0; i < count; ++i) {
+        if (DWORD err = Unlock(handle, ranges[i][0], ranges[i][1])) return err;
+    }
+    return 0;
+}
+
 DWORD OsFileSystem::Remove(const char* path) { return DeleteFileA(path) ? 0 : LastError(); }
 
 DWORD OsFileSystem::Rename(const char* from, const char* to)
