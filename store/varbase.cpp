@@ -283,15 +283,20 @@ BOOL CVarBase::LockRange(ULONGLONG offset, ULONGLONG length, BOOL force)
 {
     if (!force && m_nHeaderLockCount > 0) return TRUE;
     if (!m_File.IsOpen()) return FALSE;
+    if (m_File.LockRange(offset, length)) {
+        ++m_nRangeLocks;
+        return TRUE;
+    }
+    // Refused: the time counts from this first attempt.
     CStoreClock& clock = GetStoreClock();
     const DWORD start = clock.GetTicks();
     for (;;) {
+        if (clock.GetTicks() - start > kLockTimeoutMs) return FALSE;
+        clock.Sleep(kLockRetryMs);
         if (m_File.LockRange(offset, length)) {
             ++m_nRangeLocks;
             return TRUE;
         }
-        if (clock.GetTicks() - start > kLockTimeoutMs) return FALSE;
-        clock.Sleep(kLockRetryMs);
     }
 }
 
