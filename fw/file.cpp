@@ -258,14 +258,14 @@ BOOL CFile::GetIdentity(ULONGLONG identity[2]) const
     return Record(Fs().GetIdentity(m_hFile, identity));
 }
 
-void* CFile::MapShared(UINT size)
+void* CFile::MapShared(UINT size, ULONGLONG offset)
 {
     if (!IsOpen()) {
         RecordNotOpen();
         return nullptr;
     }
     void* view = nullptr;
-    return Record(Fs().MapShared(m_hFile, m_strFileName, size, &view)) ? view : nullptr;
+    return Record(Fs().MapShared(m_hFile, m_strFileName, offset, size, &view)) ? view : nullptr;
 }
 
 BOOL CFile::Unmap(void* view, UINT size)
@@ -290,6 +290,12 @@ BOOL CFile::UnlockRange(ULONGLONG position, ULONGLONG count)
 {
     if (!IsOpen()) return RecordNotOpen();
     return Record(Fs().Unlock(m_hFile, position, count), CFileException::lockViolation);
+}
+
+BOOL CFile::UnlockRanges(const ULONGLONG (*ranges)[2], UINT count)
+{
+    if (!IsOpen()) return RecordNotOpen();
+    return Record(Fs().UnlockRanges(m_hFile, ranges, count), CFileException::lockViolation);
 }
 
 CString CFile::GetFileName() const { return m_strFileName.Mid(NameStart(m_strFileName)); }

@@ -133,16 +133,20 @@ public:
     virtual BOOL SetLength(ULONGLONG newLength);
     // The file's identity (fw::OsFileSystem::GetIdentity).
     BOOL GetIdentity(ULONGLONG identity[2]) const;
-    // A view of the first size bytes shared with every process that maps
-    // the file (fw::OsFileSystem::MapShared); nullptr when refused. Unmap
-    // before Close.
-    void* MapShared(UINT size);
+    // A view of size bytes from offset (a multiple of fw::kMapAlignment)
+    // shared with every process that maps the file
+    // (fw::OsFileSystem::MapShared); nullptr when refused. Unmap before
+    // Close.
+    void* MapShared(UINT size, ULONGLONG offset = 0);
     BOOL Unmap(void* view, UINT size);
     // Writes OS buffers to the disk.
     virtual BOOL Flush();
 
     virtual BOOL LockRange(ULONGLONG position, ULONGLONG count);
     virtual BOOL UnlockRange(ULONGLONG position, ULONGLONG count);
+    // UnlockRange of each of count ranges ({position, count}), natively in
+    // one call where it can be (fw::OsFileSystem::UnlockRanges).
+    BOOL UnlockRanges(const ULONGLONG (*ranges)[2], UINT count);
 
     BOOL IsOpen() const { return m_hFile != hFileNull; }
     UINT GetOpenFlags() const { return m_openFlags; }

@@ -79,6 +79,10 @@ const DWORD kOsErrInvalidName = EINVAL;
 const DWORD kOsErrNotSupported = EOPNOTSUPP;
 #endif
 
+// Shared views start at multiples of this (Windows' allocation granularity,
+// a multiple of the page size).
+const ULONGLONG kMapAlignment = 65536;
+
 struct OsOpenMode {
     enum Share {
         shareExclusive,
@@ -137,16 +141,21 @@ public:
     virtual DWORD Flush(OsHandle handle);
     virtual DWORD Lock(OsHandle handle, ULONGLONG position, ULONGLONG count);
     virtual DWORD Unlock(OsHandle handle, ULONGLONG position, ULONGLONG count);
+    // Unlock of each of count ranges (position and count each), in one call
+    // natively where no other range of the handle lies between them. Stops
+    // at the first that fails.
+    virtual DWORD UnlockRanges(OsHandle handle, const ULONGLONG (*ranges)[2], DWORD count);
     virtual DWORD Remove(const char* path);
     // Fails with kOsErrAlreadyExists when the target exists (MoveFile's rule,
     // kept natively too).
     virtual DWORD Rename(const char* from, const char* to);
-    // A view of the file's first size bytes, shared by every process that
-    // maps the file and seen by its reads and writes (mmap MAP_SHARED; a
-    // file mapping on Windows). A shorter file grows to size; none shrinks.
-    // Refused with kOsErrNotSupported on a network file system, where the
-    // views of two computers need not agree. path: the file's, as opened.
-    virtual DWORD MapShared(OsHandle handle, const char* path, DWORD size, void** view);
+    // A view of size bytes of the file from offset (a multiple of
+    // kMapAlignment), shared by every process that maps the file and seen by
+    // its reads and writes (mmap MAP_SHARED; a file mapping on Windows). A
+    // shorter file grows to offset + size; none shrinks. Refused with
+    // kOsErrNotSupported on a network file system, where the views of two
+    // computers need not agree. path: the file's, as opened.
+    virtual DWORD MapShared(OsHandle handle, const char* path, ULONGLONG offset, DWORD size, void** view);
     virtual DWORD Unmap(void* view, DWORD size);
 };
 

@@ -31,6 +31,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -300,6 +301,35 @@ DWORD OsFileSystem::Unlock(OsHandle handle, ULONGLONG position, ULONGLONG count)
     return 0;
 }
 
+DWORD OsFileSystem::UnlockRanges(OsHandle handle, const ULONGLONG (*ranges)[2], DWORD count)
+{
+    PosixFile* f = FromHandle(handle);
+    if (!f) return EBADF;
+    // One unlock of the span from the lowest start to the highest end
+    // releases them all when each is a range the handle holds and it holds
+    // nothing else inside the span.
+    ULONGLONG low = ~0ull, high = 0;
+    bool held = count >= 2;
+    for (DWORD i = 0; i < count && held; ++i) {
+        const ULONGLONG position = ranges[i][0], n = ranges[i][1];
+        held = n > 0 && std::any_of(f->locks.begin(), f->locks.end(), [&](const LockedRange& r) {
+                   return r.position == position && r.count == n;
+               });
+        low = std::min(low, position);
+        high = std::max(high, position + n);
+    }
+    const auto inSpan = [&](const LockedRange& r) { return r.position < high && low < r.position + r.count; };
+    if (!held || std::count_if(f->locks.begin(), f->locks.end(), inSpan) != static_cast<ptrdiff_t>(count)) {
+        for (DWORD i = 0; i < count; ++i) {
+            if (DWORD err = Unlock(handle, ranges[i][0], ranges[i][1])) return err;
+        }
+        return 0;
+    }
+    if (DWORD err = SetLock(f, F_UNLCK, low, high - low)) return err;
+    f->locks.erase(std::remove_if(f->locks.begin(), f->locks.end(), inSpan), f->locks.end());
+    return 0;
+}
+
 DWORD OsFileSystem::Remove(const char* path)
 {
     return unlink(NativePath(path)) == 0 ? 0 : LastErrno();
@@ -346,19 +376,22 @@ bool IsNetworkFileSystem(int fd)
 
 }  // namespace
 
-DWORD OsFileSystem::MapShared(OsHandle handle, const char*, DWORD size, void** view)
+DWORD OsFileSystem::MapShared(OsHandle handle, const char*, ULONGLONG offset, DWORD size, void** view)
 {
     *view = nullptr;
     PosixFile* f = FromHandle(handle);
     if (!f) return EBADF;
-    if (!f->fdWritable || !f->canWrite || size == 0) return EINVAL;
+    if (!f->fdWritable || !f->canWrite || size == 0 || offset % kMapAlignment != 0 || !RangeFits(offset, size)) {
+        return EINVAL;
+    }
     if (IsNetworkFileSystem(f->fd)) return EOPNOTSUPP;
     struct stat st;
     if (fstat(f->fd, &st) != 0) return LastErrno();
-    if (st.st_size < static_cast<off_t>(size) && fallocate(f->fd, 0, 0, static_cast<off_t>(size)) != 0) {
+    const off_t end = static_cast<off_t>(offset + size);
+    if (st.st_size < end && fallocate(f->fd, 0, static_cast<off_t>(offset), static_cast<off_t>(size)) != 0) {
         return errno == ENOSYS ? EOPNOTSUPP : LastErrno();
     }
-    void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, f->fd, 0);
+    void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, f->fd, static_cast<off_t>(offset));
     if (p == MAP_FAILED) return LastErrno();
     *view = p;
     return 0;

@@ -189,6 +189,14 @@ DWORD OsFileSystem::Unlock(OsHandle handle, ULONGLONG position, ULONGLONG count)
     return LastError();
 }
 
+DWORD OsFileSystem::UnlockRanges(OsHandle handle, const ULONGLONG (*ranges)[2], DWORD count)
+{
+    for (DWORD i = 0; i < count; ++i) {
+        if (DWORD err = Unlock(handle, ranges[i][0], ranges[i][1])) return err;
+    }
+    return 0;
+}
+
 DWORD OsFileSystem::Remove(const char* path) { return DeleteFileA(path) ? 0 : LastError(); }
 
 DWORD OsFileSystem::Rename(const char* from, const char* to)
@@ -196,10 +204,10 @@ DWORD OsFileSystem::Rename(const char* from, const char* to)
     return MoveFileA(from, to) ? 0 : LastError();
 }
 
-DWORD OsFileSystem::MapShared(OsHandle handle, const char* path, DWORD size, void** view)
+DWORD OsFileSystem::MapShared(OsHandle handle, const char* path, ULONGLONG offset, DWORD size, void** view)
 {
     *view = nullptr;
-    if (size == 0) return ERROR_INVALID_PARAMETER;
+    if (size == 0 || offset % kMapAlignment != 0 || offset > ~0ull - size) return ERROR_INVALID_PARAMETER;
     // A network drive's views on two computers need not agree.
     char full[MAX_PATH];
     const DWORD n = GetFullPathNameA(path, MAX_PATH, full, nullptr);
@@ -208,9 +216,12 @@ DWORD OsFileSystem::MapShared(OsHandle handle, const char* path, DWORD size, voi
     const char root[4] = {full[0], ':', '\\', 0};
     if (full[1] != ':' || GetDriveTypeA(root) == DRIVE_REMOTE) return ERROR_NOT_SUPPORTED;
     // A mapping larger than the file extends it; none shrinks it.
-    HANDLE mapping = CreateFileMappingA(ToHandle(handle), nullptr, PAGE_READWRITE, 0, size, nullptr);
+    const ULONGLONG end = offset + size;
+    HANDLE mapping = CreateFileMappingA(ToHandle(handle), nullptr, PAGE_READWRITE, static_cast<DWORD>(end >> 32),
+                                        static_cast<DWORD>(end), nullptr);
     if (!mapping) return LastError();
-    void* p = MapViewOfFile(mapping, FILE_MAP_READ | FILE_MAP_WRITE, 0, 0, size);
+    void* p = MapViewOfFile(mapping, FILE_MAP_READ | FILE_MAP_WRITE, static_cast<DWORD>(offset >> 32),
+                            static_cast<DWORD>(offset), size);
     const DWORD err = p ? 0 : LastError();
     CloseHandle(mapping);  // the view keeps the mapping
     *view = p;

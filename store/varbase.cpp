@@ -283,15 +283,20 @@ BOOL CVarBase::LockRange(ULONGLONG offset, ULONGLONG length, BOOL force)
 {
     if (!force && m_nHeaderLockCount > 0) return TRUE;
     if (!m_File.IsOpen()) return FALSE;
+    if (m_File.LockRange(offset, length)) {
+        ++m_nRangeLocks;
+        return TRUE;
+    }
+    // Refused: the time counts from this first attempt.
     CStoreClock& clock = GetStoreClock();
     const DWORD start = clock.GetTicks();
     for (;;) {
+        if (clock.GetTicks() - start > kLockTimeoutMs) return FALSE;
+        clock.Sleep(kLockRetryMs);
         if (m_File.LockRange(offset, length)) {
             ++m_nRangeLocks;
             return TRUE;
         }
-        if (clock.GetTicks() - start > kLockTimeoutMs) return FALSE;
-        clock.Sleep(kLockRetryMs);
     }
 }
 
@@ -353,6 +358,25 @@ BOOL CVarBase::UnlockHeader(BYTE header[256], BOOL write)
     }
     if (m_nHeaderLockCount > 0 && --m_nHeaderLockCount == 0) {
         if (!UnlockRange(0, kBlock, TRUE)) ok = FALSE;
+    }
+    Release();
+    return ok;
+}
+
+BOOL CVarBase::UnlockRangeAndHeader(ULONGLONG offset, ULONGLONG length, BYTE header[256])
+{
+    if (m_nHeaderLockCount != 1) {
+        const BOOL ok = UnlockRange(offset, length, TRUE);
+        return UnlockHeader(header, FALSE) && ok;
+    }
+    m_nHeaderLockCount = 0;
+    const ULONGLONG ranges[2][2] = {{0, kBlock}, {offset, length}};
+    BOOL ok = TRUE;
+    if (m_File.UnlockRanges(ranges, 2)) {
+        m_nRangeLocks -= 2;
+    } else {
+        ReportFileError();
+        ok = FALSE;
     }
     Release();
     return ok;
@@ -692,13 +716,14 @@ BOOL CVarBase::StoreBlocks(CVarData& record, BYTE* blocks, UINT n, BOOL assignId
     const ULONGLONG oldLength = ok ? m_File.GetLength() : 0;
     const ULONGLONG blockCount = (oldLength + kBlock - 1) / kBlock;
     UINT first = 0;
+    bool newLocked = false;
     if (ok) {
         first = FindFreeBlocksIn(n, blockCount > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<UINT>(blockCount));
         ok = first != 0;
     }
     if (ok) {
         // Forced: readers in other processes lock ranges, not the header.
-        const bool newLocked = LockRange(Offset(first), Offset(n), TRUE) != FALSE;
+        newLocked = LockRange(Offset(first), Offset(n), TRUE) != FALSE;
         CVarJournal::Region regions[3];
         UINT count = 0;
         if (assignId) {
@@ -724,9 +749,13 @@ BOOL CVarBase::StoreBlocks(CVarData& record, BYTE* blocks, UINT n, BOOL assignId
             cleared.newImage = CVarJournal::imageZeros;
         }
         ok = newLocked && WriteChange(regions, count, oldLength);
-        if (newLocked && !UnlockRange(Offset(first), Offset(n), TRUE)) ok = FALSE;
     }
     if (oldLocked && !UnlockRange(Offset(oldFirst), Offset(oldCount), TRUE)) ok = FALSE;
+    if (newLocked) {
+        if (!UnlockRangeAndHeader(Offset(first), Offset(n), header)) ok = FALSE;
+    } else {
+        UnlockHeader(header, FALSE);
+    }
     if (ok) {
         if (assignId) {
             std::memcpy(m_Header + 4, nextId, 4);
@@ -740,7 +769,6 @@ BOOL CVarBase::StoreBlocks(CVarData& record, BYTE* blocks, UINT n, BOOL assignId
     } else if (first != 0 || oldCount > 0) {
         InvalidateIndex();
     }
-    UnlockHeader(header, FALSE);
     Release();
     return ok;
 }
@@ -797,6 +825,7 @@ BOOL CVarBase::AppendBatch(CVarAppendBatch& batch)
     const ULONGLONG first64 = std::max<ULONGLONG>(1, (oldLength + kBlock - 1) / kBlock);
     ok = ok && first64 + total <= 0xFFFFFFFFull;
     const UINT first = static_cast<UINT>(first64);
+    bool locked = false;
     if (ok) {
         BYTE* p = batch.m_Blocks.data();
         for (UINT r = 0; r < count; ++r) {
@@ -814,10 +843,14 @@ BOOL CVarBase::AppendBatch(CVarAppendBatch& batch)
         regions[1].length = total * kBlock;
         regions[1].oldImage = regions[1].newImage = CVarJournal::imageNone;
         regions[1].newBytes = batch.m_Blocks.data();
-        const bool locked = LockRange(Offset(first), Offset(total), TRUE) != FALSE;
+        locked = LockRange(Offset(first), Offset(total), TRUE) != FALSE;
         ok = locked && WriteChange(regions, 2, oldLength);
-        if (locked && !UnlockRange(Offset(first), Offset(total), TRUE)) ok = FALSE;
         if (ok) std::memcpy(m_Header + 4, nextId, 4);
+    }
+    if (locked) {
+        if (!UnlockRangeAndHeader(Offset(first), Offset(total), header)) ok = FALSE;
+    } else {
+        UnlockHeader(header, FALSE);
     }
     if (ok) {
         try {
@@ -832,7 +865,6 @@ BOOL CVarBase::AppendBatch(CVarAppendBatch& batch)
         }
         batch.Clear();
     }
-    UnlockHeader(header, FALSE);
     Release();
     return ok;
 }

@@ -26,7 +26,8 @@
 // While this process holds the header lock, unforced range locks are
 // skipped. Adding a record holds the header lock from taking the id through
 // the search for free blocks until they are written, so two processes never
-// pick the same blocks or the same id.
+// pick the same blocks or the same id; the new blocks' forced lock ends with
+// the header's (one system call natively, CFile::UnlockRanges).
 //
 // Reads: a block read takes no lock while the journal's words (a view shared
 // by the processes, store/varjournal.h) show no change running before the
@@ -165,6 +166,9 @@ public:
 
     BOOL LockHeader(BYTE header[256]);
     BOOL UnlockHeader(BYTE header[256], BOOL write);
+    // UnlockRange (forced) of length bytes at offset and UnlockHeader
+    // without a write, in one call where the header's lock ends.
+    BOOL UnlockRangeAndHeader(ULONGLONG offset, ULONGLONG length, BYTE header[256]);
 
     BOOL LockRange(ULONGLONG offset, ULONGLONG length, BOOL force);
     BOOL UnlockRange(ULONGLONG offset, ULONGLONG length, BOOL force);

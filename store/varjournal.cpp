@@ -55,14 +55,27 @@ ULONGLONG CVarJournal::Checksum(const BYTE* data, size_t size)
     return h;
 }
 
-BOOL CVarJournal::Encode(ULONGLONG sequence, const ULONGLONG identity[2], ULONGLONG oldLength, const Region* regions,
-                         UINT count, std::vector<BYTE>& out)
+size_t CVarJournal::EncodedSize(const Region* regions, UINT count)
 {
     size_t size = kHeaderSize + kChecksumSize;
     for (UINT i = 0; i < count; ++i) size += RegionSize(regions[i]);
+    return size;
+}
+
+BOOL CVarJournal::Encode(ULONGLONG sequence, const ULONGLONG identity[2], ULONGLONG oldLength, const Region* regions,
+                         UINT count, std::vector<BYTE>& out)
+{
+    const size_t size = EncodedSize(regions, count);
     if (size > kSlotSize) return FALSE;
     out.resize(size);
-    BYTE* p = out.data();
+    EncodeInto(out.data(), size, sequence, identity, oldLength, regions, count);
+    return TRUE;
+}
+
+void CVarJournal::EncodeInto(BYTE* out, size_t size, ULONGLONG sequence, const ULONGLONG identity[2],
+                             ULONGLONG oldLength, const Region* regions, UINT count)
+{
+    BYTE* p = out;
     PutLe64(p, sequence);
     PutLe32(p + 8, kMagic);
     PutLe32(p + 12, static_cast<DWORD>(size));
@@ -89,8 +102,7 @@ BOOL CVarJournal::Encode(ULONGLONG sequence, const ULONGLONG identity[2], ULONGL
             p += r.length;
         }
     }
-    PutLe64(p, Checksum(out.data(), size - kChecksumSize));
-    return TRUE;
+    PutLe64(p, Checksum(out, size - kChecksumSize));
 }
 
 BOOL CVarJournal::Parse(const BYTE* data, UINT size, Entry* entry)
@@ -198,7 +210,9 @@ bool CVarJournal::SettleSlot(UINT slot, const Recover& recover)
 
 void CVarJournal::Unmap()
 {
+    if (m_pSlot) m_File.Unmap(m_pSlot - kPageSize, kPageSize + kSlotSize);
     if (m_pWords) m_File.Unmap(m_pWords, kPageSize);
+    m_pSlot = nullptr;
     m_pWords = nullptr;
 }
 
@@ -260,6 +274,13 @@ bool CVarJournal::OpenOnce(const CString& path, const Recover& recover, bool sha
         Unmap();
         m_File.Close();
         return false;
+    }
+    // The slot as a view too (with the page before it, where views may
+    // start); without one its entries are written to the file.
+    if (m_pWords) {
+        static_assert((kSlotSize % fw::kMapAlignment) == 0 && kPageSize <= fw::kMapAlignment, "slot views");
+        BYTE* view = static_cast<BYTE*>(m_File.MapShared(kPageSize + kSlotSize, SlotOffset(m_nSlot) - kPageSize));
+        if (view) m_pSlot = view + kPageSize;
     }
     m_bPending = FALSE;
     return true;
@@ -323,15 +344,24 @@ void CVarJournal::Close(bool remove)
 BOOL CVarJournal::Begin(const ULONGLONG identity[2], ULONGLONG oldLength, const Region* regions, UINT count)
 {
     if (!IsOpen()) return FALSE;
-    try {
-        if (!Encode(m_nSequence, identity, oldLength, regions, count, m_Buffer)) return FALSE;
-    } catch (const std::bad_alloc&) {
-        return FALSE;
-    }
     // A torn write leaves no whole entry, and a whole one counts only once
-    // its word says it runs: until then nothing was changed.
+    // its word says it runs: until then nothing was changed. Through the
+    // slot's view the entry is in the file once stored (the word, stored
+    // after it, is what a reader and a recovery look at first).
+    const size_t size = EncodedSize(regions, count);
+    if (size > kSlotSize) return FALSE;
+    BYTE* out = m_pSlot;
+    if (!out) {
+        try {
+            m_Buffer.resize(size);
+        } catch (const std::bad_alloc&) {
+            return FALSE;
+        }
+        out = m_Buffer.data();
+    }
     const ULONGLONG sequence = m_nSequence++;
-    if (!m_File.WriteAt(SlotOffset(m_nSlot), m_Buffer.data(), static_cast<UINT>(m_Buffer.size()))) return FALSE;
+    EncodeInto(out, size, sequence, identity, oldLength, regions, count);
+    if (!m_pSlot && !m_File.WriteAt(SlotOffset(m_nSlot), out, static_cast<UINT>(size))) return FALSE;
     if (!WriteWord(m_nSlot, 2 * sequence + 1)) {
         WriteWord(m_nSlot, 2 * sequence + 2);  // a torn start of it may read as running
         return FALSE;

@@ -23,8 +23,9 @@
 // ended stays in its slot until the next one overwrites it. On a local disk
 // the page is a view shared by the processes (CFile::MapShared): a word is
 // set by a store into memory, which the system keeps like a written byte
-// when the process is killed. Elsewhere, and through a test's OS layer, the
-// word is written to the file.
+// when the process is killed; so is the entry, through a view of the
+// writer's own slot (one system call less per change). Elsewhere, and
+// through a test's OS layer, both are written to the file.
 //
 // The words also let a reader do without range locks: a read that finds no
 // word odd before it and every word unchanged after it overlapped no change
@@ -135,6 +136,8 @@ public:
     // The bytes of an entry (E); FALSE when it would not fit into a slot.
     static BOOL Encode(ULONGLONG sequence, const ULONGLONG identity[2], ULONGLONG oldLength, const Region* regions,
                        UINT count, std::vector<BYTE>& out);
+    // E of an entry of these regions.
+    static size_t EncodedSize(const Region* regions, UINT count);
     // Reads an entry from the start of data; FALSE when data holds none whole.
     static BOOL Parse(const BYTE* data, UINT size, Entry* entry);
     static ULONGLONG Checksum(const BYTE* data, size_t size);
@@ -151,12 +154,17 @@ private:
     bool OpenOnce(const CString& path, const Recover& recover, bool share, bool* replaced);
     void Unmap();
 
+    // Writes the entry of size bytes (EncodedSize) into out.
+    static void EncodeInto(BYTE* out, size_t size, ULONGLONG sequence, const ULONGLONG identity[2],
+                           ULONGLONG oldLength, const Region* regions, UINT count);
+
     CFile m_File;
     CString m_strPath;
     UINT m_nSlot = 0;
     ULONGLONG m_nSequence = 0;  // of the next entry
     BOOL m_bPending = FALSE;
     std::vector<BYTE> m_Buffer;
-    // The shared view of the words, or nullptr.
+    // The shared views of the words and of this process's slot, or nullptr.
     ULONGLONG* m_pWords = nullptr;
+    BYTE* m_pSlot = nullptr;
 };

@@ -254,7 +254,25 @@ TEST_F(FileTest, SharedViewsOfOneFileAreOneMemoryWithItsBytes)
     EXPECT_EQ(v[1], 'b');
     EXPECT_EQ(v[4000], 0);
     EXPECT_TRUE(a.Unmap(v, 4096));
+
+    // A view from an offset: the file's bytes there, the file grown to the
+    // view's end, the bytes before it kept.
+    BYTE* later = static_cast<BYTE*>(a.MapShared(8192, fw::kMapAlignment));
+    ASSERT_TRUE(later != nullptr);
+    EXPECT_EQ(a.GetLength(), fw::kMapAlignment + 8192);
+    EXPECT_EQ(later[0], 0);
+    later[5] = 'Z';
+    c = 0;
+    EXPECT_EQ(a.ReadAt(fw::kMapAlignment + 5, &c, 1), 1u);
+    EXPECT_EQ(c, 'Z');
+    ASSERT_TRUE(a.WriteAt(fw::kMapAlignment + 8000, "Y", 1));
+    EXPECT_EQ(later[8000], 'Y');
+    EXPECT_TRUE(a.Unmap(later, 8192));
+    EXPECT_EQ(a.MapShared(4096, 100), nullptr);  // not on a multiple of the alignment
     a.Close();
+    bytes = ReadFileBytes(small);
+    EXPECT_EQ(bytes.substr(0, 3), "abc");
+    EXPECT_EQ(bytes[fw::kMapAlignment + 5], 'Z');
 }
 
 TEST_F(FileTest, CreateTruncatesNoTruncateKeeps)

@@ -90,6 +90,28 @@ TEST_F(FileLockTest, UnlockMustNameALockedRange)
     EXPECT_FALSE(holder.UnlockRange(10, 10));  // already unlocked
 }
 
+// Several ranges released at once: each named one, and none that lies
+// between them.
+TEST_F(FileLockTest, UnlockRangesReleasesTheNamedRangesOnly)
+{
+    const ULONGLONG named[2][2] = {{0, 10}, {50, 10}};
+    for (bool between : {false, true}) {
+        SCOPED_TRACE(between);
+        ASSERT_TRUE(holder.LockRange(0, 10));
+        ASSERT_TRUE(holder.LockRange(50, 10));
+        ASSERT_TRUE(!between || holder.LockRange(20, 10));
+        EXPECT_TRUE(holder.UnlockRanges(named, 2));
+        for (ULONGLONG at : {0, 9, 25, 50, 59}) {
+            const bool held = between && at == 25;
+            EXPECT_EQ(other.LockRange(at, 1) == FALSE, held) << at;
+            EXPECT_TRUE(held || other.UnlockRange(at, 1));
+        }
+        EXPECT_TRUE(!between || holder.UnlockRange(20, 10));
+        EXPECT_FALSE(holder.UnlockRanges(named, 2));  // held no more
+        EXPECT_EQ(holder.GetLastCause(), CFileException::lockViolation);
+    }
+}
+
 TEST_F(FileLockTest, LocksOfReadOnlyHandlesExcludeEachOther)
 {
     holder.Close();

@@ -142,6 +142,46 @@ TEST_F(StoreProcessTest, LockHeldByAnotherProcessFailsAfterTheTimeOutWithoutAMes
     for (int fd : {held[0], held[1], release[0], release[1]}) close(fd);
 }
 
+// A change whose process died after its entry and part of its write, the
+// entry stored through the view of the journal slot (the real OS layer):
+// the next open puts the old bytes back.
+TEST_F(StoreProcessTest, ChangeOfADeadProcessIsRolledBackFromItsEntry)
+{
+    for (int i = 1; i <= 3; ++i) {
+        TestContact c;
+        Fill(c, i, 300);
+        ASSERT_TRUE(c.Insert());
+    }
+    store().Close();
+    const std::string before = Bytes();
+    ASSERT_GE(before.size(), 5u * 256);
+    const CString p = path;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        CFile file;
+        ULONGLONG identity[2];
+        if (!file.Open(p, CFile::modeReadWrite | CFile::shareDenyNone) || !file.GetIdentity(identity)) _exit(2);
+        CVarJournal journal;
+        if (!journal.Open(p + ".jnl", [](const CVarJournal::Entry&) { return true; })) _exit(3);
+        const std::string old = before.substr(3 * 256, 512), fresh(512, 'N');
+        CVarJournal::Region region;
+        region.offset = 3 * 256;
+        region.length = 512;
+        region.oldImage = region.newImage = CVarJournal::imageBytes;
+        region.oldBytes = reinterpret_cast<const BYTE*>(old.data());
+        region.newBytes = reinterpret_cast<const BYTE*>(fresh.data());
+        if (!journal.Begin(identity, before.size(), &region, 1)) _exit(4);
+        if (!file.WriteAt(region.offset, fresh.data(), 300)) _exit(5);
+        _exit(0);  // the entry never ended
+    }
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(ExitCodeOf(pid), 0);
+    ASSERT_NE(Bytes(), before);
+    EXPECT_NE(store().GetNextId(), 0u);  // opens, and so recovers
+    store().Close();
+    EXPECT_TRUE(Bytes() == before);
+}
+
 // One step of the crash test's writer: an insert of one new key, a batch
 // of new keys, a rewrite that grows or shrinks a key's record across
 // blocks, or a delete.
