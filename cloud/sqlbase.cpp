@@ -8,11 +8,11 @@
 #include "base/filehelpers.h"
 #include "base/folders.h"
 #include "base/language.h"
-#include "base/md5.h"
 #include "base/syshelpers.h"
 #include "base/textconv.h"
 #include "cloud/cloudcontroller.h"
 #include "cloud/cloudstatus.h"
+#include "fw/crypto.h"
 #include "fw/file.h"
 #include "fw/stdiofile.h"
 
@@ -77,30 +77,22 @@ CString HostOfUrl(const CString& url)
     return rest;
 }
 
+// Lower-case hex; empty when the platform refused to hash.
 CString HmacMd5Hex(const CString& key, const CString& data)
 {
-    BYTE block[64] = {};
-    if (key.GetLength() > 64) {
-        CMD5 digest(key);
-        memcpy(block, digest.GetDigest(), 16);
-    } else {
-        memcpy(block, key.GetString(), static_cast<size_t>(key.GetLength()));
+    BYTE mac[kMd5DigestSize];
+    if (!HmacMd5(key.GetString(), static_cast<size_t>(key.GetLength()), data.GetString(),
+                 static_cast<size_t>(data.GetLength()), mac)) {
+        return CString();
     }
-    BYTE inner[64];
-    BYTE outer[64];
-    for (int i = 0; i < 64; ++i) {
-        inner[i] = static_cast<BYTE>(block[i] ^ 0x36);
-        outer[i] = static_cast<BYTE>(block[i] ^ 0x5c);
+    static const char hex[] = "0123456789abcdef";
+    char text[2 * kMd5DigestSize + 1];
+    for (int i = 0; i < kMd5DigestSize; ++i) {
+        text[2 * i] = hex[mac[i] >> 4];
+        text[2 * i + 1] = hex[mac[i] & 0x0F];
     }
-    CMD5 first;
-    first.Update(inner, 64);
-    first.Update(data.GetString(), static_cast<size_t>(data.GetLength()));
-    first.Final();
-    CMD5 second;
-    second.Update(outer, 64);
-    second.Update(first.GetDigest(), 16);
-    second.Final();
-    return second.GetHexDigest();
+    text[2 * kMd5DigestSize] = '\0';
+    return CString(text);
 }
 
 }  // namespace
@@ -404,7 +396,9 @@ BOOL CSqlBase::LoginFromFile(CSqlItemList& reply)
     if (!FileExists(path)) return FALSE;
     CSqlItem row;
     if (!row.ReadKeyValueFile(path) || row.GetFieldCount() == 0) return FALSE;
-    if (row.GetText("mac") != ComputeConnectionMac(row, m_strPassword)) return FALSE;
+    // A MAC that could not be computed matches nothing, not even an empty one.
+    const CString mac = ComputeConnectionMac(row, m_strPassword);
+    if (mac.IsEmpty() || row.GetText("mac") != mac) return FALSE;
     if (row.GetText("user").CompareNoCase(m_strUser) != 0) return FALSE;
     CString dataHost = HostOfUrl(row.GetText("dburl"));
     if (dataHost.IsEmpty() || dataHost.CompareNoCase(HostOfUrl(GetLoginUrl())) != 0) return FALSE;

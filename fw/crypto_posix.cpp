@@ -55,6 +55,15 @@ bool HmacSha256(const void* key, size_t keyLength, const void* data, size_t leng
            size == CSha256::kDigestSize;
 }
 
+bool HmacMd5(const void* key, size_t keyLength, const void* data, size_t length, BYTE mac[kMd5DigestSize])
+{
+    if (keyLength > INT_MAX) return false;
+    unsigned int size = 0;
+    return HMAC(EVP_md5(), NotNull(key), static_cast<int>(keyLength), static_cast<const unsigned char*>(NotNull(data)),
+                length, mac, &size) != nullptr &&
+           size == kMd5DigestSize;
+}
+
 bool Pbkdf2HmacSha256(const void* password, size_t passwordLength, const void* salt, size_t saltLength,
                       DWORD iterations, BYTE* derived, size_t derivedLength)
 {

@@ -9,31 +9,40 @@ namespace {
 
 bool Ok(NTSTATUS status) { return status >= 0; }
 
-// The SHA-256 provider, plain or for HMAC; null when the platform has none.
+// The providers, opened at first use; null when the platform has none.
+BCRYPT_ALG_HANDLE OpenProvider(LPCWSTR algorithm, ULONG flags)
+{
+    BCRYPT_ALG_HANDLE h = nullptr;
+    return Ok(BCryptOpenAlgorithmProvider(&h, algorithm, nullptr, flags)) ? h : nullptr;
+}
+
+// SHA-256, plain or for HMAC.
 BCRYPT_ALG_HANDLE Provider(bool hmac)
 {
-    static const BCRYPT_ALG_HANDLE plain = [] {
-        BCRYPT_ALG_HANDLE h = nullptr;
-        return Ok(BCryptOpenAlgorithmProvider(&h, BCRYPT_SHA256_ALGORITHM, nullptr, 0)) ? h : nullptr;
-    }();
-    static const BCRYPT_ALG_HANDLE keyed = [] {
-        BCRYPT_ALG_HANDLE h = nullptr;
-        return Ok(BCryptOpenAlgorithmProvider(&h, BCRYPT_SHA256_ALGORITHM, nullptr, BCRYPT_ALG_HANDLE_HMAC_FLAG))
-                   ? h
-                   : nullptr;
-    }();
+    static const BCRYPT_ALG_HANDLE plain = OpenProvider(BCRYPT_SHA256_ALGORITHM, 0);
+    static const BCRYPT_ALG_HANDLE keyed = OpenProvider(BCRYPT_SHA256_ALGORITHM, BCRYPT_ALG_HANDLE_HMAC_FLAG);
     return hmac ? keyed : plain;
 }
 
-BCRYPT_HASH_HANDLE NewHash(bool hmac, const void* key, size_t keyLength)
+BCRYPT_ALG_HANDLE Md5HmacProvider()
 {
-    BCRYPT_ALG_HANDLE provider = Provider(hmac);
+    static const BCRYPT_ALG_HANDLE keyed = OpenProvider(BCRYPT_MD5_ALGORITHM, BCRYPT_ALG_HANDLE_HMAC_FLAG);
+    return keyed;
+}
+
+BCRYPT_HASH_HANDLE NewHashOf(BCRYPT_ALG_HANDLE provider, bool hmac, const void* key, size_t keyLength)
+{
     BCRYPT_HASH_HANDLE hash = nullptr;
     if (!provider || keyLength > MAXDWORD) return nullptr;
     static UCHAR none = 0;
     PUCHAR secret = hmac ? (keyLength ? static_cast<PUCHAR>(const_cast<void*>(key)) : &none) : nullptr;
     if (!Ok(BCryptCreateHash(provider, &hash, nullptr, 0, secret, static_cast<ULONG>(keyLength), 0))) return nullptr;
     return hash;
+}
+
+BCRYPT_HASH_HANDLE NewHash(bool hmac, const void* key, size_t keyLength)
+{
+    return NewHashOf(Provider(hmac), hmac, key, keyLength);
 }
 
 // Data in pieces a ULONG can count.
@@ -49,14 +58,18 @@ bool HashData(BCRYPT_HASH_HANDLE hash, const void* data, size_t length)
     return true;
 }
 
+bool Finish(BCRYPT_HASH_HANDLE hash, const void* data, size_t length, BYTE* digest, ULONG digestSize)
+{
+    if (!hash) return false;
+    const bool ok = HashData(hash, data, length) && Ok(BCryptFinishHash(hash, digest, digestSize, 0));
+    BCryptDestroyHash(hash);
+    return ok;
+}
+
 bool HashOnce(bool hmac, const void* key, size_t keyLength, const void* data, size_t length,
               BYTE digest[CSha256::kDigestSize])
 {
-    BCRYPT_HASH_HANDLE hash = NewHash(hmac, key, keyLength);
-    if (!hash) return false;
-    const bool ok = HashData(hash, data, length) && Ok(BCryptFinishHash(hash, digest, CSha256::kDigestSize, 0));
-    BCryptDestroyHash(hash);
-    return ok;
+    return Finish(NewHash(hmac, key, keyLength), data, length, digest, CSha256::kDigestSize);
 }
 
 }  // namespace
@@ -97,6 +110,11 @@ bool HmacSha256(const void* key, size_t keyLength, const void* data, size_t leng
                 BYTE mac[CSha256::kDigestSize])
 {
     return HashOnce(true, key, keyLength, data, length, mac);
+}
+
+bool HmacMd5(const void* key, size_t keyLength, const void* data, size_t length, BYTE mac[kMd5DigestSize])
+{
+    return Finish(NewHashOf(Md5HmacProvider(), true, key, keyLength), data, length, mac, kMd5DigestSize);
 }
 
 bool Pbkdf2HmacSha256(const void* password, size_t passwordLength, const void* salt, size_t saltLength,

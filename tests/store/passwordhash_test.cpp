@@ -55,6 +55,25 @@ TEST(Sha256Test, HmacVectors)
     }
 }
 
+// RFC 2202 test cases 1, 2 and 6 (key longer than a block), and an empty key.
+TEST(HmacMd5Test, StandardVectors)
+{
+    struct Case {
+        std::string key, data, mac;
+    } cases[] = {
+        {std::string(16, '\x0b'), "Hi There", "9294727a3638bb1c13f48ef8158bfc9d"},
+        {"Jefe", "what do ya want for nothing?", "750c783e6ab0b503eaa86e310a5db738"},
+        {std::string(80, '\xaa'), "Test Using Larger Than Block-Size Key - Hash Key First",
+         "6b1ab7fe4bd7bf8f0b62e6ce61b9d0cd"},
+        {"", "", "74e6f7298a9c2d168935f58c001bad88"},
+    };
+    for (const Case& c : cases) {
+        BYTE mac[kMd5DigestSize];
+        ASSERT_TRUE(HmacMd5(c.key.data(), c.key.size(), c.data.data(), c.data.size(), mac));
+        EXPECT_EQ(c.mac, Hex(mac, kMd5DigestSize)) << c.data;
+    }
+}
+
 // RFC 7914 section 11.
 TEST(Sha256Test, Pbkdf2Vectors)
 {
