@@ -4,6 +4,7 @@
 #include "base/filehelpers.h"
 #include "base/folders.h"
 #include "contacts/adress.h"
+#include "contacts/cardfill.h"
 #include "contacts/contactos.h"
 #include "contacts/handover.h"
 #include "contacts/gruppen.h"
@@ -51,6 +52,19 @@ int LoadContactGroups()
     for (int i = 0; i < GROUP_COUNT; ++i)
         named += groups.GetName(i).IsEmpty() ? 0 : 1;
     return named;
+}
+
+void StartContactsPagePrefill()
+{
+    // As the page reads them when it opens.
+    CCtrlFields fields;
+    CStammDaten().GetCtrlFields(fields);
+    StartGalleryPrefill(fields, CCardLabels::Load(), GetGroupFilter());
+}
+
+void DiscardContactsPagePrefill()
+{
+    DiscardGalleryPrefill();
 }
 
 int CountContacts()
