@@ -9,6 +9,8 @@
 #include "contacts/handover.h"
 #include "contacts/gruppen.h"
 #include "contacts/homedata.h"
+#include "fw/osenv.h"
+#include "store/varbase.h"
 
 namespace {
 
@@ -56,6 +58,12 @@ int LoadContactGroups()
 
 void StartContactsPagePrefill()
 {
+    // A thread takes about as long to start under Wine as the page takes
+    // to read 3,000 contacts itself: smaller stores are left to the page.
+    const ULONGLONG kPrefillBytes = 1024 * 1024;
+    fw::OsFileInfo file;
+    if (!fw::GetFileInfo(GetVarBase().GetPath(), &file) || file.size < kPrefillBytes)
+        return;
     // As the page reads them when it opens.
     CCtrlFields fields;
     CStammDaten().GetCtrlFields(fields);

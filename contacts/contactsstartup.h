@@ -15,8 +15,9 @@ void RegisterContactTables();
 // when the file could not be read.
 int LoadContactGroups();
 // The contacts page's cards under its stored settings, read on a worker
-// (StartGalleryPrefill) for a first page that is the contacts page. Until
-// that page takes them, or DiscardContactsPagePrefill, the store is the
+// (StartGalleryPrefill) for a first page that is the contacts page, when
+// the store file holds 1 MB or more (about 4,000 contacts). Until that
+// page takes them, or DiscardContactsPagePrefill, the store is the
 // worker's.
 void StartContactsPagePrefill();
 void DiscardContactsPagePrefill();
