@@ -30,6 +30,7 @@ protected:
     void OfferLanguages();
     BOOL HandleVersionSwitch();
     void OpenRecordStore();
+    void StartFirstPagePrefill();
     CMainFrame* CreateMainFrame();
     void ShowMainFrame(CMainFrame* frame);
     BOOL ConnectOnlineStore(CMainFrame* frame);

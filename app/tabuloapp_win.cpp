@@ -238,6 +238,7 @@ BOOL Ctabulo2App::InitInstance()
     if (HandleVersionSwitch())
         return FALSE;
     OpenRecordStore();
+    StartFirstPagePrefill();
     CMainFrame* frame = CreateMainFrame();
     if (!frame)
         return FALSE;
@@ -250,7 +251,13 @@ BOOL Ctabulo2App::InitInstance()
         return FALSE;
     ShowFirstPage(frame, first);
     StartServicesAfterFirstPage();
-    frame->SetWindowText(GetTranslatedString(IDS_APP_TITLE));
+    // The page has set it before the frame showed: set again, the same text
+    // would only draw the caption once more.
+    const CString title = GetTranslatedString(IDS_APP_TITLE);
+    char shown[256] = "";
+    ::GetWindowTextA(frame->m_hWnd, shown, sizeof(shown));
+    if (title != shown)
+        frame->SetWindowText(title);
     m_bChecksPending = TRUE;
     return TRUE;
 }
@@ -317,6 +324,21 @@ void Ctabulo2App::OpenRecordStore()
     // A restore ended between its steps leaves its staging files behind.
     RemoveRestoreLeftovers();
     GetVarBase().SetPath(GetDataPath("kontakte3.vdt"));
+}
+
+// The contacts page as the first page of the local store, without a start
+// password before it: its cards are read on a worker while the frame is
+// made, and the page takes them. Until then nothing else here uses the
+// store.
+void Ctabulo2App::StartFirstPagePrefill()
+{
+    if (ChooseStartPage() != VIEW_KONTAKTE || CStammDaten().HasPassword())
+        return;
+    CCloudController& cloud = GetCloudController();
+    cloud.LoadAccount();
+    if (cloud.m_nUse != 0)
+        return;
+    StartContactsPagePrefill();
 }
 
 // The main frame from resource 128, maximised but not yet shown, without a
@@ -553,6 +575,8 @@ BOOL Ctabulo2App::OnIdle(LONG count)
 
 int Ctabulo2App::ExitInstance()
 {
+    // Before the store closes.
+    DiscardContactsPagePrefill();
     if (m_bPrivateFontAdded)
         ::RemoveFontResourceExA(m_strKixFont, FR_PRIVATE, nullptr);
     m_bPrivateFontAdded = FALSE;

@@ -330,6 +330,9 @@ void CAdressCtrl::PaintCards(HDC dc, const RECT& client)
     GetCardsInColumns(m_nFirstColumn, m_nFirstColumn + visible - 1, begin, end);
     if (DrawsSymbols(begin, end))
         EnsureSymbolImages();
+    // The cards select their fonts and colours without putting them back:
+    // the DC's state is restored once, after the last card.
+    CDCState state(dc);
     for (int i = begin; i < end; ++i)
         DrawCard(dc, *m_Cards[(size_t)i], i == m_nSelected, area);
 }
@@ -338,7 +341,6 @@ void CAdressCtrl::DrawCard(HDC dc, const CAdressCard& card, bool selected, const
 {
     if (card.m_Lines.GetSize() == 0 || card.m_nColumn < 0)
         return;
-    CDCState state(dc);
     const int L = area.left;
     const int T = area.top;
     const int W = m_nColumnWidth;
@@ -363,7 +365,7 @@ void CAdressCtrl::DrawCard(HDC dc, const CAdressCard& card, bool selected, const
 void CAdressCtrl::DrawCardHeading(HDC dc, const CAdressCard& card, bool selected, const RECT& cardRect)
 {
     const int pad = Pad();
-    CDCSelect font(dc, m_HeadingFont);
+    ::SelectObject(dc, m_HeadingFont.GetSafeHandle());
     RECT headingRect = {cardRect.left + pad / 2, cardRect.top - pad / 5, cardRect.right - pad / 2,
                         cardRect.top + m_nLineHeight + pad / 4};
     DrawCardLine(dc, card.m_Lines[0], headingRect, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS,
@@ -405,7 +407,7 @@ void CAdressCtrl::DrawCardLines(HDC dc, const CAdressCard& card, bool selected, 
     const int pad = Pad();
     const int H = m_nLineHeight;
     const COLORREF text = card.m_crText == 1 ? m_crText : card.m_crText;
-    CDCSelect font(dc, m_TextFont);
+    ::SelectObject(dc, m_TextFont.GetSafeHandle());
     const UINT flags = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
     for (int i = 1; i < card.m_Lines.GetSize(); ++i) {
         const int top = cardRect.top + 5 + i * H;

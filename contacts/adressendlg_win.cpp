@@ -129,7 +129,9 @@ BOOL CAdressenDlg::OnInitDialog()
 
 void CAdressenDlg::FillCards()
 {
-    FillGallery(m_Gallery, m_Fields, m_Labels, GetGroupFilter(), m_strSearch);
+    // The start-up's first page takes the cards read while the frame was made.
+    if (!TakeGalleryPrefill(m_Gallery, m_Fields, m_Labels, GetGroupFilter(), m_strSearch))
+        FillGallery(m_Gallery, m_Fields, m_Labels, GetGroupFilter(), m_strSearch);
 }
 
 int CAdressenDlg::AddOrUpdateCard(const CAdress& record, int index)

@@ -1,7 +1,11 @@
 #include "contacts/cardfill.h"
 
 #include <cstring>
+#include <memory>
+#include <system_error>
+#include <thread>
 
+#include "base/fileerror.h"
 #include "base/language.h"
 #include "contacts/adress.h"
 
@@ -182,8 +186,11 @@ BOOL IsCardShown(const CAdress& record, int groupFilter, const CString& lowerSea
     return lowerSearch.IsEmpty() || record.ContainsText(lowerSearch);
 }
 
-int FillGallery(CCardGallery& gallery, const CCtrlFields& fields, const CCardLabels& labels, int groupFilter,
-                const CString& searchText)
+namespace {
+
+// FillGallery, reading the local store file only when localOnly.
+int Fill(CCardGallery& gallery, const CCtrlFields& fields, const CCardLabels& labels, int groupFilter,
+         const CString& searchText, bool localOnly)
 {
     gallery.RemoveAllForRefill();
     CString lower = searchText;
@@ -191,7 +198,7 @@ int FillGallery(CCardGallery& gallery, const CCtrlFields& fields, const CCardLab
     CAdress record;
     // One array for the lines of every card, copied into the card.
     CStringArray lines;
-    while (record.ReadNext()) {
+    while (localOnly ? record.ReadNextLocal() : record.ReadNext()) {
         if (!IsCardShown(record, groupFilter, lower))
             continue;
         BuildCardLines(record, fields, labels, lines);
@@ -201,4 +208,107 @@ int FillGallery(CCardGallery& gallery, const CCtrlFields& fields, const CCardLab
     gallery.m_bNeedSort = 1;
     gallery.SortCards();
     return gallery.GetCount();
+}
+
+}  // namespace
+
+int FillGallery(CCardGallery& gallery, const CCtrlFields& fields, const CCardLabels& labels, int groupFilter,
+                const CString& searchText)
+{
+    return Fill(gallery, fields, labels, groupFilter, searchText, false);
+}
+
+namespace {
+
+// The settings a card's lines depend on (columns and photos only place
+// and size the cards).
+bool SameLineFields(const CCtrlFields& a, const CCtrlFields& b)
+{
+    return a.m_bNumber == b.m_bNumber && a.m_bPhone == b.m_bPhone && a.m_bFax == b.m_bFax &&
+           a.m_bEmail == b.m_bEmail && a.m_bInternet == b.m_bInternet && a.m_bBirthday == b.m_bBirthday &&
+           a.m_bCountry == b.m_bCountry && a.m_bExtraFields == b.m_bExtraFields &&
+           a.m_bSalutation == b.m_bSalutation;
+}
+
+bool SameLabels(const CCardLabels& a, const CCardLabels& b)
+{
+    if (a.phone != b.phone || a.office != b.office || a.mobile != b.mobile || a.number != b.number ||
+        a.fax != b.fax || a.email != b.email || a.internet != b.internet || a.birthday != b.birthday)
+        return false;
+    for (int i = 0; i < 3; ++i)
+        if (a.captions[i] != b.captions[i])
+            return false;
+    return true;
+}
+
+struct CGalleryPrefill {
+    CCtrlFields fields;
+    CCardLabels labels;
+    int groupFilter = -1;
+    CCardGallery cards;
+    CStringArray errors;
+    std::thread worker;
+
+    ~CGalleryPrefill()
+    {
+        if (worker.joinable())
+            worker.join();
+    }
+};
+
+std::unique_ptr<CGalleryPrefill> g_prefill;
+
+// The pending prefill, ended: the caller owns it.
+std::unique_ptr<CGalleryPrefill> EndPrefill()
+{
+    std::unique_ptr<CGalleryPrefill> prefill = std::move(g_prefill);
+    if (prefill && prefill->worker.joinable())
+        prefill->worker.join();
+    return prefill;
+}
+
+}  // namespace
+
+void StartGalleryPrefill(const CCtrlFields& fields, const CCardLabels& labels, int groupFilter)
+{
+    if (g_prefill)
+        return;
+    std::unique_ptr<CGalleryPrefill> prefill(new CGalleryPrefill);
+    prefill->fields = fields;
+    prefill->labels = labels;
+    prefill->groupFilter = groupFilter;
+    CGalleryPrefill* p = prefill.get();
+    try {
+        p->worker = std::thread([p] {
+            // Errors wait for the UI thread, which shows them when it takes the cards.
+            CFileErrorCollector collector;
+            // The local file only: the online store's connection is made
+            // on the UI thread meanwhile (a prefill is not made for it).
+            Fill(p->cards, p->fields, p->labels, p->groupFilter, CString(), true);
+            p->errors.Copy(collector.m_Texts);
+        });
+    } catch (const std::system_error&) {
+        return;
+    }
+    g_prefill = std::move(prefill);
+}
+
+BOOL TakeGalleryPrefill(CCardGallery& gallery, const CCtrlFields& fields, const CCardLabels& labels,
+                        int groupFilter, const CString& searchText)
+{
+    if (!g_prefill)
+        return FALSE;
+    std::unique_ptr<CGalleryPrefill> prefill = EndPrefill();
+    if (!searchText.IsEmpty() || groupFilter != prefill->groupFilter || !SameLineFields(fields, prefill->fields) ||
+        !SameLabels(labels, prefill->labels))
+        return FALSE;
+    gallery.TakeCards(prefill->cards);
+    for (INT_PTR i = 0; i < prefill->errors.GetSize(); ++i)
+        ShowFileErrorText(prefill->errors[i]);
+    return TRUE;
+}
+
+void DiscardGalleryPrefill()
+{
+    EndPrefill();
 }

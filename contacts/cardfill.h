@@ -59,3 +59,19 @@ BOOL IsCardShown(const CAdress& record, int groupFilter, const CString& lowerSea
 // Returns the number of cards.
 int FillGallery(CCardGallery& gallery, const CCtrlFields& fields, const CCardLabels& labels, int groupFilter,
                 const CString& searchText);
+
+// The fill of the start-up's first page, made on a worker thread while the
+// frame is made: FillGallery of the local store file without a search
+// text, for a start that does not use the online store. Between the start
+// and the take (or the discard) the store is the worker's: the caller
+// makes no other use of it. A second start while one is pending does
+// nothing.
+void StartGalleryPrefill(const CCtrlFields& fields, const CCardLabels& labels, int groupFilter);
+// Waits for a pending prefill and ends it. TRUE when it was made for these
+// settings: its cards are then gallery's (the cards it had are gone), as
+// FillGallery would have made them, and the file errors it met are shown.
+// FALSE (gallery unchanged) for other settings or without a prefill.
+BOOL TakeGalleryPrefill(CCardGallery& gallery, const CCtrlFields& fields, const CCardLabels& labels,
+                        int groupFilter, const CString& searchText);
+// Waits for a pending prefill and drops its cards.
+void DiscardGalleryPrefill();

@@ -328,6 +328,17 @@ void CCardGallery::ReleaseSpareCards()
     m_Spare.shrink_to_fit();
 }
 
+void CCardGallery::TakeCards(CCardGallery& other)
+{
+    RemoveAll();
+    ReleaseSpareCards();
+    m_Cards.swap(other.m_Cards);
+    other.RemoveAll();
+    m_bNeedSort = other.m_bNeedSort;
+    other.m_bNeedSort = 1;
+    UpdateHeights();
+}
+
 void CCardGallery::RemoveAll()
 {
     m_Cards.clear();

@@ -146,6 +146,9 @@ public:
     // (a refill); ReleaseSpareCards frees what was not used again.
     void RemoveAllForRefill();
     void ReleaseSpareCards();
+    // The cards of other, in its order, replace these; other is left
+    // empty. Their heights follow this gallery's settings.
+    void TakeCards(CCardGallery& other);
     void SortCards();
     int FindCard(DWORD id) const;
     int FindLetter(char letter) const;

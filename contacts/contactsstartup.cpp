@@ -4,10 +4,13 @@
 #include "base/filehelpers.h"
 #include "base/folders.h"
 #include "contacts/adress.h"
+#include "contacts/cardfill.h"
 #include "contacts/contactos.h"
 #include "contacts/handover.h"
 #include "contacts/gruppen.h"
 #include "contacts/homedata.h"
+#include "fw/osenv.h"
+#include "store/varbase.h"
 
 namespace {
 
@@ -51,6 +54,25 @@ int LoadContactGroups()
     for (int i = 0; i < GROUP_COUNT; ++i)
         named += groups.GetName(i).IsEmpty() ? 0 : 1;
     return named;
+}
+
+void StartContactsPagePrefill()
+{
+    // A thread takes about as long to start under Wine as the page takes
+    // to read 3,000 contacts itself: smaller stores are left to the page.
+    const ULONGLONG kPrefillBytes = 1024 * 1024;
+    fw::OsFileInfo file;
+    if (!fw::GetFileInfo(GetVarBase().GetPath(), &file) || file.size < kPrefillBytes)
+        return;
+    // As the page reads them when it opens.
+    CCtrlFields fields;
+    CStammDaten().GetCtrlFields(fields);
+    StartGalleryPrefill(fields, CCardLabels::Load(), GetGroupFilter());
+}
+
+void DiscardContactsPagePrefill()
+{
+    DiscardGalleryPrefill();
 }
 
 int CountContacts()

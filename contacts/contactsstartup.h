@@ -14,6 +14,13 @@ void RegisterContactTables();
 // read the file again); the number of named groups, CONTACTS_NOT_IN_USE
 // when the file could not be read.
 int LoadContactGroups();
+// The contacts page's cards under its stored settings, read on a worker
+// (StartGalleryPrefill) for a first page that is the contacts page, when
+// the store file holds 1 MB or more (about 4,000 contacts). Until that
+// page takes them, or DiscardContactsPagePrefill, the store is the
+// worker's.
+void StartContactsPagePrefill();
+void DiscardContactsPagePrefill();
 // Number of contacts in the active store (all read).
 int CountContacts();
 // Number of contacts in the local store file, also while the online store

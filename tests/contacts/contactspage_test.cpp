@@ -6,6 +6,7 @@
 
 #include <set>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -158,6 +159,26 @@ TEST(CardLines, CaptionsAndLabels)
     EXPECT_EQ(std::string("ohne"), std::string(FormatCardLabel("ohne", "x")));
 }
 
+// Card by card: lines, key, photo, place, symbol and colours.
+void ExpectSameCards(const CCardGallery& expected, const CCardGallery& actual)
+{
+    ASSERT_EQ(expected.GetCount(), actual.GetCount());
+    for (int i = 0; i < expected.GetCount(); ++i) {
+        const CAdressCard& a = *actual.GetCard(i);
+        const CAdressCard& b = *expected.GetCard(i);
+        ASSERT_EQ(b.m_Lines.GetSize(), a.m_Lines.GetSize()) << i;
+        for (int k = 0; k < b.m_Lines.GetSize(); ++k)
+            EXPECT_EQ(std::string(b.m_Lines[k]), std::string(a.m_Lines[k])) << i << " " << k;
+        EXPECT_EQ(std::string(b.m_strSortKey), std::string(a.m_strSortKey)) << i;
+        EXPECT_EQ(std::string(b.m_strPhoto), std::string(a.m_strPhoto)) << i;
+        EXPECT_EQ(std::make_tuple(b.m_bHasBitmap, b.m_nHeight, b.m_dwId, b.m_nColumn, b.m_nRow, b.m_nSymbol,
+                                  b.m_crHeading, b.m_crText),
+                  std::make_tuple(a.m_bHasBitmap, a.m_nHeight, a.m_dwId, a.m_nColumn, a.m_nRow, a.m_nSymbol,
+                                  a.m_crHeading, a.m_crText))
+            << i;
+    }
+}
+
 class ContactsPageTest : public ContactStoreTest {
 protected:
     ~ContactsPageTest() override { SetGroupFilter(-1); }
@@ -229,20 +250,7 @@ TEST_F(ContactsPageTest, RefillGivesTheCardsOfAFreshFill)
     auto expectFresh = [&](int filter, const char* search) {
         CCardGallery fresh;
         ASSERT_EQ(FillGallery(fresh, fields, labels, filter, search), Fill(filter, search));
-        for (int i = 0; i < fresh.GetCount(); ++i) {
-            const CAdressCard& a = *gallery.GetCard(i);
-            const CAdressCard& b = *fresh.GetCard(i);
-            ASSERT_EQ(b.m_Lines.GetSize(), a.m_Lines.GetSize()) << i;
-            for (int k = 0; k < b.m_Lines.GetSize(); ++k)
-                EXPECT_EQ(std::string(b.m_Lines[k]), std::string(a.m_Lines[k])) << i << " " << k;
-            EXPECT_EQ(std::string(b.m_strSortKey), std::string(a.m_strSortKey)) << i;
-            EXPECT_EQ(std::string(b.m_strPhoto), std::string(a.m_strPhoto)) << i;
-            EXPECT_EQ(std::make_tuple(b.m_bHasBitmap, b.m_nHeight, b.m_dwId, b.m_nColumn, b.m_nRow, b.m_nSymbol,
-                                      b.m_crHeading, b.m_crText),
-                      std::make_tuple(a.m_bHasBitmap, a.m_nHeight, a.m_dwId, a.m_nColumn, a.m_nRow, a.m_nSymbol,
-                                      a.m_crHeading, a.m_crText))
-                << i;
-        }
+        ExpectSameCards(fresh, gallery);
     };
     expectFresh(-1, "");
     gallery.LayoutColumns();
@@ -254,6 +262,77 @@ TEST_F(ContactsPageTest, RefillGivesTheCardsOfAFreshFill)
     expectFresh(-1, "");
     expectFresh(-1, "niemand");
     expectFresh(-1, "");
+}
+
+// The start-up's first page takes the cards a worker read for its
+// settings: the cards its own fill makes, the heights after its display
+// settings, its old cards gone. Other settings, a search text or nothing
+// pending leave the page to fill itself.
+TEST_F(ContactsPageTest, PrefillGivesThePageTheCardsOfItsOwnFill)
+{
+    Store("Zander", "", 2);
+    Store("", "Bo Adler");
+    Store("", "Erika Mustermann", 2);
+    CAdress photo;
+    photo.feld[3] = "Anna Bild";
+    photo.feld[FIELD_PHOTO] = "anna.jpg";
+    photo.symbol = 3;
+    ASSERT_TRUE(photo.Insert());
+    CCardGallery fresh;
+    for (CCardGallery* g : {&fresh, &gallery}) {
+        g->m_bShowPhotos = 1;
+        g->m_bFlat = 1;
+    }
+    ASSERT_EQ(4, FillGallery(fresh, fields, labels, -1, ""));
+    ASSERT_EQ(2, Fill(2, ""));
+    gallery.SetSelection(1);
+    StartGalleryPrefill(fields, labels, -1);
+    ASSERT_TRUE(TakeGalleryPrefill(gallery, fields, labels, -1, ""));
+    ExpectSameCards(fresh, gallery);
+    EXPECT_EQ(-1, gallery.m_nSelected);
+    EXPECT_FALSE(TakeGalleryPrefill(gallery, fields, labels, -1, ""));
+
+    CCtrlFields fax = fields;
+    fax.m_bFax = 1;
+    CCardLabels phone = labels;
+    phone.phone = "Tel. %s";
+    const struct {
+        const char* what;
+        CCtrlFields fields;
+        CCardLabels labels;
+        int filter;
+        const char* search;
+    } others[] = {
+        {"fields", fax, labels, -1, ""},
+        {"labels", fields, phone, -1, ""},
+        {"group", fields, labels, 2, ""},
+        {"search", fields, labels, -1, "adler"},
+    };
+    for (const auto& other : others) {
+        ASSERT_EQ(2, Fill(2, ""));
+        StartGalleryPrefill(fields, labels, -1);
+        EXPECT_FALSE(TakeGalleryPrefill(gallery, other.fields, other.labels, other.filter, other.search))
+            << other.what;
+        EXPECT_EQ(2, gallery.GetCount()) << other.what;
+        EXPECT_FALSE(TakeGalleryPrefill(gallery, fields, labels, -1, "")) << other.what;
+    }
+    StartGalleryPrefill(fields, labels, -1);
+    DiscardGalleryPrefill();
+    EXPECT_FALSE(TakeGalleryPrefill(gallery, fields, labels, -1, ""));
+}
+
+// A store the worker cannot open: its file error box waits for the thread
+// that takes the cards, and shows once.
+TEST_F(ContactsPageTest, PrefillShowsItsFileErrorWhenTaken)
+{
+    GetVarBase().SetPath(dir.Path("fehlt\\kontakte3.vdt"));
+    StartGalleryPrefill(fields, labels, -1);
+    ASSERT_TRUE(TakeGalleryPrefill(gallery, fields, labels, -1, ""));
+    EXPECT_EQ(0, gallery.GetCount());
+    ASSERT_EQ(1u, m_boxes.boxes.size());
+    EXPECT_NE(std::string::npos, m_boxes.boxes[0].text.find("kontakte3.vdt"));
+    EXPECT_EQ(std::this_thread::get_id(), m_boxes.boxes[0].thread);
+    GetVarBase().SetPath(path);
 }
 
 TEST_F(ContactsPageTest, SalutationShownFilesPersonsUnderTheWord)
