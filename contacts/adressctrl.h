@@ -72,6 +72,8 @@ public:
 protected:
     void OnViewChanged() override;
     void PaintCards(HDC dc, const RECT& client);
+    // The card drawers run under PaintCards' saved DC state: what they
+    // select stays selected until it is restored after the last card.
     void DrawCard(HDC dc, const CAdressCard& card, bool selected, const RECT& area);
     void DrawCardHeading(HDC dc, const CAdressCard& card, bool selected, const RECT& cardRect);
     // The photo, or else the symbol; the photo's bottom-left corner, or

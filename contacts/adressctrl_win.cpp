@@ -365,7 +365,7 @@ void CAdressCtrl::DrawCard(HDC dc, const CAdressCard& card, bool selected, const
 void CAdressCtrl::DrawCardHeading(HDC dc, const CAdressCard& card, bool selected, const RECT& cardRect)
 {
     const int pad = Pad();
-    ::SelectObject(dc, m_HeadingFont.GetSafeHandle());
+    SelectUnderState(dc, m_HeadingFont.GetSafeHandle());
     RECT headingRect = {cardRect.left + pad / 2, cardRect.top - pad / 5, cardRect.right - pad / 2,
                         cardRect.top + m_nLineHeight + pad / 4};
     DrawCardLine(dc, card.m_Lines[0], headingRect, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS,
@@ -407,7 +407,7 @@ void CAdressCtrl::DrawCardLines(HDC dc, const CAdressCard& card, bool selected, 
     const int pad = Pad();
     const int H = m_nLineHeight;
     const COLORREF text = card.m_crText == 1 ? m_crText : card.m_crText;
-    ::SelectObject(dc, m_TextFont.GetSafeHandle());
+    SelectUnderState(dc, m_TextFont.GetSafeHandle());
     const UINT flags = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
     for (int i = 1; i < card.m_Lines.GetSize(); ++i) {
         const int top = cardRect.top + 5 + i * H;

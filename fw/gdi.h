@@ -347,6 +347,14 @@ private:
     int m_saved;
 };
 
+// Selects object for the rest of a scope whose CDCState puts back what was
+// selected before (cheaper than a CDCSelect for each of many draws under
+// one state). A null object selects nothing.
+inline void SelectUnderState(HDC dc, HGDIOBJ object)
+{
+    if (object) ::SelectObject(dc, object);
+}
+
 // A memory DC compatible with reference (the screen when null) that owns
 // its DC and holds one object selected; the object is put back before the
 // DC is deleted. Without a DC or a selection, IsSelected is false.

@@ -39,7 +39,9 @@ rm -rf "$certs"
 mkdir -p "$certs"
 (
   cd "$certs"
-  key() { openssl genpkey -algorithm EC -pkeyopt ec_paramgen_curve:P-256 -out "$1" 2>/dev/null; }
+  # RSA keys: Wine 8 rejects an ECDSA signature whose r or s is shorter than
+  # the curve (about one certificate in 128), so an EC chain fails at random.
+  key() { openssl genpkey -algorithm RSA -pkeyopt rsa_keygen_bits:2048 -out "$1" 2>/dev/null; }
   ca() {
     key "$1.key"
     openssl req -x509 -new -key "$1.key" -out "$1.crt" -days 30 -subj "/CN=$2" \
