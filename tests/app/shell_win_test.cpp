@@ -18,6 +18,7 @@
 #include "fw/msgbox.h"
 #include "res/resource.h"
 #include "tests/base/fake_baseservices.h"
+#include "tests/common/clipboard_lock_win.h"
 #include "tests/fw/dlgtemplate.h"
 #include "tests/ui/kittest.h"
 #include "ui/core/theme.h"
@@ -319,6 +320,8 @@ public:
 
 TEST(StartupFrame, OwnsTheClipboardAndCarriesTheProgramIcon)
 {
+    const clipboard::TestLock clipboardLock;
+    ASSERT_TRUE(clipboardLock.Held());
     ResetThemeTables();
     ApplyApplicationTheme(0);
     StartupSteps app;

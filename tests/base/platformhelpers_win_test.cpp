@@ -8,6 +8,7 @@
 #include "fw/modal.h"
 #include "fw/osenv.h"
 #include "fw/winapp.h"
+#include "tests/common/clipboard_lock_win.h"
 #include "tests/fw/dlgtemplate.h"
 
 namespace {
@@ -60,6 +61,8 @@ TEST(PlatformWinTest, VersionAndComputerName)
 
 TEST(PlatformWinTest, ClipboardTakesTheText)
 {
+    const clipboard::TestLock clipboardLock;
+    ASSERT_TRUE(clipboardLock.Held());
     ASSERT_TRUE(CopyTextToClipboard("Kopie \xFC"));
     ASSERT_TRUE(OpenClipboard(nullptr));
     HANDLE data = GetClipboardData(CF_TEXT);

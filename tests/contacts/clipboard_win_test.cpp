@@ -13,6 +13,7 @@
 #include "contacts/adress.h"
 #include "contacts/contactos.h"
 #include "store/stammdaten.h"
+#include "tests/common/clipboard_lock_win.h"
 #include "tests/contacts/fake_contactservices.h"
 
 namespace {
@@ -85,6 +86,8 @@ void RecordHint(const CMyDWordArray& ids, int& stop)
 
 TEST(WineClipboard, CopiedContactIsCrLfLinesInWindows1252)
 {
+    const clipboard::TestLock clipboardLock;
+    ASSERT_TRUE(clipboardLock.Held());
     CAdress a;
     a.feld[1] = "M\xFCller & S\xF6hne GmbH";
     a.anrede = 0;
@@ -107,6 +110,8 @@ TEST(WineClipboard, CopiedContactIsCrLfLinesInWindows1252)
 
 TEST(WineClipboard, UnicodeTextOfAnEditorPastesAsAContact)
 {
+    const clipboard::TestLock clipboardLock;
+    ASSERT_TRUE(clipboardLock.Held());
     ASSERT_TRUE(PutUnicode(L"B\u00E4ckerei Sch\u00F6n\r\nHerr Peter Wei\u00DF\r\nHauptstra\u00DFe 12\r\n"
                            L"50667 K\u00F6ln\r\nTel.: 0221 / 12 34 56\r\nE-Mail: info@baeckerei-schoen.de\r\n"));
     CAdress a;
@@ -124,6 +129,8 @@ TEST(WineClipboard, UnicodeTextOfAnEditorPastesAsAContact)
 
 TEST(WineClipboard, EmptyClipboardShowsOnlyTheHint)
 {
+    const clipboard::TestLock clipboardLock;
+    ASSERT_TRUE(clipboardLock.Held());
     FakeContactServices services;
     services.hint = &RecordHint;
     g_hints.clear();

@@ -4,6 +4,7 @@
 // picture shrunk into the photos folder, the duplicate and birth-year
 // questions once each, Cancel leaving the files as they were; on the card
 // a phone button dialling its number, the mail link and "Kopieren".
+#include "tests/common/clipboard_lock_win.h"
 #include "tests/e2e/contacthost/contacthost.h"
 #include "tools/e2e/driver.h"
 #include <gtest/gtest.h>
@@ -194,6 +195,8 @@ TEST(ContactEditor, CancelLeavesTheRecordFileAndThePhotosAsTheyWere)
 
 TEST(ContactCard, APhoneButtonDialsItsNumberTheMailLinkAndCopy)
 {
+    const clipboard::TestLock clipboardLock;
+    ASSERT_TRUE(clipboardLock.Held());
     Host host;
     HWND card = host.Start("card", "/card", "Kontaktdaten");
     ASSERT_NE(card, nullptr);

@@ -5,6 +5,7 @@
 // the options, a dragged tile kept over a restart, a double click on a
 // group tile, a new contact made from home selected on the contacts page and
 // the clock following the minute.
+#include "tests/common/clipboard_lock_win.h"
 #include "tools/e2e/driver.h"
 #include "tools/e2e/popupmenu.h"
 #include "tools/e2e/programdata.h"
@@ -605,6 +606,8 @@ std::string TileMenuPicture(e2e::Program& prog, HWND main, HWND canvas, LPARAM a
 // text ("Kopieren" never is for a group tile): the menu looks different.
 TEST(HomePage, TileMenuShowsPasteOnlyWithTextOnTheClipboard)
 {
+    const clipboard::TestLock clipboardLock;
+    ASSERT_TRUE(clipboardLock.Held());
     e2e::Program prog;
     ASSERT_TRUE(prog.Prepare("home_tile_menu"));
     e2e::SettingsOf(prog).SetPerComputer("HomeDisabled", "0");

@@ -8,6 +8,7 @@
 
 #include "base/basetexts.h"
 #include "base/language.h"
+#include "tests/common/clipboard_lock_win.h"
 #include "ui/controls/htmlctrl.h"
 #include "ui/markup/markuplinks.h"
 #include "ui/core/theme.h"
@@ -206,6 +207,8 @@ TEST_F(HtmlViewTest, ScrollsByBarAndWheel)
 
 TEST_F(HtmlViewTest, DragSelectsWordsAndCopies)
 {
+    const clipboard::TestLock clipboardLock;
+    ASSERT_TRUE(clipboardLock.Held());
     Make("eins zwei drei vier");
     view.m_bSelectable = TRUE;
     RECT first = view.m_wordRects.GetAt(1), last = view.m_wordRects.GetAt(3);
@@ -315,6 +318,8 @@ TEST_F(HtmlViewTest, PictureOfARichText)
 
 TEST_F(HtmlViewTest, ContextMenuCopies)
 {
+    const clipboard::TestLock clipboardLock;
+    ASSERT_TRUE(clipboardLock.Held());
     Make("eins zwei");
     view.m_bSelectable = TRUE;
     CLanguageTable& table = CLanguageTable::GetInstance();
