@@ -266,7 +266,8 @@ TEST(Shell, DropDownMenuOfTheBarShowsTheChosenPage)
         ASSERT_NE(menu, nullptr) << "no drop-down menu opened";
         // The menu window exists before its items are drawn.
         if (attempt == 0) {
-            EXPECT_TRUE(e2e::WaitForPaint(menu)) << "the drop-down is a blank box";
+            EXPECT_TRUE(e2e::WaitFor([&] { return e2e::ShowsAPopupMenu(menu); }, e2e::kPatienceMs))
+                << "the drop-down is not drawn as a menu";
             EXPECT_TRUE(e2e::Screenshot(nullptr, e2e::OutPath("shell_dropdown.png")));
             EXPECT_TRUE(e2e::Screenshot(menu, e2e::OutPath("shell_dropdown_menu.png")));
         }

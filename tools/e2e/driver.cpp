@@ -784,6 +784,32 @@ int CountColours(HWND wnd)
     return (int)seen.size();
 }
 
+bool ShowsAPopupMenu(HWND menu)
+{
+    Capture cap;
+    if (!cap.Take(menu) || cap.cx < 3 || cap.cy < 3)
+        return false;
+    const COLORREF back = GetSysColor(COLOR_MENU);
+    const DWORD menuColour = (GetRValue(back) << 16) | (GetGValue(back) << 8) | GetBValue(back);
+    const DWORD* px = static_cast<const DWORD*>(cap.bits);
+    auto at = [&](int x, int y) { return px[y * cap.cx + x] & 0xFFFFFF; };
+    const DWORD frame = at(0, 0);
+    if (frame == menuColour)
+        return false;
+    for (int x = 0; x < cap.cx; ++x) {
+        if (at(x, 0) != frame || at(x, cap.cy - 1) != frame)
+            return false;
+    }
+    for (int y = 0; y < cap.cy; ++y) {
+        if (at(0, y) != frame || at(cap.cx - 1, y) != frame)
+            return false;
+    }
+    long long inMenuColour = 0;
+    for (int i = 0, n = cap.cx * cap.cy; i < n; ++i)
+        inMenuColour += (px[i] & 0xFFFFFF) == menuColour ? 1 : 0;
+    return inMenuColour * 2 >= (long long)cap.cx * cap.cy;
+}
+
 int CountPixels(HWND wnd, COLORREF colour)
 {
     Capture cap;

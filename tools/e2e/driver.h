@@ -164,6 +164,11 @@ bool SettledScreenshot(HWND wnd, const std::string& pngPath, DWORD timeoutMs = k
 // Loaded pixels of a screenshot, for checks: the number of distinct colours
 // in the window's current image (1 means blank).
 int CountColours(HWND wnd);
+// Whether the screen shows the popup menu window as a menu: a frame of one
+// colour round a face mostly of the system's menu colour. Under load Wine
+// makes the window visible before its picture reaches the screen, which
+// then still shows what lies below.
+bool ShowsAPopupMenu(HWND menu);
 // The number of the window's pixels of exactly that colour (-1 when the
 // window cannot be captured).
 int CountPixels(HWND wnd, COLORREF colour);

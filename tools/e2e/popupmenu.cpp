@@ -31,9 +31,9 @@ HWND PressForPopupMenu(DWORD pid, HWND bar, int fromRight, int toRight, DWORD wa
 std::string SettledMenuPicture(HWND menu, const std::string& name)
 {
     std::string last;
-    WaitForPaint(menu);
+    WaitFor([&] { return ShowsAPopupMenu(menu); }, kPatienceMs);
     WaitFor([&] {
-        if (!Screenshot(menu, OutPath(name)))
+        if (!ShowsAPopupMenu(menu) || !Screenshot(menu, OutPath(name)))
             return false;
         const std::string now = ReadBytes(OutPath(name));
         const bool settled = !now.empty() && now == last;

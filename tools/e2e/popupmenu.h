@@ -20,7 +20,8 @@ HWND PressForPopupMenu(DWORD pid, HWND bar, int fromRight, int toRight, DWORD wa
 
 // The open menu's picture as PNG bytes, written to OutPath(name), then the
 // menu closed with Escape. The menu draws its items one by one: the picture
-// counts once two captures in a row are the same. Empty when none settled.
+// counts once the screen shows a menu there (ShowsAPopupMenu) and two
+// captures in a row are the same. Empty when none settled.
 std::string SettledMenuPicture(HWND menu, const std::string& name);
 
 }  // namespace e2e
