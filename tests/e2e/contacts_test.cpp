@@ -146,6 +146,9 @@ TEST(ContactEditor, ANewContactIsTypedCompletedAndStoredWithItsPhoto)
     ASSERT_TRUE(e2e::WaitForPaint(duplicate));
     e2e::Screenshot(duplicate, e2e::OutPath("editor_duplicate.png"));
     e2e::ClickButton(e2e::WaitForControl(duplicate, IDC_BOX_BUTTON1));  // Yes: go on
+    // The click is posted: until the box has gone it would be found again
+    // as the next question.
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(duplicate) || !IsWindowVisible(duplicate); }));
     HWND birth = WaitForBox(host);
     ASSERT_NE(birth, nullptr) << "no birth-year question";
     e2e::ClickButton(e2e::WaitForControl(birth, IDC_BOX_BUTTON2));  // No
