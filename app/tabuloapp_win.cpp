@@ -254,9 +254,7 @@ BOOL Ctabulo2App::InitInstance()
     // The page has set it before the frame showed: set again, the same text
     // would only draw the caption once more.
     const CString title = GetTranslatedString(IDS_APP_TITLE);
-    char shown[256] = "";
-    ::GetWindowTextA(frame->m_hWnd, shown, sizeof(shown));
-    if (title != shown)
+    if (frame->GetWindowText() != title)
         frame->SetWindowText(title);
     m_bChecksPending = TRUE;
     return TRUE;

@@ -784,13 +784,31 @@ int CountColours(HWND wnd)
     return (int)seen.size();
 }
 
+namespace {
+
+// A colour as the captures hold it (0x00RRGGBB).
+DWORD CaptureColour(COLORREF colour)
+{
+    return (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
+}
+
+int CountIn(const Capture& cap, DWORD wanted)
+{
+    const DWORD* px = static_cast<const DWORD*>(cap.bits);
+    int n = 0;
+    for (int i = 0, count = cap.cx * cap.cy; i < count; ++i)
+        n += (px[i] & 0xFFFFFF) == wanted ? 1 : 0;
+    return n;
+}
+
+}  // namespace
+
 bool ShowsAPopupMenu(HWND menu)
 {
     Capture cap;
     if (!cap.Take(menu) || cap.cx < 3 || cap.cy < 3)
         return false;
-    const COLORREF back = GetSysColor(COLOR_MENU);
-    const DWORD menuColour = (GetRValue(back) << 16) | (GetGValue(back) << 8) | GetBValue(back);
+    const DWORD menuColour = CaptureColour(GetSysColor(COLOR_MENU));
     const DWORD* px = static_cast<const DWORD*>(cap.bits);
     auto at = [&](int x, int y) { return px[y * cap.cx + x] & 0xFFFFFF; };
     const DWORD frame = at(0, 0);
@@ -804,10 +822,7 @@ bool ShowsAPopupMenu(HWND menu)
         if (at(0, y) != frame || at(cap.cx - 1, y) != frame)
             return false;
     }
-    long long inMenuColour = 0;
-    for (int i = 0, n = cap.cx * cap.cy; i < n; ++i)
-        inMenuColour += (px[i] & 0xFFFFFF) == menuColour ? 1 : 0;
-    return inMenuColour * 2 >= (long long)cap.cx * cap.cy;
+    return (long long)CountIn(cap, menuColour) * 2 >= (long long)cap.cx * cap.cy;
 }
 
 int CountPixels(HWND wnd, COLORREF colour)
@@ -815,12 +830,7 @@ int CountPixels(HWND wnd, COLORREF colour)
     Capture cap;
     if (!cap.Take(wnd))
         return -1;
-    const DWORD wanted = (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
-    const DWORD* px = static_cast<const DWORD*>(cap.bits);
-    int n = 0;
-    for (int i = 0, count = cap.cx * cap.cy; i < count; ++i)
-        n += (px[i] & 0xFFFFFF) == wanted ? 1 : 0;
-    return n;
+    return CountIn(cap, CaptureColour(colour));
 }
 
 std::vector<COLORREF> ClientPixels(HWND wnd, const RECT& client)

@@ -31,7 +31,6 @@ HWND PressForPopupMenu(DWORD pid, HWND bar, int fromRight, int toRight, DWORD wa
 std::string SettledMenuPicture(HWND menu, const std::string& name)
 {
     std::string last;
-    WaitFor([&] { return ShowsAPopupMenu(menu); }, kPatienceMs);
     WaitFor([&] {
         if (!ShowsAPopupMenu(menu) || !Screenshot(menu, OutPath(name)))
             return false;
