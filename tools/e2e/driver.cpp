@@ -822,7 +822,13 @@ bool ShowsAPopupMenu(HWND menu)
         if (at(0, y) != frame || at(cap.cx - 1, y) != frame)
             return false;
     }
-    return (long long)CountIn(cap, menuColour) * 2 >= (long long)cap.cx * cap.cy;
+    if ((long long)CountIn(cap, menuColour) * 2 < (long long)cap.cx * cap.cy)
+        return false;
+    // Its items drawn: more than the frame, the face and a few shades.
+    std::set<DWORD> seen;
+    for (int i = 0, n = cap.cx * cap.cy; i < n && seen.size() <= 4; ++i)
+        seen.insert(px[i] & 0xFFFFFF);
+    return seen.size() > 4;
 }
 
 int CountPixels(HWND wnd, COLORREF colour)

@@ -165,7 +165,8 @@ bool SettledScreenshot(HWND wnd, const std::string& pngPath, DWORD timeoutMs = k
 // in the window's current image (1 means blank).
 int CountColours(HWND wnd);
 // Whether the screen shows the popup menu window as a menu: a frame of one
-// colour round a face mostly of the system's menu colour. Under load Wine
+// colour round a face mostly of the system's menu colour, with its items
+// drawn (more than four colours, as WaitForPaint asks). Under load Wine
 // makes the window visible before its picture reaches the screen, which
 // then still shows what lies below.
 bool ShowsAPopupMenu(HWND menu);
