@@ -293,12 +293,11 @@ TEST(ContactsPage, BiggerFontIsKeptOverARestart)
 std::string OptionsMenuPicture(e2e::Program& prog, HWND main, const std::string& name)
 {
     HWND bar = e2e::WaitForControl(main, 49353);
-    HWND menu = bar ? e2e::PressForPopupMenu(prog.ProcessId(), bar, 50, 200, 1500) : nullptr;
-    if (!menu)
+    if (!bar)
         return std::string();
-    const std::string picture = e2e::SettledMenuPicture(menu, name);
-    e2e::Sync(main);
-    return picture;
+    return e2e::MenuPicture(
+        main, [&] { return e2e::PressForPopupMenu(prog.ProcessId(), bar, 50, 200, 1500); }, [&] { e2e::Sync(main); },
+        name);
 }
 
 // "Normale Schriftgrösse" and "Grössere Schriftgrösse" carry the check mark

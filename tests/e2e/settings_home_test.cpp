@@ -592,14 +592,17 @@ bool SetClipboardText(const char* text)
 // the PNG bytes of the menu window, empty when none opened.
 std::string TileMenuPicture(e2e::Program& prog, HWND main, HWND canvas, LPARAM at, const std::string& name)
 {
-    PostMessageA(canvas, WM_RBUTTONDOWN, MK_RBUTTON, at);
-    HWND menu = e2e::WaitForPopupMenu(prog.ProcessId(), e2e::kPatienceMs);
-    if (!menu)
-        return std::string();
-    const std::string picture = e2e::SettledMenuPicture(menu, name);
-    PostMessageA(canvas, WM_RBUTTONUP, 0, at);
-    e2e::Sync(main);
-    return picture;
+    return e2e::MenuPicture(
+        main,
+        [&] {
+            PostMessageA(canvas, WM_RBUTTONDOWN, MK_RBUTTON, at);
+            return e2e::WaitForPopupMenu(prog.ProcessId(), e2e::kPatienceMs / 4);
+        },
+        [&] {
+            PostMessageA(canvas, WM_RBUTTONUP, 0, at);
+            e2e::Sync(main);
+        },
+        name);
 }
 
 // "Einfügen" in the tile menu is enabled only while the clipboard holds

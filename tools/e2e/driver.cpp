@@ -535,9 +535,21 @@ bool SendCommand(HWND wnd, WORD id, DWORD timeoutMs)
 
 bool BringToFront(HWND wnd)
 {
-    SetForegroundWindow(wnd);
-    // Under Wine the window manager answers later.
-    return WaitFor([&] { return GetForegroundWindow() == wnd; }, kPatienceMs);
+    // Under Wine the window manager answers later, and another program on
+    // the display may take the foreground meanwhile: asked again each second.
+    DWORD asked = 0;
+    bool first = true;
+    return WaitFor([&] {
+        if (GetForegroundWindow() == wnd)
+            return true;
+        if (first || GetTickCount() - asked >= 1000) {
+            SetForegroundWindow(wnd);
+            asked = GetTickCount();
+            first = false;
+        }
+        return false;
+    },
+                   kPatienceMs);
 }
 
 static void SendVk(WORD vk, bool up)

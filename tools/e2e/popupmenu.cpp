@@ -2,6 +2,8 @@
 
 #include "tools/e2e/driver.h"
 
+#include <cstdio>
+
 namespace e2e {
 
 HWND WaitForPopupMenu(DWORD pid, DWORD timeoutMs)
@@ -30,19 +32,42 @@ HWND PressForPopupMenu(DWORD pid, HWND bar, int fromRight, int toRight, DWORD wa
 
 std::string SettledMenuPicture(HWND menu, const std::string& name)
 {
+    auto closed = [&] { return !IsWindow(menu) || !IsWindowVisible(menu); };
     std::string last;
+    bool settled = false;
     WaitFor([&] {
+        if (closed())
+            return true;
         if (!ShowsAPopupMenu(menu) || !Screenshot(menu, OutPath(name)))
             return false;
         const std::string now = ReadBytes(OutPath(name));
-        const bool settled = !now.empty() && now == last;
+        settled = !now.empty() && now == last;
         last = now;
         return settled;
     },
             kPatienceMs);
-    PostKey(menu, VK_ESCAPE);
-    WaitFor([&] { return !IsWindow(menu) || !IsWindowVisible(menu); }, kPatienceMs);
-    return last;
+    if (!closed()) {
+        PostKey(menu, VK_ESCAPE);
+        WaitFor(closed, kPatienceMs);
+    }
+    return settled ? last : std::string();
+}
+
+std::string MenuPicture(HWND main, const std::function<HWND()>& open, const std::function<void()>& closed,
+                        const std::string& name)
+{
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        BringToFront(main);
+        Sync(main);
+        HWND menu = open();
+        std::string picture = menu ? SettledMenuPicture(menu, name) : std::string();
+        closed();
+        if (!picture.empty())
+            return picture;
+        fprintf(stderr, "%s: try %d: %s\n", name.c_str(), attempt + 1,
+                menu ? "the menu closed before it settled" : "no menu opened");
+    }
+    return std::string();
 }
 
 }  // namespace e2e
