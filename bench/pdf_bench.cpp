@@ -1,5 +1,5 @@
-// Label pages saved as PDF by the own writer, against the same pages drawn
-// on cairo's PDF surface, both in process, alternating pairs. Targets: ours
+// Label pages laid out and saved as PDF by the own writer, against the same
+// pages drawn on cairo's PDF surface, both in process, alternating pairs. Targets: ours
 // at most 1.0 times cairo for 1,000 pages; 2,000 pages at most 2.2 times
 // 1,000 (the growth line of make bench).
 // Opening a 200-page manual-like file by the own reader as a whole process
@@ -50,10 +50,10 @@ void FillLabels(CPrintDocument& doc, int pages)
 void BM_OwnPdfLabels(benchmark::State& state)
 {
     const int pages = static_cast<int>(state.range(0));
-    CPrintDocument doc;
-    FillLabels(doc, pages);
-    doc.m_bFitTexts = TRUE;
     for (auto _ : state) {
+        CPrintDocument doc;
+        FillLabels(doc, pages);
+        doc.m_bFitTexts = TRUE;
         CString error;
         if (!doc.WritePdfFile(FALSE, "bench-own.pdf", &error))
             state.SkipWithError("the PDF was not written");
@@ -125,12 +125,13 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    // 1,000 label pages, ours and cairo's, both in process.
-    CPrintDocument doc;
-    FillLabels(doc, 1000);
-    doc.m_bFitTexts = TRUE;
+    // 1,000 label pages, ours and cairo's, both in process; each side lays
+    // out its pages inside the timed run (cairo composes them as it draws).
     const benchcompare::Result labels = benchcompare::CompareInProcess(
-        [&] {
+        [] {
+            CPrintDocument doc;
+            FillLabels(doc, 1000);
+            doc.m_bFitTexts = TRUE;
             CString error;
             return doc.WritePdfFile(FALSE, "bench-own.pdf", &error) != FALSE;
         },
