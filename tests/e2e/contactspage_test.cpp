@@ -111,12 +111,18 @@ bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = e2e::kPatience
     return e2e::WaitFor(done, timeoutMs);
 }
 
-// The selected card's heading after a key, polled.
+// The selected card's heading after a key, polled. The frame takes the
+// page's keys only while it is active: the key goes again when another
+// program took the foreground before it got through.
 std::string AfterKey(HWND main, HWND gallery, UINT vk, const std::string& expected)
 {
-    e2e::PostKey(gallery, vk);
-    e2e::Sync(main);
-    WaitFor([&] { return e2e::GetText(gallery) == expected; }, e2e::kPatienceMs);
+    e2e::InputUntil(
+        main,
+        [&] {
+            e2e::PostKey(gallery, vk);
+            e2e::Sync(main);
+        },
+        [&] { return e2e::GetText(gallery) == expected; });
     return e2e::GetText(gallery);
 }
 

@@ -348,28 +348,37 @@ TEST(KitAutoCombo, TypedLettersCompleteFromTheList)
         {"x", "x", 1, 1},
         {"Wag", "Wagner", 3, 6},
     };
+    // Keys typed anew into an emptied field (clicked again when another
+    // program took the foreground meanwhile).
+    auto typeAfresh = [&](const char* keys) {
+        return [&, keys] {
+            ClearEdit();
+            if (WaitFor([&] { return e2e::GetText(edit).empty(); }, e2e::kPatienceMs))
+                TypeKeys(keys);
+        };
+    };
+    auto clickEdit = [&] { e2e::SendClick(edit, 5, 5); };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
-        ClearEdit();
-        ASSERT_TRUE(WaitFor([&] { return e2e::GetText(edit).empty(); }));
-        TypeKeys(c.keys);
         // The first letter may complete the text already: the keys are done
         // once the selection starts behind the typed letters as well.
         int selStart = -1, selEnd = -1;
-        EXPECT_TRUE(WaitFor([&] {
-            const DWORD sel = (DWORD)SendMessageA(combo, CB_GETEDITSEL, 0, 0);
-            selStart = (int)LOWORD(sel);
-            selEnd = (int)HIWORD(sel);
-            return e2e::GetText(edit) == c.text && selStart == c.selStart && selEnd == c.selEnd;
-        })) << "got \""
-            << e2e::GetText(edit) << "\", selected " << selStart << " to " << selEnd;
+        EXPECT_TRUE(e2e::InputUntil(
+            edit, typeAfresh(c.keys),
+            [&] {
+                const DWORD sel = (DWORD)SendMessageA(combo, CB_GETEDITSEL, 0, 0);
+                selStart = (int)LOWORD(sel);
+                selEnd = (int)HIWORD(sel);
+                return e2e::GetText(edit) == c.text && selStart == c.selStart && selEnd == c.selEnd;
+            },
+            clickEdit))
+            << "got \"" << e2e::GetText(edit) << "\", selected " << selStart << " to " << selEnd;
     }
 
-    ClearEdit();
-    TypeKeys("Schn");
-    ASSERT_TRUE(WaitFor([&] { return e2e::GetText(edit) == "Schneider"; }));
+    ASSERT_TRUE(e2e::InputUntil(edit, typeAfresh("Schn"), [&] { return e2e::GetText(edit) == "Schneider"; }, clickEdit));
     ASSERT_TRUE(e2e::SettledScreenshot(dlg, e2e::OutPath("kitcombo.png")));
-    e2e::SendKey(VK_RETURN);
+    e2e::InputUntil(
+        edit, [] { e2e::SendKey(VK_RETURN); }, [&] { return !IsWindow(dlg) || !IsWindowVisible(dlg); }, clickEdit);
     EXPECT_EQ(host.Finish(), IDOK);
     auto result = host.Result();
     EXPECT_EQ(result["text"], "Schneider");

@@ -552,6 +552,43 @@ bool BringToFront(HWND wnd)
                    kPatienceMs);
 }
 
+bool InputUntil(HWND wnd, const std::function<void()>& act, const std::function<bool()>& done,
+                const std::function<void()>& retry, DWORD timeoutMs)
+{
+    HWND root = GetAncestor(wnd, GA_ROOT);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(root, &pid);
+    auto inFront = [&] {
+        DWORD front = 0;
+        GetWindowThreadProcessId(GetForegroundWindow(), &front);
+        return front == pid;
+    };
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        BringToFront(root);
+        if (attempt > 0 && retry)
+            retry();
+        bool lost = !inFront();
+        act();
+        // Until done, or until the foreground went elsewhere.
+        WaitFor([&] {
+            if (done())
+                return true;
+            lost = lost || !inFront();
+            return lost;
+        },
+                timeoutMs);
+        if (done())
+            return true;
+        if (!lost)
+            return false;
+        // What got through before the foreground went may still take effect.
+        if (WaitFor(done, 2000))
+            return true;
+        fprintf(stderr, "input try %d: another program took the foreground\n", attempt + 1);
+    }
+    return false;
+}
+
 static void SendVk(WORD vk, bool up)
 {
     INPUT in = {};
