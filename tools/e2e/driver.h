@@ -142,9 +142,9 @@ void SendKey(WORD vk, bool shift = false, bool ctrl = false);
 // then done() polled for up to timeoutMs. Another test program on the
 // display may take the foreground meanwhile and the input goes astray:
 // while it did (seen before act or during the wait), the whole is tried
-// again, retry() right after the window is in front, up to five times. False when done() never
-// held; a try that failed with the program in front throughout is not
-// repeated.
+// again, retry() right after the window is in front, up to five times.
+// False when done() never held; a try that failed with the program in
+// front throughout is not repeated.
 bool InputUntil(HWND wnd, const std::function<void()>& act, const std::function<bool()>& done,
                 const std::function<void()>& retry = nullptr, DWORD timeoutMs = kPatienceMs);
 // A single click at client coordinates: it waits until the driver's last

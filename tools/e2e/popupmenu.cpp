@@ -30,14 +30,15 @@ HWND PressForPopupMenu(DWORD pid, HWND bar, int fromRight, int toRight, DWORD wa
     return nullptr;
 }
 
-std::string SettledMenuPicture(HWND menu, const std::string& name)
+std::string SettledMenuPicture(HWND menu, const std::string& name, bool* closedFirst)
 {
     auto closed = [&] { return !IsWindow(menu) || !IsWindowVisible(menu); };
     std::string last;
     bool settled = false;
+    bool gone = false;
     WaitFor([&] {
         if (closed())
-            return true;
+            return gone = true;
         if (!ShowsAPopupMenu(menu) || !Screenshot(menu, OutPath(name)))
             return false;
         const std::string now = ReadBytes(OutPath(name));
@@ -50,20 +51,25 @@ std::string SettledMenuPicture(HWND menu, const std::string& name)
         PostKey(menu, VK_ESCAPE);
         WaitFor(closed, kPatienceMs);
     }
+    if (closedFirst)
+        *closedFirst = gone;
     return settled ? last : std::string();
 }
 
-std::string MenuPicture(HWND main, const std::function<HWND()>& open, const std::function<void()>& closed,
+std::string MenuPicture(HWND main, const std::function<HWND()>& open, const std::function<void()>& after,
                         const std::string& name)
 {
     for (int attempt = 0; attempt < 5; ++attempt) {
         BringToFront(main);
         Sync(main);
         HWND menu = open();
-        std::string picture = menu ? SettledMenuPicture(menu, name) : std::string();
-        closed();
+        bool gone = false;
+        std::string picture = menu ? SettledMenuPicture(menu, name, &gone) : std::string();
+        after();
         if (!picture.empty())
             return picture;
+        if (menu && !gone)
+            break;  // shown the whole wait but never settled
         fprintf(stderr, "%s: try %d: %s\n", name.c_str(), attempt + 1,
                 menu ? "the menu closed before it settled" : "no menu opened");
     }

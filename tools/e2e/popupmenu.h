@@ -23,16 +23,16 @@ HWND PressForPopupMenu(DWORD pid, HWND bar, int fromRight, int toRight, DWORD wa
 // menu closed with Escape. The menu draws its items one by one: the picture
 // counts once the screen shows a menu there (ShowsAPopupMenu) and two
 // captures in a row are the same. Empty when none settled or the menu
-// closed first.
-std::string SettledMenuPicture(HWND menu, const std::string& name);
+// closed first (*closedFirst then true).
+std::string SettledMenuPicture(HWND menu, const std::string& name, bool* closedFirst = nullptr);
 
 // The settled picture of the menu that open() shows (null when it showed
 // none), with main brought to the front before each try. A menu closes
 // when another program takes the foreground (other test programs share
-// the display): one that closed before it settled is opened again, a few
-// times. closed() runs after each try, as the menu's caller needs (a
-// button released). Empty when no try gave a picture.
-std::string MenuPicture(HWND main, const std::function<HWND()>& open, const std::function<void()>& closed,
+// the display): one that closed before it settled, or did not open, is
+// opened again, a few times. after() runs after each try, as the menu's
+// caller needs (a button released). Empty when no try gave a picture.
+std::string MenuPicture(HWND main, const std::function<HWND()>& open, const std::function<void()>& after,
                         const std::string& name);
 
 }  // namespace e2e
