@@ -375,7 +375,8 @@ TEST(KitAutoCombo, TypedLettersCompleteFromTheList)
             << "got \"" << e2e::GetText(edit) << "\", selected " << selStart << " to " << selEnd;
     }
 
-    ASSERT_TRUE(e2e::InputUntil(edit, typeAfresh("Schn"), [&] { return e2e::GetText(edit) == "Schneider"; }, clickEdit));
+    ASSERT_TRUE(e2e::InputUntil(
+        edit, typeAfresh("Schn"), [&] { return e2e::GetText(edit) == "Schneider"; }, clickEdit));
     ASSERT_TRUE(e2e::SettledScreenshot(dlg, e2e::OutPath("kitcombo.png")));
     e2e::InputUntil(
         edit, [] { e2e::SendKey(VK_RETURN); }, [&] { return !IsWindow(dlg) || !IsWindowVisible(dlg); }, clickEdit);

@@ -537,15 +537,13 @@ bool BringToFront(HWND wnd)
 {
     // Under Wine the window manager answers later, and another program on
     // the display may take the foreground meanwhile: asked again each second.
-    DWORD asked = 0;
-    bool first = true;
+    DWORD asked = GetTickCount() - 1000;
     return WaitFor([&] {
         if (GetForegroundWindow() == wnd)
             return true;
-        if (first || GetTickCount() - asked >= 1000) {
+        if (GetTickCount() - asked >= 1000) {
             SetForegroundWindow(wnd);
             asked = GetTickCount();
-            first = false;
         }
         return false;
     },
@@ -821,19 +819,17 @@ bool SettledScreenshot(HWND wnd, const std::string& pngPath, DWORD timeoutMs)
     return settled && SaveCapture(*now, pngPath);
 }
 
-int CountColours(HWND wnd)
+namespace {
+
+// The distinct colours of a capture, counted up to limit.
+int ColoursIn(const Capture& cap, size_t limit)
 {
-    Capture cap;
-    if (!cap.Take(wnd))
-        return 0;
     std::set<DWORD> seen;
     const DWORD* px = static_cast<const DWORD*>(cap.bits);
-    for (int i = 0, n = cap.cx * cap.cy; i < n && seen.size() < 1000; ++i)
+    for (int i = 0, n = cap.cx * cap.cy; i < n && seen.size() < limit; ++i)
         seen.insert(px[i] & 0xFFFFFF);
     return (int)seen.size();
 }
-
-namespace {
 
 // A colour as the captures hold it (0x00RRGGBB).
 DWORD CaptureColour(COLORREF colour)
@@ -851,6 +847,14 @@ int CountIn(const Capture& cap, DWORD wanted)
 }
 
 }  // namespace
+
+int CountColours(HWND wnd)
+{
+    Capture cap;
+    if (!cap.Take(wnd))
+        return 0;
+    return ColoursIn(cap, 1000);
+}
 
 bool ShowsAPopupMenu(HWND menu)
 {
@@ -874,10 +878,7 @@ bool ShowsAPopupMenu(HWND menu)
     if ((long long)CountIn(cap, menuColour) * 2 < (long long)cap.cx * cap.cy)
         return false;
     // Its items drawn: more than the frame, the face and a few shades.
-    std::set<DWORD> seen;
-    for (int i = 0, n = cap.cx * cap.cy; i < n && seen.size() <= 4; ++i)
-        seen.insert(px[i] & 0xFFFFFF);
-    return seen.size() > 4;
+    return ColoursIn(cap, 5) > 4;
 }
 
 int CountPixels(HWND wnd, COLORREF colour)
