@@ -3,6 +3,7 @@
 // help pane's layout and clicks, and the dimming overlay stack.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <vector>
 
 #include "base/xfont.h"
@@ -743,27 +744,45 @@ TEST_F(ControlTest, ControlsInsideAGroupFrameGetTheMouse)
     ::GetClassNameA(hit, cls, sizeof(cls));
     EXPECT_EQ(hit, inner) << ::GetDlgCtrlID(hit) << " " << cls;
 
-    // A real click, through the input queue.
+    // A real click, through the input queue. Other test programs share the
+    // display: one may hold the mouse (a popup menu it opened, a drag) or
+    // cover the point when the click arrives, and the click is theirs. The
+    // click is given again while the box did not take it, each time with
+    // the dialog on top and the point found on the box.
     auto* box = dynamic_cast<CNewCheckBox*>(CWnd::FromHandlePermanent(inner));
     ASSERT_NE(box, nullptr);
     const int before = box->m_nState;
-    ::SetForegroundWindow(dlg.m_hWnd);
     const int sw = ::GetSystemMetrics(SM_CXSCREEN), sh = ::GetSystemMetrics(SM_CYSCREEN);
-    INPUT in[3] = {};
-    for (INPUT& i : in) {
-        i.type = INPUT_MOUSE;
-        i.mi.dx = (p.x * 65535 + sw / 2) / (sw - 1);
-        i.mi.dy = (p.y * 65535 + sh / 2) / (sh - 1);
-    }
-    in[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    in[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_ABSOLUTE;
-    in[2].mi.dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_ABSOLUTE;
-    ::SendInput(3, in, sizeof(INPUT));
-    for (const DWORD start = ::GetTickCount(); box->m_nState == before && ::GetTickCount() - start < 60000;) {
+    bool taken = false;
+    for (int attempt = 0; attempt < 8 && !taken; ++attempt) {
+        ::SetWindowPos(dlg.m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+        ::SetForegroundWindow(dlg.m_hWnd);
         Pump();
-        ::Sleep(10);
+        if (::WindowFromPoint(p) != inner) {
+            std::printf("try %d: the point is not on the box\n", attempt + 1);
+            ::Sleep(500);
+            continue;
+        }
+        INPUT in[3] = {};
+        for (INPUT& i : in) {
+            i.type = INPUT_MOUSE;
+            i.mi.dx = (p.x * 65535 + sw / 2) / (sw - 1);
+            i.mi.dy = (p.y * 65535 + sh / 2) / (sh - 1);
+        }
+        in[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+        in[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_ABSOLUTE;
+        in[2].mi.dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_ABSOLUTE;
+        ::SendInput(3, in, sizeof(INPUT));
+        for (const DWORD start = ::GetTickCount(); !taken && ::GetTickCount() - start < 5000;) {
+            Pump();
+            taken = box->m_nState != before;
+            if (!taken)
+                ::Sleep(10);
+        }
+        if (!taken)
+            std::printf("try %d: the click did not reach the box\n", attempt + 1);
     }
-    EXPECT_NE(box->m_nState, before);
+    EXPECT_TRUE(taken);
     dlg.DestroyWindow();
 }
 
