@@ -4,6 +4,7 @@
 // conditions), so no text of a row can change a statement.
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <string>
@@ -86,21 +87,27 @@ BOOL CSqlBase::BuildInsert(const CSqlItem& row, CString& columns, CString& value
     columns.Empty();
     values.Empty();
     if (!skipId && row.GetLong("id") == 0) skipId = TRUE;
-    Uni::StringArray names;
-    row.GetFieldNames(names);
-    for (int i = 0; i < names.GetSize(); ++i) {
-        const CString& name = names.GetAt(i);
-        const CString& value = row.GetText(name);
-        if (value.IsEmpty() || (skipId && name == "id")) continue;
-        if (!IsValidName(name)) return FALSE;
+    BOOL valid = TRUE;
+    row.ForEachField([&](const char* name, const CString& value) {
+        if (!valid || value.IsEmpty() || (skipId && std::strcmp(name, "id") == 0)) return;
+        if (!IsValidName(name)) {
+            valid = FALSE;
+            return;
+        }
         if (!columns.IsEmpty()) {
-            columns += ",";
-            values += ",";
+            columns += ',';
+            values += ',';
         }
         columns += name;
-        values += IsStamp(name) ? CString("now()") : Quoted(value);
-    }
-    return TRUE;
+        if (IsStamp(name)) {
+            values += "now()";
+        } else {
+            values += '\'';
+            values += EscapeEquals(value);
+            values += '\'';
+        }
+    });
+    return valid;
 }
 
 BOOL CSqlBase::BuildUpdate(CString& set, const CSqlItem& row)
@@ -146,9 +153,14 @@ BOOL CSqlBase::InsertStatement(const CString& table, const CSqlItem& row, BOOL s
     if (!IsValidName(table) || !BuildInsert(row, columns, values, skipId)) return FALSE;
     const CSqlTable* def = GetSqlTableRegistry().Find(table);
     sql = def->GetName().IsEmpty() ? CString() : BuildKeyQuery(*def, row);
-    CString insert;
-    insert.Format("INSERT INTO %s (%s) VALUES (%s)", table.GetString(), columns.GetString(), values.GetString());
-    sql += insert;
+    sql.Preallocate(sql.GetLength() + table.GetLength() + columns.GetLength() + values.GetLength() + 25);
+    sql += "INSERT INTO ";
+    sql += table;
+    sql += " (";
+    sql += columns;
+    sql += ") VALUES (";
+    sql += values;
+    sql += ')';
     return TRUE;
 }
 

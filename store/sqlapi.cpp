@@ -91,13 +91,16 @@ std::vector<CString> SplitAll(const CString& text, const char* sep)
 
 const CSqlItem::Field* CSqlItem::FindField(const char* name) const
 {
-    auto it = m_Fields.find(name ? name : "");
+    auto it = m_Fields.find(std::string_view(name ? name : ""));
     return it == m_Fields.end() ? nullptr : &it->second;
 }
 
 void CSqlItem::SetField(const char* name, const CString& text, LONG slot)
 {
-    Field& field = m_Fields[name ? name : ""];
+    const std::string_view key(name ? name : "");
+    auto it = m_Fields.lower_bound(key);
+    if (it == m_Fields.end() || it->first != key) it = m_Fields.emplace_hint(it, std::string(key), Field());
+    Field& field = it->second;
     field.text = text;
     field.slot = slot;
 }

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/arrays.h"
@@ -43,7 +44,9 @@ public:
 
     CSqlItem() = default;
     CSqlItem(const CSqlItem&) = default;
+    CSqlItem(CSqlItem&&) = default;
     CSqlItem& operator=(const CSqlItem&) = default;
+    CSqlItem& operator=(CSqlItem&&) = default;
     virtual ~CSqlItem() = default;
 
     virtual void Clear() { m_Fields.clear(); }
@@ -76,6 +79,12 @@ public:
     int GetFieldCount() const { return static_cast<int>(m_Fields.size()); }
     // In field order (bytewise by name).
     void GetFieldNames(Uni::StringArray& names) const;
+    // fn(name, text) for every field, in field order.
+    template <class Fn>
+    void ForEachField(Fn&& fn) const
+    {
+        for (const auto& field : m_Fields) fn(field.first.c_str(), field.second.text);
+    }
 
     // TRUE when the row has a field afterwards.
     BOOL ParseText(const CString& text);
@@ -99,7 +108,8 @@ private:
     const Field* FindField(const char* name) const;
     void SetField(const char* name, const CString& text, LONG slot);
 
-    std::map<std::string, Field> m_Fields;
+    // Looked up by name without making a key string.
+    std::map<std::string, Field, std::less<>> m_Fields;
 };
 
 // The element type of filters; nothing here reads it.

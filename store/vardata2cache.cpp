@@ -1,9 +1,14 @@
 #include "store/vardata2cache.h"
 
-BOOL CVarData2Cache::Queue(const CSqlItem& row, CBatchRecord& record)
+#include <memory>
+#include <new>
+#include <utility>
+
+BOOL CVarData2Cache::Queue(CSqlItem&& row, CBatchRecord& record)
 {
-    if (m_Rows.AddCopy(row) < 0) return FALSE;
-    m_nTextSize += row.GetTextLength();
+    const int length = row.GetTextLength();
+    if (m_Rows.Add(std::unique_ptr<CSqlItem>(new (std::nothrow) CSqlItem(std::move(row)))) < 0) return FALSE;
+    m_nTextSize += length;
     if (m_nTextSize < 60000 && m_Rows.GetSize() < m_nCapacity) return TRUE;
     return Flush(record);
 }
@@ -14,7 +19,7 @@ BOOL CVarData2Cache::QueueInsert(CBatchRecord& record)
     m_bInsertFlag = FALSE;
     CSqlItem row;
     record.StoreToRow(row);
-    return Queue(row, record);
+    return Queue(std::move(row), record);
 }
 
 BOOL CVarData2Cache::QueueUpdate(CBatchRecord& record)
@@ -22,7 +27,7 @@ BOOL CVarData2Cache::QueueUpdate(CBatchRecord& record)
     m_nKind = kUpdate;
     CSqlItem row;
     record.StoreToRow(row);
-    return Queue(row, record);
+    return Queue(std::move(row), record);
 }
 
 BOOL CVarData2Cache::QueueDelete(CBatchRecord& record)
@@ -30,7 +35,7 @@ BOOL CVarData2Cache::QueueDelete(CBatchRecord& record)
     m_nKind = kDelete;
     CSqlItem row;
     row.SetULong("id", record.GetRecordId());
-    return Queue(row, record);
+    return Queue(std::move(row), record);
 }
 
 void CVarData2Cache::Clear()

@@ -62,5 +62,5 @@ public:
     int m_nKind = kInsert;
 
 private:
-    BOOL Queue(const CSqlItem& row, CBatchRecord& record);
+    BOOL Queue(CSqlItem&& row, CBatchRecord& record);
 };
