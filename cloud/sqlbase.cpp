@@ -144,7 +144,9 @@ CString CSqlBase::FrameBody(const CString& body)
 {
     CString framed;
     framed.Format("count==%010lu\n", static_cast<unsigned long>(body.GetLength() + 18));
-    return framed + body;
+    framed.Preallocate(body.GetLength() + 18);
+    framed += body;
+    return framed;
 }
 
 int CSqlBase::MapServerNumber(int number)

@@ -138,6 +138,12 @@ CString CSqlRequest::Body() const
 {
     const Request& request = Find(m_kind);
     CString body;
+    // One allocation for the whole body: the values, a fifth more for their
+    // escapes, and the keys.
+    size_t values = 0;
+    for (const Value& v : m_values) values += static_cast<size_t>(v.text.GetLength()) + 16;
+    const size_t estimate = values + values / 5 + 256 + (m_dataCount / 3 + 1) * 4 * 80 / 76;
+    if (estimate < 0x7FFFFFFF) body.Preallocate(static_cast<int>(estimate));
     bool first = true;
     auto open = [&](const char* key) {
         if (!first) body += "\n";

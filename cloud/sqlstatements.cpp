@@ -326,11 +326,12 @@ BOOL CSqlBase::InsertMany(const CString& table, CSqlItemList& rows, BOOL skipId)
     m_strServerError.Empty();
     if (rows.GetSize() == 0) return TRUE;
     std::vector<CString> statements;
+    statements.reserve(static_cast<size_t>(rows.GetSize()));
     for (int i = 0; i < rows.GetSize(); ++i) {
         if (!skipId && rows.GetAt(i)->GetLong("id") == 0) skipId = TRUE;
         CString sql;
         if (!InsertStatement(table, *rows.GetAt(i), skipId, sql)) return Refuse();
-        statements.push_back(sql);
+        statements.push_back(std::move(sql));
     }
     CSqlItemList reply;
     const BOOL sent = ExecuteMany("insert", statements, reply);
