@@ -21,7 +21,13 @@
 
 namespace {
 
-CString Quoted(const CString& value) { return "'" + CSqlBase::EscapeEquals(value) + "'"; }
+// value escaped and in quotes, at the end of out.
+void AppendQuoted(CString& out, const CString& value)
+{
+    out += '\'';
+    out += CSqlBase::EscapeEquals(value);
+    out += '\'';
+}
 
 bool IsStamp(const CString& name) { return name.CompareNoCase("stamp") == 0; }
 
@@ -99,13 +105,10 @@ BOOL CSqlBase::BuildInsert(const CSqlItem& row, CString& columns, CString& value
             values += ',';
         }
         columns += name;
-        if (IsStamp(name)) {
+        if (IsStamp(name))
             values += "now()";
-        } else {
-            values += '\'';
-            values += EscapeEquals(value);
-            values += '\'';
-        }
+        else
+            AppendQuoted(values, value);
     });
     return valid;
 }
@@ -123,7 +126,9 @@ BOOL CSqlBase::BuildUpdate(CString& set, const CSqlItem& row)
         if (IsStamp(name)) {
             set += "stamp=now()";
         } else {
-            set += name + "=" + Quoted(row.GetText(name));
+            set += name;
+            set += '=';
+            AppendQuoted(set, row.GetText(name));
         }
     }
     return TRUE;
