@@ -31,6 +31,7 @@
 #include "contacts/contactsstartup.h"
 #include "contacts/csvimportdlg.h"
 #include "app/optionhooks.h"
+#include "fw/commoncontrols.h"
 #include "fw/resources.h"
 #include "print/kix.h"
 #include "print/mapimail.h"
@@ -48,6 +49,7 @@
 
 #include <commctrl.h>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -228,6 +230,7 @@ CMainFrame* Ctabulo2App::GetMainFrame() const
 // the first idle moment (RunPendingChecks).
 BOOL Ctabulo2App::InitInstance()
 {
+    FwUseCommonControls(IDR_CONTROLS_MANIFEST);
     ConfigureLibrary();
     CUniApp::InitInstance();
     ApplyLook();
@@ -239,7 +242,15 @@ BOOL Ctabulo2App::InitInstance()
         return FALSE;
     OpenRecordStore();
     StartFirstPagePrefill();
-    CMainFrame* frame = CreateMainFrame();
+    CMainFrame* frame = nullptr;
+    {
+        // The contacts page's controls are all drawn by the kit: the frame
+        // and that page are up before comctl32 loads (at the first idle).
+        std::optional<CPlainControlsScope> plain;
+        if (ChooseStartPage() == VIEW_KONTAKTE)
+            plain.emplace();
+        frame = CreateMainFrame();
+    }
     if (!frame)
         return FALSE;
     if (!ConnectOnlineStore(frame))
@@ -260,12 +271,9 @@ BOOL Ctabulo2App::InitInstance()
     return TRUE;
 }
 
-// Common controls, the library's configuration and the import tile of the
-// settings page.
+// The library's configuration and the import tile of the settings page.
 void Ctabulo2App::ConfigureLibrary()
 {
-    INITCOMMONCONTROLSEX icc = {sizeof(icc), 0xFF};
-    ::InitCommonControlsEx(&icc);
     CUniAppConfig& config = GetUniAppConfig();
     config.m_nAboutBitmap = 133;
     config.m_nVersionString = IDS_VERSION;
@@ -436,13 +444,18 @@ BOOL Ctabulo2App::AskStartPassword(CMainFrame* frame)
 
 void Ctabulo2App::ShowFirstPage(CMainFrame* frame, int kind)
 {
-    frame->ShowPage(kind, FALSE);
+    {
+        std::optional<CPlainControlsScope> plain;
+        if (kind == VIEW_KONTAKTE)
+            plain.emplace();
+        frame->ShowPage(kind, FALSE);
+    }
     ShowMainFrame(frame);
 }
 
-// COM and RichEdit 2.0 load their DLLs, which no window before the first
-// page needs: they start at the first idle moment, once the first page is
-// painted and the queue is empty.
+// The common controls, COM and RichEdit 2.0 load their DLLs, which no window
+// before the first page needs: they start at the first idle moment, once the
+// first page is painted and the queue is empty.
 void Ctabulo2App::StartServicesAfterFirstPage()
 {
     m_bServicesPending = TRUE;
@@ -453,6 +466,8 @@ void Ctabulo2App::StartPendingServices()
     if (!m_bServicesPending)
         return;
     m_bServicesPending = FALSE;
+    INITCOMMONCONTROLSEX icc = {sizeof(icc), 0xFF};
+    ::InitCommonControlsEx(&icc);
     StartCom();
     ::LoadLibraryExA("riched20.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
 }

@@ -1,5 +1,7 @@
 #include "fw/thread.h"
 
+#include "fw/commoncontrols.h"
+
 #include <process.h>
 
 CWorkerThread::~CWorkerThread()
@@ -10,6 +12,8 @@ CWorkerThread::~CWorkerThread()
 unsigned __stdcall CWorkerThread::Main(void* self)
 {
     CWorkerThread* t = static_cast<CWorkerThread*>(self);
+    // A window the work shows is themed like the UI thread's.
+    FwUseCommonControlsOnThisThread();
     UINT code = t->m_work();
     t->m_exitCode = code;
     return code;

@@ -6,6 +6,8 @@
 #define IDS_PROGRAM_NUMBER  130
 
 #define IDR_MAINFRAME       128
+// The manifest of the common controls 6 (RT_MANIFEST, fw/commoncontrols.h).
+#define IDR_CONTROLS_MANIFEST 100
 
 // Frame, command bar and the pages of the shell (res/shell.rc).
 #define IDD_COMMAND_BAR         24670

@@ -183,6 +183,17 @@ void CVarBase::DropState()
 
 CString CVarBase::GetPath() const { return m_strPath; }
 
+BOOL CVarBase::HoldsNoRecordYet() const
+{
+    CFileStatus status;
+    if (CFile::GetStatus(m_strPath, status)) return status.m_size == 0;
+    // Missing from a folder that is there; any other missing file is left
+    // to the open, which reports it.
+    const int slash = std::max(m_strPath.ReverseFind('\\'), m_strPath.ReverseFind('/'));
+    CFileStatus folder;
+    return slash > 0 && CFile::GetStatus(m_strPath.Left(slash), folder) && (folder.m_attribute & CFile::directory) != 0;
+}
+
 UINT CVarBase::GetBlockCount()
 {
     ULONGLONG length = 0;
@@ -1234,6 +1245,8 @@ BOOL CVarData::ReadNextLocal()
 {
     CVarBase& store = m_pIterStore ? *m_pIterStore : GetStore();
     if (!m_pWindow) {
+        // A new user's first page: nothing to read, and nothing made for it.
+        if (!store.IsOpen() && store.HoldsNoRecordYet()) return FALSE;
         m_pWindow = new (std::nothrow) BYTE[static_cast<size_t>(CVarBase::kWindowBlocks) * kBlock];
         if (!m_pWindow) return FALSE;
         if (!store.Open()) {

@@ -128,6 +128,10 @@ public:
     // replaces or deletes the file by other means calls it first.
     virtual BOOL Close();
     virtual CString GetPath() const;
+    // TRUE when the file is empty, or missing from a folder that exists: a
+    // new store, which a read need not open (nor create). A missing folder
+    // gives FALSE, so that the open reports it.
+    BOOL HoldsNoRecordYet() const;
     // (length + 255) / 256 of the open file or the file on disk; 0 when it
     // does not exist.
     virtual UINT GetBlockCount();

@@ -435,6 +435,39 @@ TEST_F(VarBaseTest, IterationOverHeaderOnlyFileEndsAtOnce)
     EXPECT_FALSE(store().IsOpen());
 }
 
+// Reading a store whose file is missing or empty makes no file and no
+// journal; the first record written afterwards reads back.
+TEST_F(VarBaseTest, IterationOverMissingOrEmptyFileLeavesNoFiles)
+{
+    for (const bool empty : {false, true}) {
+        if (empty) {
+            ASSERT_TRUE(WriteFileBytes(path, ""));
+        }
+        SizedRecord r(1);
+        EXPECT_FALSE(r.ReadNextLocal()) << empty;
+        EXPECT_FALSE(store().IsOpen()) << empty;
+        CFileStatus status;
+        EXPECT_EQ(CFile::GetStatus(path, status) != FALSE, empty) << empty;
+        EXPECT_FALSE(CFile::GetStatus(path + ".jnl", status)) << empty;
+    }
+    EXPECT_EQ(FileErrorBoxes(), 0);
+    SizedRecord a(10), back(1);
+    ASSERT_TRUE(store().WriteNewRecord(a, TRUE));
+    ASSERT_TRUE(back.ReadNextLocal());
+    EXPECT_EQ(back.m_dwId, a.m_dwId);
+}
+
+// A store whose folder is missing is still opened by the read, which shows
+// the file error.
+TEST_F(VarBaseTest, IterationInAMissingFolderReportsTheFile)
+{
+    store().SetPath(dir.Path("fehlt/kontakte3.vdt"));
+    SizedRecord r(1);
+    EXPECT_FALSE(r.ReadNextLocal());
+    EXPECT_EQ(FileErrorBoxes(), 1);
+    store().SetPath(path);
+}
+
 TEST_F(VarBaseTest, ObjectDestroyedInAnIterationReleasesTheFile)
 {
     SizedRecord a(10);

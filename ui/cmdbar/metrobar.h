@@ -104,10 +104,10 @@ public:
     // The pictures of the bar's buttons only, one slot per distinct strip
     // image (m_slotImages in slot order): normal, hover (built at the first
     // hover) and disabled (at the first disabled button).
-    CNewImageList m_normalImages;
-    CNewImageList m_hoverImages;
-    CImageList m_disabledImages;
-    CImageList m_arrowImages;
+    CMaskedStrip m_normalImages;
+    CMaskedStrip m_hoverImages;
+    CMaskedStrip m_disabledImages;
+    CMaskedStrip m_arrowImages;
     std::vector<int> m_slotImages;
     int m_nLeftWidth = 0;
     int m_nHeight = 0;
@@ -138,7 +138,7 @@ protected:
     // The slots' pictures recoloured for the background (the monochrome
     // strip; iconColor 1 picks white or the base colour by the background)
     // and scaled to the icon height.
-    bool BuildImageList(CImageList& list, COLORREF background, COLORREF iconColor);
+    bool BuildStrip(CMaskedStrip& list, COLORREF background, COLORREF iconColor);
 
     // The slots' pictures as the strip holds them.
     CNewBitmapX m_cells;

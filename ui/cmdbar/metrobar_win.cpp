@@ -115,12 +115,11 @@ CWnd* CMetroBarCtrl::CommandTarget() const
 
 void CMetroBarCtrl::BuildArrowImages()
 {
-    m_arrowImages.DeleteImageList();
+    m_arrowImages.Delete();
     CNewBitmapX arrows;
     if (!arrows.Load(IDB_METRO_DROPDOWN, m_colors.bar, 0xFFFFFF))
         return;
-    if (m_arrowImages.Create(16, 8, ILC_COLOR24 | ILC_MASK, 2, 1))
-        m_arrowImages.Add(&arrows, m_colors.bar);
+    m_arrowImages.Build(arrows, 16, 8, m_colors.bar);
 }
 
 BOOL CMetroBarCtrl::Attach(UINT controlId, CWnd* parent)
@@ -225,7 +224,7 @@ void CMetroBarCtrl::SetItemText(UINT command, LPCSTR text)
 void CMetroBarCtrl::SetColor(COLORREF barColor, COLORREF)
 {
     m_colors = ComputeMetroBarColors(barColor, GetThemeColor(THEME_BASE), GetThemeColor(THEME_FRAME_LINE));
-    if (m_normalImages.GetSafeHandle() || m_disabledImages.GetSafeHandle() || m_bImagesDirty) {
+    if (m_normalImages.IsBuilt() || m_disabledImages.IsBuilt() || m_bImagesDirty) {
         m_bImagesDirty = TRUE;
         if (m_hWnd)
             Invalidate(FALSE);
@@ -236,9 +235,9 @@ void CMetroBarCtrl::RebuildImages()
 {
     m_bImagesDirty = FALSE;
     BuildArrowImages();
-    m_normalImages.DeleteImageList();
-    m_hoverImages.DeleteImageList();
-    m_disabledImages.DeleteImageList();
+    m_normalImages.Delete();
+    m_hoverImages.Delete();
+    m_disabledImages.Delete();
     m_cells.DeleteObject();
     // Only the buttons' own pictures are taken from the strip: the whole
     // strip holds over a hundred, a bar shows a dozen.
@@ -250,7 +249,7 @@ void CMetroBarCtrl::RebuildImages()
     }
     if (m_slotImages.empty() || !m_cells.LoadStripCells(m_nStrip, m_slotImages.data(), (int)m_slotImages.size()))
         return;
-    BuildImageList(m_normalImages, m_colors.bar, 1);
+    BuildStrip(m_normalImages, m_colors.bar, 1);
 }
 
 int CMetroBarCtrl::ImageSlot(int image) const
@@ -271,9 +270,9 @@ bool CMetroBarCtrl::SlotsCoverItems() const
     return true;
 }
 
-bool CMetroBarCtrl::BuildImageList(CImageList& list, COLORREF background, COLORREF iconColor)
+bool CMetroBarCtrl::BuildStrip(CMaskedStrip& pictures, COLORREF background, COLORREF iconColor)
 {
-    list.DeleteImageList();
+    pictures.Delete();
     CSize s = m_cells.GetSize();
     int size = m_metrics.iconHeight;
     if (s.cy <= 0 || size <= 0)
@@ -287,10 +286,7 @@ bool CMetroBarCtrl::BuildImageList(CImageList& list, COLORREF background, COLORR
         return false;
     if (s.cy != size && !strip.Resize(background, -1, size))
         return false;
-    if (!list.Create(size, size, ILC_COLOR24 | ILC_MASK, (int)m_slotImages.size(), 1))
-        return false;
-    list.Add(&strip, kKitMaskColor);
-    return true;
+    return pictures.Build(strip, size, size);
 }
 
 void CMetroBarCtrl::UpdateCommandUI(CCmdTarget* target)
@@ -487,19 +483,13 @@ void CMetroBarCtrl::DrawBarItem(CDC* dc, int index)
         if (!drawn && item.image >= 0) {
             // The hover and disabled pictures wait until a button needs them.
             bool lit = pressed || hovered;
-            if (lit && !m_hoverImages.GetSafeHandle())
-                BuildImageList(m_hoverImages, m_colors.hoverFill, 1);
-            else if (!lit && !item.enabled && !m_disabledImages.GetSafeHandle())
-                BuildImageList(m_disabledImages, m_colors.bar, m_colors.disabledText);
-            CImageList& list = lit            ? (CImageList&)m_hoverImages
-                               : item.enabled ? (CImageList&)m_normalImages
-                                              : m_disabledImages;
-            int slot = ImageSlot(item.image);
-            if (list.GetSafeHandle() && slot >= 0) {
-                list.SetBkColor(fill);
-                ImageList_Draw(list, slot, hdc, x, y, ILD_TRANSPARENT);
-                list.SetBkColor(CLR_NONE);
-            }
+            if (lit && !m_hoverImages.IsBuilt())
+                BuildStrip(m_hoverImages, m_colors.hoverFill, 1);
+            else if (!lit && !item.enabled && !m_disabledImages.IsBuilt())
+                BuildStrip(m_disabledImages, m_colors.bar, m_colors.disabledText);
+            const CMaskedStrip& pictures = lit ? m_hoverImages : item.enabled ? m_normalImages
+                                                                              : m_disabledImages;
+            pictures.Draw(hdc, ImageSlot(item.image), x, y);
         }
         x += m.iconWidth + m.spacing;
     }
@@ -507,9 +497,8 @@ void CMetroBarCtrl::DrawBarItem(CDC* dc, int index)
         RECT text = {x, r.top + shift, r.right, r.bottom + shift};
         ::DrawTextA(hdc, item.caption, item.caption.GetLength(), &text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     }
-    if (item.dropDown && m_arrowImages.GetSafeHandle())
-        ImageList_Draw(m_arrowImages, 0, hdc, r.right - m.inset - m.spacing - 16,
-                       r.top + m.vSpacing + m.vMargin + 7, ILD_TRANSPARENT);
+    if (item.dropDown)
+        m_arrowImages.Draw(hdc, 0, r.right - m.inset - m.spacing - 16, r.top + m.vSpacing + m.vMargin + 7);
 }
 
 void CMetroBarCtrl::OnMouseMove(UINT, CPoint point)

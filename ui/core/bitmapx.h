@@ -93,6 +93,35 @@ private:
     int m_saved = 0;
 };
 
+// A row of pictures of one size drawn over any background, the key colour
+// letting it through, as an image list with a mask draws them (without
+// comctl32, so the command bar's first paint needs none). Build takes the
+// cells (count * cx wide, cy high); the strip keeps a DC for the pictures
+// and one for their mask until Delete.
+class CMaskedStrip {
+public:
+    CMaskedStrip() = default;
+    CMaskedStrip(const CMaskedStrip&) = delete;
+    CMaskedStrip& operator=(const CMaskedStrip&) = delete;
+    ~CMaskedStrip() { Delete(); }
+
+    bool Build(CNewBitmapX& cells, int cx, int cy, COLORREF key = kKitMaskColor);
+    void Delete();
+    bool IsBuilt() const { return m_nWidth > 0; }
+    int GetCount() const { return m_nCount; }
+    // Cell index at x, y; the DC's colours stay as they were.
+    bool Draw(HDC dc, int index, int x, int y) const;
+
+private:
+    CNewBitmapX m_image;
+    CBitmap m_mask;
+    CMemoryDC* m_pImageDC = nullptr;
+    CMemoryDC* m_pMaskDC = nullptr;
+    int m_nWidth = 0;
+    int m_nHeight = 0;
+    int m_nCount = 0;
+};
+
 // Text on the luminance of the background: white pictures up to 230, else
 // the theme's base colour (palette 35).
 COLORREF AutoIconColor(COLORREF background);

@@ -589,3 +589,60 @@ void CBitmapDC::DrawStretched(CDC* target, int left, int top, int right, int bot
     ::StretchBlt(target->m_hDC, left, top, right - left, bottom - top, m_hDC, 0, 0, s.cx, s.cy, SRCCOPY);
     ::SetStretchBltMode(target->m_hDC, old);
 }
+
+bool CMaskedStrip::Build(CNewBitmapX& cells, int cx, int cy, COLORREF key)
+{
+    Delete();
+    const CSize s = cells.GetSize();
+    if (cx <= 0 || cy <= 0 || s.cy != cy || s.cx < cx)
+        return false;
+    if (!m_mask.CreateBitmap(s.cx, s.cy, 1, 1, nullptr))
+        return false;
+    m_image.Attach(cells.Detach());
+    m_pImageDC = new CMemoryDC(nullptr, m_image.GetSafeHandle());
+    m_pMaskDC = new CMemoryDC(nullptr, m_mask.GetSafeHandle());
+    if (!m_pImageDC->IsSelected() || !m_pMaskDC->IsSelected()) {
+        Delete();
+        return false;
+    }
+    // The mask: white where the pictures have the key colour.
+    ::SetBkColor(*m_pImageDC, key);
+    ::BitBlt(*m_pMaskDC, 0, 0, s.cx, s.cy, *m_pImageDC, 0, 0, SRCCOPY);
+    // The pictures black there, so that they are ORed onto the background.
+    ::SetBkColor(*m_pImageDC, RGB(0, 0, 0));
+    ::SetTextColor(*m_pImageDC, RGB(255, 255, 255));
+    ::BitBlt(*m_pImageDC, 0, 0, s.cx, s.cy, *m_pMaskDC, 0, 0, SRCAND);
+    m_nWidth = cx;
+    m_nHeight = cy;
+    m_nCount = s.cx / cx;
+    return true;
+}
+
+void CMaskedStrip::Delete()
+{
+    delete m_pImageDC;
+    delete m_pMaskDC;
+    m_pImageDC = nullptr;
+    m_pMaskDC = nullptr;
+    m_image.DeleteObject();
+    m_mask.DeleteObject();
+    m_nWidth = 0;
+    m_nHeight = 0;
+    m_nCount = 0;
+}
+
+bool CMaskedStrip::Draw(HDC dc, int index, int x, int y) const
+{
+    if (!IsBuilt() || index < 0 || index >= m_nCount)
+        return false;
+    const int sx = index * m_nWidth;
+    // The mask's white keeps the background, its black clears it for the
+    // picture.
+    const COLORREF text = ::SetTextColor(dc, RGB(0, 0, 0));
+    const COLORREF back = ::SetBkColor(dc, RGB(255, 255, 255));
+    const bool ok = ::BitBlt(dc, x, y, m_nWidth, m_nHeight, *m_pMaskDC, sx, 0, SRCAND) &&
+                    ::BitBlt(dc, x, y, m_nWidth, m_nHeight, *m_pImageDC, sx, 0, SRCPAINT);
+    ::SetTextColor(dc, text);
+    ::SetBkColor(dc, back);
+    return ok;
+}

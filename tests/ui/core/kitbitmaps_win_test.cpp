@@ -102,6 +102,63 @@ TEST(KitBitmaps, PictureDrawnAtNaturalSize)
     EXPECT_EQ(RGB(255, 255, 255), canvas.GetPixel(2, 8));
 }
 
+// A masked strip draws one cell over the background as an image list with
+// a mask does: the key colour lets the background through, the other
+// pixels land as they are; the DC's colours stay, a cell outside the strip
+// draws nothing.
+TEST(KitBitmaps, MaskedStripCellOverTheBackground)
+{
+    const COLORREF red = RGB(200, 10, 20), blue = RGB(0, 0, 255), back = RGB(0, 160, 0);
+    CWindowDC screen(nullptr);
+    CNewBitmapX cells;
+    ASSERT_TRUE(cells.CreateScreenBitmap(8, 4));
+    {
+        CMemoryDC dc(nullptr, cells.GetSafeHandle());
+        ::SetBkColor(dc, kKitMaskColor);
+        RECT all = {0, 0, 8, 4}, one = {1, 1, 3, 3}, two = {4, 0, 6, 4};
+        ::ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &all, nullptr, 0, nullptr);
+        ::SetBkColor(dc, red);
+        ::ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &one, nullptr, 0, nullptr);
+        ::SetBkColor(dc, blue);
+        ::ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &two, nullptr, 0, nullptr);
+    }
+    CMaskedStrip strip;
+    ASSERT_TRUE(strip.Build(cells, 4, 4));
+    EXPECT_EQ(strip.GetCount(), 2);
+    EXPECT_FALSE(cells.GetSafeHandle());  // taken by the strip
+
+    CBitmapDC canvas(&screen, 12, 6);
+    canvas.FillSolidRect(0, 0, 12, 6, back);
+    ::SetTextColor(canvas, RGB(1, 2, 3));
+    ::SetBkColor(canvas, RGB(4, 5, 6));
+    EXPECT_TRUE(strip.Draw(canvas, 0, 1, 1));
+    EXPECT_TRUE(strip.Draw(canvas, 1, 6, 1));
+    EXPECT_FALSE(strip.Draw(canvas, 2, 0, 0));
+    EXPECT_FALSE(strip.Draw(canvas, -1, 0, 0));
+    EXPECT_EQ(::GetTextColor(canvas), RGB(1, 2, 3));
+    EXPECT_EQ(::GetBkColor(canvas), RGB(4, 5, 6));
+    const struct {
+        int x, y;
+        COLORREF colour;
+    } pixels[] = {
+        // Cell 0 at (1, 1): red in its middle.
+        {1, 1, back},
+        {2, 2, red},
+        {3, 3, red},
+        {4, 4, back},
+        {0, 0, back},
+        // Cell 1 at (6, 1): blue in its columns 0-1.
+        {6, 1, blue},
+        {7, 4, blue},
+        {8, 1, back},
+        {9, 4, back},
+        {10, 2, back},
+        {6, 5, back},
+    };
+    for (const auto& p : pixels)
+        EXPECT_EQ(canvas.GetPixel(p.x, p.y), p.colour) << p.x << "," << p.y;
+}
+
 namespace {
 
 // Which pixels of one square image of a strip carry ink (not the
