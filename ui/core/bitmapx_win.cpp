@@ -1,9 +1,12 @@
 #include "ui/core/bitmapx.h"
+
+#include "fw/resources.h"
 #include "ui/core/imagegeom.h"
 #include "ui/core/newimage.h"
 #include "ui/core/theme.h"
 
 #include <new>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -462,6 +465,33 @@ bool CNewBitmapX::LoadThemed(UINT id, COLORREF background, COLORREF iconColor)
     return left ? true : Colorize(background, iconColor);
 }
 
+namespace {
+
+// A bitmap resource as its packed DIB of 16 bits or more per pixel, read in
+// place from the module's image; null for any other form.
+const BITMAPINFO* FindPackedDib(UINT id, const void** bits)
+{
+    HINSTANCE module = FwGetResourceHandle();
+    HRSRC found = ::FindResourceA(module, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(2));
+    HGLOBAL data = found ? ::LoadResource(module, found) : nullptr;
+    const BITMAPINFO* info = data ? static_cast<const BITMAPINFO*>(::LockResource(data)) : nullptr;
+    const DWORD size = found ? ::SizeofResource(module, found) : 0;
+    if (!info || size < sizeof(BITMAPINFOHEADER))
+        return nullptr;
+    const BITMAPINFOHEADER& h = info->bmiHeader;
+    if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biCompression != BI_RGB || h.biBitCount < 16 || h.biClrUsed != 0 ||
+        h.biWidth <= 0 || h.biHeight == 0 || h.biPlanes != 1)
+        return nullptr;
+    const ULONGLONG stride = ((ULONGLONG)h.biWidth * h.biBitCount + 31) / 32 * 4;
+    const ULONGLONG rows = h.biHeight < 0 ? -(LONGLONG)h.biHeight : h.biHeight;
+    if (h.biSize + stride * rows > size)
+        return nullptr;
+    *bits = reinterpret_cast<const BYTE*>(info) + h.biSize;
+    return info;
+}
+
+}  // namespace
+
 bool CNewBitmapX::LoadStripCells(UINT id, const int* images, int count)
 {
     if (count <= 0 || !images || id == kAutoCommandStrip)
@@ -472,27 +502,43 @@ bool CNewBitmapX::LoadStripCells(UINT id, const int* images, int count)
         StripIds(id, ids);
         parts = 2;
     }
-    // A part is loaded only when a wanted image lies in it.
-    CNewBitmapX loaded[2];
-    int first[2] = {0, 0};
+    // A part is read only when a wanted image lies in it: straight from its
+    // resource where that is a plain DIB (the whole strip is never made a
+    // bitmap), else loaded.
+    struct Part {
+        const BITMAPINFO* info = nullptr;
+        const void* bits = nullptr;
+        CNewBitmapX loaded;
+        CSize size;
+        int first = 0;
+        bool read = false;
+    } part[2];
     int cell = 0;
     for (int p = 0; p < parts; ++p) {
         if (p > 0) {
             bool wanted = false;
             for (int i = 0; i < count; ++i)
-                wanted = wanted || images[i] >= first[p];
+                wanted = wanted || images[i] >= part[p].first;
             if (!wanted)
                 break;
         }
-        if (!loaded[p].LoadBitmap(ids[p]))
+        Part& it = part[p];
+        it.info = FindPackedDib(ids[p], &it.bits);
+        if (it.info) {
+            const LONG height = it.info->bmiHeader.biHeight;
+            it.size = CSize(it.info->bmiHeader.biWidth, height < 0 ? -height : height);
+        } else if (it.loaded.LoadBitmap(ids[p])) {
+            it.size = it.loaded.GetSize();
+        } else {
             return false;
-        CSize s = loaded[p].GetSize();
+        }
+        it.read = true;
         if (p == 0)
-            cell = s.cy;
-        if (s.cy != cell || cell <= 0)
+            cell = it.size.cy;
+        if (it.size.cy != cell || cell <= 0)
             return false;
         if (p + 1 < parts)
-            first[p + 1] = first[p] + s.cx / cell;
+            part[p + 1].first = it.first + it.size.cx / cell;
     }
     CNewBitmapX cells;
     if (!cells.CreateScreenBitmap(count * cell, cell))
@@ -500,12 +546,21 @@ bool CNewBitmapX::LoadStripCells(UINT id, const int* images, int count)
     {
         CMemoryDC dst(nullptr, cells.GetSafeHandle());
         FillDC(dst, count * cell, cell, id == kMonoCommandStrip ? 0 : kKitMaskColor);
-        for (int p = 0; p < parts && loaded[p].GetSafeHandle(); ++p) {
-            const int end = first[p] + loaded[p].GetSize().cx / cell;
-            CMemoryDC src(nullptr, loaded[p].GetSafeHandle());
-            for (int i = 0; i < count; ++i)
-                if (images[i] >= first[p] && images[i] < end)
-                    ::BitBlt(dst, i * cell, 0, cell, cell, src, (images[i] - first[p]) * cell, 0, SRCCOPY);
+        for (int p = 0; p < parts && part[p].read; ++p) {
+            const Part& it = part[p];
+            const int end = it.first + it.size.cx / cell;
+            std::optional<CMemoryDC> src;
+            if (!it.info)
+                src.emplace(nullptr, it.loaded.GetSafeHandle());
+            for (int i = 0; i < count; ++i) {
+                if (images[i] < it.first || images[i] >= end)
+                    continue;
+                const int x = (images[i] - it.first) * cell;
+                if (it.info)
+                    ::SetDIBitsToDevice(dst, i * cell, 0, cell, cell, x, 0, 0, cell, it.bits, it.info, DIB_RGB_COLORS);
+                else
+                    ::BitBlt(dst, i * cell, 0, cell, cell, *src, x, 0, SRCCOPY);
+            }
         }
     }
     Attach(cells.Detach());

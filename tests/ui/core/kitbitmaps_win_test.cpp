@@ -4,6 +4,7 @@
 #include "fw/resources.h"
 #include "ui/core/bitmapx.h"
 #include "ui/core/newimage.h"
+#include "ui/core/theme.h"
 
 #include <vector>
 
@@ -100,6 +101,42 @@ TEST(KitBitmaps, PictureDrawnAtNaturalSize)
     EXPECT_EQ(RGB(255, 255, 255), canvas.GetPixel(1, 5));
     EXPECT_EQ(RGB(255, 255, 255), canvas.GetPixel(6, 5));
     EXPECT_EQ(RGB(255, 255, 255), canvas.GetPixel(2, 8));
+}
+
+// The cells of chosen command pictures are the strips' own pictures, from
+// both bitmaps of a strip and in the order asked for.
+TEST(KitBitmaps, StripCellsAreThePicturesOfTheStrip)
+{
+    const struct {
+        UINT strip, first, second;
+    } strips[] = {{kMonoCommandStrip, 24671, 24692}, {kColoredCommandStrip, 24676, 24693}};
+    // The flat look's strips (the large bar's are others).
+    const int look = ThemeStyleTable[THEME_STYLE_LOOK];
+    ThemeStyleTable[THEME_STYLE_LOOK] = 1;
+    for (const auto& c : strips) {
+        CNewBitmapX first, second;
+        ASSERT_TRUE(first.LoadBitmap(c.first)) << c.first;
+        ASSERT_TRUE(second.LoadBitmap(c.second)) << c.second;
+        const int cell = first.GetSize().cy;
+        const int inFirst = first.GetSize().cx / cell;
+        const int images[] = {inFirst + 2, 0, 5, inFirst, inFirst - 1};
+        CNewBitmapX cells;
+        ASSERT_TRUE(cells.LoadStripCells(c.strip, images, 5)) << c.strip;
+        ASSERT_EQ(cells.GetSize(), CSize(5 * cell, cell));
+        CMemoryDC got(nullptr, cells.GetSafeHandle());
+        CMemoryDC a(nullptr, first.GetSafeHandle()), b(nullptr, second.GetSafeHandle());
+        int differing = 0;
+        for (int i = 0; i < 5; ++i) {
+            const bool inSecond = images[i] >= inFirst;
+            HDC src = inSecond ? (HDC)b : (HDC)a;
+            const int sx = (inSecond ? images[i] - inFirst : images[i]) * cell;
+            for (int y = 0; y < cell; ++y)
+                for (int x = 0; x < cell; ++x)
+                    differing += ::GetPixel(got, i * cell + x, y) != ::GetPixel(src, sx + x, y);
+        }
+        EXPECT_EQ(differing, 0) << c.strip;
+    }
+    ThemeStyleTable[THEME_STYLE_LOOK] = look;
 }
 
 // A masked strip draws one cell over the background as an image list with
