@@ -49,7 +49,6 @@
 
 #include <commctrl.h>
 #include <cstdio>
-#include <optional>
 
 namespace {
 
@@ -241,14 +240,14 @@ BOOL Ctabulo2App::InitInstance()
     if (HandleVersionSwitch())
         return FALSE;
     OpenRecordStore();
-    StartFirstPagePrefill();
+    const bool contactsFirst = ChooseStartPage() == VIEW_KONTAKTE;
+    if (contactsFirst)
+        StartFirstPagePrefill();
     CMainFrame* frame = nullptr;
     {
         // The contacts page's controls are all drawn by the kit: the frame
         // and that page are up before comctl32 loads (at the first idle).
-        std::optional<CPlainControlsScope> plain;
-        if (ChooseStartPage() == VIEW_KONTAKTE)
-            plain.emplace();
+        CPlainControlsScope plain(contactsFirst);
         frame = CreateMainFrame();
     }
     if (!frame)
@@ -332,13 +331,13 @@ void Ctabulo2App::OpenRecordStore()
     GetVarBase().SetPath(GetDataPath("kontakte3.vdt"));
 }
 
-// The contacts page as the first page of the local store, without a start
+// The contacts page, the first page, of the local store without a start
 // password before it: its cards are read on a worker while the frame is
 // made, and the page takes them. Until then nothing else here uses the
 // store.
 void Ctabulo2App::StartFirstPagePrefill()
 {
-    if (ChooseStartPage() != VIEW_KONTAKTE || CStammDaten().HasPassword())
+    if (CStammDaten().HasPassword())
         return;
     CCloudController& cloud = GetCloudController();
     cloud.LoadAccount();
@@ -445,9 +444,7 @@ BOOL Ctabulo2App::AskStartPassword(CMainFrame* frame)
 void Ctabulo2App::ShowFirstPage(CMainFrame* frame, int kind)
 {
     {
-        std::optional<CPlainControlsScope> plain;
-        if (kind == VIEW_KONTAKTE)
-            plain.emplace();
+        CPlainControlsScope plain(kind == VIEW_KONTAKTE);
         frame->ShowPage(kind, FALSE);
     }
     ShowMainFrame(frame);

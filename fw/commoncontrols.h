@@ -21,13 +21,13 @@ void FwUseCommonControlsOnThisThread();
 // TRUE while the calling thread has the context active.
 BOOL FwCommonControlsActive();
 
-// For its lifetime the calling thread makes its windows without the common
-// controls 6 (system controls, no comctl32); the context is active again
-// afterwards. Only for windows all drawn by the program: a standard control
-// made here would stay unthemed.
+// For its lifetime (when plain) the calling thread makes its windows without
+// the common controls 6 (system controls, no comctl32); the context is
+// active again afterwards. Only for windows all drawn by the program: a
+// standard control made here would stay unthemed.
 class CPlainControlsScope {
 public:
-    CPlainControlsScope();
+    explicit CPlainControlsScope(bool plain = true);
     ~CPlainControlsScope();
     CPlainControlsScope(const CPlainControlsScope&) = delete;
     CPlainControlsScope& operator=(const CPlainControlsScope&) = delete;

@@ -49,8 +49,8 @@ BOOL FwCommonControlsActive()
     return t_cookie != 0;
 }
 
-CPlainControlsScope::CPlainControlsScope()
-    : m_bWasActive(t_cookie != 0)
+CPlainControlsScope::CPlainControlsScope(bool plain)
+    : m_bWasActive(plain && t_cookie != 0)
 {
     // Only the innermost activation can end: anything activated above ours
     // keeps this scope from taking effect.
