@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "base/fileerror.h"
+#include "base/folders.h"
 #include "fw/osenv.h"
 #include "fw/osfile.h"
 #include "store/storeos.h"
@@ -189,9 +190,7 @@ BOOL CVarBase::HoldsNoRecordYet() const
     if (CFile::GetStatus(m_strPath, status)) return status.m_size == 0;
     // Missing from a folder that is there; any other missing file is left
     // to the open, which reports it.
-    const int slash = std::max(m_strPath.ReverseFind('\\'), m_strPath.ReverseFind('/'));
-    CFileStatus folder;
-    return slash > 0 && CFile::GetStatus(m_strPath.Left(slash), folder) && (folder.m_attribute & CFile::directory) != 0;
+    return fw::DirExists(GetDirectoryFromPath(m_strPath));
 }
 
 UINT CVarBase::GetBlockCount()
