@@ -18,7 +18,7 @@
 #include "fw/tooltip.h"
 #include "base/xfont.h"
 #include "ui/cmdbar/metrobar_logic.h"
-#include "ui/core/newimage.h"
+#include "ui/core/bitmapx.h"
 
 #include <vector>
 
@@ -138,7 +138,7 @@ protected:
     // The slots' pictures recoloured for the background (the monochrome
     // strip; iconColor 1 picks white or the base colour by the background)
     // and scaled to the icon height.
-    bool BuildStrip(CMaskedStrip& list, COLORREF background, COLORREF iconColor);
+    bool BuildStrip(CMaskedStrip& pictures, COLORREF background, COLORREF iconColor);
 
     // The slots' pictures as the strip holds them.
     CNewBitmapX m_cells;

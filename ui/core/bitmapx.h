@@ -18,6 +18,7 @@
 #include "fw/gdi.h"
 
 #include <initializer_list>
+#include <optional>
 
 const COLORREF kKitMaskColor = 0x800080;
 const UINT kColoredCommandStrip = 0xFFF0;
@@ -115,8 +116,8 @@ public:
 private:
     CNewBitmapX m_image;
     CBitmap m_mask;
-    CMemoryDC* m_pImageDC = nullptr;
-    CMemoryDC* m_pMaskDC = nullptr;
+    std::optional<CMemoryDC> m_imageDC;
+    std::optional<CMemoryDC> m_maskDC;
     int m_nWidth = 0;
     int m_nHeight = 0;
     int m_nCount = 0;

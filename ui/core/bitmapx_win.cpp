@@ -511,7 +511,7 @@ bool CNewBitmapX::LoadStripCells(UINT id, const int* images, int count)
         CNewBitmapX loaded;
         CSize size;
         int first = 0;
-        bool read = false;
+        bool IsRead() const { return info || loaded.GetSafeHandle(); }
     } part[2];
     int cell = 0;
     for (int p = 0; p < parts; ++p) {
@@ -532,7 +532,6 @@ bool CNewBitmapX::LoadStripCells(UINT id, const int* images, int count)
         } else {
             return false;
         }
-        it.read = true;
         if (p == 0)
             cell = it.size.cy;
         if (it.size.cy != cell || cell <= 0)
@@ -546,7 +545,7 @@ bool CNewBitmapX::LoadStripCells(UINT id, const int* images, int count)
     {
         CMemoryDC dst(nullptr, cells.GetSafeHandle());
         FillDC(dst, count * cell, cell, id == kMonoCommandStrip ? 0 : kKitMaskColor);
-        for (int p = 0; p < parts && part[p].read; ++p) {
+        for (int p = 0; p < parts && part[p].IsRead(); ++p) {
             const Part& it = part[p];
             const int end = it.first + it.size.cx / cell;
             std::optional<CMemoryDC> src;
@@ -654,19 +653,19 @@ bool CMaskedStrip::Build(CNewBitmapX& cells, int cx, int cy, COLORREF key)
     if (!m_mask.CreateBitmap(s.cx, s.cy, 1, 1, nullptr))
         return false;
     m_image.Attach(cells.Detach());
-    m_pImageDC = new CMemoryDC(nullptr, m_image.GetSafeHandle());
-    m_pMaskDC = new CMemoryDC(nullptr, m_mask.GetSafeHandle());
-    if (!m_pImageDC->IsSelected() || !m_pMaskDC->IsSelected()) {
+    m_imageDC.emplace(nullptr, m_image.GetSafeHandle());
+    m_maskDC.emplace(nullptr, m_mask.GetSafeHandle());
+    if (!m_imageDC->IsSelected() || !m_maskDC->IsSelected()) {
         Delete();
         return false;
     }
     // The mask: white where the pictures have the key colour.
-    ::SetBkColor(*m_pImageDC, key);
-    ::BitBlt(*m_pMaskDC, 0, 0, s.cx, s.cy, *m_pImageDC, 0, 0, SRCCOPY);
+    ::SetBkColor(*m_imageDC, key);
+    ::BitBlt(*m_maskDC, 0, 0, s.cx, s.cy, *m_imageDC, 0, 0, SRCCOPY);
     // The pictures black there, so that they are ORed onto the background.
-    ::SetBkColor(*m_pImageDC, RGB(0, 0, 0));
-    ::SetTextColor(*m_pImageDC, RGB(255, 255, 255));
-    ::BitBlt(*m_pImageDC, 0, 0, s.cx, s.cy, *m_pMaskDC, 0, 0, SRCAND);
+    ::SetBkColor(*m_imageDC, RGB(0, 0, 0));
+    ::SetTextColor(*m_imageDC, RGB(255, 255, 255));
+    ::BitBlt(*m_imageDC, 0, 0, s.cx, s.cy, *m_maskDC, 0, 0, SRCAND);
     m_nWidth = cx;
     m_nHeight = cy;
     m_nCount = s.cx / cx;
@@ -675,10 +674,9 @@ bool CMaskedStrip::Build(CNewBitmapX& cells, int cx, int cy, COLORREF key)
 
 void CMaskedStrip::Delete()
 {
-    delete m_pImageDC;
-    delete m_pMaskDC;
-    m_pImageDC = nullptr;
-    m_pMaskDC = nullptr;
+    // The DCs first: they put the bitmaps back before these go.
+    m_imageDC.reset();
+    m_maskDC.reset();
     m_image.DeleteObject();
     m_mask.DeleteObject();
     m_nWidth = 0;
@@ -695,8 +693,8 @@ bool CMaskedStrip::Draw(HDC dc, int index, int x, int y) const
     // picture.
     const COLORREF text = ::SetTextColor(dc, RGB(0, 0, 0));
     const COLORREF back = ::SetBkColor(dc, RGB(255, 255, 255));
-    const bool ok = ::BitBlt(dc, x, y, m_nWidth, m_nHeight, *m_pMaskDC, sx, 0, SRCAND) &&
-                    ::BitBlt(dc, x, y, m_nWidth, m_nHeight, *m_pImageDC, sx, 0, SRCPAINT);
+    const bool ok = ::BitBlt(dc, x, y, m_nWidth, m_nHeight, *m_maskDC, sx, 0, SRCAND) &&
+                    ::BitBlt(dc, x, y, m_nWidth, m_nHeight, *m_imageDC, sx, 0, SRCPAINT);
     ::SetTextColor(dc, text);
     ::SetBkColor(dc, back);
     return ok;
