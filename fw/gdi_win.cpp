@@ -1,5 +1,6 @@
 #include "fw/gdi.h"
 #include "fw/resources.h"
+#include "fw/threadstate.h"
 #include "fw/wnd.h"
 
 #include <memory>
@@ -43,11 +44,7 @@ struct FwGdiTemp {
     CBorrowedTable<CBitmapRef, HBITMAP> bitmaps;
     std::unordered_map<HDC, std::unique_ptr<CDC>> dcs;
 
-    static FwGdiTemp& Get()
-    {
-        static thread_local FwGdiTemp temp;
-        return temp;
-    }
+    static FwGdiTemp& Get() { return FwThreadState<FwGdiTemp>(); }
 };
 
 CGdiObject* CGdiObject::FromHandle(HGDIOBJ handle) { return FwGdiTemp::Get().objects.Find(handle); }

@@ -1,5 +1,6 @@
 #include "fw/menu.h"
 #include "fw/resources.h"
+#include "fw/threadstate.h"
 #include "fw/wnd.h"
 
 #include <memory>
@@ -12,11 +13,7 @@ struct MenuMaps {
     std::unordered_map<HMENU, std::unique_ptr<CMenu>> temp;
     CMenu* tracked = nullptr;
 
-    static MenuMaps& Get()
-    {
-        static thread_local MenuMaps maps;
-        return maps;
-    }
+    static MenuMaps& Get() { return FwThreadState<MenuMaps>(); }
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 // A worker thread running one function. The owner starts it, may wait for
 // it (with a time-out) and reads its exit code; the destructor waits for a
 // thread that is still running, so the function never outlives its owner.
+// The thread's own framework state (borrowed wrappers) goes with the work.
 
 #include "fw/platform.h"
 

@@ -1,6 +1,7 @@
 #include "fw/thread.h"
 
 #include "fw/commoncontrols.h"
+#include "fw/threadstate.h"
 
 #include <process.h>
 
@@ -15,6 +16,7 @@ unsigned __stdcall CWorkerThread::Main(void* self)
     // A window the work shows is themed like the UI thread's.
     FwUseCommonControlsOnThisThread();
     UINT code = t->m_work();
+    FwEndThreadState();
     t->m_exitCode = code;
     return code;
 }

@@ -1,5 +1,6 @@
 #include "fw/wnd.h"
 #include "fw/cmdui.h"
+#include "fw/threadstate.h"
 #include "fw/winapp.h"
 
 #include <memory>
@@ -14,11 +15,7 @@ struct FwWndAccess {
     CWnd* creating = nullptr;
     HHOOK hook = nullptr;
 
-    static FwWndAccess& Get()
-    {
-        static thread_local FwWndAccess state;
-        return state;
-    }
+    static FwWndAccess& Get() { return FwThreadState<FwWndAccess>(); }
 
     // Unlinks the object of a destroyed window, then lets it clean up.
     static void NcDestroyed(HWND hwnd)
