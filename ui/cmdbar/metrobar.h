@@ -15,13 +15,11 @@
 #include "fw/cmdui.h"
 #include "fw/ctrlbar.h"
 #include "fw/ctrls.h"
-#include "fw/thread.h"
 #include "fw/tooltip.h"
 #include "base/xfont.h"
 #include "ui/cmdbar/metrobar_logic.h"
 #include "ui/core/bitmapx.h"
 
-#include <memory>
 #include <vector>
 
 enum : UINT {
@@ -44,37 +42,6 @@ public:
 };
 // The ui services' current page; null: none.
 CMetroBarPage* GetMetroBarPage();
-
-// The pictures of a bar's buttons, one slot per distinct strip image (slots
-// in slot order): as the strip holds them, and drawn for the normal, hover
-// and disabled looks; and the drop-down arrow. With what they are made from,
-// all read on the UI thread: a worker may make them.
-struct CMetroBarPictures {
-    UINT strip = kMonoCommandStrip;
-    std::vector<int> slots;
-    int iconHeight = 0;
-    CMetroBarColors colors = {};
-    // The pictures' colour on the bar and on the hover fill (monochrome strip).
-    COLORREF normalIcon = 0;
-    COLORREF hoverIcon = 0;
-
-    CNewBitmapX cells;
-    CMaskedStrip normal;
-    CMaskedStrip hover;
-    CMaskedStrip disabled;
-    CMaskedStrip arrows;
-
-    // The slot of a strip image; -1 for none.
-    int Slot(int image) const;
-    // Made from the same strip, slots, size and colours.
-    bool SameSource(const CMetroBarPictures& other) const;
-    // The arrow, the cells and the normal look, and the disabled look when
-    // asked; false when the strip gave no cells.
-    bool Build(bool withDisabled);
-    // The cells recoloured for the background (the monochrome strip) and
-    // scaled to the icon height.
-    bool BuildLook(CMaskedStrip& look, COLORREF background, COLORREF iconColor);
-};
 
 class CMetroBarCtrl;
 
@@ -134,9 +101,14 @@ public:
     int m_nFontSize = 90;
     UINT m_nStrip = kMonoCommandStrip;
     CMetroBarColors m_colors = {};
-    // The pictures of the bar's buttons only: the hover look is built at the
-    // first hover, the disabled one at the first disabled button.
-    std::unique_ptr<CMetroBarPictures> m_pictures;
+    // The pictures of the bar's buttons only, one slot per distinct strip
+    // image (m_slotImages in slot order): normal, hover (built at the first
+    // hover) and disabled (at the first disabled button).
+    CMaskedStrip m_normalImages;
+    CMaskedStrip m_hoverImages;
+    CMaskedStrip m_disabledImages;
+    CMaskedStrip m_arrowImages;
+    std::vector<int> m_slotImages;
     int m_nLeftWidth = 0;
     int m_nHeight = 0;
     int m_nHover = -1;
@@ -149,11 +121,10 @@ public:
     CWnd* m_pTarget = nullptr;
     CToolTipCtrl m_toolTip;
     BOOL m_bToolTipWanted = FALSE;
-    // The pictures are (re)built at the next paint: a bar that is never
+    // The icon lists are (re)built at the next paint: a bar that is never
     // shown never builds them. A button whose image has no slot then
     // rebuilds them too.
     BOOL m_bImagesDirty = FALSE;
-    BOOL m_bPainted = FALSE;
     // The slot of a strip image in the icon lists; -1 for none.
     int ImageSlot(int image) const;
 
@@ -162,20 +133,17 @@ protected:
     void ClearToolTips();
     CWnd* CommandTarget() const;
     void EnsureFont();
+    void BuildArrowImages();
     bool SlotsCoverItems() const;
-    // Empty pictures for the bar's buttons, strip, size and colours now.
-    std::unique_ptr<CMetroBarPictures> NewPictures() const;
-    // Before the first paint a worker makes the pictures (the disabled look
-    // too) while the window and its page are still being made; the paint
-    // takes them if the bar has not changed since, else makes its own.
-    void StartPictureWorker();
-    void TakeWorkerPictures();
-    void DropWorkerPictures();
+    // The slots' pictures recoloured for the background (the monochrome
+    // strip; iconColor 1 picks white or the base colour by the background)
+    // and scaled to the icon height.
+    bool BuildStrip(CMaskedStrip& pictures, COLORREF background, COLORREF iconColor);
+
+    // The slots' pictures as the strip holds them.
+    CNewBitmapX m_cells;
 
     CXFont m_font;
-    std::unique_ptr<CMetroBarPictures> m_workerPictures;
-    // After m_workerPictures: it ends before they go.
-    CWorkerThread m_pictureWorker;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -67,55 +67,6 @@ void CMetroUI::SetText(LPCSTR text)
     m_pBar->SetItemText(m_nID, text);
 }
 
-// ---- CMetroBarPictures ----
-
-int CMetroBarPictures::Slot(int image) const
-{
-    for (size_t i = 0; i < slots.size(); ++i)
-        if (slots[i] == image)
-            return (int)i;
-    return -1;
-}
-
-bool CMetroBarPictures::SameSource(const CMetroBarPictures& other) const
-{
-    const CMetroBarColors& a = colors;
-    const CMetroBarColors& b = other.colors;
-    return strip == other.strip && slots == other.slots && iconHeight == other.iconHeight && a.bar == b.bar &&
-           a.text == b.text && a.disabledText == b.disabledText && a.hoverFill == b.hoverFill && a.line == b.line &&
-           a.frame == b.frame && normalIcon == other.normalIcon && hoverIcon == other.hoverIcon;
-}
-
-bool CMetroBarPictures::Build(bool withDisabled)
-{
-    arrows.Delete();
-    CNewBitmapX arrow;
-    if (arrow.Load(IDB_METRO_DROPDOWN, colors.bar, 0xFFFFFF))
-        arrows.Build(arrow, 16, 8, colors.bar);
-    if (slots.empty() || !cells.LoadStripCells(strip, slots.data(), (int)slots.size()))
-        return false;
-    BuildLook(normal, colors.bar, normalIcon);
-    if (withDisabled)
-        BuildLook(disabled, colors.bar, colors.disabledText);
-    return true;
-}
-
-bool CMetroBarPictures::BuildLook(CMaskedStrip& look, COLORREF background, COLORREF iconColor)
-{
-    look.Delete();
-    CSize s = cells.GetSize();
-    if (s.cy <= 0 || iconHeight <= 0)
-        return false;
-    CNewBitmapX copy;
-    if (!cells.CopyRegion(&copy, 0, 0, s.cx, s.cy, 0, 0))
-        return false;
-    if (strip != kColoredCommandStrip && !copy.Colorize(background, iconColor))
-        return false;
-    if (s.cy != iconHeight && !copy.Resize(background, -1, iconHeight))
-        return false;
-    return look.Build(copy, iconHeight, iconHeight);
-}
-
 // ---- CMetroBarCtrl ----
 
 BEGIN_MESSAGE_MAP(CMetroBarCtrl, CButton)
@@ -126,7 +77,7 @@ BEGIN_MESSAGE_MAP(CMetroBarCtrl, CButton)
     ON_WM_LBUTTONUP()
 END_MESSAGE_MAP()
 
-CMetroBarCtrl::CMetroBarCtrl() : m_pictures(std::make_unique<CMetroBarPictures>())
+CMetroBarCtrl::CMetroBarCtrl()
 {
     SIZE icon = ScaleSizeForDpi(20, 20);
     m_metrics.iconWidth = icon.cx;
@@ -160,6 +111,15 @@ CWnd* CMetroBarCtrl::CommandTarget() const
     if (m_pTarget && m_pTarget->m_hWnd)
         return m_pTarget;
     return AfxGetMainWnd();
+}
+
+void CMetroBarCtrl::BuildArrowImages()
+{
+    m_arrowImages.Delete();
+    CNewBitmapX arrows;
+    if (!arrows.Load(IDB_METRO_DROPDOWN, m_colors.bar, 0xFFFFFF))
+        return;
+    m_arrowImages.Build(arrows, 16, 8, m_colors.bar);
 }
 
 BOOL CMetroBarCtrl::Attach(UINT controlId, CWnd* parent)
@@ -207,11 +167,8 @@ int CMetroBarCtrl::SetItems(const CUIntArray& commands, const CUIntArray& styles
     CSize size = Layout();
     m_nLeftWidth = size.cx;
     m_nHeight = size.cy;
-    if (m_hWnd) {
+    if (m_hWnd)
         Invalidate(FALSE);
-        if (!m_bPainted)
-            StartPictureWorker();
-    }
     return m_nHeight;
 }
 
@@ -267,74 +224,40 @@ void CMetroBarCtrl::SetItemText(UINT command, LPCSTR text)
 void CMetroBarCtrl::SetColor(COLORREF barColor, COLORREF)
 {
     m_colors = ComputeMetroBarColors(barColor, GetThemeColor(THEME_BASE), GetThemeColor(THEME_FRAME_LINE));
-    if (m_pictures->normal.IsBuilt() || m_pictures->disabled.IsBuilt() || m_bImagesDirty) {
+    if (m_normalImages.IsBuilt() || m_disabledImages.IsBuilt() || m_bImagesDirty) {
         m_bImagesDirty = TRUE;
         if (m_hWnd)
             Invalidate(FALSE);
     }
 }
 
-std::unique_ptr<CMetroBarPictures> CMetroBarCtrl::NewPictures() const
-{
-    auto pictures = std::make_unique<CMetroBarPictures>();
-    pictures->strip = m_nStrip;
-    pictures->iconHeight = m_metrics.iconHeight;
-    pictures->colors = m_colors;
-    pictures->normalIcon = AutoIconColor(m_colors.bar);
-    pictures->hoverIcon = AutoIconColor(m_colors.hoverFill);
-    // Only the buttons' own pictures are taken from the strip: the whole
-    // strip holds over a hundred, a bar shows a dozen.
-    for (int i = 0; i < m_items.GetSize(); ++i) {
-        int image = const_cast<CMetroBarItemArray&>(m_items)[i].image;
-        if (image >= 0 && pictures->Slot(image) < 0)
-            pictures->slots.push_back(image);
-    }
-    return pictures;
-}
-
 void CMetroBarCtrl::RebuildImages()
 {
-    DropWorkerPictures();
     m_bImagesDirty = FALSE;
-    m_pictures = NewPictures();
-    m_pictures->Build(false);
-}
-
-void CMetroBarCtrl::StartPictureWorker()
-{
-    DropWorkerPictures();
-    std::unique_ptr<CMetroBarPictures> pictures = NewPictures();
-    if (pictures->slots.empty())
-        return;
-    CMetroBarPictures* made = pictures.get();
-    if (m_pictureWorker.Start([made] {
-            made->Build(true);
-            return 0u;
-        }))
-        m_workerPictures = std::move(pictures);
-}
-
-void CMetroBarCtrl::TakeWorkerPictures()
-{
-    if (!m_workerPictures)
-        return;
-    m_pictureWorker.Wait();
-    std::unique_ptr<CMetroBarPictures> made = std::move(m_workerPictures);
-    if (made->normal.IsBuilt() && made->SameSource(*NewPictures())) {
-        m_pictures = std::move(made);
-        m_bImagesDirty = FALSE;
+    BuildArrowImages();
+    m_normalImages.Delete();
+    m_hoverImages.Delete();
+    m_disabledImages.Delete();
+    m_cells.DeleteObject();
+    // Only the buttons' own pictures are taken from the strip: the whole
+    // strip holds over a hundred, a bar shows a dozen.
+    m_slotImages.clear();
+    for (int i = 0; i < m_items.GetSize(); ++i) {
+        int image = m_items[i].image;
+        if (image >= 0 && ImageSlot(image) < 0)
+            m_slotImages.push_back(image);
     }
-}
-
-void CMetroBarCtrl::DropWorkerPictures()
-{
-    m_pictureWorker.Wait();
-    m_workerPictures.reset();
+    if (m_slotImages.empty() || !m_cells.LoadStripCells(m_nStrip, m_slotImages.data(), (int)m_slotImages.size()))
+        return;
+    BuildStrip(m_normalImages, m_colors.bar, 1);
 }
 
 int CMetroBarCtrl::ImageSlot(int image) const
 {
-    return m_pictures->Slot(image);
+    for (size_t i = 0; i < m_slotImages.size(); ++i)
+        if (m_slotImages[i] == image)
+            return (int)i;
+    return -1;
 }
 
 bool CMetroBarCtrl::SlotsCoverItems() const
@@ -345,6 +268,25 @@ bool CMetroBarCtrl::SlotsCoverItems() const
             return false;
     }
     return true;
+}
+
+bool CMetroBarCtrl::BuildStrip(CMaskedStrip& pictures, COLORREF background, COLORREF iconColor)
+{
+    pictures.Delete();
+    CSize s = m_cells.GetSize();
+    int size = m_metrics.iconHeight;
+    if (s.cy <= 0 || size <= 0)
+        return false;
+    CNewBitmapX strip;
+    if (!m_cells.CopyRegion(&strip, 0, 0, s.cx, s.cy, 0, 0))
+        return false;
+    if (iconColor == 1)
+        iconColor = AutoIconColor(background);
+    if (m_nStrip != kColoredCommandStrip && !strip.Colorize(background, iconColor))
+        return false;
+    if (s.cy != size && !strip.Resize(background, -1, size))
+        return false;
+    return pictures.Build(strip, size, size);
 }
 
 void CMetroBarCtrl::UpdateCommandUI(CCmdTarget* target)
@@ -470,8 +412,6 @@ void CMetroBarCtrl::DrawItem(LPDRAWITEMSTRUCT dis)
     GetClientRect(&client);
     if (client.right <= 0 || client.bottom <= 0)
         return;
-    TakeWorkerPictures();
-    m_bPainted = TRUE;
     if (m_bImagesDirty || !SlotsCoverItems())
         RebuildImages();
     CDC* target = CDC::FromHandle(dis->hDC);
@@ -543,14 +483,13 @@ void CMetroBarCtrl::DrawBarItem(CDC* dc, int index)
         if (!drawn && item.image >= 0) {
             // The hover and disabled pictures wait until a button needs them.
             bool lit = pressed || hovered;
-            CMetroBarPictures& p = *m_pictures;
-            if (lit && !p.hover.IsBuilt())
-                p.BuildLook(p.hover, p.colors.hoverFill, p.hoverIcon);
-            else if (!lit && !item.enabled && !p.disabled.IsBuilt())
-                p.BuildLook(p.disabled, p.colors.bar, p.colors.disabledText);
-            const CMaskedStrip& look = lit ? p.hover : item.enabled ? p.normal
-                                                                    : p.disabled;
-            look.Draw(hdc, p.Slot(item.image), x, y);
+            if (lit && !m_hoverImages.IsBuilt())
+                BuildStrip(m_hoverImages, m_colors.hoverFill, 1);
+            else if (!lit && !item.enabled && !m_disabledImages.IsBuilt())
+                BuildStrip(m_disabledImages, m_colors.bar, m_colors.disabledText);
+            const CMaskedStrip& pictures = lit ? m_hoverImages : item.enabled ? m_normalImages
+                                                                              : m_disabledImages;
+            pictures.Draw(hdc, ImageSlot(item.image), x, y);
         }
         x += m.iconWidth + m.spacing;
     }
@@ -559,7 +498,7 @@ void CMetroBarCtrl::DrawBarItem(CDC* dc, int index)
         ::DrawTextA(hdc, item.caption, item.caption.GetLength(), &text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     }
     if (item.dropDown)
-        m_pictures->arrows.Draw(hdc, 0, r.right - m.inset - m.spacing - 16, r.top + m.vSpacing + m.vMargin + 7);
+        m_arrowImages.Draw(hdc, 0, r.right - m.inset - m.spacing - 16, r.top + m.vSpacing + m.vMargin + 7);
 }
 
 void CMetroBarCtrl::OnMouseMove(UINT, CPoint point)

@@ -290,62 +290,6 @@ TEST_F(BarFixture, HoveredButtonIsFilledWithTheHoverColour)
     EXPECT_EQ(inside(0), bar.m_colors.bar);
 }
 
-// The whole strip made into a list for a look: what a button's picture
-// must look like.
-void WholeStripList(CImageList& list, COLORREF background, COLORREF icon, int size)
-{
-    CNewBitmapX strip;
-    ASSERT_TRUE(strip.LoadThemed(kMonoCommandStrip, background, icon));
-    ASSERT_TRUE(strip.Resize(background, -1, size));
-    ASSERT_TRUE(list.Create(size, size, ILC_COLOR24 | ILC_MASK, 128, 1));
-    list.Add(&strip, kKitMaskColor);
-}
-
-// Draws the whole bar into a canvas of its size.
-void DrawBar(CMetroBarCtrl& bar, kittest::Canvas& canvas)
-{
-    RECT client;
-    bar.GetClientRect(&client);
-    DRAWITEMSTRUCT dis = {};
-    dis.CtlType = ODT_BUTTON;
-    dis.hwndItem = bar.m_hWnd;
-    dis.hDC = canvas.hdc();
-    dis.rcItem = client;
-    bar.DrawItem(&dis);
-}
-
-// Checks the picture of a button in the drawn bar against the list's
-// picture of its image on the fill (shift: drawn pressed, one pixel down
-// and right).
-void ExpectPictureOf(CMetroBarCtrl& bar, kittest::Canvas& canvas, int index, CImageList& list, COLORREF fill,
-                     int shift)
-{
-    SCOPED_TRACE(index);
-    const CMetroBarMetrics& m = bar.m_metrics;
-    const int size = m.iconHeight;
-    const CMetroBarItem& item = bar.GetItem(index);
-    ASSERT_GE(item.image, 0);
-    const int x = item.rect.left + m.inset + m.spacing + shift;
-    const int height = item.rect.bottom - item.rect.top;
-    const int y = item.rect.top + ((height - size) / 2 > 0 ? (height - size) / 2 : 0) + shift;
-    kittest::Canvas expected(size, size, fill);
-    list.SetBkColor(fill);
-    ImageList_Draw(list, item.image, expected.hdc(), 0, 0, ILD_TRANSPARENT);
-    // The square's edge is left out: the pressed look's frame may cross
-    // it, and the pictures keep a margin there.
-    int differing = 0, inked = 0;
-    for (int v = 1; v + 1 < size; ++v)
-        for (int u = 1; u + 1 < size; ++u) {
-            differing += canvas.Pixel(x + u, y + v) != expected.Pixel(u, v) ? 1 : 0;
-            inked += expected.Pixel(u, v) != fill ? 1 : 0;
-        }
-    // Scaling blends a cell's outer pixels with its neighbour's, and the
-    // neighbours differ between the two strips: a few pixels may; a wrong
-    // or missing picture differs in hundreds.
-    EXPECT_LE(differing, size / 4);
-    EXPECT_GT(inked, size) << "a picture, not an empty cell";
-}
-
 // The bar takes only its buttons' pictures from the strip; each must still
 // be the strip's picture of its command, recoloured as the whole strip is
 // for the normal, hover and disabled looks.
@@ -361,47 +305,57 @@ TEST_F(BarFixture, EachButtonShowsItsCommandsPictureOfTheStrip)
     RECT client;
     bar.GetClientRect(&client);
     kittest::Canvas canvas(client.right, client.bottom);
-    DrawBar(bar, canvas);
+    DRAWITEMSTRUCT dis = {};
+    dis.CtlType = ODT_BUTTON;
+    dis.hwndItem = bar.m_hWnd;
+    dis.hDC = canvas.hdc();
+    dis.rcItem = client;
+    bar.DrawItem(&dis);
 
-    const int size = bar.m_metrics.iconHeight;
+    const CMetroBarMetrics& m = bar.m_metrics;
+    const int size = m.iconHeight;
+    // The reference: the whole strip made into a list for a look.
+    auto whole = [&](CImageList& list, COLORREF background, COLORREF icon) {
+        CNewBitmapX strip;
+        ASSERT_TRUE(strip.LoadThemed(kMonoCommandStrip, background, icon));
+        ASSERT_TRUE(strip.Resize(background, -1, size));
+        ASSERT_TRUE(list.Create(size, size, ILC_COLOR24 | ILC_MASK, 128, 1));
+        list.Add(&strip, kKitMaskColor);
+    };
     CImageList normal, hover, disabled;
-    WholeStripList(normal, bar.m_colors.bar, 1, size);
-    WholeStripList(hover, bar.m_colors.hoverFill, 1, size);
-    WholeStripList(disabled, bar.m_colors.bar, bar.m_colors.disabledText, size);
+    whole(normal, bar.m_colors.bar, 1);
+    whole(hover, bar.m_colors.hoverFill, 1);
+    whole(disabled, bar.m_colors.bar, bar.m_colors.disabledText);
     const struct {
         int index;
         CImageList* list;
         COLORREF fill;
         int shift;  // a checked button is drawn pressed, one pixel down and right
     } cases[] = {{0, &normal, bar.m_colors.bar, 0}, {1, &normal, bar.m_colors.bar, 0}, {2, &disabled, bar.m_colors.bar, 0}, {3, &hover, bar.m_colors.hoverFill, 1}, {4, &normal, bar.m_colors.bar, 0}};
-    for (const auto& c : cases)
-        ExpectPictureOf(bar, canvas, c.index, *c.list, c.fill, c.shift);
-}
-
-// Before its first paint the bar's pictures are made on a worker; a bar
-// given other buttons or another colour meanwhile shows its own pictures
-// all the same, and a second paint keeps them.
-TEST_F(BarFixture, ChangesBeforeTheFirstPaintShowInItsPictures)
-{
-    SetCommandImage(32812, 14);
-    SetCommandImage(32830, 42);
-    bar.SetItems(List({53262, 32772}), List({}), List({}));
-    bar.SetItems(List({32812, 32830, 32772}), List({}), List({}));  // the first worker's are not these
-    bar.SetColor(RGB(250, 250, 250));                               // and a light bar: dark pictures
-    RECT client;
-    bar.GetClientRect(&client);
-    kittest::Canvas canvas(client.right, client.bottom);
-    DrawBar(bar, canvas);
-    const int size = bar.m_metrics.iconHeight;
-    CImageList normal;
-    WholeStripList(normal, bar.m_colors.bar, 1, size);
-    for (int index = 0; index < 3; ++index)
-        ExpectPictureOf(bar, canvas, index, normal, bar.m_colors.bar, 0);
-
-    kittest::Canvas again(client.right, client.bottom);
-    DrawBar(bar, again);
-    for (int index = 0; index < 3; ++index)
-        ExpectPictureOf(bar, again, index, normal, bar.m_colors.bar, 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        const CMetroBarItem& item = bar.GetItem(c.index);
+        ASSERT_GE(item.image, 0);
+        const int x = item.rect.left + m.inset + m.spacing + c.shift;
+        const int height = item.rect.bottom - item.rect.top;
+        const int y = item.rect.top + ((height - size) / 2 > 0 ? (height - size) / 2 : 0) + c.shift;
+        kittest::Canvas expected(size, size, c.fill);
+        c.list->SetBkColor(c.fill);
+        ImageList_Draw(*c.list, item.image, expected.hdc(), 0, 0, ILD_TRANSPARENT);
+        // The square's edge is left out: the pressed look's frame may cross
+        // it, and the pictures keep a margin there.
+        int differing = 0, inked = 0;
+        for (int v = 1; v + 1 < size; ++v)
+            for (int u = 1; u + 1 < size; ++u) {
+                differing += canvas.Pixel(x + u, y + v) != expected.Pixel(u, v) ? 1 : 0;
+                inked += expected.Pixel(u, v) != c.fill ? 1 : 0;
+            }
+        // Scaling blends a cell's outer pixels with its neighbour's, and the
+        // neighbours differ between the two strips: a few pixels may; a wrong
+        // or missing picture differs in hundreds.
+        EXPECT_LE(differing, size / 4);
+        EXPECT_GT(inked, size) << "a picture, not an empty cell";
+    }
 }
 
 // A page whose drop-down returns at once, as a menu closed by the user; it
