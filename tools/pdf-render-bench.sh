@@ -2,10 +2,9 @@
 # A manual page drawn at 900 pixels width, both sides timed inside their
 # own process: the viewer's renderer under Wine (bench/pdfrender/
 # pdfrender_timer.exe: the file loaded and the page drawn through GDI into
-# a new white memory bitmap) against poppler natively (pdfrender_poppler:
-# its C++ library, the Splash renderer of pdftoppm, loading the same file
-# and drawing the same page at the same resolution into a new image in
-# memory).
+# a white memory bitmap) against poppler natively (pdfrender_poppler: its
+# C++ library, the Splash renderer of pdftoppm, loading the same file and
+# drawing the same page at the same resolution into an image in memory).
 # Why so: the renderer draws through GDI and so runs only under Wine, and
 # there is no Windows build of poppler here. As whole processes the Wine
 # side paid Wine's process start (150 ms and more) that a native process
@@ -19,7 +18,12 @@
 #   first   the first load and draw in the process, with what is set up
 #           once (the font chosen and measured; poppler's fonts and their
 #           configuration)
-#   warm    the same again with a new document (median inside the process)
+#   warm    the same again with a new document (median inside the process),
+#           drawn into memory the process already has on both sides (ours:
+#           the bitmap made before, cleared white; poppler: new images from
+#           a heap told to keep its large blocks). Fresh pages of the system
+#           cost far more here than the drawing (a poppler run took 5 or 35
+#           ms as its heap happened to map its images anew or not).
 #   redraw  the loaded page drawn again into a white bitmap (median)
 # The two programs run in alternating pairs after a warm-up of each
 # (bench_compare --reported, tools/benchcompare); each figure is the median

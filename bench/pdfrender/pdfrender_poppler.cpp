@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <malloc.h>
 #include <memory>
 #include <vector>
 
@@ -125,6 +126,13 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    // Large blocks from the heap, which keeps them: each render's new images
+    // then take memory the process already has, every time (by default the
+    // heap maps some anew, each page touched again, and gives some back, so
+    // a run took 5 or 35 ms by chance), as the viewer's side draws into its
+    // bitmap of the first run (pdfrender_timer).
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024);
     Loaded loaded;
     poppler::image image;
     double start = Now();

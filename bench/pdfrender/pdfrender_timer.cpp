@@ -180,12 +180,21 @@ int main(int argc, char** argv)
     }
     bool ok = true;
     std::vector<double> warm, redraw;
+    // A new document each time, drawn into memory the process already has,
+    // as poppler's heap keeps its images' memory (pdfrender_poppler): a new
+    // bitmap each time would time fresh pages of the system, not drawing.
+    PageBitmap target(screen, layout.cx, layout.cy);
+    ok = target.Ok();
     for (int run = 0; run < runs && ok; ++run) {
         CPdfDocument fresh;
+        Layout again;
         start = Now();
-        const std::unique_ptr<PageBitmap> drawn = LoadAndDraw(screen, path, page, width, fresh);
+        ok = fresh.Load(path) && LayoutOf(fresh, page, width, again) && again.cx == layout.cx && again.cy == layout.cy;
+        if (ok) {
+            target.Clear();
+            ok = target.Draw(fresh, page, again.dpi);
+        }
         warm.push_back(Now() - start);
-        ok = drawn != nullptr;
     }
     for (int run = 0; run < runs && ok; ++run) {
         start = Now();
