@@ -76,6 +76,7 @@ public:
     PageBitmap& operator=(const PageBitmap&) = delete;
 
     bool Ok() const { return m_dc && m_bits; }
+    bool HasSize(int cx, int cy) const { return m_cx == cx && m_cy == cy; }
     void Clear()
     {
         const RECT all = {0, 0, m_cx, m_cy};
@@ -141,17 +142,26 @@ bool LayoutOf(const CPdfDocument& doc, int page, int width, Layout& layout)
     return true;
 }
 
-// The work timed: the file loaded into doc, the page drawn into a new white
-// bitmap; null when either failed.
-std::unique_ptr<PageBitmap> LoadAndDraw(HDC screen, const char* path, int page, int width, CPdfDocument& doc)
+// The work timed: the file loaded into doc, the page drawn into bitmap,
+// cleared white when it has the page's size, else into a new white one;
+// false (bitmap null) when either failed.
+bool LoadAndDraw(HDC screen, const char* path, int page, int width, CPdfDocument& doc,
+                 std::unique_ptr<PageBitmap>& bitmap)
 {
     Layout layout;
-    if (!doc.Load(path) || !LayoutOf(doc, page, width, layout))
-        return nullptr;
-    auto bitmap = std::make_unique<PageBitmap>(screen, layout.cx, layout.cy);
-    if (!bitmap->Ok() || !bitmap->Draw(doc, page, layout.dpi))
-        return nullptr;
-    return bitmap;
+    if (!doc.Load(path) || !LayoutOf(doc, page, width, layout)) {
+        bitmap.reset();
+        return false;
+    }
+    if (bitmap && bitmap->HasSize(layout.cx, layout.cy))
+        bitmap->Clear();
+    else
+        bitmap = std::make_unique<PageBitmap>(screen, layout.cx, layout.cy);
+    if (!bitmap->Ok() || !bitmap->Draw(doc, page, layout.dpi)) {
+        bitmap.reset();
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -171,7 +181,8 @@ int main(int argc, char** argv)
     HDC screen = ::GetDC(nullptr);
     CPdfDocument doc;
     double start = Now();
-    std::unique_ptr<PageBitmap> bitmap = LoadAndDraw(screen, path, page, width, doc);
+    std::unique_ptr<PageBitmap> bitmap;
+    LoadAndDraw(screen, path, page, width, doc, bitmap);
     const double first = Now() - start;
     Layout layout;
     if (!bitmap || !LayoutOf(doc, page, width, layout)) {
@@ -183,17 +194,11 @@ int main(int argc, char** argv)
     // A new document each time, drawn into memory the process already has,
     // as poppler's heap keeps its images' memory (pdfrender_poppler): a new
     // bitmap each time would time fresh pages of the system, not drawing.
-    PageBitmap target(screen, layout.cx, layout.cy);
-    ok = target.Ok();
+    auto target = std::make_unique<PageBitmap>(screen, layout.cx, layout.cy);
     for (int run = 0; run < runs && ok; ++run) {
         CPdfDocument fresh;
-        Layout again;
         start = Now();
-        ok = fresh.Load(path) && LayoutOf(fresh, page, width, again) && again.cx == layout.cx && again.cy == layout.cy;
-        if (ok) {
-            target.Clear();
-            ok = target.Draw(fresh, page, again.dpi);
-        }
+        ok = LoadAndDraw(screen, path, page, width, fresh, target);
         warm.push_back(Now() - start);
     }
     for (int run = 0; run < runs && ok; ++run) {
