@@ -2,10 +2,13 @@
 // build (under Wine) the real profile functions, so the two must agree.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "fw/osenv.h"
 #include "store/profile.h"
 #include "tests/common/scratch_dir.h"
 
@@ -181,6 +184,55 @@ TEST(PrivateProfileTest, LongValuesRoundTrip)
     EXPECT_EQ(big, std::string(buffer.data()));
     EXPECT_EQ(8095u, PrivateProfileGetString("S", "big", "D", buffer.data(), 8096, path));
     EXPECT_EQ(big.substr(0, 8095), std::string(buffer.data()));
+}
+
+// The file's time set that many seconds into the past.
+void BackdateFile(const CString& path, int seconds)
+{
+    namespace fs = std::filesystem;
+    const fs::path file(fw::NativePath(path).GetString());
+    fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::seconds(seconds));
+}
+
+// A file written long ago is read more than once, then changed by a write
+// of ours, by another writer keeping its size, and by one that also sets an
+// old time: each read gives what the file holds then.
+TEST(PrivateProfileTest, ReadsFollowEveryChangeOfAnOldFile)
+{
+    ScratchDir dir;
+    const CString path = dir.Path("old.ini");
+    ASSERT_TRUE(WriteFileBytes(path, "[S]\r\nk=1\r\n"));
+    BackdateFile(path, 60);
+    const struct {
+        const char* name;
+        const char* content;  // null: written through PrivateProfileWriteString ("k" = "4")
+        int age;              // seconds the file's time is set back; 0: left as written
+        const char* expected;
+    } steps[] = {
+        {"same size", "[S]\r\nk=2\r\n", 0, "2"},
+        {"other size", "[S]\r\nk=33\r\n", 0, "33"},
+        {"same size, old time", "[S]\r\nk=77\r\n", 30, "77"},
+        {"our write", nullptr, 0, "4"},
+    };
+    char buffer[16];
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(1u, PrivateProfileGetString("S", "k", "D", buffer, sizeof buffer, path));
+        EXPECT_STREQ("1", buffer);
+    }
+    for (const auto& step : steps) {
+        if (step.content)
+            ASSERT_TRUE(WriteFileBytes(path, step.content)) << step.name;
+        else
+            ASSERT_TRUE(PrivateProfileWriteString("S", "k", "4", path)) << step.name;
+        if (step.age)
+            BackdateFile(path, step.age);
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(strlen(step.expected), PrivateProfileGetString("S", "k", "D", buffer, sizeof buffer, path)) << step.name;
+            EXPECT_STREQ(step.expected, buffer) << step.name;
+        }
+        EXPECT_EQ(1u, PrivateProfileGetString("S", "missing", "D", buffer, sizeof buffer, path)) << step.name;
+        EXPECT_STREQ("D", buffer) << step.name;
+    }
 }
 
 TEST(PrivateProfileTest, MissingFolderFails)
