@@ -12,8 +12,12 @@
 // one GDI cannot describe) return false or draw nothing. Temporary DCs are
 // restored and deleted before each operation returns.
 //
-// CBitmapDC: a memory DC with its own compatible bitmap, made once and
-// reused until Close; its destructor does what Close does.
+// The bitmaps the kit makes are 32-bit top-down DIB sections, the format of
+// the display's compatible bitmaps.
+//
+// CBitmapDC: a memory DC with its own bitmap (a kit bitmap for the display,
+// a compatible one for other devices), made once and reused until Close; its
+// destructor does what Close does.
 
 #include "fw/gdi.h"
 

@@ -11,12 +11,93 @@
 
 namespace {
 
+// The kit's own bitmaps: 32-bit top-down DIB sections, the format of the
+// display's compatible bitmaps. Under Wine a compatible bitmap costs a check
+// of the display when it is made and again each time it is selected into a
+// DC (a tenth of a millisecond each; the command bar's pictures took some
+// sixty of them); a DIB section costs neither, and its pixels are at hand.
 HBITMAP ScreenBitmap(int cx, int cy)
 {
-    HDC screen = ::GetDC(nullptr);
-    HBITMAP b = ::CreateCompatibleBitmap(screen, cx, cy);
-    ::ReleaseDC(nullptr, screen);
-    return b;
+    if (cx <= 0 || cy <= 0) {
+        HDC screen = ::GetDC(nullptr);
+        HBITMAP b = ::CreateCompatibleBitmap(screen, cx, cy);
+        ::ReleaseDC(nullptr, screen);
+        return b;
+    }
+    CBitmap b;
+    return b.CreateDIB32(cx, cy) ? (HBITMAP)b.Detach() : nullptr;
+}
+
+// The pixels of a 32-bit DIB section without gaps between its rows, in the
+// order it keeps them (which order, GetObject does not say under Wine); null
+// for any other bitmap. For changes of each pixel on its own.
+DWORD* KitPixels(HGDIOBJ bitmap)
+{
+    DIBSECTION ds;
+    if (!bitmap || ::GetObjectA(bitmap, sizeof(ds), &ds) != (int)sizeof(ds) || !ds.dsBm.bmBits)
+        return nullptr;
+    if (ds.dsBm.bmBitsPixel != 32 || ds.dsBm.bmWidthBytes != ds.dsBm.bmWidth * 4)
+        return nullptr;
+    ::GdiFlush();
+    return static_cast<DWORD*>(ds.dsBm.bmBits);
+}
+
+// A bitmap's pixels as 32-bit values, rows top down, whatever its kind.
+BITMAPINFO TopDownInfo(int cx, int cy)
+{
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = cx;
+    info.bmiHeader.biHeight = -cy;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    return info;
+}
+
+bool ReadPixels(HDC dc, HGDIOBJ bitmap, int cx, int cy, std::vector<DWORD>& pixels)
+{
+    BITMAPINFO info = TopDownInfo(cx, cy);
+    pixels.resize((size_t)cx * cy);
+    return ::GetDIBits(dc, (HBITMAP)bitmap, 0, (UINT)cy, pixels.data(), &info, DIB_RGB_COLORS) == cy;
+}
+
+bool WritePixels(HDC dc, HGDIOBJ bitmap, int cx, int cy, const std::vector<DWORD>& pixels)
+{
+    BITMAPINFO info = TopDownInfo(cx, cy);
+    return ::SetDIBits(dc, (HBITMAP)bitmap, 0, (UINT)cy, pixels.data(), &info, DIB_RGB_COLORS) == cy;
+}
+
+// As TransparentBlt without stretching: the source's pixels of the key
+// colour leave the target as it is. Made of plain copies through a mask
+// (TransparentBlt makes compatible bitmaps of its own, each with the display
+// check above).
+bool KeyedBlt(HDC dst, int x, int y, int cx, int cy, HDC src, int sx, int sy, COLORREF key)
+{
+    if (cx <= 0 || cy <= 0)
+        return true;
+    CBitmap mask, picture;
+    if (!mask.Attach(::CreateBitmap(cx, cy, 1, 1, nullptr)) || !picture.Attach(ScreenBitmap(cx, cy)))
+        return false;
+    CMemoryDC maskDC(nullptr, mask.GetSafeHandle());
+    CMemoryDC pictureDC(nullptr, picture.GetSafeHandle());
+    if (!maskDC.IsSelected() || !pictureDC.IsSelected())
+        return false;
+    // The mask: white where the source has the key colour.
+    const COLORREF oldBack = ::SetBkColor(src, key);
+    bool ok = ::BitBlt(maskDC, 0, 0, cx, cy, src, sx, sy, SRCCOPY) != FALSE;
+    ::SetBkColor(src, oldBack);
+    // The picture black there, the target black elsewhere, then ORed.
+    ok = ok && ::BitBlt(pictureDC, 0, 0, cx, cy, src, sx, sy, SRCCOPY);
+    ::SetBkColor(pictureDC, RGB(0, 0, 0));
+    ::SetTextColor(pictureDC, RGB(255, 255, 255));
+    ok = ok && ::BitBlt(pictureDC, 0, 0, cx, cy, maskDC, 0, 0, SRCAND);
+    const COLORREF text = ::SetTextColor(dst, RGB(0, 0, 0));
+    const COLORREF back = ::SetBkColor(dst, RGB(255, 255, 255));
+    ok = ok && ::BitBlt(dst, x, y, cx, cy, maskDC, 0, 0, SRCAND) && ::BitBlt(dst, x, y, cx, cy, pictureDC, 0, 0, SRCPAINT);
+    ::SetTextColor(dst, text);
+    ::SetBkColor(dst, back);
+    return ok;
 }
 
 void FillDC(HDC dc, int cx, int cy, COLORREF color)
@@ -99,7 +180,7 @@ bool CNewBitmapX::Draw(CDC* dc, COLORREF transparent, int x, int y) const
         return false;
     CMemoryDC src(nullptr, m_hObject);
     if (transparent)
-        return ::TransparentBlt(dc->m_hDC, x, y, bm.bmWidth, bm.bmHeight, src, 0, 0, bm.bmWidth, bm.bmHeight, transparent) != FALSE;
+        return KeyedBlt(dc->m_hDC, x, y, bm.bmWidth, bm.bmHeight, src, 0, 0, transparent);
     return ::BitBlt(dc->m_hDC, x, y, bm.bmWidth, bm.bmHeight, src, 0, 0, SRCCOPY) != FALSE;
 }
 
@@ -151,18 +232,41 @@ bool IsPlainDeviceBitmap(HGDIOBJ bitmap)
     return ::GetObjectA(bitmap, sizeof(ds), &ds) == (int)sizeof(BITMAP);
 }
 
+DWORD PixelOf(COLORREF color)
+{
+    return (DWORD)GetBValue(color) | (DWORD)GetGValue(color) << 8 | (DWORD)GetRValue(color) << 16;
+}
+
 }  // namespace
 
 // The picture with every pixel of the mask colour turned into key, written
 // into target in one pass over the bits (the GDI's transparent copy takes
 // much longer on a whole command strip). False, with target untouched, when
-// the two are not device bitmaps of one size and a format of 24 or 32 bits.
+// the two are not of one size, the picture of 24 or 32 bits and the target
+// a 32-bit DIB section or a device bitmap of the picture's format.
 bool CNewBitmapX::CopyWithKey(CNewBitmapX& target, COLORREF key) const
 {
     BITMAP bm, tm;
     if (!Describe(bm) || !target.Describe(tm) || bm.bmWidth <= 0 || bm.bmBitsPixel < 24)
         return false;
-    if (tm.bmWidth != bm.bmWidth || tm.bmHeight != bm.bmHeight || tm.bmBitsPixel != bm.bmBitsPixel || tm.bmWidthBytes != bm.bmWidthBytes || !IsPlainDeviceBitmap(m_hObject) || !IsPlainDeviceBitmap(target.GetSafeHandle()))
+    if (tm.bmWidth != bm.bmWidth || tm.bmHeight != bm.bmHeight)
+        return false;
+    if (KitPixels(target.GetSafeHandle())) {
+        // Into a kit bitmap: read and written as top-down pixels, so that
+        // the two need not keep their rows in one order.
+        CDC dc;
+        std::vector<DWORD> pixels;
+        if (!dc.CreateCompatibleDC(nullptr) || !ReadPixels(dc, m_hObject, bm.bmWidth, bm.bmHeight, pixels))
+            return false;
+        const DWORD mask = PixelOf(kKitMaskColor), keyed = PixelOf(key);
+        for (DWORD& p : pixels) {
+            p &= 0xFFFFFF;
+            if (p == mask)
+                p = keyed;
+        }
+        return WritePixels(dc, target.GetSafeHandle(), bm.bmWidth, bm.bmHeight, pixels);
+    }
+    if (tm.bmBitsPixel != bm.bmBitsPixel || tm.bmWidthBytes != bm.bmWidthBytes || !IsPlainDeviceBitmap(m_hObject) || !IsPlainDeviceBitmap(target.GetSafeHandle()))
         return false;
     const int pixelBytes = bm.bmBitsPixel / 8;
     const size_t size = (size_t)bm.bmHeight * bm.bmWidthBytes;
@@ -197,7 +301,7 @@ bool CNewBitmapX::DrawScaled(CDC* dc, COLORREF key, int, COLORREF fill, int left
         CMemoryDC src(nullptr, m_hObject);
         CMemoryDC k(nullptr, keyed.GetSafeHandle());
         FillDC(k, bm.bmWidth, bm.bmHeight, key);
-        ::TransparentBlt(k, 0, 0, bm.bmWidth, bm.bmHeight, src, 0, 0, bm.bmWidth, bm.bmHeight, kKitMaskColor);
+        KeyedBlt(k, 0, 0, bm.bmWidth, bm.bmHeight, src, 0, 0, kKitMaskColor);
     }
     {
         CMemoryDC k(nullptr, keyed.GetSafeHandle());
@@ -211,7 +315,7 @@ bool CNewBitmapX::DrawScaled(CDC* dc, COLORREF key, int, COLORREF fill, int left
     ::ExtTextOutA(dc->m_hDC, 0, 0, ETO_OPAQUE, &r, nullptr, 0, nullptr);
     ::SetBkColor(dc->m_hDC, old);
     CMemoryDC s(nullptr, stretched.GetSafeHandle());
-    return ::TransparentBlt(dc->m_hDC, left, top, cx, cy, s, 0, 0, cx, cy, key) != FALSE;
+    return KeyedBlt(dc->m_hDC, left, top, cx, cy, s, 0, 0, key);
 }
 
 bool CNewBitmapX::CopyTo(CBitmap* target, COLORREF transparent, int sx, int sy, int width, int height, int tx, int ty) const
@@ -227,7 +331,7 @@ bool CNewBitmapX::CopyTo(CBitmap* target, COLORREF transparent, int sx, int sy, 
     CMemoryDC src(nullptr, m_hObject);
     CMemoryDC dst(nullptr, target->GetSafeHandle());
     if (transparent)
-        return ::TransparentBlt(dst, tx, ty, cx, cy, src, sx, sy, cx, cy, transparent) != FALSE;
+        return KeyedBlt(dst, tx, ty, cx, cy, src, sx, sy, transparent);
     return ::BitBlt(dst, tx, ty, cx, cy, src, sx, sy, SRCCOPY) != FALSE;
 }
 
@@ -252,6 +356,14 @@ bool CNewBitmapX::Colorize(COLORREF k, COLORREF w)
     BITMAP bm;
     if (!Describe(bm))
         return false;
+    if (DWORD* pixels = KitPixels(m_hObject)) {
+        const size_t count = (size_t)bm.bmWidth * bm.bmHeight;
+        for (size_t i = 0; i < count; ++i) {
+            const DWORD p = pixels[i];
+            pixels[i] = PixelOf(ColorizePixel((BYTE)(p >> 16), (BYTE)(p >> 8), (BYTE)p, k, w));
+        }
+        return true;
+    }
     int pixelBytes = bm.bmWidthBytes / (bm.bmWidth ? bm.bmWidth : 1);
     if (pixelBytes > 2) {
         size_t size = (size_t)bm.bmHeight * bm.bmWidthBytes;
@@ -606,7 +718,9 @@ bool CBitmapDC::Create(CDC* reference, int cx, int cy)
     if (!CreateCompatibleDC(reference))
         return false;
     m_saved = SaveDC();
-    HBITMAP b = reference ? ::CreateCompatibleBitmap(reference->m_hDC, cx, cy) : ScreenBitmap(cx, cy);
+    // A kit bitmap for the display; printers get one compatible with them.
+    const bool display = !reference || ::GetDeviceCaps(reference->m_hDC, TECHNOLOGY) == DT_RASDISPLAY;
+    HBITMAP b = display ? ScreenBitmap(cx, cy) : ::CreateCompatibleBitmap(reference->m_hDC, cx, cy);
     if (!b || !m_bitmap.Attach(b)) {
         Close();
         return false;

@@ -187,6 +187,31 @@ TEST_F(GdiHelpers, DrawCopiesExactlyTheBitmap)
     EXPECT_FALSE(none.Draw(&t.DC(), 0, 0, 0));
 }
 
+// A keyed copy over a coloured target, from an offset of the source to an
+// offset of the target: only pixels of exactly the key colour let the target
+// through (one step off is copied), and nothing outside the copied area
+// changes.
+TEST_F(GdiHelpers, KeyedCopyLetsOnlyTheKeyColourThrough)
+{
+    const COLORREF back = RGB(10, 20, 30);
+    const COLORREF row[] = {kKitMaskColor, RGB(255, 0, 254), 0x000000, 0xFFFFFF, kKitMaskColor};
+    CNewBitmapX source, target;
+    ASSERT_TRUE(source.CreateScreenBitmap(6, 2));
+    ASSERT_TRUE(target.CreateScreenBitmap(8, 3));
+    source.Fill(RGB(1, 1, 1));
+    target.Fill(back);
+    for (int x = 0; x < 5; ++x)
+        SetPixelOf(source, x + 1, 1, row[x]);
+    ASSERT_TRUE(source.CopyTo(&target, kKitMaskColor, 1, 1, 5, 1, 2, 1));
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            const bool copied = y == 1 && x >= 2 && x < 7;
+            const COLORREF expected = copied && row[x - 2] != kKitMaskColor ? row[x - 2] : back;
+            EXPECT_EQ(PixelOf(target, x, y), expected) << x << "," << y;
+        }
+    }
+}
+
 TEST_F(GdiHelpers, BitmapDCCreatesOnce)
 {
     Canvas c(10, 10);
