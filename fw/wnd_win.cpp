@@ -283,8 +283,28 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
     return TRUE;
 }
 
+namespace {
+
+// A child without frame, border, edge or scroll bar: its non-client area is
+// empty.
+bool HasNoNonClientArea(HWND hwnd)
+{
+    const LONG_PTR style = ::GetWindowLongPtrA(hwnd, GWL_STYLE);
+    const LONG_PTR exStyle = ::GetWindowLongPtrA(hwnd, GWL_EXSTYLE);
+    const LONG_PTR frames = WS_BORDER | WS_DLGFRAME | WS_THICKFRAME | WS_HSCROLL | WS_VSCROLL;
+    const LONG_PTR edges = WS_EX_CLIENTEDGE | WS_EX_STATICEDGE | WS_EX_WINDOWEDGE | WS_EX_DLGMODALFRAME;
+    return (style & WS_CHILD) && !(style & frames) && !(exStyle & edges);
+}
+
+}  // namespace
+
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    // Nothing to draw there: the system's painting would only take a window
+    // DC for it (under Wine six checks of the display, some 18 server round
+    // trips, for each such child at the first paint).
+    if (message == WM_NCPAINT && HasNoNonClientArea(m_hWnd))
+        return 0;
     if (m_pfnSuper)
         return ::CallWindowProcA(m_pfnSuper, m_hWnd, message, wParam, lParam);
     return ::DefWindowProcA(m_hWnd, message, wParam, lParam);

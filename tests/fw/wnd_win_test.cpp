@@ -308,6 +308,50 @@ TEST_F(WndTest, SubclassAndUnsubclassRestoreTheProcedure)
     EXPECT_EQ((UINT)SendMessageA(edit, WM_GETDLGCODE, 0, 0), plainCode);
 }
 
+int g_ncPaints = 0;
+
+LRESULT CALLBACK CountNcPaints(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCPAINT)
+        ++g_ncPaints;
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+// The default painting of the non-client area is left out only where there
+// is none: a child without border, frame, edge or scroll bar.
+TEST_F(WndTest, NonClientPaintingReachesTheWindowProcedureWhereThereIsSomethingToPaint)
+{
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = CountNcPaints;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "NcPaintCounter";
+    RegisterClassA(&wc);
+    const struct {
+        const char* name;
+        DWORD style;
+        DWORD exStyle;
+        bool painted;
+    } cases[] = {
+        {"plain child", WS_CHILD | WS_VISIBLE, 0, false},
+        {"bordered child", WS_CHILD | WS_VISIBLE | WS_BORDER, 0, true},
+        {"child with a scroll bar", WS_CHILD | WS_VISIBLE | WS_HSCROLL, 0, true},
+        {"child with a client edge", WS_CHILD | WS_VISIBLE, WS_EX_CLIENTEDGE, true},
+        {"pop-up", WS_POPUP | WS_VISIBLE, 0, true},
+    };
+    for (const auto& c : cases) {
+        HWND parent = c.style & WS_CHILD ? host.m_hWnd : nullptr;
+        HWND hwnd = CreateWindowExA(c.exStyle, "NcPaintCounter", "", c.style, 0, 0, 60, 40, parent, nullptr, nullptr, nullptr);
+        ASSERT_TRUE(hwnd) << c.name;
+        CWnd wnd;
+        ASSERT_TRUE(wnd.SubclassWindow(hwnd)) << c.name;
+        g_ncPaints = 0;
+        SendMessageA(hwnd, WM_NCPAINT, 1, 0);
+        EXPECT_EQ(g_ncPaints, c.painted ? 1 : 0) << c.name;
+        wnd.UnsubclassWindow();
+        DestroyWindow(hwnd);
+    }
+}
+
 TEST_F(WndTest, ObjectDestroyedBeforeItsWindowUnlinksFirst)
 {
     HWND hwnd;
