@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/syshelpers.h"
+#include "ui/core/bitmapx.h"
 #include "ui/core/theme.h"
 
 BEGIN_MESSAGE_MAP(CRegisterCtrl, CButton)
@@ -75,9 +76,9 @@ void CRegisterCtrl::DrawItem(LPDRAWITEMSTRUCT dis)
     const int width = std::max(1L, client.right);
     const int height = std::max(1L, client.bottom);
     HDC target = dis->hDC;
-    CBitmap bitmap;
-    bitmap.Attach(::CreateCompatibleBitmap(target, width, height));
-    CMemoryDC dc(target, bitmap);
+    CBitmapDC dc(CDC::FromHandle(target), width, height);
+    if (!dc.GetSafeHdc())
+        return;
     if (m_nMeasuredCount != REGISTER_TAB_COUNT || m_nTabHeight == 0)
         MeasureTabs(dc, client);
     ::FillRect(dc, &client, CBrush(m_crBack));
