@@ -63,6 +63,9 @@ public:
     virtual INT_PTR DoModal();
     // Called once the sheet window and its first page exist.
     virtual BOOL OnInitDialog() { return TRUE; }
+    // The page of that index has accepted to become the active one, however
+    // the change came about (a tab, the sheet's keys, PSM_SETCURSEL).
+    virtual void OnPageActivated(int) {}
     BOOL PreTranslateMessage(MSG* msg) override;
 
     // Set by the pages: IDOK when they were applied.

@@ -53,9 +53,16 @@ BOOL CPropertyPage::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
     if (header->hwndFrom != ::GetParent(m_hWnd))
         return CDialog::OnNotify(wParam, lParam, result);
     switch (header->code) {
-    case PSN_SETACTIVE:
-        *result = OnSetActive() ? 0 : -1;
+    case PSN_SETACTIVE: {
+        const BOOL accepted = OnSetActive();
+        *result = accepted ? 0 : -1;
+        if (accepted && m_pSheet) {
+            const int index = (int)::SendMessageA(header->hwndFrom, PSM_HWNDTOINDEX, (WPARAM)m_hWnd, 0);
+            if (index >= 0)
+                m_pSheet->OnPageActivated(index);
+        }
         return TRUE;
+    }
     case PSN_KILLACTIVE:
         *result = OnKillActive() ? FALSE : TRUE;
         return TRUE;

@@ -153,9 +153,13 @@ TEST(ContactEditor, ANewContactIsTypedCompletedAndStoredWithItsPhoto)
     ASSERT_NE(birth, nullptr) << "no birth-year question";
     e2e::ClickButton(e2e::WaitForControl(birth, IDC_BOX_BUTTON2));  // No
     ASSERT_TRUE(WaitFor([&] { return !IsWindow(birth) || !IsWindowVisible(birth); }));
+    // The posted switch goes on once the questions have gone: the photo
+    // page, its tab and its title.
+    ASSERT_TRUE(WaitFor([&] { return SendMessageA(sheet, PSM_HWNDTOINDEX, (WPARAM)Page(sheet), 0) == 3; }));
     ASSERT_TRUE(e2e::Sync(sheet));
     page = Page(sheet);
-    ASSERT_TRUE(e2e::WaitForPaint(sheet));
+    ASSERT_TRUE(e2e::WaitForPaint(page));
+    EXPECT_EQ(e2e::GetText(GetDlgItem(sheet, 49331)), "Foto");
     e2e::Screenshot(sheet, e2e::OutPath("editor_photo.png"));
 
     // Back to the first page and a name with umlauts; no question comes again.

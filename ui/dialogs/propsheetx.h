@@ -55,6 +55,9 @@ public:
     CStringArray m_PageTitles;  // per page; missing ones are the tab captions
     CStringArray m_TabCaptions;
 
+    // The strip (or the left list), the title and the help text follow the
+    // page.
+    void OnPageActivated(int index) override;
     BOOL OnEraseBkgnd(CDC* dc);
     void OnTabChange();
     void OnHelpToggle();
@@ -68,7 +71,7 @@ private:
     void CreateTabStrip();
     void CreateLeftTabs();
     void CreateHelpPane();
-    void ShowHelpText();
+    void ShowHelpText(int index);
     void LayoutHelpPane();
     void ShowPageTitle(int index);
 

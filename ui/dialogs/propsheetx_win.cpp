@@ -140,7 +140,7 @@ BOOL CNewPropertySheet::OnInitDialog()
         CreateHelpPane();
     CenterWindow();
     if (m_bHelpPane) {
-        ShowHelpText();
+        ShowHelpText(GetActiveIndex());
         LayoutHelpPane();
     }
     // The resize above erased the sheet before the strip existed.
@@ -270,6 +270,27 @@ void CNewPropertySheet::ShowPageTitle(int index)
     m_Title.Invalidate(FALSE);
 }
 
+void CNewPropertySheet::OnPageActivated(int index)
+{
+    if (m_LeftTabs.m_hWnd) {
+        if (m_LeftTabs.m_nSelected != index) {
+            m_LeftTabs.m_nSelected = index;
+            m_LeftTabs.Invalidate(FALSE);
+        }
+        if (m_Title.m_hWnd) {
+            m_Title.SetWindowText(m_LeftTabs.GetItemText(index));
+            m_Title.Invalidate(FALSE);
+        }
+    } else if (m_TabStrip.m_hWnd) {
+        if (m_TabStrip.m_nSelected != index) {
+            m_TabStrip.m_nSelected = index;
+            m_TabStrip.Invalidate(FALSE);
+        }
+        ShowPageTitle(index);
+    }
+    ShowHelpText(index);
+}
+
 void CNewPropertySheet::OnTabChange()
 {
     const bool left = m_LeftTabs.m_hWnd != nullptr;
@@ -283,7 +304,7 @@ void CNewPropertySheet::OnTabChange()
         } else {
             ShowPageTitle(GetActiveIndex());
         }
-        ShowHelpText();
+        ShowHelpText(GetActiveIndex());
         return;
     }
     // The page refused to be left (or the click was on the active tab).
@@ -344,11 +365,11 @@ void CNewPropertySheet::CreateHelpPane()
     m_nSheetWidth = window.right - window.left;
 }
 
-void CNewPropertySheet::ShowHelpText()
+void CNewPropertySheet::ShowHelpText(int index)
 {
     if (!m_bHelpPane || !m_HelpPane.m_hWnd)
         return;
-    int at = m_HelpKeys.Find((DWORD)(GetActiveIndex() + 1));
+    int at = m_HelpKeys.Find((DWORD)(index + 1));
     if (at < 0)
         at = m_HelpKeys.Find(0);
     if (at < 0 || at >= m_HelpTexts.GetSize())

@@ -161,6 +161,37 @@ TEST_F(SheetTest, APageThatRefusesToBeLeftKeepsItsTab)
     }
 }
 
+// A page change the strip did not start (the sheet's own keys, a message
+// from elsewhere) moves the strip's selection and the title with it.
+TEST_F(SheetTest, APageChangeFromElsewhereMovesTheStripAndTheTitle)
+{
+    TestPage a(first.Get(), false), b(second.Get(), false);
+    TestSheet sheet;
+    sheet.m_PageTitles.Add("");
+    sheet.m_PageTitles.Add("Eigener Titel");
+    sheet.AddPage(&a);
+    sheet.AddPage(&b);
+    SheetView moved, back;
+    ModalDriver driver(kSheetCaption, [&](HWND wnd) {
+        ModalDriver::Sync(wnd);
+        ::SendMessageA(wnd, PSM_SETCURSEL, 1, 0);
+        moved = Look(wnd, sheet);
+        ::SendMessageA(wnd, PSM_SETCURSEL, 0, 0);
+        back = Look(wnd, sheet);
+        ModalDriver::PressKey(wnd, VK_ESCAPE);
+    });
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+    driver.Join();
+    ASSERT_TRUE(driver.Found());
+    EXPECT_FALSE(driver.TimedOut());
+    EXPECT_EQ(moved.active, 1);
+    EXPECT_EQ(moved.stripSelected, 1);
+    EXPECT_EQ(moved.title, "Eigener Titel");
+    EXPECT_EQ(back.active, 0);
+    EXPECT_EQ(back.stripSelected, 0);
+    EXPECT_EQ(back.title, "Anschrift");
+}
+
 TEST_F(SheetTest, ButtonsSitInTheBandBelowThePages)
 {
     TestPage a(first.Get(), false);
