@@ -165,6 +165,9 @@ public:
     BOOL CreateDIB32(int cx, int cy, void** bits = nullptr);
 };
 
+// The header of that format: top-down rows of 32-bit pixels.
+BITMAPINFO TopDownInfo32(int cx, int cy);
+
 class CRgn : public CGdiOwner<CRgnRef> {
 public:
     BOOL CreateRectRgn(int l, int t, int r, int b) { return Attach(::CreateRectRgn(l, t, r, b)); }

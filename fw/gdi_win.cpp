@@ -106,7 +106,7 @@ BOOL CBitmap::CreateCompatibleBitmap(CDC* dc, int cx, int cy)
     return Attach(::CreateCompatibleBitmap(dc->m_hDC, cx, cy));
 }
 
-BOOL CBitmap::CreateDIB32(int cx, int cy, void** bits)
+BITMAPINFO TopDownInfo32(int cx, int cy)
 {
     BITMAPINFO bi = {};
     bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
@@ -115,6 +115,12 @@ BOOL CBitmap::CreateDIB32(int cx, int cy, void** bits)
     bi.bmiHeader.biPlanes = 1;
     bi.bmiHeader.biBitCount = 32;
     bi.bmiHeader.biCompression = BI_RGB;
+    return bi;
+}
+
+BOOL CBitmap::CreateDIB32(int cx, int cy, void** bits)
+{
+    const BITMAPINFO bi = TopDownInfo32(cx, cy);
     void* p = nullptr;
     HBITMAP h = ::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &p, nullptr, 0);
     if (bits)

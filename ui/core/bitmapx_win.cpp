@@ -43,28 +43,16 @@ DWORD* KitPixels(HGDIOBJ bitmap)
 }
 
 // A bitmap's pixels as 32-bit values, rows top down, whatever its kind.
-BITMAPINFO TopDownInfo(int cx, int cy)
-{
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = cx;
-    info.bmiHeader.biHeight = -cy;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    return info;
-}
-
 bool ReadPixels(HDC dc, HGDIOBJ bitmap, int cx, int cy, std::vector<DWORD>& pixels)
 {
-    BITMAPINFO info = TopDownInfo(cx, cy);
+    BITMAPINFO info = TopDownInfo32(cx, cy);
     pixels.resize((size_t)cx * cy);
     return ::GetDIBits(dc, (HBITMAP)bitmap, 0, (UINT)cy, pixels.data(), &info, DIB_RGB_COLORS) == cy;
 }
 
 bool WritePixels(HDC dc, HGDIOBJ bitmap, int cx, int cy, const std::vector<DWORD>& pixels)
 {
-    BITMAPINFO info = TopDownInfo(cx, cy);
+    BITMAPINFO info = TopDownInfo32(cx, cy);
     return ::SetDIBits(dc, (HBITMAP)bitmap, 0, (UINT)cy, pixels.data(), &info, DIB_RGB_COLORS) == cy;
 }
 
