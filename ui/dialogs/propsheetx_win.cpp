@@ -297,16 +297,9 @@ void CNewPropertySheet::OnTabChange()
     if (!left && !m_TabStrip.m_hWnd)
         return;
     const int wanted = left ? m_LeftTabs.m_nSelected : m_TabStrip.m_nSelected;
-    if (wanted != GetActiveIndex() && SetActivePage(wanted)) {
-        if (left) {
-            m_Title.SetWindowText(m_LeftTabs.GetItemText(GetActiveIndex()));
-            m_Title.Invalidate(FALSE);
-        } else {
-            ShowPageTitle(GetActiveIndex());
-        }
-        ShowHelpText(GetActiveIndex());
+    // The new page's PSN_SETACTIVE has moved the title and the help text.
+    if (wanted != GetActiveIndex() && SetActivePage(wanted))
         return;
-    }
     // The page refused to be left (or the click was on the active tab).
     if (left) {
         m_LeftTabs.m_nSelected = GetActiveIndex();
