@@ -11,6 +11,8 @@
 #include "res/resource.h"
 #include "ui/cmdbar/metrobar.h"
 
+#include <functional>
+
 // The command that shows a page kind (kinds outside 0..7 count as 0).
 UINT GetPageCommand(int kind);
 // The page kind of a page command, -1 for other commands.
@@ -28,6 +30,9 @@ public:
     BOOL m_bCommandBar = TRUE;
     CMetroBar m_CommandBar;
     CStatusBar m_StatusBar;
+    // Called once, as the window's creation begins (the window exists, its
+    // children do not yet).
+    std::function<void()> m_OnWindowMade;
 
     // The hidden status bar with its five panes, made at the first call
     // (nothing on the way to the first page needs it); NULL when it cannot

@@ -98,6 +98,11 @@ int CNewFrame::OnCreate(LPCREATESTRUCT)
 {
     if (Default() == -1)
         return -1;
+    if (m_OnWindowMade) {
+        std::function<void()> made = std::move(m_OnWindowMade);
+        m_OnWindowMade = nullptr;
+        made();
+    }
     // The status bar stays hidden: it is made on first use (GetStatusBar).
     m_pHost = new CMainChildFrame;
     if (!m_pHost->Create(this)) {

@@ -10,6 +10,8 @@
 #include "app/uniapp.h"
 #include "fw/cstring.h"
 
+#include <functional>
+
 class CMainFrame;
 
 class Ctabulo2App : public CUniApp {
@@ -31,7 +33,8 @@ protected:
     BOOL HandleVersionSwitch();
     void OpenRecordStore();
     void StartFirstPagePrefill();
-    CMainFrame* CreateMainFrame();
+    // onWindowMade runs as the frame's window is being created.
+    CMainFrame* CreateMainFrame(std::function<void()> onWindowMade = nullptr);
     void ShowMainFrame(CMainFrame* frame);
     BOOL ConnectOnlineStore(CMainFrame* frame);
     void AddBarcodeFont();

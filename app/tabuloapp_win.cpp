@@ -241,14 +241,15 @@ BOOL Ctabulo2App::InitInstance()
         return FALSE;
     OpenRecordStore();
     const bool contactsFirst = ChooseStartPage() == VIEW_KONTAKTE;
-    if (contactsFirst)
-        StartFirstPagePrefill();
     CMainFrame* frame = nullptr;
     {
         // The contacts page's controls are all drawn by the kit: the frame
         // and that page are up before comctl32 loads (at the first idle).
         CPlainControlsScope plain(contactsFirst);
-        frame = CreateMainFrame();
+        // The prefill's thread starts once the frame's window exists: under
+        // Wine a thread's first window, which connects it to the display,
+        // takes some 10 ms longer while the process has a second thread.
+        frame = CreateMainFrame(contactsFirst ? std::function<void()>([this] { StartFirstPagePrefill(); }) : nullptr);
     }
     if (!frame)
         return FALSE;
@@ -332,9 +333,9 @@ void Ctabulo2App::OpenRecordStore()
 }
 
 // The contacts page, the first page, of the local store without a start
-// password before it: its cards are read on a worker while the frame is
-// made, and the page takes them. Until then nothing else here uses the
-// store.
+// password before it: its cards are read on a worker while the frame and
+// the page are made and the frame shows; the page takes them before its
+// first paint. Until then nothing else here uses the store.
 void Ctabulo2App::StartFirstPagePrefill()
 {
     if (CStammDaten().HasPassword())
@@ -349,11 +350,12 @@ void Ctabulo2App::StartFirstPagePrefill()
 // The main frame from resource 128, maximised but not yet shown, without a
 // menu bar; it owns the clipboard while the program copies. NULL when it
 // cannot be created.
-CMainFrame* Ctabulo2App::CreateMainFrame()
+CMainFrame* Ctabulo2App::CreateMainFrame(std::function<void()> onWindowMade)
 {
     CMainFrame* frame = new CMainFrame;
     m_pMainWnd = frame;
     frame->m_bMenuBar = FALSE;
+    frame->m_OnWindowMade = std::move(onWindowMade);
     if (!frame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | WS_MAXIMIZE | FWS_ADDTOTITLE)) {
         m_pMainWnd = nullptr;
         delete frame;
@@ -364,12 +366,16 @@ CMainFrame* Ctabulo2App::CreateMainFrame()
 }
 
 // The frame shows itself once, with the page it holds: laid out and painted
-// a single time, and never empty on the screen.
+// a single time, and never empty on the screen. A page still waiting for
+// its data (the contacts page for the cards read at start-up) gets it
+// between the showing and the paint.
 void Ctabulo2App::ShowMainFrame(CMainFrame* frame)
 {
     if (frame->IsWindowVisible())
         return;
     frame->ShowWindow(SW_SHOWMAXIMIZED);
+    if (frame->m_pHost && frame->m_pHost->m_pPage)
+        frame->m_pHost->m_pPage->PrepareFirstPaint();
     frame->UpdateWindow();
 }
 

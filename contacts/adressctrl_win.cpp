@@ -243,7 +243,8 @@ void CAdressCtrl::UpdateScrollBar()
     info.nMin = 0;
     info.nMax = largest;
     info.nPos = m_nFirstColumn;
-    ::SetScrollInfo(m_hWnd, SB_HORZ, &info, TRUE);
+    // Before the first paint the bar is drawn with the window, once.
+    ::SetScrollInfo(m_hWnd, SB_HORZ, &info, m_bPainted);
     ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
                    SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }

@@ -24,6 +24,7 @@ enum : UINT {
     CMD_FONT_NORMAL = 32873,
     CMD_FONT_BIGGER = 32874,
     CMD_SELECT_PENDING = 32901,
+    CMD_TAKE_PENDING_CARDS = 32902,
     IDS_ENVELOPE_PRINT = 240,
     IDS_LABEL_PRINT = 241,
 };
@@ -34,8 +35,12 @@ public:
 
     BOOL OnInitDialog() override;
     void Refresh() override;
+    void PrepareFirstPaint() override { TakePendingCards(); }
 
     void FillCards();
+    // The cards a start-up prefill was still reading when the page was made
+    // in the hidden frame; nothing when none wait.
+    void TakePendingCards();
     int AddOrUpdateCard(const CAdress& record, int index);
 
     CCtrlFields m_Fields;
@@ -63,6 +68,9 @@ protected:
     void OnFontNormal();
     void OnFontBigger();
     void OnSelectPending();
+    // The cards and the scroll bar of the layout they need.
+    void ShowCards();
+    BOOL m_bCardsPending = FALSE;
     void OnCardDoubleClick();
     void OnIndexTab();
     void OnUpdateNeedsSelection(CCmdUI* ui);

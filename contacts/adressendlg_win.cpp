@@ -53,6 +53,7 @@ BEGIN_MESSAGE_MAP(CAdressenDlg, CBasicDlg)
     ON_COMMAND(CMD_FONT_NORMAL, OnFontNormal)
     ON_COMMAND(CMD_FONT_BIGGER, OnFontBigger)
     ON_COMMAND(CMD_SELECT_PENDING, OnSelectPending)
+    ON_COMMAND(CMD_TAKE_PENDING_CARDS, TakePendingCards)
     ON_BN_DOUBLECLICKED(IDC_CARD_GALLERY, OnCardDoubleClick)
     ON_BN_CLICKED(IDC_INDEX_TABS, OnIndexTab)
     ON_UPDATE_COMMAND_UI(ID_EDIT_CONTACT, OnUpdateNeedsSelection)
@@ -115,16 +116,38 @@ BOOL CAdressenDlg::OnInitDialog()
     }
     m_strSearch = PendingSearchText();
     PendingSearchText().Empty();
-    FillCards();
-    // The scroll bar is there from the first paint: showing it later would
-    // reflow the columns under a chosen scroll position.
-    m_Gallery.UpdateScrollBar();
+    if (HasGalleryPrefill() && !::IsWindowVisible(::GetAncestor(m_hWnd, GA_ROOT))) {
+        // The start-up's prefill reads on while the frame shows; the frame
+        // hands the cards over before its first paint (PrepareFirstPaint),
+        // the posted command before a paint from the message loop.
+        m_bCardsPending = TRUE;
+        PostMessage(WM_COMMAND, CMD_TAKE_PENDING_CARDS);
+    } else {
+        ShowCards();
+    }
     // A contact another page made (the home page's new contact) is selected.
     if (const DWORD made = TakePendingContactSelection())
         PendingContactId() = made;
     if (PendingContactId() != 0)
         PostMessage(WM_COMMAND, CMD_SELECT_PENDING);
     return TRUE;
+}
+
+void CAdressenDlg::ShowCards()
+{
+    FillCards();
+    // The scroll bar is there from the first paint: showing it later would
+    // reflow the columns under a chosen scroll position.
+    m_Gallery.UpdateScrollBar();
+}
+
+void CAdressenDlg::TakePendingCards()
+{
+    if (!m_bCardsPending)
+        return;
+    m_bCardsPending = FALSE;
+    ShowCards();
+    m_Gallery.Repaint();
 }
 
 void CAdressenDlg::FillCards()

@@ -312,3 +312,8 @@ void DiscardGalleryPrefill()
 {
     EndPrefill();
 }
+
+BOOL HasGalleryPrefill()
+{
+    return g_prefill != nullptr;
+}

@@ -61,7 +61,7 @@ int FillGallery(CCardGallery& gallery, const CCtrlFields& fields, const CCardLab
                 const CString& searchText);
 
 // The fill of the start-up's first page, made on a worker thread while the
-// frame is made: FillGallery of the local store file without a search
+// frame is made and shows: FillGallery of the local store file without a search
 // text, for a start that does not use the online store. Between the start
 // and the take (or the discard) the store is the worker's: the caller
 // makes no other use of it. A second start while one is pending does
@@ -75,3 +75,5 @@ BOOL TakeGalleryPrefill(CCardGallery& gallery, const CCtrlFields& fields, const 
                         int groupFilter, const CString& searchText);
 // Waits for a pending prefill and drops its cards.
 void DiscardGalleryPrefill();
+// TRUE from a start to the take or the discard.
+BOOL HasGalleryPrefill();

@@ -286,8 +286,11 @@ TEST_F(ContactsPageTest, PrefillGivesThePageTheCardsOfItsOwnFill)
     ASSERT_EQ(4, FillGallery(fresh, fields, labels, -1, ""));
     ASSERT_EQ(2, Fill(2, ""));
     gallery.SetSelection(1);
+    EXPECT_FALSE(HasGalleryPrefill());
     StartGalleryPrefill(fields, labels, -1);
+    EXPECT_TRUE(HasGalleryPrefill());
     ASSERT_TRUE(TakeGalleryPrefill(gallery, fields, labels, -1, ""));
+    EXPECT_FALSE(HasGalleryPrefill());
     ExpectSameCards(fresh, gallery);
     EXPECT_EQ(-1, gallery.m_nSelected);
     EXPECT_FALSE(TakeGalleryPrefill(gallery, fields, labels, -1, ""));

@@ -50,6 +50,9 @@ public:
     virtual void UpdatePageControls();
     virtual void Relayout();
     virtual void OnLeavePage() {}
+    // The frame shows the page for the first time and paints it next: the
+    // last moment to take data the page waited for.
+    virtual void PrepareFirstPaint() {}
     virtual BOOL OnPageMenu(CMenu*) { return 0; }
     int DrawMetroButton(CDC* dc, int left, int top, int right, int bottom, COLORREF fill,
                         CMetroBarItem* item) override;

@@ -1,0 +1,130 @@
+// The start-up's contacts page in the hidden frame while the cards are
+// still read on a worker: the page waits for them without blocking, and
+// its first paint already shows every card with the scroll bar they need.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include "app/mainframe.h"
+#include "app/tabuloapp.h"
+#include "base/folders.h"
+#include "base/platformhelpers.h"
+#include "contacts/adress.h"
+#include "contacts/adressendlg.h"
+#include "contacts/cardfill.h"
+#include "contacts/gruppen.h"
+#include "res/resource.h"
+#include "store/stammdaten.h"
+#include "store/varbase.h"
+#include "tests/common/scratch_dir.h"
+#include "tests/ui/kittest.h"
+#include "ui/core/theme.h"
+
+#include <commctrl.h>
+
+namespace {
+
+const int kContacts = 400;
+
+// What the gallery held at its first WM_PAINT.
+struct GalleryAtFirstPaint {
+    bool seen = false;
+    int cards = -1;
+    int scrollMax = -1;
+};
+
+LRESULT CALLBACK RecordFirstPaint(HWND wnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data)
+{
+    auto* first = reinterpret_cast<GalleryAtFirstPaint*>(data);
+    if (message == WM_PAINT && !first->seen) {
+        first->seen = true;
+        auto* gallery = static_cast<CAdressCtrl*>(CWnd::FromHandlePermanent(wnd));
+        first->cards = gallery ? gallery->GetCount() : -1;
+        SCROLLINFO info = {sizeof(info), SIF_RANGE};
+        if (::GetScrollInfo(wnd, SB_HORZ, &info))
+            first->scrollMax = info.nMax;
+    }
+    return ::DefSubclassProc(wnd, message, wParam, lParam);
+}
+
+class StartupSteps : public Ctabulo2App {
+public:
+    using Ctabulo2App::ShowMainFrame;
+};
+
+struct StartupContactsPage : ::testing::Test {
+    StartupSteps app;
+    CMainFrame* frame = nullptr;
+    ScratchDir dir;
+    GalleryAtFirstPaint first;
+
+    void SetUp() override
+    {
+        ResetThemeTables();
+        ApplyApplicationTheme(0);
+        GetVarBase().SetPath(dir.Path("kontakte3.vdt"));
+        for (int n = 0; n < kContacts; ++n) {
+            CAdress a;
+            a.Reset();
+            a.feld[3].Format("Kontakt %03d", n);
+            a.feld[5] = "01067 Dresden";
+            ASSERT_TRUE(a.Insert());
+        }
+        // As the start-up does: the frame maximised and hidden, the prefill
+        // running under the page's own settings.
+        frame = new CMainFrame;
+        frame->m_bMenuBar = FALSE;
+        ASSERT_TRUE(frame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | WS_MAXIMIZE | FWS_ADDTOTITLE));
+        app.m_pMainWnd = frame;
+        CCtrlFields fields;
+        CStammDaten().GetCtrlFields(fields);
+        StartGalleryPrefill(fields, CCardLabels::Load(), GetGroupFilter());
+        ASSERT_TRUE(frame->ShowPage(VIEW_KONTAKTE, FALSE));
+    }
+    void TearDown() override
+    {
+        app.m_pMainWnd = nullptr;
+        if (frame && ::IsWindow(frame->m_hWnd)) {
+            if (CAdressenDlg* page = Page())
+                ::RemoveWindowSubclass(page->m_Gallery.m_hWnd, RecordFirstPaint, 1);
+            ::DestroyWindow(frame->m_hWnd);
+        }
+        kittest::PumpMessages(1);
+        DiscardGalleryPrefill();
+        GetVarBase().RemoveFile();
+        GetVarBase().SetPath("daten.vdt");
+        ResetThemeTables();
+    }
+    CAdressenDlg* Page() { return dynamic_cast<CAdressenDlg*>(frame->m_pHost->m_pPage); }
+};
+
+TEST_F(StartupContactsPage, TheFirstPaintShowsTheCardsThePrefillRead)
+{
+    CAdressenDlg* page = Page();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->m_Gallery.GetCount(), 0) << "the page waits for the prefill instead of blocking";
+    EXPECT_TRUE(HasGalleryPrefill());
+    ::SetWindowSubclass(page->m_Gallery.m_hWnd, RecordFirstPaint, 1, reinterpret_cast<DWORD_PTR>(&first));
+
+    app.ShowMainFrame(frame);
+    ASSERT_TRUE(first.seen) << "the frame paints before it returns";
+    EXPECT_EQ(first.cards, kContacts);
+    EXPECT_FALSE(HasGalleryPrefill());
+    kittest::PumpMessages(2);
+    EXPECT_EQ(page->m_Gallery.GetCount(), kContacts) << "taken once";
+    SCROLLINFO info = {sizeof(info), SIF_RANGE};
+    ASSERT_TRUE(::GetScrollInfo(page->m_Gallery.m_hWnd, SB_HORZ, &info));
+    EXPECT_GT(info.nMax, 0) << "the cards need more columns than the gallery shows";
+    EXPECT_EQ(first.scrollMax, info.nMax) << "the bar of the first paint is the bar of the cards";
+}
+
+// A page that is not shown through the start-up's step takes the cards
+// from its message queue.
+TEST_F(StartupContactsPage, TheMessageLoopTakesTheCardsWithoutTheFrameStep)
+{
+    kittest::PumpMessages(2);
+    EXPECT_FALSE(HasGalleryPrefill());
+    EXPECT_EQ(Page()->m_Gallery.GetCount(), kContacts);
+}
+
+}  // namespace
