@@ -5,6 +5,7 @@
 #include "base/basetexts.h"
 #include "base/clock.h"
 #include "base/date.h"
+#include "base/numformat.h"
 #include "base/numparse.h"
 #include "base/tokenizer.h"
 
@@ -155,9 +156,20 @@ void CTimeStamp::ClearIfInvalid()
 
 CString CTimeStamp::Format() const
 {
-    CString text;
-    text.Format("%04d-%02d-%02d %02d:%02d:%02d", m_nYear, m_nMonth, m_nDay, m_nHour, m_nMinute, m_nSecond);
-    return text;
+    // Six fields of at most 11 characters each and five separators.
+    char text[6 * 11 + 5];
+    char* p = WriteDecimal(text, m_nYear, 4);
+    *p++ = '-';
+    p = WriteDecimal(p, m_nMonth, 2);
+    *p++ = '-';
+    p = WriteDecimal(p, m_nDay, 2);
+    *p++ = ' ';
+    p = WriteDecimal(p, m_nHour, 2);
+    *p++ = ':';
+    p = WriteDecimal(p, m_nMinute, 2);
+    *p++ = ':';
+    p = WriteDecimal(p, m_nSecond, 2);
+    return CString(text, static_cast<int>(p - text));
 }
 
 void CTimeStamp::ParseSql(const CString& text)

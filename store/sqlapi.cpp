@@ -3,9 +3,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "base/filehelpers.h"
+#include "base/numformat.h"
 #include "base/scramble.h"
 #include "base/syshelpers.h"
 #include "fw/stdiofile.h"
@@ -95,13 +97,25 @@ const CSqlItem::Field* CSqlItem::FindField(const char* name) const
     return it == m_Fields.end() ? nullptr : &it->second;
 }
 
-void CSqlItem::SetField(const char* name, const CString& text, LONG slot)
+CSqlItem::Field& CSqlItem::FieldToSet(const char* name)
 {
     const std::string_view key(name ? name : "");
     auto it = m_Fields.lower_bound(key);
     if (it == m_Fields.end() || it->first != key) it = m_Fields.emplace_hint(it, std::string(key), Field());
-    Field& field = it->second;
+    return it->second;
+}
+
+void CSqlItem::SetField(const char* name, const CString& text, LONG slot)
+{
+    Field& field = FieldToSet(name);
     field.text = text;
+    field.slot = slot;
+}
+
+void CSqlItem::SetField(const char* name, CString&& text, LONG slot)
+{
+    Field& field = FieldToSet(name);
+    field.text = std::move(text);
     field.slot = slot;
 }
 
@@ -139,26 +153,17 @@ ULONGLONG CSqlItem::GetULong(const char* name) const
     return field ? static_cast<ULONGLONG>(std::strtoull(field->text.GetString(), nullptr, 10)) : 0;
 }
 
-void CSqlItem::SetULong(const char* name, DWORD value)
+void CSqlItem::SetNumber(const char* name, LONGLONG value, LONG slot)
 {
-    CString text;
-    text.Format("%lu", static_cast<unsigned long>(value));
-    SetField(name, text, static_cast<LONG>(value));
+    char text[kDecimalMaxChars];
+    SetField(name, CString(text, static_cast<int>(WriteDecimal(text, value) - text)), slot);
 }
 
-void CSqlItem::SetLong(const char* name, LONG value)
-{
-    CString text;
-    text.Format("%ld", static_cast<long>(value));
-    SetField(name, text, value);
-}
+void CSqlItem::SetULong(const char* name, DWORD value) { SetNumber(name, value, static_cast<LONG>(value)); }
 
-void CSqlItem::SetInt(const char* name, int value)
-{
-    CString text;
-    text.Format("%d", value);
-    SetField(name, text, value);
-}
+void CSqlItem::SetLong(const char* name, LONG value) { SetNumber(name, value, value); }
+
+void CSqlItem::SetInt(const char* name, int value) { SetNumber(name, value, value); }
 
 void CSqlItem::GetDate(const char* name, CDate& date) const
 {

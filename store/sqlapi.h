@@ -106,7 +106,12 @@ private:
         mutable LONG slot = kNotConverted;
     };
     const Field* FindField(const char* name) const;
+    // The field of that name, added empty when the row has none.
+    Field& FieldToSet(const char* name);
     void SetField(const char* name, const CString& text, LONG slot);
+    void SetField(const char* name, CString&& text, LONG slot);
+    // value in decimal as the text, slot as the cached number.
+    void SetNumber(const char* name, LONGLONG value, LONG slot);
 
     // Looked up by name without making a key string.
     std::map<std::string, Field, std::less<>> m_Fields;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "base/timestamp.h"
 #include "tests/base/base_fixtures.h"
 
@@ -157,6 +159,32 @@ TEST_F(TimeTest, AssignmentClearsInvalidStamps)
     EXPECT_EQ("3000-12-31 23:59:59", std::string(s.Format()));
     s = Stamp(2024, 1, 1, 0, 60, 0);
     EXPECT_TRUE(s.IsEmpty());
+}
+
+TEST_F(TimeTest, StampFormatPadsEveryFieldLikePrintf)
+{
+    // "%04d-%02d-%02d %02d:%02d:%02d" of whatever the fields hold: the zero
+    // padding follows a minus sign, wider numbers keep all their digits.
+    CTimeStamp failed;  // what SetTime leaves when the conversion fails
+    failed.m_nHour = failed.m_nMinute = failed.m_nSecond = -1;
+    struct Case {
+        CTimeStamp stamp;
+        const char* expected;
+    } cases[] = {
+        {Stamp(2024, 1, 2, 3, 4, 5), "2024-01-02 03:04:05"},
+        {Stamp(2024, 12, 31, 23, 59, 59), "2024-12-31 23:59:59"},
+        {Stamp(7, 10, 10, 10, 10, 10), "0007-10-10 10:10:10"},
+        {Stamp(987, 1, 1, 0, 0, 0), "0987-01-01 00:00:00"},
+        {CTimeStamp(), "0000-00-00 00:00:00"},
+        {failed, "0000-00-00 -1:-1:-1"},
+        {Stamp(-5, -12, 100, 0, 7, -10), "-005--12-100 00:07:-10"},
+        {Stamp(-123, 1, 1, 1, 1, 1), "-123-01-01 01:01:01"},
+        {Stamp(-1234, 1, 1, 1, 1, 1), "-1234-01-01 01:01:01"},
+        {Stamp(12345, 1, 1, 1, 1, 1), "12345-01-01 01:01:01"},
+        {Stamp(INT_MIN, INT_MAX, INT_MIN, INT_MAX, INT_MIN, INT_MAX),
+         "-2147483648-2147483647--2147483648 2147483647:-2147483648:2147483647"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.expected, std::string(c.stamp.Format())) << c.expected;
 }
 
 TEST_F(TimeTest, SubtractSecond)

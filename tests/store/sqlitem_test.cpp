@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 #include "base/scramble.h"
@@ -35,6 +36,52 @@ TEST(SqlItemTyped, SettersWriteTextAndGettersConvertIt)
     EXPECT_EQ(0, row.GetLong("missing"));
     EXPECT_EQ(0u, row.GetULong("missing"));
     EXPECT_STREQ("", row.GetText("missing"));
+}
+
+TEST(SqlItemTyped, NumberSettersWriteDecimalTextAndCacheTheNumber)
+{
+    // The texts of "%d", "%ld" and "%lu"; the cached number is what a
+    // typed getter reads back.
+    enum Setter {
+        kInt,
+        kLong,
+        kULong
+    };
+    const struct {
+        Setter setter;
+        LONGLONG value;
+        const char* text;
+        LONG cached;
+    } cases[] = {
+        {kInt, INT_MIN, "-2147483648", INT_MIN},
+        {kInt, -1, "-1", -1},
+        {kInt, -3, "-3", -3},
+        {kInt, 0, "0", 0},
+        {kInt, 9, "9", 9},
+        {kInt, 10, "10", 10},
+        {kInt, INT_MAX, "2147483647", INT_MAX},
+        {kLong, INT_MIN, "-2147483648", INT_MIN},
+        {kLong, -7, "-7", -7},
+        {kLong, 0, "0", 0},
+        {kLong, 1000000, "1000000", 1000000},
+        {kLong, INT_MAX, "2147483647", INT_MAX},
+        {kULong, 0, "0", 0},
+        {kULong, 1, "1", 1},
+        {kULong, 2147483648u, "2147483648", INT_MIN},
+        {kULong, 4294967295u, "4294967295", -1},
+    };
+    for (const auto& c : cases) {
+        CSqlItem row;
+        row.SetText("n", "old");
+        switch (c.setter) {
+        case kInt: row.SetInt("n", static_cast<int>(c.value)); break;
+        case kLong: row.SetLong("n", static_cast<LONG>(c.value)); break;
+        case kULong: row.SetULong("n", static_cast<DWORD>(c.value)); break;
+        }
+        EXPECT_STREQ(c.text, row.GetText("n")) << c.text;
+        EXPECT_EQ(c.cached, row.GetLong("n")) << c.text;
+        EXPECT_EQ(1, row.GetFieldCount()) << c.text;
+    }
 }
 
 TEST(SqlItemTyped, CachedNumberFollowsTextChangesAndMinusThreeStaysMinusThree)
