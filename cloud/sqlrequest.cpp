@@ -3,7 +3,6 @@
 #include <cassert>
 #include <cstring>
 
-#include "base/syshelpers.h"
 #include "cloud/base64.h"
 
 namespace {
@@ -94,10 +93,39 @@ const Line* FindLine(const Request& request, const char* key)
 
 }  // namespace
 
+void AppendRequestValue(CString& out, const CString& text)
+{
+    static const char kHex[] = "0123456789abcdef";
+    const char* p = text.GetString();
+    for (;;) {
+        // Printable ASCII but the quotes, the backslash and "=" goes as a run.
+        const char* run = p;
+        while (*p >= ' ' && *p <= '~' && *p != '"' && *p != '\'' && *p != '\\' && *p != '=') ++p;
+        if (p != run) out.Append(run, static_cast<int>(p - run));
+        const unsigned char c = static_cast<unsigned char>(*p++);
+        switch (c) {
+        case '\0': return;  // the end, as EscapeString reads the text
+        case '\t': out += "\\t"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '"': out += "\\\""; break;
+        case '\'': out += "\\'"; break;
+        case '\\': out += "\\\\"; break;
+        case '=': out += "&#61;"; break;
+        default:
+            out += "\\x";
+            out.AppendChar(kHex[c >> 4]);
+            out.AppendChar(kHex[c & 15]);
+            break;
+        }
+    }
+}
+
 CString EscapeRequestValue(const CString& text)
 {
-    CString escaped = EscapeString(text);
-    escaped.Replace("=", "&#61;");
+    CString escaped;
+    escaped.Preallocate(text.GetLength() + text.GetLength() / 4 + 8);
+    AppendRequestValue(escaped, text);
     return escaped;
 }
 

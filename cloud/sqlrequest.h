@@ -41,6 +41,8 @@ enum class SqlRequestKind {
 
 // Backslash escapes, then "=" as "&#61;".
 CString EscapeRequestValue(const CString& text);
+// The same text at the end of out, in one pass.
+void AppendRequestValue(CString& out, const CString& text);
 
 class CSqlRequest {
 public:

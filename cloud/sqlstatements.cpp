@@ -17,19 +17,27 @@
 #include "cloud/cloudstatus.h"
 #include "cloud/sqlbase.h"
 #include "store/sqltable.h"
+#include "fw/casemap.h"
 #include "fw/file.h"
 
 namespace {
 
-// value escaped and in quotes, at the end of out.
+// value escaped (as EscapeEquals does) and in quotes, at the end of out.
 void AppendQuoted(CString& out, const CString& value)
 {
-    out += '\'';
-    out += CSqlBase::EscapeEquals(value);
-    out += '\'';
+    out.AppendChar('\'');
+    AppendRequestValue(out, value);
+    out.AppendChar('\'');
 }
 
-bool IsStamp(const CString& name) { return name.CompareNoCase("stamp") == 0; }
+// "stamp" in any case.
+bool IsStamp(const char* name)
+{
+    for (const char* stamp = "stamp";; ++name, ++stamp) {
+        if (Cp1252ToLower(static_cast<unsigned char>(*name)) != static_cast<unsigned char>(*stamp)) return false;
+        if (*stamp == '\0') return true;
+    }
+}
 
 CString Join(const std::vector<CString>& parts, const char* sep)
 {
@@ -92,17 +100,21 @@ BOOL CSqlBase::BuildInsert(const CSqlItem& row, CString& columns, CString& value
 {
     columns.Empty();
     values.Empty();
+    // The escapes seldom add a quarter.
+    const int text = row.GetTextLength();
+    columns.Preallocate(text / 4 + 32);
+    values.Preallocate(text + text / 4 + 32);
     if (!skipId && row.GetLong("id") == 0) skipId = TRUE;
     BOOL valid = TRUE;
     row.ForEachField([&](const char* name, const CString& value) {
         if (!valid || value.IsEmpty() || (skipId && std::strcmp(name, "id") == 0)) return;
-        if (!IsValidName(name)) {
+        if (!IsValidSqlName(name)) {
             valid = FALSE;
             return;
         }
         if (!columns.IsEmpty()) {
-            columns += ',';
-            values += ',';
+            columns.AppendChar(',');
+            values.AppendChar(',');
         }
         columns += name;
         if (IsStamp(name))

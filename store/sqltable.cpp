@@ -8,17 +8,28 @@
 #include "base/filehelpers.h"
 #include "store/storeservices.h"
 
-BOOL IsValidSqlName(const CString& name)
+namespace {
+
+BOOL IsValidSqlName(const char* name, size_t length)
 {
-    const int n = name.GetLength();
-    if (n < 1 || n > 64) return FALSE;
-    for (int i = 0; i < n; ++i) {
+    if (length < 1 || length > 64) return FALSE;
+    for (size_t i = 0; i < length; ++i) {
         const char c = name[i];
         const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
         if (!letter && !(i > 0 && c >= '0' && c <= '9')) return FALSE;
     }
     return TRUE;
 }
+
+}  // namespace
+
+// A NUL inside the text counts as a character, and fails.
+BOOL IsValidSqlName(const CString& name)
+{
+    return IsValidSqlName(name.GetString(), static_cast<size_t>(name.GetLength()));
+}
+
+BOOL IsValidSqlName(const char* name) { return name && IsValidSqlName(name, std::strlen(name)); }
 
 // CSqlConnection: the default has no server.
 

@@ -39,6 +39,8 @@ class CSqlTable;
 // digits and "_", at most 64 in all. Names from the server and from cache
 // files pass it before they are used.
 BOOL IsValidSqlName(const CString& name);
+// The same for a name that ends at its first NUL, as a row's field names do.
+BOOL IsValidSqlName(const char* name);
 
 class CSqlConnection {
 public:

@@ -397,12 +397,25 @@ TEST_F(SqlBaseTest, LoginRefusesAnAccountIdThatIsNotDigits)
 
 TEST_F(SqlBaseTest, NamesForSqlFollowAStrictPattern)
 {
-    for (const char* good : {"t3_adressen", "_x", "A1", "id"}) EXPECT_TRUE(CSqlBase::IsValidName(good)) << good;
-    for (const char* bad : {"", "1a", "a b", "a;DROP", "a`", "t.x", "\xe4", "a-b"}) {
-        EXPECT_FALSE(CSqlBase::IsValidName(bad)) << bad;
+    // The same answers for a CString and for a field name's plain text.
+    for (const char* good : {"t3_adressen", "_x", "A1", "id", "z9_"}) {
+        EXPECT_TRUE(CSqlBase::IsValidName(good)) << good;
+        EXPECT_TRUE(IsValidSqlName(good)) << good;
     }
+    for (const char* bad : {"", "1a", "a b", "a;DROP", "a`", "t.x", "\xe4", "a-b", "a\n"}) {
+        EXPECT_FALSE(CSqlBase::IsValidName(bad)) << bad;
+        EXPECT_FALSE(IsValidSqlName(bad)) << bad;
+    }
+    EXPECT_FALSE(IsValidSqlName(static_cast<const char*>(nullptr)));
     EXPECT_TRUE(CSqlBase::IsValidName(CString('a', 64)));
     EXPECT_FALSE(CSqlBase::IsValidName(CString('a', 65)));
+    EXPECT_TRUE(IsValidSqlName(CString('a', 64).GetString()));
+    EXPECT_FALSE(IsValidSqlName(CString('a', 65).GetString()));
+    // A CString goes by its whole length: a NUL inside fails it.
+    CString cut("a");
+    cut.AppendChar('\0');
+    cut += "b";
+    EXPECT_FALSE(CSqlBase::IsValidName(cut));
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
+#include "base/syshelpers.h"
 #include "cloud/sqlrequest.h"
 
 namespace {
@@ -82,6 +84,53 @@ TEST(SqlRequest, StatementCommandsByName)
             EXPECT_EQ(c.kind, kind) << c.name;
         }
     }
+}
+
+TEST(SqlRequest, EscapedValueIsEscapeStringWithEqualsAsEntity)
+{
+    const struct {
+        const char* text;
+        const char* escaped;
+    } cases[] = {
+        {"", ""},
+        {"Frankfurt am Main 60311", "Frankfurt am Main 60311"},
+        {"~ !#$%&()*+,-./:;<>?@[]^_`{|}", "~ !#$%&()*+,-./:;<>?@[]^_`{|}"},
+        {"a=b", "a&#61;b"},
+        {"==", "&#61;&#61;"},
+        {"&#61;", "&#61;"},  // an entity in the text stays as it is
+        {"it's \"x\"", "it\\'s \\\"x\\\""},
+        {"c:\\dir\\", "c:\\\\dir\\\\"},
+        {"\\x41", "\\\\x41"},
+        {"\t\n\r", "\\t\\n\\r"},
+        {"\x01\x1f\x7f", "\\x01\\x1f\\x7f"},
+        {"Stra\xDF"
+         "e \xE4\xFF\x80",
+         "Stra\\xdfe \\xe4\\xff\\x80"},
+        {"x='\\\n'=", "x&#61;\\'\\\\\\n\\'&#61;"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.escaped, std::string(EscapeRequestValue(c.text))) << c.text;
+        CString out("sql==");
+        AppendRequestValue(out, c.text);
+        EXPECT_EQ(std::string("sql==") + c.escaped, std::string(out)) << c.text;
+    }
+    // Every byte alone and all in one text, as EscapeString and then "="
+    // replaced by "&#61;" write them; both stop at a NUL.
+    CString all;
+    for (int b = 1; b < 256; ++b) {
+        const CString one(static_cast<char>(b));
+        CString expected = EscapeString(one);
+        expected.Replace("=", "&#61;");
+        EXPECT_EQ(std::string(expected), std::string(EscapeRequestValue(one))) << b;
+        all += one;
+    }
+    CString expected = EscapeString(all);
+    expected.Replace("=", "&#61;");
+    EXPECT_EQ(std::string(expected), std::string(EscapeRequestValue(all)));
+    CString cut("a=");
+    cut.AppendChar('\0');
+    cut += "b";
+    EXPECT_EQ("a&#61;", std::string(EscapeRequestValue(cut)));
 }
 
 TEST(SqlRequest, EscapedValuesCannotOpenALine)

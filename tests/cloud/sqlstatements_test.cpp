@@ -28,6 +28,12 @@ TEST(SqlStatementParts, InsertLeavesOutIdAndEmptyFieldsAndEscapesValues)
     row.SetULong("id", 5);
     ASSERT_TRUE(CSqlBase::BuildUpdate(set, row));
     EXPECT_EQ(set, "memo='',name='it\\'s',ort='a&#61;b\\n',stamp=now()");
+    // "stamp" in any case is the server's time; other names are values.
+    CSqlItem stamps;
+    for (const char* name : {"STAMP", "Stamp", "stamps", "stam", "xstamp"}) stamps.SetText(name, "1");
+    ASSERT_TRUE(CSqlBase::BuildInsert(stamps, columns, values, TRUE));
+    EXPECT_EQ(columns, "STAMP,Stamp,stam,stamps,xstamp");
+    EXPECT_EQ(values, "now(),now(),'1','1','1'");
     row.SetText("bad name", "x");
     EXPECT_FALSE(CSqlBase::BuildInsert(row, columns, values, FALSE));
     EXPECT_FALSE(CSqlBase::BuildUpdate(set, row));
