@@ -1,8 +1,10 @@
 #include "cloud/sqlbase.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "base/filehelpers.h"
@@ -172,24 +174,28 @@ int CSqlBase::ParseReply(const CString& text, CSqlItemList& reply)
     reply.Clear();
     m_nResult = 0;
     m_strServerError.Empty();
-    CString head = text;
+    // The lines before the file data, read in place.
     CString fileData;
     bool hasFile = false;
     int fileAt = text.Find("filedata==");
     if (fileAt >= 0) {
         hasFile = true;
         fileData = text.Mid(fileAt + 10);
-        head = text.Left(fileAt);
     }
-    const bool hasNames = head.Find("names") >= 0;
+    const std::string_view head(text.GetString(), static_cast<size_t>(fileAt >= 0 ? fileAt : text.GetLength()));
+    const bool hasNames = head.find("names") != std::string_view::npos;
     Uni::StringArray names;
     int number = -1;
     bool broken = false;
-    for (const CString& line : Split(head, '\n')) {
-        int sep = line.Find("==");
-        if (sep <= 0) continue;
-        CString key = line.Left(sep);
-        CString value = line.Mid(sep + 2);
+    for (size_t start = 0; start <= head.size();) {
+        size_t end = head.find('\n', start);
+        if (end == std::string_view::npos) end = head.size();
+        const std::string_view line = head.substr(start, end - start);
+        start = end + 1;
+        const size_t sep = line.find("==");
+        if (sep == std::string_view::npos || sep == 0) continue;
+        CString key(line.data(), static_cast<int>(sep));
+        CString value(line.data() + sep + 2, static_cast<int>(line.size() - sep - 2));
         if (hasNames && key == "names") {
             names.RemoveAll();
             for (const CString& name : Split(value, ',')) names.Add(name);
@@ -197,9 +203,8 @@ int CSqlBase::ParseReply(const CString& text, CSqlItemList& reply)
         }
         if (hasNames && key == "data") {
             // More values than names would lose some: the reply is refused.
-            if (static_cast<int>(Split(value, '\t').size()) > names.GetSize() || reply.AddRow(names, value) < 0) {
-                broken = true;
-            }
+            const int values = static_cast<int>(std::count(value.GetString(), value.GetString() + value.GetLength(), '\t')) + 1;
+            if (values > names.GetSize() || reply.AddRow(names, value) < 0) broken = true;
             continue;
         }
         key.MakeLower();

@@ -89,6 +89,9 @@ std::vector<CString> SplitAll(const CString& text, const char* sep)
     }
 }
 
+// DecodeValue changes only a text with a backslash or an ampersand.
+bool NeedsDecoding(const CString& text) { return text.Find('\\') >= 0 || text.Find('&') >= 0; }
+
 }  // namespace
 
 const CSqlItem::Field* CSqlItem::FindField(const char* name) const
@@ -133,7 +136,15 @@ const CString& CSqlItem::GetText(const char* name) const
     return field ? field->text : EmptyText();
 }
 
+const CString* CSqlItem::FindText(const char* name) const
+{
+    const Field* field = FindField(name);
+    return field ? &field->text : nullptr;
+}
+
 void CSqlItem::SetText(const char* name, const CString& text) { SetField(name, text, kNotConverted); }
+
+void CSqlItem::SetText(const char* name, CString&& text) { SetField(name, std::move(text), kNotConverted); }
 
 BOOL CSqlItem::HasField(const char* name) const { return FindField(name) != nullptr; }
 
@@ -248,13 +259,21 @@ BOOL CSqlItem::ParseText(const CString& text)
 BOOL CSqlItem::ParseRow(const Uni::StringArray& names, const CString& text)
 {
     Clear();
-    std::vector<CString> values = SplitAll(text, "\t");
     // Values beyond the names have no field to go to and are dropped; the
     // reply parser refuses such lines before they get here.
-    for (size_t i = 0; i < values.size() && static_cast<int>(i) < names.GetSize(); ++i) {
-        const CString& name = names.GetAt(static_cast<int>(i));
-        if (name.IsEmpty()) continue;
-        SetText(name, DecodeValue(values[i]));
+    const char* value = text.GetString();
+    const char* const end = value + text.GetLength();
+    for (int i = 0; i < names.GetSize(); ++i) {
+        const char* tab = static_cast<const char*>(std::memchr(value, '\t', static_cast<size_t>(end - value)));
+        const char* valueEnd = tab ? tab : end;
+        const CString& name = names.GetAt(i);
+        if (!name.IsEmpty()) {
+            CString piece(value, static_cast<int>(valueEnd - value));
+            if (NeedsDecoding(piece)) piece = DecodeValue(piece);
+            SetField(name, std::move(piece), kNotConverted);
+        }
+        if (!tab) break;
+        value = tab + 1;
     }
     return !m_Fields.empty();
 }

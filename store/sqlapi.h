@@ -56,8 +56,10 @@ public:
     void MergeFields(const CSqlItem& other);
 
     BOOL HasField(const char* name) const;
-    const CString& GetText(const char* name) const;  // empty when absent
+    const CString& GetText(const char* name) const;   // empty when absent
+    const CString* FindText(const char* name) const;  // null when absent
     void SetText(const char* name, const CString& text);
+    void SetText(const char* name, CString&& text);
     // Read over 64 bits and kept in 32 (so "4294967295" and "-1" both give
     // 0xFFFFFFFF); 0 when absent.
     LONG GetLong(const char* name) const;

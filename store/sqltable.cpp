@@ -214,10 +214,10 @@ int CSqlTable::FitToColumns(CSqlItem& row)
 {
     int cut = 0;
     for (const CSqlColumn& c : m_Columns) {
-        if (c.m_nType != 1 || c.m_nWidth <= 0 || !row.HasField(c.m_strName)) continue;
-        const CString& text = row.GetText(c.m_strName);
-        if (text.GetLength() <= c.m_nWidth) continue;
-        row.SetText(c.m_strName, text.Left(c.m_nWidth));
+        if (c.m_nType != 1 || c.m_nWidth <= 0) continue;
+        const CString* text = row.FindText(c.m_strName);
+        if (!text || text->GetLength() <= c.m_nWidth) continue;
+        row.SetText(c.m_strName, text->Left(c.m_nWidth));
         ++cut;
     }
     m_nCutValues += cut;

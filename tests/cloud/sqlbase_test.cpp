@@ -151,6 +151,11 @@ TEST_F(SqlBaseTest, ParsesReplies)
         {"result==1\nnames==id\ndata==5\nfiledata==QUJD\nresult==4\nnames==x", 1, 1, "filedata=QUJD\nresult==4\nnames==x|id=5"},
         {"result==1\nfiledata==QUJD", 1, 1, "filedata=QUJD"},
         {"junk\n==x\nresult==508", 10, 0, ""},
+        {"result==1\nnames==id,name,memo\ndata==8\ta&#61;\\n\n", 1, 1, "id=8|name=a=\n"},
+        {"result==1\nnames==id,,x\ndata==1\t2\t3\ndata==", 1, 2, "id=1|x=3"},
+        {"result==1\nnames==id\ndata==\ndata==2", 1, 2, "id="},
+        {"result==1\ndata==1\nfiledata==names", 1, 1, "filedata=names"},  // "names" only in the file
+        {"result==1\n\n\nnames==a==b\ndata==x==y", 1, 1, "a==b=x==y"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.code, sql.ParseReply(c.text, reply)) << c.text;

@@ -235,6 +235,26 @@ TEST(SqlItemParse, ColumnForm)
     EXPECT_FALSE(row.ParseRow(Names({}), "1\t2"));
 }
 
+TEST(SqlItemParse, ColumnFormDecodesEachValueLikeDecodeValue)
+{
+    const ParseCase cases[] = {
+        {"a&b\t&#61\t&#61;&#61;", "a=a&b|b=&#61|c==="},
+        {"\\x26#61;\t&\\#61;\tx\\", "a==|b=&61;|c=x\\"},
+        {"\\'\\\"\\t\\x41\\101\t\\q\t\\x4", "a='\"\tAA|b=|c=4"},
+        {"1\t\t", "a=1|b=|c="},
+        {"1\t2\t3\t4", "a=1|b=2|c=3"},
+        {"Gr\\xfc\\xdfe", "a=Gr\xfc\xdf"
+                          "e"},
+    };
+    for (const ParseCase& c : cases) {
+        CSqlItem row;
+        EXPECT_TRUE(row.ParseRow(Names({"a", "b", "c"}), c.text)) << c.text;
+        EXPECT_EQ(c.expect, Dump(row)) << c.text;
+    }
+    EXPECT_STREQ("a&b", CSqlItem::DecodeValue("a&b"));
+    EXPECT_STREQ("=", CSqlItem::DecodeValue("\\x26#61;"));
+}
+
 TEST(SqlItemKeyValueFile, RoundTripsScrambledAndEscapesEquals)
 {
     ScratchDir dir;

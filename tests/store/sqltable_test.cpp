@@ -273,6 +273,46 @@ TEST(SqlTableDefinition, ColumnTypesFromTheServersNames)
     EXPECT_EQ(CSqlTable::SqlTypeOf("n", 9, 0), "");
 }
 
+TEST(SqlTableDefinition, FitToColumnsCutsOnlyLongVarcharValues)
+{
+    CSqlTable table;
+    table.AddColumn("name", 1, 5, "");
+    table.AddColumn("memo", 6, 0, "");
+    table.AddColumn("plz", 0, 0, "0");
+    table.AddColumn("free", 1, 0, "");
+    const struct {
+        const char* field;
+        const char* text;
+        const char* after;  // nullptr: the row has no such field afterwards
+        int cut;
+    } cases[] = {
+        {"name", "abcde", "abcde", 0},
+        {"name", "abcdef", "abcde", 1},
+        {"name", "", "", 0},
+        {"NAME", "abcdefgh", "abcdefgh", 0},  // field names match exactly
+        {"memo", "abcdefgh", "abcdefgh", 0},
+        {"plz", "1234567", "1234567", 0},
+        {"free", "abcdefgh", "abcdefgh", 0},  // no width, no cut
+    };
+    int total = 0;
+    for (const auto& c : cases) {
+        CSqlItem row;
+        row.SetText(c.field, c.text);
+        EXPECT_EQ(c.cut, table.FitToColumns(row)) << c.field << " " << c.text;
+        EXPECT_STREQ(c.after, row.GetText(c.field)) << c.field << " " << c.text;
+        EXPECT_EQ(1, row.GetFieldCount()) << c.field << " " << c.text;  // no column adds a field
+        total += c.cut;
+    }
+    // A cut number is read again from its new text.
+    CSqlItem row;
+    row.SetInt("name", 1234567);
+    row.SetText("memo", CString('m', 400));
+    EXPECT_EQ(1, table.FitToColumns(row));
+    EXPECT_EQ(12345, row.GetInt("name"));
+    EXPECT_EQ(400, row.GetText("memo").GetLength());
+    EXPECT_EQ(total + 1, table.GetCutValueCount());
+}
+
 // Cache files
 
 TEST_F(SqlTableTest, CacheRoundTripWithStampBytesAndDefaultsForMissingColumns)
