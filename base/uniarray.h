@@ -108,6 +108,13 @@ public:
         if (index >= 0 && index < GetSize()) m_Items.erase(m_Items.begin() + index);
     }
     void RemoveAll() { m_Items.clear(); }
+    // Hands every item over in order and leaves the array empty.
+    std::vector<std::unique_ptr<T>> ReleaseAll()
+    {
+        std::vector<std::unique_ptr<T>> items;
+        items.swap(m_Items);
+        return items;
+    }
     const T& GetDefault() const { return m_Default; }
 
 protected:

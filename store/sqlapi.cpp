@@ -371,6 +371,14 @@ int CSqlItemList::AddCopy(const CSqlItem& row)
     return Add(std::move(copy));
 }
 
+void CSqlItemList::TakeRows(CSqlItemList& other)
+{
+    if (&other == this) return;
+    for (std::unique_ptr<CSqlItem>& row : other.m_Rows.ReleaseAll()) Add(std::move(row));
+    other.m_Ids.RemoveAll();
+    other.m_dwIdBound = 0;
+}
+
 int CSqlItemList::AddParsed(const CString& text)
 {
     std::unique_ptr<CSqlItem> row(new (std::nothrow) CSqlItem);

@@ -139,6 +139,9 @@ public:
     // runs out.
     int Add(std::unique_ptr<CSqlItem> row);
     int AddCopy(const CSqlItem& row);
+    // Adds every row of other in order as Add does (a row that cannot be
+    // added is dropped) and leaves other without rows.
+    void TakeRows(CSqlItemList& other);
     int AddParsed(const CString& text);
     int AddRow(const Uni::StringArray& names, const CString& text);
     int GetSize() const { return m_Rows.GetSize(); }

@@ -413,13 +413,26 @@ BOOL CSqlTable::Insert(CSqlItem& row)
     return TRUE;
 }
 
-BOOL CSqlTable::InsertMany(CSqlItemList& rows, BOOL keepIds)
+BOOL CSqlTable::SendInserts(CSqlItemList& rows, BOOL keepIds)
 {
     LoadIfDue();
     if (rows.GetSize() == 0) return TRUE;
     for (int i = 0; i < rows.GetSize(); ++i) FitToColumns(*rows.GetAt(i));
-    if (!GetSqlConnection().InsertMany(m_strName, rows, keepIds ? FALSE : TRUE)) return FALSE;
+    return GetSqlConnection().InsertMany(m_strName, rows, keepIds ? FALSE : TRUE);
+}
+
+BOOL CSqlTable::InsertMany(CSqlItemList& rows, BOOL keepIds)
+{
+    if (!SendInserts(rows, keepIds)) return FALSE;
     for (int i = 0; i < rows.GetSize(); ++i) StoreRow(*rows.GetAt(i));
+    return TRUE;
+}
+
+BOOL CSqlTable::InsertMany(CSqlItemList& rows, BOOL keepIds, CMyDWordArray& ids)
+{
+    if (!SendInserts(rows, keepIds)) return FALSE;
+    for (int i = 0; i < rows.GetSize(); ++i) ids.Add(static_cast<DWORD>(rows.GetAt(i)->GetLong("id")));
+    m_Rows.TakeRows(rows);
     return TRUE;
 }
 

@@ -155,6 +155,10 @@ public:
     BOOL RemoveRow(DWORD id);
     BOOL Insert(CSqlItem& row);
     BOOL InsertMany(CSqlItemList& rows, BOOL keepIds);
+    // As InsertMany, but the inserted rows move into the mirror instead of
+    // copies of them: rows is left without rows, and ids gets their ids in
+    // order. A failed send leaves rows as InsertMany does.
+    BOOL InsertMany(CSqlItemList& rows, BOOL keepIds, CMyDWordArray& ids);
     BOOL Update(CSqlItem& row);
     BOOL UpdateMany(CSqlItemList& rows);
     BOOL UpdateManyMerged(CSqlItemList& rows);
@@ -197,6 +201,9 @@ private:
     // The mirror's rows by id; the newest stamp and the times move on.
     void TakeServerTime(const CSqlItemList& reply);
     void RemoveAtPosition(int index);
+    // What both InsertMany do before the mirror: the values fit to their
+    // columns, then the send.
+    BOOL SendInserts(CSqlItemList& rows, BOOL keepIds);
 
     CSqlItemList m_Rows;
     int m_nPassPos = 0;

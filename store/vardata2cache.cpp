@@ -55,7 +55,11 @@ BOOL CVarData2Cache::Flush(CBatchRecord& record)
     if (!m_bFailed) {
         CSqlTable* table = record.GetSqlTable();
         switch (m_nKind) {
-        case kInsert: ok = table->InsertMany(m_Rows, m_bInsertFlag); break;
+        case kInsert:
+            // The rows move into the mirror, their ids into the returned
+            // ones; the loop below then counts only what a failed send left.
+            ok = table->InsertMany(m_Rows, m_bInsertFlag, m_ReturnedIds);
+            break;
         case kUpdate: ok = table->UpdateMany(m_Rows); break;
         case kDelete: ok = table->DeleteMany(m_Rows); break;
         case kUpdateMerged: ok = table->UpdateManyMerged(m_Rows); break;

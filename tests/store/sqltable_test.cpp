@@ -254,6 +254,59 @@ TEST_F(SqlTableTest, WritesReachServerAndMirror)
     EXPECT_EQ(m_server.m_nRequests, requests);
 }
 
+// A mirror row as "id name ort stamp".
+std::string RowText(const CSqlItem& row)
+{
+    return std::string(row.GetText("id")) + " " + std::string(row.GetText("name")) + " " +
+           std::string(row.GetText("ort")) + " " + std::string(row.GetText("stamp"));
+}
+
+TEST_F(SqlTableTest, InsertManyCanMoveTheRowsIntoTheMirror)
+{
+    // The mirror gets the rows as the server stored them (cut to their
+    // columns, with ids and stamps), ids their ids in order, and the list
+    // ends empty.
+    CSqlItemList rows;
+    for (const char* n : {"Maximilian-Alexander", "y", "z"}) {
+        CSqlItem row;
+        row.SetText("name", n);
+        row.SetText("ort", "Bonn");
+        rows.AddCopy(row);
+    }
+    CMyDWordArray ids;
+    ids.Add(99);
+    ASSERT_TRUE(m_table.InsertMany(rows, FALSE, ids));
+    EXPECT_EQ(0, rows.GetSize());
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Maximilian", "y", "z"}));
+    ASSERT_EQ(4, ids.GetSize());
+    EXPECT_EQ(99u, ids[0]);
+    const CSqlItemList& stored = m_server.Rows("t3_test");
+    ASSERT_EQ(3, stored.GetSize());
+    for (int i = 0; i < 3; ++i) {
+        const CSqlItem& mirrored = *m_table.GetRows().GetAt(i);
+        EXPECT_EQ(RowText(*stored.GetAt(i)), RowText(mirrored)) << i;
+        EXPECT_EQ(static_cast<DWORD>(mirrored.GetLong("id")), ids[i + 1]) << i;
+        EXPECT_EQ(i, m_table.GetRows().FindId(ids[i + 1])) << i;
+    }
+
+    // A row whose id the mirror holds replaces that row; a failed send
+    // leaves the rows, the ids and the mirror as they were.
+    CSqlItemList again;
+    CSqlItem row(*m_table.GetRows().GetAt(1));
+    row.SetText("name", "y2");
+    again.AddCopy(row);
+    ASSERT_TRUE(m_table.InsertMany(again, TRUE, ids));
+    EXPECT_EQ(5, ids.GetSize());
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Maximilian", "y2", "z"}));
+    m_server.m_bFail = TRUE;
+    CSqlItemList refused;
+    refused.AddCopy(row);
+    EXPECT_FALSE(m_table.InsertMany(refused, FALSE, ids));
+    EXPECT_EQ(1, refused.GetSize());
+    EXPECT_EQ(5, ids.GetSize());
+    EXPECT_EQ(3, m_table.GetRowCount());
+}
+
 TEST(SqlTableDefinition, ColumnTypesFromTheServersNames)
 {
     const struct {
