@@ -74,6 +74,21 @@ const Request kRequests[] = {
 #undef SQL_ACCOUNT
 #undef SQL_STATEMENTS
 
+// The bytes a request value keeps as they are: printable ASCII but the
+// quotes, the backslash and "=".
+struct ByteSet {
+    bool plain[256];
+};
+
+constexpr ByteSet MakePlainBytes()
+{
+    ByteSet set{};
+    for (int c = ' '; c <= '~'; ++c) set.plain[c] = c != '"' && c != '\'' && c != '\\' && c != '=';
+    return set;
+}
+
+constexpr ByteSet kPlainBytes = MakePlainBytes();
+
 const Request& Find(SqlRequestKind kind)
 {
     for (const Request& r : kRequests) {
@@ -98,9 +113,8 @@ void AppendRequestValue(CString& out, const CString& text)
     static const char kHex[] = "0123456789abcdef";
     const char* p = text.GetString();
     for (;;) {
-        // Printable ASCII but the quotes, the backslash and "=" goes as a run.
         const char* run = p;
-        while (*p >= ' ' && *p <= '~' && *p != '"' && *p != '\'' && *p != '\\' && *p != '=') ++p;
+        while (kPlainBytes.plain[static_cast<unsigned char>(*p)]) ++p;
         if (p != run) out.Append(run, static_cast<int>(p - run));
         const unsigned char c = static_cast<unsigned char>(*p++);
         switch (c) {
