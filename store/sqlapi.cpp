@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -104,7 +105,9 @@ CSqlItem::Field& CSqlItem::FieldToSet(const char* name)
 {
     const std::string_view key(name ? name : "");
     auto it = m_Fields.lower_bound(key);
-    if (it == m_Fields.end() || it->first != key) it = m_Fields.emplace_hint(it, std::string(key), Field());
+    if (it == m_Fields.end() || m_Fields.key_comp()(key, it->first)) {
+        it = m_Fields.emplace_hint(it, std::piecewise_construct, std::forward_as_tuple(key), std::forward_as_tuple());
+    }
     return it->second;
 }
 

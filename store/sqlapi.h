@@ -115,8 +115,23 @@ private:
     // value in decimal as the text, slot as the cached number.
     void SetNumber(const char* name, LONGLONG value, LONG slot);
 
+    // Bytewise (unsigned) like std::string's own order, written out: field
+    // names mostly differ in their first bytes, where a call of memcmp would
+    // cost more than the comparison.
+    struct NameOrder {
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const
+        {
+            const size_t n = a.size() < b.size() ? a.size() : b.size();
+            for (size_t i = 0; i < n; ++i) {
+                if (a[i] != b[i]) return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]);
+            }
+            return a.size() < b.size();
+        }
+    };
+
     // Looked up by name without making a key string.
-    std::map<std::string, Field, std::less<>> m_Fields;
+    std::map<std::string, Field, NameOrder> m_Fields;
 };
 
 // The element type of filters; nothing here reads it.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <iterator>
 #include <string>
 
 #include "base/scramble.h"
@@ -181,6 +182,24 @@ TEST(SqlItemFields, OrderMergeAndLength)
     EXPECT_STREQ("c", row.GetText("name"));
     EXPECT_STREQ("x", row.GetText("new"));
     EXPECT_STREQ("a", row.GetText("Name"));
+}
+
+TEST(SqlItemFields, NamesInBytewiseOrderWithEightBitBytesLast)
+{
+    // Set in an order of their own, found by exact name, listed by
+    // unsigned bytes, a prefix before its longer names.
+    const char* const set[] = {"\xe4", "ort", "_", "b", "a", "\x7f", "ab", "A", "aa", "Z", "\xff", "a0", "\x80", ""};
+    const char* const sorted[] = {"", "A", "Z", "_", "a", "a0", "aa", "ab", "b", "ort", "\x7f", "\x80", "\xe4", "\xff"};
+    CSqlItem row;
+    for (const char* name : set) row.SetText(name, CString(name) + "!");
+    Uni::StringArray names;
+    row.GetFieldNames(names);
+    ASSERT_EQ(static_cast<int>(std::size(sorted)), names.GetSize());
+    for (int i = 0; i < names.GetSize(); ++i) {
+        EXPECT_STREQ(sorted[i], names.GetAt(i)) << i;
+        EXPECT_EQ(std::string(sorted[i]) + "!", std::string(row.GetText(sorted[i]))) << i;
+    }
+    for (const char* missing : {"a1", "B", "or", "orte", "\xe5"}) EXPECT_FALSE(row.HasField(missing)) << missing;
 }
 
 struct ParseCase {
