@@ -36,7 +36,15 @@ bool Upload()
         if (!c.InsertBatched(cache))
             return false;
     }
-    return cache.Flush(c) && cache.m_ReturnedIds.GetSize() == cloudbench::kRows;
+    if (!cache.Flush(c) || cache.m_ReturnedIds.GetSize() != cloudbench::kRows)
+        return false;
+    // Every value went up whole, as the mariadb client's rows do.
+    const CSqlTable* table = GetSqlTableRegistry().Find("t3_adressen");
+    if (!table || table->GetCutValueCount() != 0) {
+        std::fprintf(stderr, "values were cut to their columns\n");
+        return false;
+    }
+    return true;
 }
 
 }  // namespace

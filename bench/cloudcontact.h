@@ -50,7 +50,7 @@ public:
         ex.ExchangeString("ort", m.city, 60);
         ex.ExchangeString("telefon", m.phone, 40);
         ex.ExchangeString("email", m.mail, 80);
-        ex.ExchangeString("notiz", m.note, 0);
+        ex.ExchangeString("notiz", m.note, 500);  // as wide as a contact's memo
         ex.ExchangeInt("plz", m.zip);
     }
     Fields m;
