@@ -52,7 +52,9 @@ if [ "${TABULO_BENCH_WINE:-1}" = 1 ]; then
     # The timers' settings and scratch files go to the build's folder, not
     # the checkout.
     cd "$win/bench-out"
-    TABULO_DIST="$win/dist" TABULO_OUT="$win/bench-out" "$root/tools/wine-run.sh" "$win/bench/startup_timer.exe" 9
+    # Single starts under Wine spread by a third around their median: 21
+    # pairs keep the medians of two batches within a few milliseconds.
+    TABULO_DIST="$win/dist" TABULO_OUT="$win/bench-out" "$root/tools/wine-run.sh" "$win/bench/startup_timer.exe" 21
     echo "== home repaint (Wine)"
     cmake --build "$win" -j"${JOBS:-3}" --target homepaint_timer >/dev/null
     "$root/tools/wine-run.sh" "$win/bench/homepaint_timer.exe" || echo "home repaint above its target"
