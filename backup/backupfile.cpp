@@ -562,6 +562,7 @@ BackupReadResult RestoreBackupFile(const CString& path)
     BackupReader reader(in);
     bool folderReady[2] = {false, false};
     std::vector<StagedFile> staged;
+    staged.reserve(entries.size());
     for (const BackupEntry& entry : entries) {
         StagedFile file;
         file.target = FolderPath(entry.folder, entry.name);
