@@ -31,11 +31,14 @@ struct GalleryAtFirstPaint {
     bool seen = false;
     int cards = -1;
     int scrollMax = -1;
+    int framePaints = 0;  // WM_NCPAINT, which draws the scroll bar
 };
 
 LRESULT CALLBACK RecordFirstPaint(HWND wnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data)
 {
     auto* first = reinterpret_cast<GalleryAtFirstPaint*>(data);
+    if (message == WM_NCPAINT)
+        ++first->framePaints;
     if (message == WM_PAINT && !first->seen) {
         first->seen = true;
         auto* gallery = static_cast<CAdressCtrl*>(CWnd::FromHandlePermanent(wnd));
@@ -109,6 +112,7 @@ TEST_F(StartupContactsPage, TheFirstPaintShowsTheCardsThePrefillRead)
     app.ShowMainFrame(frame);
     ASSERT_TRUE(first.seen) << "the frame paints before it returns";
     EXPECT_EQ(first.cards, kContacts);
+    EXPECT_EQ(first.framePaints, 1) << "the scroll bar is drawn once";
     EXPECT_FALSE(HasGalleryPrefill());
     kittest::PumpMessages(2);
     EXPECT_EQ(page->m_Gallery.GetCount(), kContacts) << "taken once";
