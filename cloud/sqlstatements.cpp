@@ -17,7 +17,6 @@
 #include "cloud/cloudstatus.h"
 #include "cloud/sqlbase.h"
 #include "store/sqltable.h"
-#include "fw/casemap.h"
 #include "fw/file.h"
 
 namespace {
@@ -30,14 +29,7 @@ void AppendQuoted(CString& out, const CString& value)
     out.AppendChar('\'');
 }
 
-// "stamp" in any case.
-bool IsStamp(const char* name)
-{
-    for (const char* stamp = "stamp";; ++name, ++stamp) {
-        if (Cp1252ToLower(static_cast<unsigned char>(*name)) != static_cast<unsigned char>(*stamp)) return false;
-        if (*stamp == '\0') return true;
-    }
-}
+bool IsStamp(const char* name) { return CompareNoCase(name, "stamp") == 0; }
 
 CString Join(const std::vector<CString>& parts, const char* sep)
 {

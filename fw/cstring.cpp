@@ -318,8 +318,13 @@ int CString::Compare(const char* other) const
 
 int CString::CompareNoCase(const char* other) const
 {
-    const unsigned char* a = reinterpret_cast<const unsigned char*>(m_str.c_str());
-    const unsigned char* b = reinterpret_cast<const unsigned char*>(OrEmpty(other));
+    return ::CompareNoCase(m_str.c_str(), other);
+}
+
+int CompareNoCase(const char* left, const char* right)
+{
+    const unsigned char* a = reinterpret_cast<const unsigned char*>(OrEmpty(left));
+    const unsigned char* b = reinterpret_cast<const unsigned char*>(OrEmpty(right));
     for (;; ++a, ++b) {
         unsigned char la = Cp1252ToLower(*a);
         unsigned char lb = Cp1252ToLower(*b);

@@ -158,6 +158,9 @@ bool operator<(const char* a, const CString& b);
 bool operator>(const CString& a, const CString& b);
 bool operator>(const CString& a, const char* b);
 bool operator>(const char* a, const CString& b);
+
+// CString::CompareNoCase of two plain texts (a null pointer counts as "").
+int CompareNoCase(const char* a, const char* b);
 bool operator<=(const CString& a, const CString& b);
 bool operator<=(const CString& a, const char* b);
 bool operator<=(const char* a, const CString& b);
