@@ -108,6 +108,7 @@ public:
     // Table and column names that may enter SQL: a letter or "_", then
     // letters, digits and "_", at most 64 in all.
     static BOOL IsValidName(const CString& name) { return IsValidSqlName(name); }
+    static BOOL IsValidName(const char* name) { return IsValidSqlName(name); }
     // An account id of the login reply: 1 to 20 decimal digits.
     static BOOL IsAccountId(const CString& id);
     // The MAC of a stored login reply (every field but "mac").

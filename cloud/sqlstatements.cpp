@@ -100,7 +100,7 @@ BOOL CSqlBase::BuildInsert(const CSqlItem& row, CString& columns, CString& value
     BOOL valid = TRUE;
     row.ForEachField([&](const char* name, const CString& value) {
         if (!valid || value.IsEmpty() || (skipId && std::strcmp(name, "id") == 0)) return;
-        if (!IsValidSqlName(name)) {
+        if (!IsValidName(name)) {
             valid = FALSE;
             return;
         }
