@@ -152,7 +152,8 @@ void CAdressenDlg::TakePendingCards()
 
 void CAdressenDlg::FillCards()
 {
-    // The start-up's first page takes the cards read while the frame was made.
+    // The start-up's first page takes the cards read while the frame was made
+    // and shown.
     if (!TakeGalleryPrefill(m_Gallery, m_Fields, m_Labels, GetGroupFilter(), m_strSearch))
         FillGallery(m_Gallery, m_Fields, m_Labels, GetGroupFilter(), m_strSearch);
 }

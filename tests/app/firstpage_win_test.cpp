@@ -7,8 +7,6 @@
 
 #include "app/mainframe.h"
 #include "app/tabuloapp.h"
-#include "base/folders.h"
-#include "base/platformhelpers.h"
 #include "contacts/adress.h"
 #include "contacts/adressendlg.h"
 #include "contacts/cardfill.h"
