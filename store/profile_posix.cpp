@@ -13,67 +13,24 @@
 
 #include "base/codepage.h"
 #include "fw/osenv.h"
+#include "store/profileform.h"
 
 // The emulation keeps the file as the real functions do: a list of sections
 // (the first one without a name, for lines before any header), each a list
-// of keys; a key without "=" has no value and is written back as it was.
+// of keys; a key without "=" has no value and is written back as it was
+// (profileform.h).
 
 namespace {
 
-struct ProfileKey {
-    std::string name;
-    bool hasValue = false;
-    std::string value;
-};
-
-struct ProfileSection {
-    std::string name;
-    std::vector<ProfileKey> keys;
-};
-
-struct ProfileFile {
-    std::vector<ProfileSection> sections;
-    bool utf8 = false;
-    bool readable = true;  // false: an existing file could not be read; never overwrite it
-};
+using profileform::FindKey;
+using profileform::FindSection;
+using profileform::Trim;
+using profileform::TrimStart;
+using ProfileFile = profileform::File;
+using ProfileKey = profileform::Key;
+using ProfileSection = profileform::Section;
 
 std::mutex g_profileLock;
-
-bool IsSpace(unsigned char c)
-{
-    return c == ' ' || (c >= 0x09 && c <= 0x0D) || c == 0x1A;
-}
-
-// The real functions trim only the start of a name or value they are given
-// to write; the end goes away when the file is next read.
-std::string TrimStart(const std::string& text)
-{
-    size_t start = 0;
-    while (start < text.size() && IsSpace(static_cast<unsigned char>(text[start]))) ++start;
-    return text.substr(start);
-}
-
-std::string Trim(const std::string& text)
-{
-    size_t start = 0;
-    size_t end = text.size();
-    while (start < end && IsSpace(static_cast<unsigned char>(text[start]))) ++start;
-    while (end > start && IsSpace(static_cast<unsigned char>(text[end - 1]))) --end;
-    return text.substr(start, end - start);
-}
-
-bool SameName(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        unsigned char x = static_cast<unsigned char>(a[i]);
-        unsigned char y = static_cast<unsigned char>(b[i]);
-        if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x + 32);
-        if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y + 32);
-        if (x != y) return false;
-    }
-    return true;
-}
 
 // False for a file that exists but cannot be read; a missing one is empty.
 bool ReadWholeFile(const CString& path, std::string& bytes)
@@ -88,61 +45,17 @@ bool ReadWholeFile(const CString& path, std::string& bytes)
     return ok;
 }
 
-void ParseLine(ProfileFile& file, const std::string& raw)
-{
-    const std::string line = Trim(raw);
-    if (line.empty()) return;
-    if (line[0] == '[') {
-        const size_t close = line.rfind(']');
-        if (close != std::string::npos && close > 0) {
-            ProfileSection section;
-            section.name = Trim(line.substr(1, close - 1));
-            file.sections.push_back(section);
-            return;
-        }
-    }
-    ProfileKey key;
-    const size_t equals = line.find('=');
-    if (equals == std::string::npos) {
-        key.name = line;
-    } else {
-        key.name = Trim(line.substr(0, equals));
-        key.hasValue = true;
-        key.value = Trim(line.substr(equals + 1));
-    }
-    file.sections.back().keys.push_back(key);
-}
-
 // A missing or unreadable file reads as an empty one.
 ProfileFile LoadProfile(const CString& path)
 {
-    ProfileFile file;
-    file.sections.emplace_back();
     std::string bytes;
-    if (!ReadWholeFile(path, bytes) || bytes.find('\0') != std::string::npos) {
+    if (!ReadWholeFile(path, bytes)) {
+        ProfileFile file;
+        file.sections.emplace_back();
         file.readable = false;
         return file;
     }
-    if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) {
-        file.utf8 = true;
-        // Text that does not come back the same (broken UTF-8, characters
-        // outside the ANSI code page) would be lost by a rewrite.
-        const std::string utf8 = bytes.substr(3);
-        const CString ansi = Utf8ToAnsi(CString(utf8.c_str()));
-        if (std::string(AnsiToUtf8(ansi)) != utf8) {
-            file.readable = false;
-            return file;
-        }
-        bytes = std::string(ansi);
-    }
-    size_t start = 0;
-    while (start <= bytes.size()) {
-        size_t end = bytes.find_first_of("\r\n", start);
-        if (end == std::string::npos) end = bytes.size();
-        ParseLine(file, bytes.substr(start, end - start));
-        start = end + 1;
-    }
-    return file;
+    return profileform::Parse(std::move(bytes));
 }
 
 std::string FormatProfile(const ProfileFile& file)
@@ -187,43 +100,6 @@ bool SaveProfile(const CString& path, const ProfileFile& file)
     return ok;
 }
 
-ProfileSection* FindSection(ProfileFile& file, const std::string& name, size_t* index = nullptr)
-{
-    for (size_t i = 0; i < file.sections.size(); ++i) {
-        if (SameName(file.sections[i].name, name)) {
-            if (index) *index = i;
-            return &file.sections[i];
-        }
-    }
-    return nullptr;
-}
-
-ProfileKey* FindKey(ProfileSection& section, const std::string& name, size_t* index = nullptr)
-{
-    for (size_t i = 0; i < section.keys.size(); ++i) {
-        if (SameName(section.keys[i].name, name)) {
-            if (index) *index = i;
-            return &section.keys[i];
-        }
-    }
-    return nullptr;
-}
-
-// The real functions' copy: one pair of equal quotes removed, cut to fit.
-DWORD CopyEntry(char* buffer, DWORD size, const std::string& entry)
-{
-    const char* value = entry.c_str();
-    char quote = 0;
-    if ((value[0] == '\'' || value[0] == '"') && value[1] && entry.back() == value[0]) quote = *value++;
-    const size_t length = std::strlen(value);
-    const size_t copied = length < size - 1 ? length : size - 1;
-    std::memcpy(buffer, value, copied);
-    buffer[copied] = '\0';
-    size_t result = copied;
-    if (quote && size >= length && result > 0) buffer[--result] = '\0';
-    return static_cast<DWORD>(result);
-}
-
 }  // namespace
 
 DWORD PrivateProfileGetString(const char* section, const char* key, const char* defaultValue,
@@ -232,18 +108,9 @@ DWORD PrivateProfileGetString(const char* section, const char* key, const char* 
     if (!buffer || size == 0) return 0;
     buffer[0] = '\0';
     if (!section || !key || !path) return 0;
-    std::string fallback = defaultValue ? defaultValue : "";
-    while (!fallback.empty() && fallback.back() == ' ') fallback.pop_back();
-
     std::lock_guard<std::mutex> lock(g_profileLock);
     ProfileFile file = LoadProfile(path);
-    const std::string* entry = &fallback;
-    if (ProfileSection* found = FindSection(file, Trim(section))) {
-        ProfileKey* item = FindKey(*found, Trim(key));
-        if (item && item->hasValue) entry = &item->value;
-    }
-    if (entry->empty()) return 0;
-    return CopyEntry(buffer, size, *entry);
+    return profileform::ReadEntry(file, section, key, defaultValue, buffer, size);
 }
 
 BOOL PrivateProfileWriteString(const char* section, const char* key, const char* value,

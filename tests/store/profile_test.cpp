@@ -43,6 +43,14 @@ const char kSample[] =
     "k=4\r\n"
     "last=no line end";
 
+// The file's time set that many seconds into the past.
+void BackdateFile(const CString& path, int seconds)
+{
+    namespace fs = std::filesystem;
+    const fs::path file(fw::NativePath(path).GetString());
+    fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::seconds(seconds));
+}
+
 struct GetCase {
     const char* section;
     const char* key;
@@ -93,12 +101,25 @@ TEST(PrivateProfileTest, ReadsAsTheSystemDoes)
         {"GLOBAL", "missing", "defaultlong", 5, "defa"},
         {"GLOBAL", "key1", "D", 1, ""},
     };
-    for (const GetCase& c : cases) {
-        char buffer[128];
-        std::memset(buffer, '#', sizeof buffer);
-        const DWORD n = PrivateProfileGetString(c.section, c.key, c.defaultValue, buffer, c.size, path);
-        EXPECT_EQ(c.expected, std::string(buffer)) << "[" << c.section << "] " << c.key << " size " << c.size;
-        EXPECT_EQ(std::strlen(c.expected), n) << "[" << c.section << "] " << c.key;
+    // As written, then once the file is old: the win build reads an old
+    // file from the text it keeps, which must read as the system does.
+    for (const char* age : {"new", "old"}) {
+        if (std::string(age) == "old")
+            BackdateFile(path, 60);
+        for (const GetCase& c : cases) {
+            char buffer[128];
+            std::memset(buffer, '#', sizeof buffer);
+            const DWORD n = PrivateProfileGetString(c.section, c.key, c.defaultValue, buffer, c.size, path);
+            EXPECT_EQ(c.expected, std::string(buffer)) << age << " [" << c.section << "] " << c.key << " size " << c.size;
+            EXPECT_EQ(std::strlen(c.expected), n) << age << " [" << c.section << "] " << c.key;
+#ifdef _WIN32
+            char system[128];
+            std::memset(system, '#', sizeof system);
+            const DWORD m = GetPrivateProfileStringA(c.section, c.key, c.defaultValue, system, c.size, path);
+            EXPECT_EQ(std::string(system), std::string(buffer)) << age << " [" << c.section << "] " << c.key;
+            EXPECT_EQ(m, n) << age << " [" << c.section << "] " << c.key;
+#endif
+        }
     }
 }
 
@@ -186,14 +207,6 @@ TEST(PrivateProfileTest, LongValuesRoundTrip)
     EXPECT_EQ(big.substr(0, 8095), std::string(buffer.data()));
 }
 
-// The file's time set that many seconds into the past.
-void BackdateFile(const CString& path, int seconds)
-{
-    namespace fs = std::filesystem;
-    const fs::path file(fw::NativePath(path).GetString());
-    fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::seconds(seconds));
-}
-
 // A file written long ago is read more than once, then changed by a write
 // of ours, by another writer keeping its size, and by one that also sets an
 // old time: each read gives what the file holds then.
@@ -234,6 +247,26 @@ TEST(PrivateProfileTest, ReadsFollowEveryChangeOfAnOldFile)
         EXPECT_STREQ("D", buffer) << step.name;
     }
 }
+
+#ifdef _WIN32
+// Text the kept form does not read (UTF-16 here) is read by the system.
+TEST(PrivateProfileTest, Utf16FileIsReadByTheSystem)
+{
+    ScratchDir dir;
+    const CString path = dir.Path("utf16.ini");
+    const char text[] = "[S]\r\nk=v\r\n";
+    std::string bytes = "\xFF\xFE";
+    for (const char* c = text; *c; ++c) {
+        bytes += *c;
+        bytes += '\0';
+    }
+    ASSERT_TRUE(WriteFileBytes(path, bytes));
+    BackdateFile(path, 60);
+    char buffer[16];
+    EXPECT_EQ(1u, PrivateProfileGetString("S", "k", "D", buffer, sizeof buffer, path));
+    EXPECT_STREQ("v", buffer);
+}
+#endif
 
 TEST(PrivateProfileTest, MissingFolderFails)
 {
