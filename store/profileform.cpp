@@ -22,6 +22,19 @@ bool SameName(const std::string& a, const std::string& b)
     return true;
 }
 
+// The first entry of that name (sections and keys alike).
+template <class Entry>
+Entry* FindNamed(std::vector<Entry>& entries, const std::string& name, size_t* index)
+{
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (SameName(entries[i].name, name)) {
+            if (index) *index = i;
+            return &entries[i];
+        }
+    }
+    return nullptr;
+}
+
 void ParseLine(File& file, const std::string& raw)
 {
     const std::string line = Trim(raw);
@@ -117,24 +130,12 @@ File Parse(std::string bytes)
 
 Section* FindSection(File& file, const std::string& name, size_t* index)
 {
-    for (size_t i = 0; i < file.sections.size(); ++i) {
-        if (SameName(file.sections[i].name, name)) {
-            if (index) *index = i;
-            return &file.sections[i];
-        }
-    }
-    return nullptr;
+    return FindNamed(file.sections, name, index);
 }
 
 Key* FindKey(Section& section, const std::string& name, size_t* index)
 {
-    for (size_t i = 0; i < section.keys.size(); ++i) {
-        if (SameName(section.keys[i].name, name)) {
-            if (index) *index = i;
-            return &section.keys[i];
-        }
-    }
-    return nullptr;
+    return FindNamed(section.keys, name, index);
 }
 
 DWORD ReadEntry(File& file, const char* section, const char* key, const char* defaultValue, char* buffer, DWORD size)
