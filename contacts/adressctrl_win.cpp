@@ -238,15 +238,20 @@ void CAdressCtrl::UpdateScrollBar()
     EnsureLayout();
     const int largest = GetMaxScroll();
     m_nFirstColumn = std::min(m_nFirstColumn, largest);
-    SCROLLINFO info = {sizeof(info)};
+    // An unchanged bar is not drawn again: under a theme each drawing of it
+    // costs more than the cards it scrolls.
+    SCROLLINFO info = {sizeof(info), SIF_RANGE | SIF_POS};
+    const bool shown = (::GetWindowLongA(m_hWnd, GWL_STYLE) & WS_HSCROLL) != 0;
+    if (::GetScrollInfo(m_hWnd, SB_HORZ, &info) && info.nMin == 0 && info.nMax == largest &&
+        info.nPos == m_nFirstColumn && shown == (largest > 0))
+        return;
     info.fMask = SIF_RANGE | SIF_POS;
     info.nMin = 0;
     info.nMax = largest;
     info.nPos = m_nFirstColumn;
-    // Before the first paint the bar is drawn with the window, once.
+    // Before the first paint the bar is drawn with the window, once. When
+    // the bar shows or goes, SetScrollInfo itself recomputes the frame.
     ::SetScrollInfo(m_hWnd, SB_HORZ, &info, m_bPainted);
-    ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
-                   SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
 void CAdressCtrl::ApplySettings(BOOL relayout)

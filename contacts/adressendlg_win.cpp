@@ -95,7 +95,9 @@ BOOL CAdressenDlg::OnInitDialog()
     m_nPrintMedium = settings.GetPrintMedium();
 
     if (m_Gallery.SubclassDlgItem(IDC_CARD_GALLERY, this)) {
-        m_Gallery.ModifyStyle(0, WS_HSCROLL);
+        // The frame makes room for the bar here; later the bar's range
+        // shows and hides it.
+        m_Gallery.ModifyStyle(0, WS_HSCROLL, SWP_FRAMECHANGED);
         m_Gallery.m_bShowPhotos = m_Fields.m_bPhoto;
         m_Gallery.m_bSymbolMinimum = 1;
         m_Gallery.m_nVisibleColumns = std::max(1, m_Fields.m_nColumns);

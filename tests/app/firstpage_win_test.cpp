@@ -120,6 +120,41 @@ TEST_F(StartupContactsPage, TheFirstPaintShowsTheCardsThePrefillRead)
     EXPECT_EQ(first.scrollMax, info.nMax) << "the bar of the first paint is the bar of the cards";
 }
 
+// After the first paint the bar is drawn only when it changes, and never
+// by recomputing the gallery's frame: a selection in the shown columns
+// leaves it alone, one beyond them moves its thumb.
+TEST_F(StartupContactsPage, SelectionsRedrawTheScrollBarOnlyWhenItMoves)
+{
+    CAdressenDlg* page = Page();
+    ASSERT_NE(page, nullptr);
+    CAdressCtrl& gallery = page->m_Gallery;
+    ::SetWindowSubclass(gallery.m_hWnd, RecordFirstPaint, 1, reinterpret_cast<DWORD_PTR>(&first));
+    app.ShowMainFrame(frame);
+    kittest::PumpMessages(2);
+    ASSERT_GT(gallery.GetMaxScroll(), 0);
+    RECT before;
+    ::GetClientRect(gallery.m_hWnd, &before);
+
+    first.framePaints = 0;
+    ASSERT_TRUE(gallery.SelectCard(1));
+    kittest::PumpMessages(2);
+    EXPECT_EQ(gallery.m_nFirstColumn, 0);
+    EXPECT_EQ(first.framePaints, 0) << "a selection in the shown columns";
+
+    ASSERT_TRUE(gallery.SelectCard(gallery.GetCount() - 1));
+    kittest::PumpMessages(2);
+    SCROLLINFO info = {sizeof(info), SIF_RANGE | SIF_POS};
+    ASSERT_TRUE(::GetScrollInfo(gallery.m_hWnd, SB_HORZ, &info));
+    EXPECT_GT(gallery.m_nFirstColumn, 0);
+    EXPECT_EQ(info.nPos, gallery.m_nFirstColumn) << "the thumb follows the scrolled columns";
+    EXPECT_EQ(info.nMax, gallery.GetMaxScroll());
+    EXPECT_EQ(first.framePaints, 0) << "a selection that scrolls";
+    RECT after;
+    ::GetClientRect(gallery.m_hWnd, &after);
+    EXPECT_EQ(after.bottom, before.bottom) << "the bar keeps its room";
+    EXPECT_TRUE(::GetWindowLongA(gallery.m_hWnd, GWL_STYLE) & WS_HSCROLL);
+}
+
 // A page that is not shown through the start-up's step takes the cards
 // from its message queue.
 TEST_F(StartupContactsPage, TheMessageLoopTakesTheCardsWithoutTheFrameStep)
