@@ -48,6 +48,7 @@
 #include "ui/dialogs/unibox.h"
 
 #include <commctrl.h>
+#include <imm.h>
 #include <cstdio>
 
 namespace {
@@ -229,6 +230,11 @@ CMainFrame* Ctabulo2App::GetMainFrame() const
 // the first idle moment (RunPendingChecks).
 BOOL Ctabulo2App::InitInstance()
 {
+    // The program's texts are Windows-1252, which cannot hold what an input
+    // method composes (keyboard layouts, dead keys among them, still work).
+    // Without one, the frame's first activation does not start COM for it:
+    // under Wine that is some 9 ms before the first paint.
+    ::ImmDisableIME((DWORD)-1);
     FwUseCommonControls(IDR_CONTROLS_MANIFEST);
     ConfigureLibrary();
     CUniApp::InitInstance();
