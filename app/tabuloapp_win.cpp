@@ -383,6 +383,8 @@ void Ctabulo2App::ShowMainFrame(CMainFrame* frame)
     if (frame->m_pHost && frame->m_pHost->m_pPage)
         frame->m_pHost->m_pPage->PrepareFirstPaint();
     frame->UpdateWindow();
+    if (frame->m_pHost && frame->m_pHost->m_pPage)
+        frame->m_pHost->m_pPage->FinishFirstPaint();
 }
 
 // The options table, the online file folder and the connection when the

@@ -35,7 +35,11 @@ public:
 
     BOOL OnInitDialog() override;
     void Refresh() override;
-    void PrepareFirstPaint() override { TakePendingCards(); }
+    // While the start-up's read of the cards goes on, the frame's first
+    // paint leaves the gallery out (it draws nothing and is not shown); the
+    // gallery then takes the cards and paints once, with its scroll bar.
+    void PrepareFirstPaint() override;
+    void FinishFirstPaint() override;
 
     void FillCards();
     // The cards a start-up prefill was still reading when the page was made
@@ -71,6 +75,7 @@ protected:
     // The cards and the scroll bar of the layout they need.
     void ShowCards();
     BOOL m_bCardsPending = FALSE;
+    BOOL m_bGalleryHeld = FALSE;  // out of the frame's first paint
     void OnCardDoubleClick();
     void OnIndexTab();
     void OnUpdateNeedsSelection(CCmdUI* ui);

@@ -143,6 +143,27 @@ void CAdressenDlg::ShowCards()
     m_Gallery.UpdateScrollBar();
 }
 
+void CAdressenDlg::PrepareFirstPaint()
+{
+    if (!m_bCardsPending || !m_Gallery.m_hWnd) {
+        TakePendingCards();
+        return;
+    }
+    m_bGalleryHeld = TRUE;
+    m_Gallery.SendMessage(WM_SETREDRAW, FALSE);
+}
+
+void CAdressenDlg::FinishFirstPaint()
+{
+    if (!m_bGalleryHeld)
+        return;
+    m_bGalleryHeld = FALSE;
+    // Showing the bar while the gallery draws nothing paints no frame yet.
+    TakePendingCards();
+    m_Gallery.SendMessage(WM_SETREDRAW, TRUE);
+    ::RedrawWindow(m_Gallery.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+}
+
 void CAdressenDlg::TakePendingCards()
 {
     if (!m_bCardsPending)

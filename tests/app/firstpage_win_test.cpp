@@ -30,6 +30,7 @@ struct GalleryAtFirstPaint {
     int cards = -1;
     int scrollMax = -1;
     int framePaints = 0;  // WM_NCPAINT, which draws the scroll bar
+    bool tabsPainted = false;  // the index tabs had painted before it
 };
 
 LRESULT CALLBACK RecordFirstPaint(HWND wnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data)
@@ -41,6 +42,7 @@ LRESULT CALLBACK RecordFirstPaint(HWND wnd, UINT message, WPARAM wParam, LPARAM 
         first->seen = true;
         auto* gallery = static_cast<CAdressCtrl*>(CWnd::FromHandlePermanent(wnd));
         first->cards = gallery ? gallery->GetCount() : -1;
+        first->tabsPainted = !::GetUpdateRect(::GetDlgItem(::GetParent(wnd), IDC_INDEX_TABS), nullptr, FALSE);
         SCROLLINFO info = {sizeof(info), SIF_RANGE};
         if (::GetScrollInfo(wnd, SB_HORZ, &info))
             first->scrollMax = info.nMax;
@@ -111,6 +113,8 @@ TEST_F(StartupContactsPage, TheFirstPaintShowsTheCardsThePrefillRead)
     ASSERT_TRUE(first.seen) << "the frame paints before it returns";
     EXPECT_EQ(first.cards, kContacts);
     EXPECT_EQ(first.framePaints, 1) << "the scroll bar is drawn once";
+    EXPECT_TRUE(first.tabsPainted) << "the rest of the frame paints while the cards are read";
+    EXPECT_TRUE(::IsWindowVisible(page->m_Gallery.m_hWnd));
     EXPECT_FALSE(HasGalleryPrefill());
     kittest::PumpMessages(2);
     EXPECT_EQ(page->m_Gallery.GetCount(), kContacts) << "taken once";

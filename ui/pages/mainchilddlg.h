@@ -53,6 +53,8 @@ public:
     // The frame shows the page for the first time and paints it next: the
     // last moment to take data the page waited for.
     virtual void PrepareFirstPaint() {}
+    // Right after that paint: windows the page kept out of it paint now.
+    virtual void FinishFirstPaint() {}
     virtual BOOL OnPageMenu(CMenu*) { return 0; }
     int DrawMetroButton(CDC* dc, int left, int top, int right, int bottom, COLORREF fill,
                         CMetroBarItem* item) override;
