@@ -69,10 +69,18 @@ void ShowByCommand(HWND main, WORD command, const char* expected)
     EXPECT_TRUE(WaitForPage(main, expected)) << "command " << command << " shows " << PageTitle(main);
 }
 
+// The page shown: the page host's child (the home page has no title).
 HWND PageWindow(HWND main)
 {
-    HWND title = e2e::WaitForControl(main, IDC_PAGE_TITLE, e2e::kPatienceMs);
-    return title ? GetParent(title) : nullptr;
+    const int kPageHost = 0xE900;
+    HWND page = nullptr;
+    e2e::WaitFor([&] {
+        HWND host = GetDlgItem(main, kPageHost);
+        page = host ? GetWindow(host, GW_CHILD) : nullptr;
+        return page != nullptr;
+    },
+                 e2e::kPatienceMs);
+    return page;
 }
 
 // A command that must leave the page as it is: the same page window stays.
@@ -197,6 +205,7 @@ TEST(Shell, FirstPageFollowsTheSettings)
         ASSERT_NE(main, nullptr);
         EXPECT_TRUE(WaitForPage(main, c.expected)) << c.expected << " expected, shown: " << PageTitle(main);
         // The first page has no page before it: back stays where it is.
+        ASSERT_NE(PageWindow(main), nullptr);
         ExpectNoSwitch(main, kBack);
         EXPECT_EQ(PageTitle(main), c.expected);
         EXPECT_TRUE(prog.CloseCleanly(main));
