@@ -110,18 +110,21 @@ int main()
     const std::string tarFile = root + "/sicherung.tar";
     const std::string target = root + "/target";
     const std::string untar = root + "/untar";
+    // Single copies of 285 MB spread by a tenth around their median under
+    // the page cache: 11 pairs keep the medians of two batches close.
+    const int kPairs = 11;
     std::printf("%d contacts, %d photos of %zu KiB: ", kContacts, kPhotos, kPhotoBytes / 1024);
     std::fflush(stdout);
     Shell("du -sh " + source + " | cut -f1");
 
     Report("backup 100,000 contacts, 10,000 photos vs tar cf",
            benchcompare::Compare({tool + " backup " + source + " " + bk4, "rm -f " + bk4},
-                                 {"tar cf " + tarFile + " -C " + source + " daten bilder", "rm -f " + tarFile}));
+                                 {"tar cf " + tarFile + " -C " + source + " daten bilder", "rm -f " + tarFile}, kPairs));
     Report("restore 100,000 contacts, 10,000 photos vs tar xf",
            benchcompare::Compare(
                {tool + " restore " + bk4 + " " + target,
                 "rm -rf " + target + " && mkdir -p " + target + "/daten " + target + "/bilder"},
-               {"tar xf " + tarFile + " -C " + untar, "rm -rf " + untar + " && mkdir -p " + untar}));
+               {"tar xf " + tarFile + " -C " + untar, "rm -rf " + untar + " && mkdir -p " + untar}, kPairs));
     // The restore brought back what was saved.
     Shell("cmp -s " + source + "/daten/kontakte3.vdt " + target + "/daten/kontakte3.vdt");
     Shell("diff -r " + source + "/bilder " + target + "/bilder");
