@@ -380,11 +380,12 @@ void Ctabulo2App::ShowMainFrame(CMainFrame* frame)
     if (frame->IsWindowVisible())
         return;
     frame->ShowWindow(SW_SHOWMAXIMIZED);
-    if (frame->m_pHost && frame->m_pHost->m_pPage)
-        frame->m_pHost->m_pPage->PrepareFirstPaint();
+    CMainChildDlg* page = frame->m_pHost ? frame->m_pHost->m_pPage : nullptr;
+    if (page)
+        page->PrepareFirstPaint();
     frame->UpdateWindow();
-    if (frame->m_pHost && frame->m_pHost->m_pPage)
-        frame->m_pHost->m_pPage->FinishFirstPaint();
+    if (page)
+        page->FinishFirstPaint();
 }
 
 // The options table, the online file folder and the connection when the

@@ -245,7 +245,6 @@ void CAdressCtrl::UpdateScrollBar()
     if (::GetScrollInfo(m_hWnd, SB_HORZ, &info) && info.nMin == 0 && info.nMax == largest &&
         info.nPos == m_nFirstColumn && shown == (largest > 0))
         return;
-    info.fMask = SIF_RANGE | SIF_POS;
     info.nMin = 0;
     info.nMax = largest;
     info.nPos = m_nFirstColumn;
