@@ -443,6 +443,7 @@ struct StagedFile {
     CString temp;
     CString old;
     BOOL replaced = FALSE;
+    bool inFreshFolder = false;  // temp lies in the fresh picture folder
 };
 
 void RemoveStaged(const std::vector<StagedFile>& staged)
@@ -494,6 +495,35 @@ void RemoveStagingFiles(const CString& folderWildcard, NewNames* remaining)
         remaining->listed = listed != FALSE;
 }
 
+// The picture folder, without its closing separator, and the folder beside
+// it where a restore into an empty picture folder gathers the photos.
+CString PictureFolder()
+{
+    const CString path = GetPicturePath("");
+    return path.Left(path.GetLength() - 1);
+}
+
+CString FreshPictureFolder()
+{
+    return PictureFolder() + ".new";
+}
+
+// Removes the fresh picture folder an interrupted restore left, with the
+// files in it; TRUE when it is gone. A folder in it keeps it there.
+BOOL RemoveFreshPictureFolder()
+{
+    const CString fresh = FreshPictureFolder();
+    if (!fw::DirExists(fresh))
+        return !fw::PathExists(fresh);
+    std::vector<DirEntry> entries;
+    ListDirectory(fresh + "\\*", entries);
+    for (const DirEntry& entry : entries) {
+        if (!entry.directory)
+            CFile::Remove(fresh + "\\" + entry.name);
+    }
+    return fw::RemoveDir(fresh);
+}
+
 // What a case-blind compare of lowered names may miss: short-name aliases
 // and letters outside ASCII are asked of the file system.
 bool NeedsFileSystem(const CString& name)
@@ -533,8 +563,23 @@ BOOL PutStagedInPlace(StagedFile& file)
         return TRUE;
     if (!fw::FileExists(file.target))
         return FALSE;
+    if (file.inFreshFolder && !fw::FileExists(file.temp))
+        return TRUE;  // an earlier entry moved this very file (a name in other letters)
     file.old = TempPathBeside(file.target, ".old");
     return !file.old.IsEmpty() && ReplaceFile(file.temp, file.target, file.old);
+}
+
+// The fresh picture folder in the empty picture folder's place: one rename
+// for all photos instead of one each.
+BOOL PutFreshFolderInPlace()
+{
+    const CString folder = PictureFolder();
+    if (fw::DirExists(folder) && !fw::RemoveDir(folder))
+        return FALSE;  // something came into it meanwhile
+    if (CFile::Rename(FreshPictureFolder(), folder))
+        return TRUE;
+    fw::CreateDir(folder);
+    return FALSE;
 }
 
 }  // namespace
@@ -543,6 +588,7 @@ void RemoveRestoreLeftovers()
 {
     RemoveStagingFiles(GetDataPath("*.new"), nullptr);
     RemoveStagingFiles(GetPicturePath("*.new"), nullptr);
+    RemoveFreshPictureFolder();
 }
 
 BackupReadResult RestoreBackupFile(const CString& path)
@@ -550,6 +596,11 @@ BackupReadResult RestoreBackupFile(const CString& path)
     NewNames newNames[2];  // by folder
     RemoveStagingFiles(GetDataPath("*.new"), &newNames[BACKUP_FOLDER_DATA]);
     RemoveStagingFiles(GetPicturePath("*.new"), &newNames[BACKUP_FOLDER_PICTURES]);
+    // Photos bound for a picture folder that holds nothing are written into a
+    // fresh folder beside it under their own names, which then takes its
+    // place as a whole.
+    const bool pictureFolderEmpty = !fw::PathExists(PictureFolder()) || IsFolderEmpty(PictureFolder());
+    bool freshPictures = RemoveFreshPictureFolder() && pictureFolderEmpty;
     std::vector<BackupEntry> entries;
     BackupReadResult result = CheckBackupFile(path, entries);
     if (result != backupReadOk)
@@ -558,26 +609,43 @@ BackupReadResult RestoreBackupFile(const CString& path)
     if (!in.Open(path, CFile::modeRead | CFile::shareDenyWrite))
         return backupCannotOpen;
 
-    // Pass two: every entry into a temporary file beside its target.
+    // Pass two: every entry into a temporary file beside its target, or into
+    // the fresh picture folder.
     BackupReader reader(in);
     bool folderReady[2] = {false, false};
     std::vector<StagedFile> staged;
     staged.reserve(entries.size());
+    std::unordered_set<CString> freshNames;  // staged in the fresh folder
+    auto failStaging = [&] {
+        RemoveStaged(staged);
+        if (freshPictures)
+            RemoveFreshPictureFolder();
+    };
     for (const BackupEntry& entry : entries) {
         StagedFile file;
         file.target = FolderPath(entry.folder, entry.name);
-        if (!folderReady[entry.folder])
-            folderReady[entry.folder] = EnsureFolder(file.target) != FALSE;
-        if (folderReady[entry.folder])
+        if (!folderReady[entry.folder]) {
+            // Where no folder can be made beside it, photo by photo.
+            if (entry.folder == BACKUP_FOLDER_PICTURES && freshPictures)
+                freshPictures = fw::CreateDir(FreshPictureFolder()) != FALSE;
+            folderReady[entry.folder] = (entry.folder == BACKUP_FOLDER_PICTURES && freshPictures) ||
+                                        EnsureFolder(file.target) != FALSE;
+        }
+        file.inFreshFolder = freshPictures && entry.folder == BACKUP_FOLDER_PICTURES;
+        if (file.inFreshFolder)
+            file.temp = FreshPictureFolder() + "\\" + entry.name;
+        else if (folderReady[entry.folder])
             file.temp = StagingPathBeside(file.target, newNames[entry.folder]);
+        // A name staged in the fresh folder before is written again in place.
+        const bool again = file.inFreshFolder && !freshNames.insert(entry.name).second;
         CFile out;
         const BOOL ok = !file.temp.IsEmpty() &&
                         out.Open(file.temp, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive);
-        if (ok)
+        if (ok && !again)
             staged.push_back(file);
         if (!ok || !reader.CopyTo(entry.offset, entry.size, out) || !out.Close()) {
             out.Abort();
-            RemoveStaged(staged);
+            failStaging();
             return in.GetLastCause() != CFileException::none ? backupCannotOpen : backupWriteFailed;
         }
     }
@@ -585,20 +653,31 @@ BackupReadResult RestoreBackupFile(const CString& path)
 
     // The store's kept handle would still show the file being replaced.
     GetVarBase().Close();
+    bool freshTried = false;
+    bool freshInPlace = false;
     for (size_t i = 0; i < staged.size(); ++i) {
         StagedFile& file = staged[i];
-        file.replaced = PutStagedInPlace(file);
+        if (file.inFreshFolder && !freshTried) {
+            freshTried = true;
+            freshInPlace = PutFreshFolderInPlace() != FALSE;
+        }
+        file.replaced = file.inFreshFolder && freshInPlace ? TRUE : PutStagedInPlace(file);
         if (!file.replaced) {
-            // Put back what was replaced so far, newest first.
-            for (size_t j = i; j-- > 0;) {
+            // Put back what was replaced so far, newest first; photos of a
+            // fresh folder in place are all out of it again.
+            for (size_t j = staged.size(); j-- > 0;) {
+                if (j >= i && !(staged[j].inFreshFolder && freshInPlace))
+                    continue;
                 CFile::Remove(staged[j].target);
                 if (!staged[j].old.IsEmpty() && fw::FileExists(staged[j].old))
                     CFile::Rename(staged[j].old, staged[j].target);
             }
-            RemoveStaged(staged);
+            failStaging();
             return backupWriteFailed;
         }
     }
+    if (freshPictures && !freshInPlace)
+        fw::RemoveDir(FreshPictureFolder());
     for (const StagedFile& file : staged) {
         if (!file.old.IsEmpty())
             CFile::Remove(file.old);

@@ -27,6 +27,9 @@ struct DirEntry {
 // last part, in the order the platform lists them ("." and ".." left out).
 // FALSE when the folder cannot be read.
 BOOL ListDirectory(const CString& wildcard, std::vector<DirEntry>& entries);
+// TRUE when the folder can be read and holds no file or folder; stops at the
+// first entry it meets.
+BOOL IsFolderEmpty(const CString& folder);
 // Windows wildcard match ignoring case: "*" any run, "?" one character;
 // "*.*" matches every name, also one without a dot.
 bool MatchWildcard(const char* pattern, const char* name);

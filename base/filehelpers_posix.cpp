@@ -1,6 +1,8 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <cstring>
+
 #include "base/filehelpers.h"
 #include "base/folders.h"
 #include "fw/osenv.h"
@@ -27,4 +29,19 @@ BOOL ListDirectory(const CString& wildcard, std::vector<DirEntry>& entries)
     }
     closedir(dir);
     return TRUE;
+}
+
+BOOL IsFolderEmpty(const CString& folder)
+{
+    DIR* dir = opendir(fw::NativePath(folder));
+    if (!dir) return FALSE;
+    BOOL empty = TRUE;
+    while (struct dirent* d = readdir(dir)) {
+        if (std::strcmp(d->d_name, ".") != 0 && std::strcmp(d->d_name, "..") != 0) {
+            empty = FALSE;
+            break;
+        }
+    }
+    closedir(dir);
+    return empty;
 }

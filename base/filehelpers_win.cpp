@@ -1,5 +1,7 @@
 #include "base/filehelpers.h"
 
+#include <cstring>
+
 namespace {
 
 // FILETIME counts 100 ns since 1601-01-01 UTC.
@@ -28,4 +30,20 @@ BOOL ListDirectory(const CString& wildcard, std::vector<DirEntry>& entries)
     } while (FindNextFileA(find, &data));
     FindClose(find);
     return TRUE;
+}
+
+BOOL IsFolderEmpty(const CString& folder)
+{
+    WIN32_FIND_DATAA data;
+    HANDLE find = FindFirstFileA(folder + "\\*", &data);
+    if (find == INVALID_HANDLE_VALUE) return FALSE;
+    BOOL empty = TRUE;
+    do {
+        if (std::strcmp(data.cFileName, ".") != 0 && std::strcmp(data.cFileName, "..") != 0) {
+            empty = FALSE;
+            break;
+        }
+    } while (FindNextFileA(find, &data));
+    FindClose(find);
+    return empty;
 }

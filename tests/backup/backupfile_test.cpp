@@ -101,7 +101,7 @@ protected:
 
     static void RemoveTree(const std::string& dir)
     {
-        for (const char* sub : {"/daten", "/bilder", "/backup", ""}) {
+        for (const char* sub : {"/daten", "/bilder", "/bilder.new/eigen", "/bilder.new", "/backup", ""}) {
             std::vector<DirEntry> entries;
             const std::string folder = dir + sub;
             if (ListDirectory((folder + "/*").c_str(), entries))
@@ -529,6 +529,98 @@ TEST_F(BackupFolders, FailedReplacementPutsBackWhatWasThere)
     }
     CFile::Remove(backup);
     EXPECT_EQ(Snapshot(), before);
+}
+
+// Photos bound for a picture folder that holds nothing, or is not there,
+// are gathered in a fresh folder beside it, which takes its place in one
+// rename. When that rename is refused they move one by one; when a later
+// step fails, the picture folder is empty again. No fresh folder stays.
+TEST_F(BackupFolders, PhotosForAnEmptyPictureFolderArriveAsOneFolder)
+{
+    struct Case {
+        const char* what;
+        bool pictureFolder;       // "bilder" there before
+        bool refuseFolderRename;  // the fresh folder cannot take its place
+        bool refuseData;          // data.ini, after the photos, cannot
+        bool photoBefore;         // the folder holds a photo: one by one
+        int photoRenames;         // renames of the photos and their folder
+    };
+    const Case cases[] = {
+        {"empty picture folder", true, false, false, false, 1},
+        {"no picture folder", false, false, false, false, 1},
+        {"folder rename refused", true, true, false, false, 1 + 2},  // then a.jpg, b.jpg
+        {"data file refused after the photos", true, false, true, false, 1},
+        {"picture folder holding a photo", true, false, false, true, 5},  // a.jpg twice: aside, in place
+    };
+    for (const Case& c : cases) {
+        EnterProgram(std::string("fresh") + std::to_string(&c - cases));
+        Put("daten", "data.ini", "[alt]");
+        if (!c.pictureFolder) {
+            ASSERT_TRUE(fw::RemoveDir(GetProgramPath("bilder"))) << c.what;
+        }
+        if (c.photoBefore)
+            Put("bilder", "alt.jpg", "ALT");
+        const CString backup = GetProgramPath("f.bk4");
+        ASSERT_TRUE(WriteFileBytes(backup, Entry("a.jpg", "A", 4, 1) + Entry("b.jpg", "B", 4, 1) +
+                                               Entry("a.jpg", "A2", 4, 1) + Entry("data.ini", "[neu]", 4)));
+        struct Counting : fw::OsFileSystem {
+            const Case* c = nullptr;
+            int photoRenames = 0;
+            DWORD Rename(const char* from, const char* to) override
+            {
+                const std::string source = from, target = to;
+                const bool folder = target.size() >= 6 && target.compare(target.size() - 6, 6, "bilder") == 0;
+                if (folder || source.find("bilder") != std::string::npos)
+                    ++photoRenames;
+                if (folder && c->refuseFolderRename)
+                    return fw::kOsErrAccessDenied;
+                if (c->refuseData && target.find("data.ini") != std::string::npos)
+                    return fw::kOsErrAccessDenied;
+                return fw::OsFileSystem::Rename(from, to);
+            }
+        } counting;
+        counting.c = &c;
+        {
+            fw::ScopedOsFileSystem use(&counting);
+            EXPECT_EQ(RestoreBackupFile(backup), c.refuseData ? backupWriteFailed : backupReadOk) << c.what;
+        }
+        CFile::Remove(backup);
+        EXPECT_EQ(counting.photoRenames, c.photoRenames) << c.what;
+        std::map<std::string, std::string> restored = {
+            {"daten/data.ini", "[neu]"}, {"bilder/a.jpg", "A2"}, {"bilder/b.jpg", "B"}};
+        const std::map<std::string, std::string> before = {{"daten/data.ini", "[alt]"}};
+        if (c.photoBefore)
+            restored["bilder/alt.jpg"] = "ALT";
+        EXPECT_EQ(Snapshot(), c.refuseData ? before : restored) << c.what;
+        EXPECT_TRUE(fw::DirExists(GetProgramPath("bilder"))) << c.what;
+        EXPECT_FALSE(fw::PathExists(GetProgramPath("bilder.new"))) << c.what;
+    }
+}
+
+// A fresh picture folder that an interrupted restore left goes at the next
+// start, with its files; one holding a folder of its own stays, and the
+// restore then takes the photos one by one.
+TEST_F(BackupFolders, FreshPictureFolderOfAnInterruptedRestoreIsRemoved)
+{
+    EnterProgram("freshleft");
+    const CString fresh = GetProgramPath("bilder.new");
+    ASSERT_TRUE(fw::CreateDir(fresh));
+    ASSERT_TRUE(WriteFileBytes(fresh + "\\halb.jpg", "HA"));
+    RemoveRestoreLeftovers();
+    EXPECT_FALSE(fw::PathExists(fresh));
+
+    ASSERT_TRUE(fw::CreateDir(fresh));
+    ASSERT_TRUE(fw::CreateDir(fresh + "\\eigen"));
+    ASSERT_TRUE(WriteFileBytes(fresh + "\\halb.jpg", "HA"));
+    const CString backup = GetProgramPath("f.bk4");
+    ASSERT_TRUE(WriteFileBytes(backup, Entry("a.jpg", "A", 1, 1)));
+    ASSERT_EQ(RestoreBackupFile(backup), backupReadOk);
+    CFile::Remove(backup);
+    EXPECT_EQ(ReadFileBytes(GetPicturePath("a.jpg")), "A");
+    EXPECT_TRUE(fw::DirExists(fresh + "\\eigen"));
+    EXPECT_FALSE(fw::PathExists(fresh + "\\halb.jpg"));
+    fw::RemoveDir(fresh + "\\eigen");
+    fw::RemoveDir(fresh);
 }
 
 TEST_F(BackupFolders, RestoreClosesTheStoreSoItReadsTheRestoredFile)
