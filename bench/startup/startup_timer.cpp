@@ -232,7 +232,7 @@ int main(int argc, char** argv)
         std::printf("  start to first page: %.0f ms (median of %d)\n", mp, runs);
         std::printf("  bare Win32 window:   %.0f ms (median of %d)\n", mb, runs);
         std::printf("  ratio: %.2f\n", mb > 0 ? mp / mb : 0.0);
-        std::printf("summary\t%s\t%.1f\t%.1f\t%.2f\t%.2f\n", c.operation, mp, mb, mb > 0 ? mp / mb : 0.0, c.target);
+        std::printf("summary\t%s\t%.1f\t%.1f\t%.3f\t%.2f\n", c.operation, mp, mb, mb > 0 ? mp / mb : 0.0, c.target);
         std::fflush(stdout);
     }
     return 0;

@@ -222,26 +222,31 @@ TEST(BenchCompare, SummaryTableTakesEveryRowOfTheLogAndJudgesTheTarget)
         << benchcompare::SummaryRow("csv import 100000 rows", 150, 100, 1.5) << "\n"
         << "some other output\tsummary\n"
         << benchcompare::SummaryRow("restore", 120, 100, 1.0) << "\r\n"
+        // 1.2030: above its target, though it shows as 1.20 to two places.
+        << benchcompare::SummaryRow("start-up", 133.3, 110.8, 1.2) << "\n"
         << "summary\tstore insert\t10.0\t20.0\t0.50\t0\n"
         << "summary\ttoo\tfew\tparts\n";
     const std::string table = benchcompare::SummaryTable(log);
     std::istringstream lines(table);
-    std::string header, csv, restore, store, count, rest;
+    std::string header, csv, restore, startup, store, count, rest;
     std::getline(lines, header);
     std::getline(lines, csv);
     std::getline(lines, restore);
+    std::getline(lines, startup);
     std::getline(lines, store);
     std::getline(lines, count);
     EXPECT_FALSE(std::getline(lines, rest)) << table;
     EXPECT_NE(header.find("ratio"), std::string::npos);
     EXPECT_NE(csv.find("csv import 100000 rows"), std::string::npos);
     EXPECT_NE(csv.find("150.0"), std::string::npos);
-    EXPECT_NE(csv.find("1.50"), std::string::npos);
+    EXPECT_NE(csv.find("1.500"), std::string::npos);
     EXPECT_EQ(csv.substr(csv.size() - 5), "  met");  // at the target is met
     EXPECT_EQ(restore.substr(restore.size() - 9), "  not met");
+    EXPECT_NE(startup.find("1.203"), std::string::npos) << startup;
+    EXPECT_EQ(startup.substr(startup.size() - 9), "  not met");
     EXPECT_NE(store.find("none"), std::string::npos);
     EXPECT_EQ(store.find("met"), std::string::npos);
-    EXPECT_EQ(count, "1 of 2 targets met (3 rows)");
+    EXPECT_EQ(count, "1 of 3 targets met (4 rows)");
 }
 
 }  // namespace

@@ -238,7 +238,7 @@ std::string SummaryRow(const std::string& operation, double oursMs, double peerM
 {
     const double ratio = peerMs > 0 ? oursMs / peerMs : 0;
     return "summary\t" + operation + "\t" + Format("%.1f", oursMs) + "\t" + Format("%.1f", peerMs) + "\t" +
-           Format("%.2f", ratio) + "\t" + Format("%.2f", target);
+           Format("%.3f", ratio) + "\t" + Format("%.2f", target);
 }
 
 std::string SummaryRow(const std::string& operation, const Result& result, double target)
