@@ -509,9 +509,11 @@ CString FreshPictureFolder()
 }
 
 // Removes the fresh picture folder an interrupted restore left, with the
-// files in it; TRUE when it is gone. A folder in it keeps it there.
+// files in it, and the empty picture folder it had put aside; TRUE when the
+// fresh folder is gone. A folder in it keeps it there.
 BOOL RemoveFreshPictureFolder()
 {
+    fw::RemoveDir(PictureFolder() + ".old");  // only when empty
     const CString fresh = FreshPictureFolder();
     if (!fw::DirExists(fresh))
         return !fw::PathExists(fresh);
@@ -570,16 +572,28 @@ BOOL PutStagedInPlace(StagedFile& file)
 }
 
 // The fresh picture folder in the empty picture folder's place: one rename
-// for all photos instead of one each.
+// for all photos instead of one each. The empty folder is renamed aside
+// first, not removed: removing one that another program holds open (with
+// delete sharing) would only be pending, and its name would stay taken.
 BOOL PutFreshFolderInPlace()
 {
     const CString folder = PictureFolder();
-    if (fw::DirExists(folder) && !fw::RemoveDir(folder))
-        return FALSE;  // something came into it meanwhile
-    if (CFile::Rename(FreshPictureFolder(), folder))
-        return TRUE;
-    fw::CreateDir(folder);
-    return FALSE;
+    CString aside;
+    if (fw::DirExists(folder)) {
+        if (!IsFolderEmpty(folder))
+            return FALSE;  // something came into it meanwhile
+        aside = TempPathBeside(folder, ".old");
+        if (aside.IsEmpty() || !CFile::Rename(folder, aside))
+            return FALSE;
+    }
+    if (!CFile::Rename(FreshPictureFolder(), folder)) {
+        if (!aside.IsEmpty())
+            CFile::Rename(aside, folder);
+        return FALSE;
+    }
+    if (!aside.IsEmpty())
+        fw::RemoveDir(aside);
+    return TRUE;
 }
 
 }  // namespace

@@ -101,7 +101,7 @@ protected:
 
     static void RemoveTree(const std::string& dir)
     {
-        for (const char* sub : {"/daten", "/bilder", "/bilder.new/eigen", "/bilder.new", "/backup", ""}) {
+        for (const char* sub : {"/daten", "/bilder", "/bilder.new/eigen", "/bilder.new", "/bilder.old", "/backup", ""}) {
             std::vector<DirEntry> entries;
             const std::string folder = dir + sub;
             if (ListDirectory((folder + "/*").c_str(), entries))
@@ -546,10 +546,10 @@ TEST_F(BackupFolders, PhotosForAnEmptyPictureFolderArriveAsOneFolder)
         int photoRenames;         // renames of the photos and their folder
     };
     const Case cases[] = {
-        {"empty picture folder", true, false, false, false, 1},
+        {"empty picture folder", true, false, false, false, 2},  // it aside, the fresh one in
         {"no picture folder", false, false, false, false, 1},
-        {"folder rename refused", true, true, false, false, 1 + 2},  // then a.jpg, b.jpg
-        {"data file refused after the photos", true, false, true, false, 1},
+        {"folder rename refused", true, true, false, false, 3 + 2},  // aside and back, then a.jpg, b.jpg
+        {"data file refused after the photos", true, false, true, false, 2},
         {"picture folder holding a photo", true, false, false, true, 5},  // a.jpg twice: aside, in place
     };
     for (const Case& c : cases) {
@@ -572,7 +572,7 @@ TEST_F(BackupFolders, PhotosForAnEmptyPictureFolderArriveAsOneFolder)
                 const bool folder = target.size() >= 6 && target.compare(target.size() - 6, 6, "bilder") == 0;
                 if (folder || source.find("bilder") != std::string::npos)
                     ++photoRenames;
-                if (folder && c->refuseFolderRename)
+                if (folder && c->refuseFolderRename && source.find("bilder.new") != std::string::npos)
                     return fw::kOsErrAccessDenied;
                 if (c->refuseData && target.find("data.ini") != std::string::npos)
                     return fw::kOsErrAccessDenied;
@@ -594,20 +594,25 @@ TEST_F(BackupFolders, PhotosForAnEmptyPictureFolderArriveAsOneFolder)
         EXPECT_EQ(Snapshot(), c.refuseData ? before : restored) << c.what;
         EXPECT_TRUE(fw::DirExists(GetProgramPath("bilder"))) << c.what;
         EXPECT_FALSE(fw::PathExists(GetProgramPath("bilder.new"))) << c.what;
+        EXPECT_FALSE(fw::PathExists(GetProgramPath("bilder.old"))) << c.what;
     }
 }
 
 // A fresh picture folder that an interrupted restore left goes at the next
-// start, with its files; one holding a folder of its own stays, and the
-// restore then takes the photos one by one.
+// start, with its files, and so does the empty folder it had put aside; one
+// holding a folder of its own stays, and the restore then takes the photos
+// one by one.
 TEST_F(BackupFolders, FreshPictureFolderOfAnInterruptedRestoreIsRemoved)
 {
     EnterProgram("freshleft");
     const CString fresh = GetProgramPath("bilder.new");
+    const CString aside = GetProgramPath("bilder.old");  // the empty folder it replaced
     ASSERT_TRUE(fw::CreateDir(fresh));
     ASSERT_TRUE(WriteFileBytes(fresh + "\\halb.jpg", "HA"));
+    ASSERT_TRUE(fw::CreateDir(aside));
     RemoveRestoreLeftovers();
     EXPECT_FALSE(fw::PathExists(fresh));
+    EXPECT_FALSE(fw::PathExists(aside));
 
     ASSERT_TRUE(fw::CreateDir(fresh));
     ASSERT_TRUE(fw::CreateDir(fresh + "\\eigen"));
