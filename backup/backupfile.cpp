@@ -613,7 +613,9 @@ BackupReadResult RestoreBackupFile(const CString& path)
     // Photos bound for a picture folder that holds nothing are written into a
     // fresh folder beside it under their own names, which then takes its
     // place as a whole.
-    const bool pictureFolderEmpty = !fw::PathExists(PictureFolder()) || IsFolderEmpty(PictureFolder());
+    const CString pictureFolder = PictureFolder();
+    const CString freshFolder = FreshPictureFolder();
+    const bool pictureFolderEmpty = !fw::PathExists(pictureFolder) || IsFolderEmpty(pictureFolder);
     bool freshPictures = RemoveFreshPictureFolder() && pictureFolderEmpty;
     std::vector<BackupEntry> entries;
     BackupReadResult result = CheckBackupFile(path, entries);
@@ -641,13 +643,13 @@ BackupReadResult RestoreBackupFile(const CString& path)
         if (!folderReady[entry.folder]) {
             // Where no folder can be made beside it, photo by photo.
             if (entry.folder == BACKUP_FOLDER_PICTURES && freshPictures)
-                freshPictures = fw::CreateDir(FreshPictureFolder()) != FALSE;
+                freshPictures = fw::CreateDir(freshFolder) != FALSE;
             folderReady[entry.folder] = (entry.folder == BACKUP_FOLDER_PICTURES && freshPictures) ||
                                         EnsureFolder(file.target) != FALSE;
         }
         file.inFreshFolder = freshPictures && entry.folder == BACKUP_FOLDER_PICTURES;
         if (file.inFreshFolder)
-            file.temp = FreshPictureFolder() + "\\" + entry.name;
+            file.temp = freshFolder + "\\" + entry.name;
         else if (folderReady[entry.folder])
             file.temp = StagingPathBeside(file.target, newNames[entry.folder]);
         // A name staged in the fresh folder before is written again in place.
@@ -691,7 +693,7 @@ BackupReadResult RestoreBackupFile(const CString& path)
         }
     }
     if (freshPictures && !freshInPlace)
-        fw::RemoveDir(FreshPictureFolder());
+        fw::RemoveDir(freshFolder);
     for (const StagedFile& file : staged) {
         if (!file.old.IsEmpty())
             CFile::Remove(file.old);
