@@ -55,7 +55,7 @@ TEST_F(CloudErrors, RefusedOnlineWriteShowsTheStoresText)
     std::string why;
     ASSERT_TRUE(server.Load(why)) << why;
     SetHttpTrustedCaFile(server.Value("ca").c_str());
-    const std::string user = "u_clouderrors";
+    const std::string user = "app_clouderrors";
     const std::string account = server.Must("create", {{"name", user}, {"password", "geheim"}}, "id");
     GetLoginUrl() = server.LoginUrl();
     ASSERT_TRUE(sql.Login(user.c_str(), GetMD5Hex("geheim"))) << sql.GetResultCode();

@@ -1,6 +1,9 @@
 #pragma once
 // The tests' side of the test server (tests/cloud/server): its ports from
 // the state file the ctest fixture writes, and the control port.
+// The test programs share one server and run at once: each names its
+// accounts with prefixes of its own, a reset names the prefix it drops, and
+// a pinned clock is one account's.
 
 #include <gtest/gtest.h>
 

@@ -214,7 +214,7 @@ protected:
     }
     void TearDown() override
     {
-        s_server.Control("clock", {});
+        if (!account_.empty()) s_server.Control("clock", {{"account", account_}});
         GetSqlBase().Reset();
         store_.connection = nullptr;
         GetCloudStatus().ClearAccountValues();
@@ -229,7 +229,7 @@ protected:
         account_ = s_server.Must("create", values, "id");
         ASSERT_TRUE(GetSqlBase().Login(user_.c_str(), GetMD5Hex("geheim"))) << GetSqlBase().GetResultCode();
     }
-    void Clock(const char* time) { s_server.Must("clock", {{"time", time}}); }
+    void Clock(const char* time) { s_server.Must("clock", {{"account", account_}, {"time", time}}); }
     void Sql(const std::string& sql) { s_server.Must("sql", {{"account", account_}, {"sql", sql}}); }
     std::vector<std::string> Changed(int* skipped = nullptr)
     {

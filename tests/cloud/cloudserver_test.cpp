@@ -43,7 +43,7 @@ protected:
         s_why = why;
         if (!s_ready) return;
         SetHttpTrustedCaFile(s_server.Value("ca").c_str());
-        s_server.Must("reset", {});
+        for (const char* prefix : {"u_", "ux_"}) s_server.Must("reset", {{"prefix", prefix}});
     }
 
     void SetUp() override
@@ -60,7 +60,7 @@ protected:
     }
     void TearDown() override
     {
-        s_server.Control("clock", {});
+        if (!account.empty()) s_server.Control("clock", {{"account", account}});
         ResetSqlSenderState();
     }
 
@@ -421,7 +421,7 @@ TEST_F(CloudServerTest, OfflineLoginFromTheStoredReplyWhenTheServerIsUnreachable
 TEST_F(CloudServerTest, RowsFromAnotherComputerPinnedClockAndStatus)
 {
     LogIn();
-    s_server.Must("clock", {{"time", "2021-02-03 04:05:06"}});
+    s_server.Must("clock", {{"account", account}, {"time", "2021-02-03 04:05:06"}});
     s_server.Must("sql", {{"account", account}, {"sql", "INSERT INTO t3_test (name,stamp) VALUES ('fremd',now())"}});
     ASSERT_TRUE(sql.Execute("insert", Insert("hier"), reply));
     EXPECT_STREQ("2021-02-03 04:05:06", reply.GetAt(0)->GetText("stamp"));
@@ -440,6 +440,33 @@ TEST_F(CloudServerTest, RowsFromAnotherComputerPinnedClockAndStatus)
     EXPECT_STREQ("2021-02-03 04:05:06", table.GetText("time"));
     EXPECT_STREQ("2021-02-03 04:05:06", table.GetText("maxstamp"));
     EXPECT_NE(-1, table.GetText("desc").Find("Field:name,Type:varchar(200)"));
+}
+
+// Test programs share the server and run at once: a reset drops only the
+// accounts of its prefix, and a pinned clock is one account's.
+TEST_F(CloudServerTest, ResetAndPinnedClockStayWithTheirOwnAccounts)
+{
+    LogIn();
+    s_server.Must("clock", {{"account", account}, {"time", "2021-02-03 04:05:06"}});
+    const std::string other = s_server.Must("create", {{"name", "ux_" + user}, {"password", "geheim"}}, "id");
+    s_server.Must("sql", {{"account", other}, {"sql", kCreateTable}});
+    s_server.Must("sql", {{"account", other}, {"sql", "INSERT INTO t3_test (name,stamp) VALUES ('x',now())"}});
+    const std::vector<std::string> years =
+        CloudTestServer::All(s_server.Control("sql", {{"account", other}, {"sql", "SELECT YEAR(stamp) FROM t3_test"}}), "row");
+    ASSERT_EQ(years.size(), 1u);
+    EXPECT_NE(years[0], "2021");
+
+    const auto exists = [](const std::string& id) {
+        for (const auto& kv : s_server.Control("fault", {{"account", id}, {"kind", ""}})) {
+            if (kv.first == "ok") return kv.second == "1";
+        }
+        return false;
+    };
+    s_server.Must("reset", {{"prefix", "u_"}});
+    EXPECT_FALSE(exists(account));
+    EXPECT_TRUE(exists(other));
+    s_server.Must("reset", {{"prefix", "ux_"}});
+    EXPECT_FALSE(exists(other));
 }
 
 }  // namespace

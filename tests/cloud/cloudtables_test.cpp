@@ -114,7 +114,7 @@ protected:
     }
     void TearDown() override
     {
-        s_server.Control("clock", {});
+        if (!account.empty()) s_server.Control("clock", {{"account", account}});
         for (CSqlTable* t : {&table[0], &table[1]}) DeleteFileQuiet(t->GetCachePath());
         DeleteFileQuiet(GetSqlTableRegistry().Find("t3_leute")->GetCachePath());
         GetSqlTableRegistry().Clear();
@@ -213,12 +213,12 @@ TEST_F(CloudTablesTest, TwoInstancesSeeEachOthersChangesAfterARefresh)
 TEST_F(CloudTablesTest, SecondStartWithCurrentCachesMakesNoTableQuery)
 {
     Start();
-    s_server.Must("clock", {{"time", "2024-05-01 10:00:00"}});
+    s_server.Must("clock", {{"account", account}, {"time", "2024-05-01 10:00:00"}});
     for (const char* n : {"a", "b", "c"}) {
         CSqlItem row = Row(n);
         ASSERT_TRUE(table[0].Insert(row));
     }
-    s_server.Must("clock", {{"time", "2024-05-01 10:00:05"}});
+    s_server.Must("clock", {{"account", account}, {"time", "2024-05-01 10:00:05"}});
     ASSERT_TRUE(table[0].LoadAll());
     ASSERT_TRUE(table[0].SaveCache());
 
@@ -239,14 +239,14 @@ TEST_F(CloudTablesTest, SecondStartWithCurrentCachesMakesNoTableQuery)
 TEST_F(CloudTablesTest, RefreshWithoutChangesIsOneRequest)
 {
     Start();
-    s_server.Must("clock", {{"time", "2024-05-01 10:00:00"}});
+    s_server.Must("clock", {{"account", account}, {"time", "2024-05-01 10:00:00"}});
     for (const char* n : {"a", "b"}) {
         CSqlItem row = Row(n);
         ASSERT_TRUE(table[0].Insert(row));
     }
-    s_server.Must("clock", {{"time", "2024-05-01 10:00:05"}});
+    s_server.Must("clock", {{"account", account}, {"time", "2024-05-01 10:00:05"}});
     ASSERT_TRUE(table[0].LoadAll());
-    s_server.Must("clock", {{"time", "2024-05-01 10:00:40"}});
+    s_server.Must("clock", {{"account", account}, {"time", "2024-05-01 10:00:40"}});
     s_server.Must("clearlog", {});
     EXPECT_FALSE(table[0].Refresh(FALSE, FALSE));
     const auto bodies = CloudTestServer::All(s_server.Control("log", {{"account", account}}), "body");
@@ -258,7 +258,7 @@ TEST_F(CloudTablesTest, RefreshWithoutChangesIsOneRequest)
 TEST_F(CloudTablesTest, ChangeFromAnotherComputerDuringPagingIsNotLost)
 {
     Start();
-    s_server.Must("clock", {{"time", "2024-05-01 10:00:00"}});
+    s_server.Must("clock", {{"account", account}, {"time", "2024-05-01 10:00:00"}});
     for (const char* n : {"a", "b", "c", "d", "e"}) {
         CSqlItem row = Row(n);
         ASSERT_TRUE(table[0].Insert(row));

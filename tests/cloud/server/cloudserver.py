@@ -183,6 +183,21 @@ class Account:
         self.pool = []
         self.faults = []  # dicts: kind, count, cmd, value
         self.changes = {}  # table -> "yyyy-mm-dd hh:mm:ss"
+        # The account's own clock, "yyyy-mm-dd hh:mm:ss" or None for the real
+        # one: test programs share the server, so no pin reaches another's.
+        self.pinned = None
+
+    def now_text(self):
+        if self.pinned:
+            return self.pinned
+        return time.strftime("%Y-%m-%d %H:%M:%S", time.localtime())
+
+    def set_clock(self, cur):
+        # Pooled connections keep a timestamp set earlier: set it every time.
+        if self.pinned:
+            cur.execute("SET timestamp=UNIX_TIMESTAMP(%s)", (self.pinned,))
+        else:
+            cur.execute("SET timestamp=DEFAULT")
 
 
 class Store:
@@ -191,18 +206,18 @@ class Store:
         self.lock = threading.Lock()
         self.accounts = {}
         self.next_id = 1
-        self.pinned = None  # "yyyy-mm-dd hh:mm:ss"
         self.log = []  # (account id, path, body bytes, request head)
         self.ports = {}
         self.files_dir = None  # one folder per account below it
 
+    @staticmethod
+    def now_text(acc=None):
+        if acc:
+            return acc.now_text()
+        return time.strftime("%Y-%m-%d %H:%M:%S", time.localtime())
+
     def root(self):
         return pymysql.connect(unix_socket=self.socket_path, user="root", charset="utf8", autocommit=True)
-
-    def now_text(self):
-        if self.pinned:
-            return self.pinned
-        return time.strftime("%Y-%m-%d %H:%M:%S", time.localtime())
 
     def create_account(self, values):
         name = values.get("name", "")
@@ -260,12 +275,15 @@ class Store:
             else:
                 acc.fields[key] = value
 
-    def drop_all(self):
+    def drop(self, prefix):
+        # Only the accounts whose names begin with prefix: the test programs
+        # share the server, each with names of its own.
         with self.lock:
-            accounts = list(self.accounts.values())
-            self.accounts.clear()
-            self.log.clear()
-            self.pinned = None
+            accounts = [a for a in self.accounts.values() if a.name.lower().startswith(prefix.lower())]
+            for acc in accounts:
+                del self.accounts[acc.id]
+            gone = {acc.id for acc in accounts}
+            self.log = [e for e in self.log if e[0] not in gone]
         con = self.root()
         try:
             with con.cursor() as cur:
@@ -488,10 +506,7 @@ def run_statements(store, acc, cmd, sqls):
 
     try:
         with con.cursor() as cur:
-            if store.pinned:
-                cur.execute("SET timestamp=UNIX_TIMESTAMP(%s)", (store.pinned,))
-            else:
-                cur.execute("SET timestamp=DEFAULT")
+            acc.set_clock(cur)
             if cmd == "insert":
                 entries = []
                 for sql in sqls:
@@ -548,8 +563,7 @@ def other_computer_sql(store, acc, statement):
     con = store.connect(acc)
     try:
         with con.cursor() as cur:
-            if store.pinned:
-                cur.execute("SET timestamp=UNIX_TIMESTAMP(%s)", (store.pinned,))
+            acc.set_clock(cur)
             cur.execute(statement)
             mark_change(store, acc, table_of(statement))
         con.commit()
@@ -559,7 +573,7 @@ def other_computer_sql(store, acc, statement):
 
 def mark_change(store, acc, table):
     if table:
-        acc.changes[table.lower()] = store.now_text()
+        acc.changes[table.lower()] = acc.now_text()
 
 
 def get_status(store, acc):
@@ -633,10 +647,7 @@ def file_command(store, acc, cmd, fields):
     con = store.connect(acc)
     try:
         with con.cursor() as cur:
-            if store.pinned:
-                cur.execute("SET timestamp=UNIX_TIMESTAMP(%s)", (store.pinned,))
-            else:
-                cur.execute("SET timestamp=DEFAULT")
+            acc.set_clock(cur)
             if cmd == "upload":
                 data = base64.b64decode(fields.get("filedata", "").encode("latin-1"), validate=False)
                 try:
@@ -805,9 +816,9 @@ class StoreHandler(http.server.BaseHTTPRequestHandler):
                 # "time;statement;time": another computer's change while
                 # this request arrives, then the clock it is served at.
                 first, statement, then = fault["value"].split(";", 2)
-                store.pinned = first
+                acc.pinned = first
                 other_computer_sql(store, acc, statement)
-                store.pinned = then
+                acc.pinned = then
             elif fault["kind"] == "drop_before":
                 self.close_now()
                 return
@@ -835,7 +846,7 @@ class StoreHandler(http.server.BaseHTTPRequestHandler):
         self.send_text(200, reply, cut=bool(fault and fault["kind"] == "cut"))
 
     def login(self, store, acc, fields):
-        now = "now==" + store.now_text()
+        now = "now==" + store.now_text(acc)
         if not acc:
             return "result==502\n" + now
         if decode_value(fields.get("pw", "").encode("latin-1")) != acc.pwhash:
@@ -856,7 +867,7 @@ class StoreHandler(http.server.BaseHTTPRequestHandler):
         return "result==1\nitem==" + text + "\n" + now
 
     def data(self, store, acc, fields, sqls, cmd):
-        now = "now==" + store.now_text()
+        now = "now==" + store.now_text(acc)
         if not acc or fields.get("user") != str(acc.id) or fields.get("pw") != acc.pwhash:
             return "result==503\n" + now
         if acc.fields.get("sperren") == "1":
@@ -935,7 +946,9 @@ class ControlHandler(http.server.BaseHTTPRequestHandler):
         if update is not None:
             return update
         if verb == "reset":
-            store.drop_all()
+            if not values.get("prefix"):
+                raise ValueError("prefix missing")
+            store.drop(values["prefix"])
             return []
         if verb == "create":
             acc = store.create_account(values)
@@ -948,8 +961,7 @@ class ControlHandler(http.server.BaseHTTPRequestHandler):
             con = store.connect(acc)
             try:
                 with con.cursor() as cur:
-                    if store.pinned:
-                        cur.execute("SET timestamp=UNIX_TIMESTAMP(%s)", (store.pinned,))
+                    acc.set_clock(cur)
                     count = cur.execute(values.get("sql", ""))
                     out = [("count", count)]
                     if cur.description:
@@ -963,7 +975,8 @@ class ControlHandler(http.server.BaseHTTPRequestHandler):
                 store.release(acc, con)
             return out
         if verb == "clock":
-            store.pinned = values.get("time") or None
+            acc = self.account(store, values)
+            acc.pinned = values.get("time") or None
             return []
         if verb == "fault":
             acc = self.account(store, values)
