@@ -49,12 +49,16 @@ public:
     BOOL OnEraseBkgnd(CDC*) { return TRUE; }
     void OnSize(UINT type, int cx, int cy);
     void OnLButtonDown(UINT flags, CPoint point);
+    void OnLButtonUp(UINT flags, CPoint point);
+    void OnCaptureChanged(CWnd* other);
     void OnMouseMove(UINT flags, CPoint point);
 
     DECLARE_MESSAGE_MAP()
 
 private:
     SIZE m_Pad = {20, 2};
+    int m_nPressedFrom = -1;  // the selection before the press in progress moved it
+    void CancelPress();
     void DrawClassic(CDC* dc, const RECT& client, CFont* normal, CFont* bold);
     void DrawFlat(CDC* dc, CFont* normal);
 };

@@ -18,6 +18,8 @@ BEGIN_MESSAGE_MAP(CMyTabCtrl, HookButton)
     ON_WM_ERASEBKGND()
     ON_WM_SIZE()
     ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONUP()
+    ON_WM_CAPTURECHANGED()
     ON_WM_MOUSEMOVE()
 END_MESSAGE_MAP()
 
@@ -179,10 +181,41 @@ void CMyTabCtrl::OnLButtonDown(UINT flags, CPoint point)
 {
     int hit = HitTest(point.x, point.y);
     if (hit >= 0 && hit != m_nSelected) {
+        if (m_nPressedFrom < 0)
+            m_nPressedFrom = m_nSelected;
         m_nSelected = hit;
         RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     }
     Default();
+}
+
+// The button tells the owner of a press released over it while pushed; a
+// press that ends otherwise (released elsewhere, the capture or the focus
+// lost) gives the tab it moved from its selection back.
+void CMyTabCtrl::OnLButtonUp(UINT flags, CPoint point)
+{
+    RECT client;
+    GetClientRect(&client);
+    const bool clicks = (SendMessage(BM_GETSTATE) & BST_PUSHED) && ::PtInRect(&client, point);
+    if (clicks)
+        m_nPressedFrom = -1;
+    Default();
+    CancelPress();
+}
+
+void CMyTabCtrl::OnCaptureChanged(CWnd*)
+{
+    Default();
+    CancelPress();
+}
+
+void CMyTabCtrl::CancelPress()
+{
+    if (m_nPressedFrom < 0)
+        return;
+    m_nSelected = m_nPressedFrom;
+    m_nPressedFrom = -1;
+    RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
 }
 
 void CMyTabCtrl::OnMouseMove(UINT flags, CPoint point)

@@ -95,6 +95,37 @@ TEST_F(TabTest, ClickSelectsAndNotifiesTheOwnerOnRelease)
     }
 }
 
+// A press that ends without a click leaves the strip on the tab the owner
+// shows: released off the strip, the capture taken away, the focus moved.
+TEST_F(TabTest, PressThatEndsWithoutAClickKeepsTheSelection)
+{
+    enum Ending { kReleasedOutside, kCaptureLost, kFocusMoved };
+    for (Ending ending : {kReleasedOutside, kCaptureLost, kFocusMoved}) {
+        SCOPED_TRACE(ending);
+        Click(tab->m_TabRects[1]);
+        dlg.TakeCommands();
+        const LPARAM on = CentreOf(tab->m_TabRects[2]);
+        tab->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, on);
+        EXPECT_EQ(tab->GetCurSel(), 2);  // shown pressed while the button is down
+        if (ending == kReleasedOutside) {
+            tab->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, ClientPoint(400, 400));
+            tab->SendMessage(WM_LBUTTONUP, 0, ClientPoint(400, 400));
+        } else {
+            if (ending == kCaptureLost)
+                ::ReleaseCapture();
+            else
+                ::SetFocus(::GetDlgItem(dlg, IDC_LEFT));
+            tab->SendMessage(WM_LBUTTONUP, 0, on);
+        }
+        EXPECT_EQ(tab->GetCurSel(), 1);
+        EXPECT_TRUE(dlg.TakeCommands().empty());
+        // The next click goes through as ever.
+        Click(tab->m_TabRects[2]);
+        EXPECT_EQ(tab->GetCurSel(), 2);
+        EXPECT_EQ(dlg.TakeCommands().size(), 1u);
+    }
+}
+
 TEST_F(TabTest, SpaceKeyClicksWithoutMovingTheSelection)
 {
     Click(tab->m_TabRects[1]);

@@ -145,7 +145,11 @@ TEST_F(SheetTest, APageThatRefusesToBeLeftKeepsItsTab)
         ModalDriver driver(kSheetCaption, [&](HWND wnd) {
             ModalDriver::Sync(wnd);
             before = Look(wnd, sheet);
-            ClickTab(wnd, sheet, 1);
+            // A press that loses the focus before its release (another
+            // program's window activated on the display) is no click; the
+            // strip keeps its tab and the click is given again.
+            for (int i = 0; i < 3 && a.m_left == 0; ++i)
+                ClickTab(wnd, sheet, 1);
             after = Look(wnd, sheet);
             ModalDriver::PressKey(wnd, VK_ESCAPE);
         });
@@ -154,7 +158,7 @@ TEST_F(SheetTest, APageThatRefusesToBeLeftKeepsItsTab)
         ASSERT_TRUE(driver.Found());
         EXPECT_FALSE(driver.TimedOut());
         EXPECT_EQ(before.active, 0);
-        EXPECT_EQ(a.m_left, c.refuse ? 1 : 1);
+        EXPECT_EQ(a.m_left, 1);
         EXPECT_EQ(after.active, c.active);
         EXPECT_EQ(after.stripSelected, c.active);
         EXPECT_EQ(after.title, c.title);
