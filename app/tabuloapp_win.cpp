@@ -333,8 +333,6 @@ BOOL Ctabulo2App::HandleVersionSwitch()
 void Ctabulo2App::OpenRecordStore()
 {
     RegisterContactTables();
-    // A restore ended between its steps leaves its staging files behind.
-    RemoveRestoreLeftovers();
     GetVarBase().SetPath(GetDataPath("kontakte3.vdt"));
 }
 
@@ -467,7 +465,11 @@ void Ctabulo2App::ShowFirstPage(CMainFrame* frame, int kind)
 
 // The common controls, COM and RichEdit 2.0 load their DLLs, which no window
 // before the first page needs: they start at the first idle moment, once the
-// first page is painted and the queue is empty.
+// first page is painted and the queue is empty. The staging files a restore
+// ended between its steps left go then too: finding them lists the picture
+// folder (6-9 ms under Wine with 10,000 photos), and nothing before the first
+// page reads or writes them. A restore never runs across that moment: it runs
+// within one command, and only the message loop calls OnIdle.
 void Ctabulo2App::StartServicesAfterFirstPage()
 {
     m_bServicesPending = TRUE;
@@ -478,6 +480,7 @@ void Ctabulo2App::StartPendingServices()
     if (!m_bServicesPending)
         return;
     m_bServicesPending = FALSE;
+    RemoveRestoreLeftovers();
     INITCOMMONCONTROLSEX icc = {sizeof(icc), 0xFF};
     ::InitCommonControlsEx(&icc);
     StartCom();

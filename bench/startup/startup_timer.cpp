@@ -2,12 +2,13 @@
 // first page shown and painted (the page host's page window visible, then
 // the UI thread free for a sent message, so the paint that follows the
 // showing is counted), against the same measure for a bare Win32 window
-// program (its window visible and painted). Two program folders: an empty
-// one, and one with 10,000 contacts, where the first page is the contacts
+// program (its window visible and painted). Three program folders: an empty
+// one, and two with 10,000 contacts, where the first page is the contacts
 // page and counts once its card gallery shows. A warm-up start of each,
 // then alternating pairs (the program first in even pairs, the bare window
 // first in odd ones); prints the median of each, their ratio and a summary
-// row (tools/benchcompare). Targets: 1.2 empty, 1.3 with 10,000 contacts.
+// row (tools/benchcompare). Targets: 1.2 empty, 1.3 with 10,000 contacts,
+// also beside a picture folder of 10,000 files that no card shows.
 //
 // Usage: startup_timer [runs]   (TABULO_DIST and TABULO_OUT as for the
 // end-to-end tests; bare_window.exe lies beside this program)
@@ -109,6 +110,26 @@ bool WriteContacts(const std::string& folder, int count)
     return true;
 }
 
+// Files in the picture folder that no card shows: what the start reads of
+// that folder alone.
+bool WritePictureFiles(const std::string& folder, int count)
+{
+    for (int n = 0; n < count; ++n) {
+        char name[64];
+        std::snprintf(name, sizeof(name), "\\bilder\\foto%05d.jpg", n);
+        HANDLE h = CreateFileA((folder + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h == INVALID_HANDLE_VALUE)
+            return false;
+        DWORD written = 0;
+        const BOOL ok = WriteFile(h, "\xFF\xD8\xFF\xD9", 4, &written, nullptr);
+        CloseHandle(h);
+        if (!ok || written != 4)
+            return false;
+    }
+    return true;
+}
+
 double Median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -189,15 +210,19 @@ int main(int argc, char** argv)
     const struct {
         const char* folder;
         int contacts;
+        int pictures;
         const char* operation;
         double target;
     } cases[] = {
-        {"bench_startup", 0, "start-up empty folder vs bare window", 1.2},
-        {"bench_startup_10000", 10000, "start-up 10,000 contacts vs bare window", 1.3},
+        {"bench_startup", 0, 0, "start-up empty folder vs bare window", 1.2},
+        {"bench_startup_10000", 10000, 0, "start-up 10,000 contacts vs bare window", 1.3},
+        {"bench_startup_pictures", 10000, 10000, "start-up 10,000 contacts, 10,000 files in the picture folder vs bare window",
+         1.3},
     };
     for (const auto& c : cases) {
         e2e::Program prog;
-        if (!prog.Prepare(c.folder) || (c.contacts > 0 && !WriteContacts(prog.Folder(), c.contacts))) {
+        if (!prog.Prepare(c.folder) || (c.contacts > 0 && !WriteContacts(prog.Folder(), c.contacts)) ||
+            !WritePictureFiles(prog.Folder(), c.pictures)) {
             std::fprintf(stderr, "cannot lay out the program folder (TABULO_DIST, TABULO_OUT)\n");
             return 1;
         }

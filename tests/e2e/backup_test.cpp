@@ -233,6 +233,35 @@ TEST(BackupE2e, BackupRestoredIntoAFreshFolderGivesBackEveryFile)
     (void)settings;
 }
 
+// A restore killed between its steps leaves staging files beside its
+// targets and a fresh picture folder; the program removes them once it is
+// up, after its first page, and leaves every other file as it was.
+TEST(BackupE2e, LeftoversOfAnInterruptedRestoreGoOnceTheProgramIsUp)
+{
+    e2e::Program prog;
+    ASSERT_TRUE(prog.Prepare("backup_leftovers"));
+    const std::string folder = prog.Folder();
+    WriteFile(folder + "\\daten\\gruppen.txt", "Eigene;1\r\n");
+    WriteFile(folder + "\\daten\\kontakte3.vdt.new", "halb");
+    WriteFile(folder + "\\bilder\\anna.jpg", "JPG");
+    WriteFile(folder + "\\bilder\\anna.jpg.new", "JP");
+    WriteFile(folder + "\\bilder\\notiz.new", "bleibt");
+    ASSERT_TRUE(CreateDirectoryA((folder + "\\bilder.new").c_str(), nullptr));
+    WriteFile(folder + "\\bilder.new\\halb.jpg", "HA");
+    HWND main = prog.LaunchMain();
+    ASSERT_NE(main, nullptr);
+    auto exists = [&](const char* name) {
+        return GetFileAttributesA((folder + "\\" + name).c_str()) != INVALID_FILE_ATTRIBUTES;
+    };
+    EXPECT_TRUE(WaitFor([&] {
+        return !exists("daten\\kontakte3.vdt.new") && !exists("bilder\\anna.jpg.new") && !exists("bilder.new");
+    })) << "the staging files and the fresh picture folder stayed";
+    EXPECT_EQ(e2e::ReadBytes(folder + "\\daten\\gruppen.txt"), "Eigene;1\r\n");
+    EXPECT_EQ(e2e::ReadBytes(folder + "\\bilder\\anna.jpg"), "JPG");
+    EXPECT_EQ(e2e::ReadBytes(folder + "\\bilder\\notiz.new"), "bleibt") << "a name that only ends in .new";
+    ASSERT_TRUE(prog.CloseCleanly(main));
+}
+
 TEST(BackupE2e, CutBackupRestoresNothingAndSaysSo)
 {
     e2e::Program prog;
