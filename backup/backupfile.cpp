@@ -596,11 +596,27 @@ BOOL PutFreshFolderInPlace()
     return TRUE;
 }
 
+// A restore killed between the two renames of PutFreshFolderInPlace left no
+// picture folder, the empty one aside and the fresh one beside it. The data
+// files come before the photos in a backup, so they were all in place by
+// then: the fresh folder takes its place.
+void FinishFreshFolderMove()
+{
+    const CString folder = PictureFolder();
+    const CString aside = folder + ".old";
+    const CString fresh = FreshPictureFolder();
+    if (fw::PathExists(folder) || !fw::DirExists(aside) || !fw::DirExists(fresh))
+        return;
+    if (CFile::Rename(fresh, folder))
+        fw::RemoveDir(aside);
+}
+
 }  // namespace
 
 void RemoveRestoreLeftovers()
 {
     RemoveStagingFiles(GetDataPath("*.new"), nullptr);
+    FinishFreshFolderMove();
     RemoveStagingFiles(GetPicturePath("*.new"), nullptr);
     RemoveFreshPictureFolder();
 }

@@ -96,8 +96,11 @@ BackupReadResult CheckBackupBytes(const BYTE* data, size_t size, std::vector<Bac
 // Removes the staging files that a restore (or a replacement through
 // ReplaceWithFile) ended between its steps left in the data and picture
 // folders: "<name>.<ext>.new" and the numbered "<name>.<ext><n>.new". A file
-// whose name has no dot before ".new" is no staging file and stays. The
-// program runs it at start; RestoreBackupFile runs it first.
+// whose name has no dot before ".new" is no staging file and stays. A fresh
+// picture folder whose move into place was cut short, with no picture
+// folder left and the empty one put aside, takes its place; any other goes.
+// The program runs it once it is up; RestoreBackupFile removes the staging
+// files itself first.
 void RemoveRestoreLeftovers();
 // Both passes: the entries into the data and picture folders. Closes the
 // record store first, whose file may be among them.

@@ -628,6 +628,38 @@ TEST_F(BackupFolders, FreshPictureFolderOfAnInterruptedRestoreIsRemoved)
     fw::RemoveDir(fresh);
 }
 
+// A restore killed between the two renames that put the fresh picture
+// folder in place (the empty one already aside, every data file already
+// restored) left no picture folder: the next start finishes the move, so
+// the restored contacts keep their photos.
+TEST_F(BackupFolders, FreshPictureFolderOfARestoreKilledBetweenItsRenamesTakesItsPlace)
+{
+    EnterProgram("between");
+    const CString folder = GetProgramPath("bilder");
+    const CString fresh = GetProgramPath("bilder.new");
+    const CString aside = GetProgramPath("bilder.old");
+    ASSERT_TRUE(fw::RemoveDir(folder));
+    ASSERT_TRUE(fw::CreateDir(aside));
+    ASSERT_TRUE(fw::CreateDir(fresh));
+    ASSERT_TRUE(WriteFileBytes(fresh + "\\anna.jpg", "FOTO"));
+    Put("daten", "kontakte3.vdt", "NEU");
+    RemoveRestoreLeftovers();
+    EXPECT_EQ(ReadFileBytes(folder + "\\anna.jpg"), "FOTO");
+    EXPECT_FALSE(fw::PathExists(fresh));
+    EXPECT_FALSE(fw::PathExists(aside));
+    EXPECT_EQ(ReadFileBytes(GetDataPath("kontakte3.vdt")), "NEU");
+
+    // Without the folder put aside nothing shows the move had begun: the
+    // fresh folder may be a staging cut short, and goes.
+    ASSERT_TRUE(fw::CreateDir(fresh));
+    ASSERT_TRUE(WriteFileBytes(fresh + "\\halb.jpg", "HA"));
+    CFile::Remove(folder + "\\anna.jpg");
+    ASSERT_TRUE(fw::RemoveDir(folder));
+    RemoveRestoreLeftovers();
+    EXPECT_FALSE(fw::PathExists(fresh));
+    EXPECT_FALSE(fw::PathExists(folder + "\\halb.jpg"));
+}
+
 TEST_F(BackupFolders, RestoreClosesTheStoreSoItReadsTheRestoredFile)
 {
     EnterProgram("store");
