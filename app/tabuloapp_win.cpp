@@ -333,6 +333,9 @@ BOOL Ctabulo2App::HandleVersionSwitch()
 void Ctabulo2App::OpenRecordStore()
 {
     RegisterContactTables();
+    // A restore killed in its last step: its photos in place before the
+    // first page shows them.
+    FinishPictureFolderMove();
     GetVarBase().SetPath(GetDataPath("kontakte3.vdt"));
 }
 

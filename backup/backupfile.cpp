@@ -596,11 +596,13 @@ BOOL PutFreshFolderInPlace()
     return TRUE;
 }
 
+}  // namespace
+
 // A restore killed between the two renames of PutFreshFolderInPlace left no
 // picture folder, the empty one aside and the fresh one beside it. The data
 // files come before the photos in a backup, so they were all in place by
 // then: the fresh folder takes its place.
-void FinishFreshFolderMove()
+void FinishPictureFolderMove()
 {
     const CString folder = PictureFolder();
     const CString aside = folder + ".old";
@@ -611,12 +613,10 @@ void FinishFreshFolderMove()
         fw::RemoveDir(aside);
 }
 
-}  // namespace
-
 void RemoveRestoreLeftovers()
 {
     RemoveStagingFiles(GetDataPath("*.new"), nullptr);
-    FinishFreshFolderMove();
+    FinishPictureFolderMove();
     RemoveStagingFiles(GetPicturePath("*.new"), nullptr);
     RemoveFreshPictureFolder();
 }

@@ -97,11 +97,15 @@ BackupReadResult CheckBackupBytes(const BYTE* data, size_t size, std::vector<Bac
 // ReplaceWithFile) ended between its steps left in the data and picture
 // folders: "<name>.<ext>.new" and the numbered "<name>.<ext><n>.new". A file
 // whose name has no dot before ".new" is no staging file and stays. A fresh
-// picture folder whose move into place was cut short, with no picture
-// folder left and the empty one put aside, takes its place; any other goes.
-// The program runs it once it is up; RestoreBackupFile removes the staging
-// files itself first.
+// picture folder whose move into place was cut short takes its place
+// (FinishPictureFolderMove); any other goes. The program runs it once it is
+// up; RestoreBackupFile removes the staging files itself first.
 void RemoveRestoreLeftovers();
+// A fresh picture folder whose move into place a killed restore cut short
+// (no picture folder left, the empty one put aside) takes its place: three
+// checks of names when there is none. The program runs it at start, before
+// the first page reads photos.
+void FinishPictureFolderMove();
 // Both passes: the entries into the data and picture folders. Closes the
 // record store first, whose file may be among them.
 BackupReadResult RestoreBackupFile(const CString& path);

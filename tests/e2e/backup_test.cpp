@@ -262,6 +262,25 @@ TEST(BackupE2e, LeftoversOfAnInterruptedRestoreGoOnceTheProgramIsUp)
     ASSERT_TRUE(prog.CloseCleanly(main));
 }
 
+// Killed between the two renames that put the fresh picture folder in
+// place, a restore left no picture folder; the program finishes the move.
+TEST(BackupE2e, PictureFolderWhoseMoveWasCutShortTakesItsPlaceAtStart)
+{
+    e2e::Program prog;
+    ASSERT_TRUE(prog.Prepare("backup_cutmove"));
+    const std::string folder = prog.Folder();
+    ASSERT_TRUE(RemoveDirectoryA((folder + "\\bilder").c_str()));
+    ASSERT_TRUE(CreateDirectoryA((folder + "\\bilder.old").c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryA((folder + "\\bilder.new").c_str(), nullptr));
+    WriteFile(folder + "\\bilder.new\\anna.jpg", "FOTO");
+    HWND main = prog.LaunchMain();
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(e2e::ReadBytes(folder + "\\bilder\\anna.jpg"), "FOTO");
+    EXPECT_EQ(GetFileAttributesA((folder + "\\bilder.new").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(GetFileAttributesA((folder + "\\bilder.old").c_str()), INVALID_FILE_ATTRIBUTES);
+    ASSERT_TRUE(prog.CloseCleanly(main));
+}
+
 TEST(BackupE2e, CutBackupRestoresNothingAndSaysSo)
 {
     e2e::Program prog;
