@@ -33,6 +33,11 @@ bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = e2e::kPatience
     return e2e::WaitFor(done, timeoutMs);
 }
 
+bool Exists(const std::string& path)
+{
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
 void WriteFile(const std::string& path, const std::string& bytes)
 {
     std::ofstream out(path, std::ios::binary);
@@ -250,11 +255,9 @@ TEST(BackupE2e, LeftoversOfAnInterruptedRestoreGoOnceTheProgramIsUp)
     WriteFile(folder + "\\bilder.new\\halb.jpg", "HA");
     HWND main = prog.LaunchMain();
     ASSERT_NE(main, nullptr);
-    auto exists = [&](const char* name) {
-        return GetFileAttributesA((folder + "\\" + name).c_str()) != INVALID_FILE_ATTRIBUTES;
-    };
     EXPECT_TRUE(WaitFor([&] {
-        return !exists("daten\\kontakte3.vdt.new") && !exists("bilder\\anna.jpg.new") && !exists("bilder.new");
+        return !Exists(folder + "\\daten\\kontakte3.vdt.new") && !Exists(folder + "\\bilder\\anna.jpg.new") &&
+               !Exists(folder + "\\bilder.new");
     })) << "the staging files and the fresh picture folder stayed";
     EXPECT_EQ(e2e::ReadBytes(folder + "\\daten\\gruppen.txt"), "Eigene;1\r\n");
     EXPECT_EQ(e2e::ReadBytes(folder + "\\bilder\\anna.jpg"), "JPG");
@@ -276,8 +279,8 @@ TEST(BackupE2e, PictureFolderWhoseMoveWasCutShortTakesItsPlaceAtStart)
     HWND main = prog.LaunchMain();
     ASSERT_NE(main, nullptr);
     EXPECT_EQ(e2e::ReadBytes(folder + "\\bilder\\anna.jpg"), "FOTO");
-    EXPECT_EQ(GetFileAttributesA((folder + "\\bilder.new").c_str()), INVALID_FILE_ATTRIBUTES);
-    EXPECT_EQ(GetFileAttributesA((folder + "\\bilder.old").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_FALSE(Exists(folder + "\\bilder.new"));
+    EXPECT_FALSE(Exists(folder + "\\bilder.old"));
     ASSERT_TRUE(prog.CloseCleanly(main));
 }
 
@@ -351,7 +354,7 @@ TEST(BackupE2e, Version2InstallationIsTakenOverAndLeftAsItWas)
     EXPECT_EQ(e2e::ReadBytes(prog.Folder() + "\\daten\\gruppen.txt"), "Alt;3\r\n");
     EXPECT_EQ(e2e::ReadBytes(prog.Folder() + "\\bilder\\anna.jpg"), oldFiles.at("photo"));
     // The current data went into an automatic backup first.
-    EXPECT_NE(GetFileAttributesA((prog.Folder() + "\\backup\\autobackup.bk4").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_TRUE(Exists(prog.Folder() + "\\backup\\autobackup.bk4"));
 
     CVarBase store((prog.Folder() + "\\daten\\kontakte3.vdt").c_str());
     CFolderAdress contact(store);
