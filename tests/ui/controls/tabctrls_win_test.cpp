@@ -99,7 +99,11 @@ TEST_F(TabTest, ClickSelectsAndNotifiesTheOwnerOnRelease)
 // shows: released off the strip, the capture taken away, the focus moved.
 TEST_F(TabTest, PressThatEndsWithoutAClickKeepsTheSelection)
 {
-    enum Ending { kReleasedOutside, kCaptureLost, kFocusMoved };
+    enum Ending {
+        kReleasedOutside,
+        kCaptureLost,
+        kFocusMoved
+    };
     for (Ending ending : {kReleasedOutside, kCaptureLost, kFocusMoved}) {
         SCOPED_TRACE(ending);
         Click(tab->m_TabRects[1]);
