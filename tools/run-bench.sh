@@ -52,9 +52,11 @@ if [ "${TABULO_BENCH_WINE:-1}" = 1 ]; then
     # The timers' settings and scratch files go to the build's folder, not
     # the checkout.
     cd "$win/bench-out"
-    # Single starts under Wine spread by a third around their median: 21
-    # pairs keep the medians of two batches within a few milliseconds.
-    TABULO_DIST="$win/dist" TABULO_OUT="$win/bench-out" "$root/tools/wine-run.sh" "$win/bench/startup_timer.exe" 21
+    # Single starts under Wine spread by a third around their median. With
+    # 21 pairs the ratio of two batches' medians still moved by about 0.05,
+    # as much as the margin to the targets; 61 pairs bring that to about
+    # 0.02 (some 90 s for the three folders).
+    TABULO_DIST="$win/dist" TABULO_OUT="$win/bench-out" "$root/tools/wine-run.sh" "$win/bench/startup_timer.exe" 61
     echo "== home repaint (Wine)"
     cmake --build "$win" -j"${JOBS:-3}" --target homepaint_timer >/dev/null
     "$root/tools/wine-run.sh" "$win/bench/homepaint_timer.exe" || echo "home repaint above its target"
