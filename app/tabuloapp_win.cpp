@@ -333,8 +333,9 @@ BOOL Ctabulo2App::HandleVersionSwitch()
 void Ctabulo2App::OpenRecordStore()
 {
     RegisterContactTables();
-    // A restore killed in its last step: its photos in place before the
-    // first page shows them.
+    // A restore killed in its last steps: its files in place before the
+    // store reads them and the first page shows the photos.
+    FinishFileReplacements();
     FinishPictureFolderMove();
     GetVarBase().SetPath(GetDataPath("kontakte3.vdt"));
 }

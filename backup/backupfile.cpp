@@ -480,14 +480,38 @@ struct NewNames {
     std::unordered_set<CString> lower;
 };
 
+// A replacement (the file aside as "<name>.old", then the finished
+// "<name>.new" into its place) stopped between its two renames left the
+// file missing with both beside it. The staged file takes its place and the
+// old one goes; the file's name when it did, else empty.
+CString FinishReplacement(const CString& folder, const CString& stagingName)
+{
+    const CString name = stagingName.Left(stagingName.GetLength() - 4);
+    const CString target = folder + name;
+    if (fw::PathExists(target) || !fw::FileExists(target + ".old") || !CFile::Rename(folder + stagingName, target))
+        return CString();
+    CFile::Remove(target + ".old");
+    return name;
+}
+
+// The staging files the wildcard lists: each finishes its cut replacement
+// or goes.
 void RemoveStagingFiles(const CString& folderWildcard, NewNames* remaining)
 {
     std::vector<DirEntry> entries;
     const BOOL listed = ListDirectory(folderWildcard, entries);
     const CString folder = GetDirectoryFromPath(folderWildcard);
     for (const DirEntry& entry : entries) {
-        if (!entry.directory && IsStagingName(entry.name) && CFile::Remove(folder + entry.name))
-            continue;
+        if (!entry.directory && IsStagingName(entry.name)) {
+            const CString finished = FinishReplacement(folder, entry.name);
+            if (!finished.IsEmpty()) {
+                if (remaining)
+                    remaining->lower.insert(LowerName(finished));
+                continue;
+            }
+            if (CFile::Remove(folder + entry.name))
+                continue;
+        }
         if (remaining)
             remaining->lower.insert(LowerName(entry.name));
     }
@@ -611,6 +635,17 @@ void FinishPictureFolderMove()
         return;
     if (CFile::Rename(fresh, folder))
         fw::RemoveDir(aside);
+}
+
+void FinishFileReplacements()
+{
+    std::vector<DirEntry> entries;
+    const CString folder = GetDataPath("");
+    ListDirectory(folder + "*.new", entries);
+    for (const DirEntry& entry : entries) {
+        if (!entry.directory && IsStagingName(entry.name))
+            FinishReplacement(folder, entry.name);
+    }
 }
 
 void RemoveRestoreLeftovers()

@@ -96,8 +96,9 @@ BackupReadResult CheckBackupBytes(const BYTE* data, size_t size, std::vector<Bac
 // Removes the staging files that a restore (or a replacement through
 // ReplaceWithFile) ended between its steps left in the data and picture
 // folders: "<name>.<ext>.new" and the numbered "<name>.<ext><n>.new". A file
-// whose name has no dot before ".new" is no staging file and stays. A fresh
-// picture folder whose move into place was cut short takes its place
+// whose name has no dot before ".new" is no staging file and stays; one whose
+// replacement was cut short takes its file's place (FinishFileReplacements).
+// A fresh picture folder whose move into place was cut short takes its place
 // (FinishPictureFolderMove); any other goes. The program runs it once it is
 // up; RestoreBackupFile removes the staging files itself first.
 void RemoveRestoreLeftovers();
@@ -106,6 +107,13 @@ void RemoveRestoreLeftovers();
 // checks of names when there is none. The program runs it at start, before
 // the first page reads photos.
 void FinishPictureFolderMove();
+// A file of the data folder whose replacement (the file aside as
+// "<name>.old", then the finished "<name>.new" into its place) was stopped
+// between its two renames is missing with both beside it: the new one
+// takes its place and the old one goes. The program runs it at start,
+// before the store opens; RemoveRestoreLeftovers and RestoreBackupFile do
+// the same in both folders where they remove staging files.
+void FinishFileReplacements();
 // Both passes: the entries into the data and picture folders. Closes the
 // record store first, whose file may be among them.
 BackupReadResult RestoreBackupFile(const CString& path);

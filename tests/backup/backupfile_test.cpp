@@ -660,6 +660,55 @@ TEST_F(BackupFolders, FreshPictureFolderOfARestoreKilledBetweenItsRenamesTakesIt
     EXPECT_FALSE(fw::PathExists(folder + "\\halb.jpg"));
 }
 
+// Killed between the two renames that replace one file (the file aside as
+// "<name>.old", then the staged "<name>.new" into its place), a restore
+// left the file missing with both beside it. Staging had ended before the
+// first rename, so the new one is whole and takes the file's place: in the
+// data folder already at start (FinishFileReplacements), in both folders
+// once the program is up. A file still there, or a staging file without
+// the file put aside (a staging cut short), is handled as before.
+TEST_F(BackupFolders, FileWhoseReplacementWasCutShortTakesItsPlace)
+{
+    using Files = std::map<std::string, std::string>;
+    struct Case {
+        const char* what;
+        Files before;
+        bool atStart;  // FinishFileReplacements, else RemoveRestoreLeftovers
+        Files after;
+    };
+    const Case cases[] = {
+        {"contacts file at start",
+         {{"daten/kontakte3.vdt.old", "ALT"}, {"daten/kontakte3.vdt.new", "NEU"}},
+         true,
+         {{"daten/kontakte3.vdt", "NEU"}}},
+        {"contacts file once up",
+         {{"daten/kontakte3.vdt.old", "ALT"}, {"daten/kontakte3.vdt.new", "NEU"}},
+         false,
+         {{"daten/kontakte3.vdt", "NEU"}}},
+        {"photo once up",
+         {{"bilder/anna.jpg.old", "ALT"}, {"bilder/anna.jpg.new", "FOTO"}, {"bilder/bert.jpg", "B"}},
+         false,
+         {{"bilder/anna.jpg", "FOTO"}, {"bilder/bert.jpg", "B"}}},
+        {"file still there",
+         {{"daten/gruppen.txt", "JETZT"}, {"daten/gruppen.txt.old", "ALT"}, {"daten/gruppen.txt.new", "NEU"}},
+         false,
+         {{"daten/gruppen.txt", "JETZT"}, {"daten/gruppen.txt.old", "ALT"}}},
+        {"nothing put aside", {{"daten/data.ini.new", "HA"}}, false, {}},
+    };
+    for (const Case& c : cases) {
+        EnterProgram(std::string("cut") + std::to_string(&c - cases));
+        for (const auto& file : c.before) {
+            const size_t slash = file.first.find('/');
+            Put(file.first.substr(0, slash).c_str(), file.first.substr(slash + 1).c_str(), file.second);
+        }
+        if (c.atStart)
+            FinishFileReplacements();
+        else
+            RemoveRestoreLeftovers();
+        EXPECT_EQ(Snapshot(), c.after) << c.what;
+    }
+}
+
 TEST_F(BackupFolders, RestoreClosesTheStoreSoItReadsTheRestoredFile)
 {
     EnterProgram("store");

@@ -284,6 +284,28 @@ TEST(BackupE2e, PictureFolderWhoseMoveWasCutShortTakesItsPlaceAtStart)
     ASSERT_TRUE(prog.CloseCleanly(main));
 }
 
+// Killed between the two renames that replace one file (the file aside as
+// ".old", then the staged ".new" into its place), a restore left no
+// contacts file, only the two beside it: the program puts the restored one
+// in place before its first page reads it, instead of showing no contacts
+// and then removing the restored file as a staging leftover.
+TEST(BackupE2e, FileWhoseReplacementWasCutShortTakesItsPlaceAtStart)
+{
+    e2e::Program prog;
+    ASSERT_TRUE(prog.Prepare("backup_cutfile"));
+    const std::string data = prog.Folder() + "\\daten\\";
+    DeleteFileA((data + "kontakte3.vdt").c_str());
+    AddContacts(data + "kontakte3.vdt.new", 0);
+    WriteFile(data + "kontakte3.vdt.old", "vorher");
+    const std::string restored = e2e::ReadBytes(data + "kontakte3.vdt.new");
+    HWND main = prog.LaunchMain();
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(WaitFor([&] { return !Exists(data + "kontakte3.vdt.new") && !Exists(data + "kontakte3.vdt.old"); }))
+        << "the two beside it stayed";
+    ASSERT_TRUE(prog.CloseCleanly(main));
+    EXPECT_TRUE(e2e::ReadBytes(data + "kontakte3.vdt") == restored) << "the restored contacts are not in place";
+}
+
 TEST(BackupE2e, CutBackupRestoresNothingAndSaysSo)
 {
     e2e::Program prog;
