@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -30,14 +31,31 @@ void Fail(const char* what)
     __builtin_trap();
 }
 
+std::string g_dir;
+
+// Removes every file of the folder; the names left over.
+std::set<std::string> Empty(const std::string& folder);
+
+// The program folder goes with the process, so runs leave nothing in /tmp.
+void RemoveProgramFolder()
+{
+    for (const char* sub : {"/daten", "/bilder"}) {
+        Empty(g_dir + sub);
+        fw::RemoveDir((g_dir + sub).c_str());
+    }
+    Empty(g_dir);
+    fw::RemoveDir(g_dir.c_str());
+}
+
 // The program folder, made once: /tmp/backup_reader_fuzz_<pid>. The folders
 // take it from the current directory at their first call, so it is entered
 // only for that call: the fuzzer's inputs may be relative paths.
 std::string EnterProgramFolder()
 {
-    static std::string dir;
+    std::string& dir = g_dir;
     if (dir.empty()) {
         dir = "/tmp/backup_reader_fuzz_" + std::to_string(getpid());
+        std::atexit(RemoveProgramFolder);
         fw::CreateDir(dir.c_str());
         const CString home = fw::GetCurrentDir();
         fw::SetCurrentDir(dir.c_str());
