@@ -482,20 +482,30 @@ struct NewNames {
 
 // A replacement (the file aside as "<name>.old", then the finished
 // "<name>.new" into its place) stopped between its two renames left the
-// file missing with both beside it. The staged file takes its place and the
-// old one goes; the file's name when it did, else empty.
-CString FinishReplacement(const CString& folder, const CString& stagingName)
+// file missing with both beside it: the path of the file, without ".new".
+CString ReplacedPath(const CString& folder, const CString& stagingName)
 {
-    const CString name = stagingName.Left(stagingName.GetLength() - 4);
-    const CString target = folder + name;
-    if (fw::PathExists(target) || !fw::FileExists(target + ".old") || !CFile::Rename(folder + stagingName, target))
-        return CString();
-    CFile::Remove(target + ".old");
-    return name;
+    return folder + stagingName.Left(stagingName.GetLength() - 4);
 }
 
-// The staging files the wildcard lists: each finishes its cut replacement
-// or goes.
+bool IsCutReplacement(const CString& target)
+{
+    return !fw::PathExists(target) && fw::FileExists(target + ".old");
+}
+
+// Staging had ended before the first rename: the staged file takes the
+// file's place and the old one goes. Where the rename fails, both stay for
+// the next try.
+BOOL FinishReplacement(const CString& staged, const CString& target)
+{
+    if (!CFile::Rename(staged, target))
+        return FALSE;
+    CFile::Remove(target + ".old");
+    return TRUE;
+}
+
+// The staging files the wildcard lists go, but for those of a cut
+// replacement, which take their file's place.
 void RemoveStagingFiles(const CString& folderWildcard, NewNames* remaining)
 {
     std::vector<DirEntry> entries;
@@ -503,14 +513,16 @@ void RemoveStagingFiles(const CString& folderWildcard, NewNames* remaining)
     const CString folder = GetDirectoryFromPath(folderWildcard);
     for (const DirEntry& entry : entries) {
         if (!entry.directory && IsStagingName(entry.name)) {
-            const CString finished = FinishReplacement(folder, entry.name);
-            if (!finished.IsEmpty()) {
-                if (remaining)
-                    remaining->lower.insert(LowerName(finished));
+            const CString target = ReplacedPath(folder, entry.name);
+            if (IsCutReplacement(target)) {
+                if (FinishReplacement(folder + entry.name, target)) {
+                    if (remaining)
+                        remaining->lower.insert(LowerName(GetFileNameFromPath(target)));
+                    continue;
+                }
+            } else if (CFile::Remove(folder + entry.name)) {
                 continue;
             }
-            if (CFile::Remove(folder + entry.name))
-                continue;
         }
         if (remaining)
             remaining->lower.insert(LowerName(entry.name));
@@ -643,8 +655,11 @@ void FinishFileReplacements()
     const CString folder = GetDataPath("");
     ListDirectory(folder + "*.new", entries);
     for (const DirEntry& entry : entries) {
-        if (!entry.directory && IsStagingName(entry.name))
-            FinishReplacement(folder, entry.name);
+        if (entry.directory || !IsStagingName(entry.name))
+            continue;
+        const CString target = ReplacedPath(folder, entry.name);
+        if (IsCutReplacement(target))
+            FinishReplacement(folder + entry.name, target);
     }
 }
 

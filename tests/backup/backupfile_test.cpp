@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -665,8 +666,9 @@ TEST_F(BackupFolders, FreshPictureFolderOfARestoreKilledBetweenItsRenamesTakesIt
 // left the file missing with both beside it. Staging had ended before the
 // first rename, so the new one is whole and takes the file's place: in the
 // data folder already at start (FinishFileReplacements), in both folders
-// once the program is up. A file still there, or a staging file without
-// the file put aside (a staging cut short), is handled as before.
+// once the program is up; where that rename is refused, both stay for the
+// next start. A file still there, or a staging file without the file put
+// aside (a staging cut short), is handled as before.
 TEST_F(BackupFolders, FileWhoseReplacementWasCutShortTakesItsPlace)
 {
     using Files = std::map<std::string, std::string>;
@@ -675,6 +677,7 @@ TEST_F(BackupFolders, FileWhoseReplacementWasCutShortTakesItsPlace)
         Files before;
         bool atStart;  // FinishFileReplacements, else RemoveRestoreLeftovers
         Files after;
+        bool refuseRenames = false;
     };
     const Case cases[] = {
         {"contacts file at start",
@@ -694,17 +697,30 @@ TEST_F(BackupFolders, FileWhoseReplacementWasCutShortTakesItsPlace)
          false,
          {{"daten/gruppen.txt", "JETZT"}, {"daten/gruppen.txt.old", "ALT"}}},
         {"nothing put aside", {{"daten/data.ini.new", "HA"}}, false, {}},
+        {"its rename refused",
+         {{"daten/kontakte3.vdt.old", "ALT"}, {"daten/kontakte3.vdt.new", "NEU"}},
+         false,
+         {{"daten/kontakte3.vdt.old", "ALT"}, {"daten/kontakte3.vdt.new", "NEU"}},
+         true},
     };
+    struct Refusing : fw::OsFileSystem {
+        DWORD Rename(const char*, const char*) override { return fw::kOsErrAccessDenied; }
+    } refusing;
     for (const Case& c : cases) {
         EnterProgram(std::string("cut") + std::to_string(&c - cases));
         for (const auto& file : c.before) {
             const size_t slash = file.first.find('/');
             Put(file.first.substr(0, slash).c_str(), file.first.substr(slash + 1).c_str(), file.second);
         }
-        if (c.atStart)
-            FinishFileReplacements();
-        else
-            RemoveRestoreLeftovers();
+        {
+            std::unique_ptr<fw::ScopedOsFileSystem> refused;
+            if (c.refuseRenames)
+                refused.reset(new fw::ScopedOsFileSystem(&refusing));
+            if (c.atStart)
+                FinishFileReplacements();
+            else
+                RemoveRestoreLeftovers();
+        }
         EXPECT_EQ(Snapshot(), c.after) << c.what;
     }
 }
