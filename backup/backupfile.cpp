@@ -480,14 +480,15 @@ struct NewNames {
     std::unordered_set<CString> lower;
 };
 
-// A replacement (the file aside as "<name>.old", then the finished
-// "<name>.new" into its place) stopped between its two renames left the
-// file missing with both beside it: the path of the file, without ".new".
+// The file a staging file stands for: its path without ".new".
 CString ReplacedPath(const CString& folder, const CString& stagingName)
 {
     return folder + stagingName.Left(stagingName.GetLength() - 4);
 }
 
+// A replacement (the file aside as "<name>.old", then the finished
+// "<name>.new" into its place) stopped between its two renames left the
+// file missing with both beside it.
 bool IsCutReplacement(const CString& target)
 {
     return !fw::PathExists(target) && fw::FileExists(target + ".old");

@@ -34,7 +34,17 @@ void Fail(const char* what)
 std::string g_dir;
 
 // Removes every file of the folder; the names left over.
-std::set<std::string> Empty(const std::string& folder);
+std::set<std::string> Empty(const std::string& folder)
+{
+    std::set<std::string> names;
+    std::vector<DirEntry> entries;
+    ListDirectory((folder + "/*").c_str(), entries);
+    for (const DirEntry& e : entries) {
+        names.insert(e.name.GetString());
+        CFile::Remove((folder + "/" + e.name.GetString()).c_str());
+    }
+    return names;
+}
 
 // The program folder goes with the process, so runs leave nothing in /tmp.
 void RemoveProgramFolder()
@@ -67,19 +77,6 @@ std::string EnterProgramFolder()
         fw::CreateDir((dir + "/bilder").c_str());
     }
     return dir;
-}
-
-// Removes every file of the folder; the names left over.
-std::set<std::string> Empty(const std::string& folder)
-{
-    std::set<std::string> names;
-    std::vector<DirEntry> entries;
-    ListDirectory((folder + "/*").c_str(), entries);
-    for (const DirEntry& e : entries) {
-        names.insert(e.name.GetString());
-        CFile::Remove((folder + "/" + e.name.GetString()).c_str());
-    }
-    return names;
 }
 
 }  // namespace
