@@ -33,11 +33,6 @@ bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = e2e::kPatience
     return e2e::WaitFor(done, timeoutMs);
 }
 
-bool Exists(const std::string& path)
-{
-    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
 void WriteFile(const std::string& path, const std::string& bytes)
 {
     std::ofstream out(path, std::ios::binary);
@@ -256,8 +251,8 @@ TEST(BackupE2e, LeftoversOfAnInterruptedRestoreGoOnceTheProgramIsUp)
     HWND main = prog.LaunchMain();
     ASSERT_NE(main, nullptr);
     EXPECT_TRUE(WaitFor([&] {
-        return !Exists(folder + "\\daten\\kontakte3.vdt.new") && !Exists(folder + "\\bilder\\anna.jpg.new") &&
-               !Exists(folder + "\\bilder.new");
+        return !e2e::Exists(folder + "\\daten\\kontakte3.vdt.new") && !e2e::Exists(folder + "\\bilder\\anna.jpg.new") &&
+               !e2e::Exists(folder + "\\bilder.new");
     })) << "the staging files and the fresh picture folder stayed";
     EXPECT_EQ(e2e::ReadBytes(folder + "\\daten\\gruppen.txt"), "Eigene;1\r\n");
     EXPECT_EQ(e2e::ReadBytes(folder + "\\bilder\\anna.jpg"), "JPG");
@@ -279,8 +274,8 @@ TEST(BackupE2e, PictureFolderWhoseMoveWasCutShortTakesItsPlaceAtStart)
     HWND main = prog.LaunchMain();
     ASSERT_NE(main, nullptr);
     EXPECT_EQ(e2e::ReadBytes(folder + "\\bilder\\anna.jpg"), "FOTO");
-    EXPECT_FALSE(Exists(folder + "\\bilder.new"));
-    EXPECT_FALSE(Exists(folder + "\\bilder.old"));
+    EXPECT_FALSE(e2e::Exists(folder + "\\bilder.new"));
+    EXPECT_FALSE(e2e::Exists(folder + "\\bilder.old"));
     ASSERT_TRUE(prog.CloseCleanly(main));
 }
 
@@ -300,7 +295,7 @@ TEST(BackupE2e, FileWhoseReplacementWasCutShortTakesItsPlaceAtStart)
     const std::string restored = e2e::ReadBytes(data + "kontakte3.vdt.new");
     HWND main = prog.LaunchMain();
     ASSERT_NE(main, nullptr);
-    EXPECT_TRUE(WaitFor([&] { return !Exists(data + "kontakte3.vdt.new") && !Exists(data + "kontakte3.vdt.old"); }))
+    EXPECT_TRUE(WaitFor([&] { return !e2e::Exists(data + "kontakte3.vdt.new") && !e2e::Exists(data + "kontakte3.vdt.old"); }))
         << "the two beside it stayed";
     ASSERT_TRUE(prog.CloseCleanly(main));
     EXPECT_TRUE(e2e::ReadBytes(data + "kontakte3.vdt") == restored) << "the restored contacts are not in place";
@@ -376,7 +371,7 @@ TEST(BackupE2e, Version2InstallationIsTakenOverAndLeftAsItWas)
     EXPECT_EQ(e2e::ReadBytes(prog.Folder() + "\\daten\\gruppen.txt"), "Alt;3\r\n");
     EXPECT_EQ(e2e::ReadBytes(prog.Folder() + "\\bilder\\anna.jpg"), oldFiles.at("photo"));
     // The current data went into an automatic backup first.
-    EXPECT_TRUE(Exists(prog.Folder() + "\\backup\\autobackup.bk4"));
+    EXPECT_TRUE(e2e::Exists(prog.Folder() + "\\backup\\autobackup.bk4"));
 
     CVarBase store((prog.Folder() + "\\daten\\kontakte3.vdt").c_str());
     CFolderAdress contact(store);

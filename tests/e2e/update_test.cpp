@@ -55,11 +55,6 @@ std::string ReadAll(const std::string& path)
     return text;
 }
 
-bool Exists(const std::string& path)
-{
-    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
 // The private download folders in the user's temporary folder (the program
 // runs as the same user in the same prefix).
 std::set<std::string> DownloadFolders()
@@ -348,7 +343,7 @@ TEST_F(ProgramUpdate, CheckByCommandLeavesNothingOfACancelledOrRefusedInstaller)
     // Cancelled by the user: no message, no file, no folder.
     EXPECT_EQ(prog.WaitForWindow(nullptr, "Hinweis", 1000), nullptr);
     EXPECT_TRUE(WaitFor([&] { return NewFolders().empty(); }));
-    EXPECT_FALSE(Exists(prog.Folder() + "\\tabuloe3.exe"));
+    EXPECT_FALSE(e2e::Exists(prog.Folder() + "\\tabuloe3.exe"));
 
     for (const char* file : {"unsigned.exe", "tampered.exe", "rogue.exe", "otherpub.exe"}) {
         SCOPED_TRACE(file);
@@ -358,7 +353,7 @@ TEST_F(ProgramUpdate, CheckByCommandLeavesNothingOfACancelledOrRefusedInstaller)
         const std::string refusal = AnswerBox(prog);
         EXPECT_NE(refusal.find("Installation nicht gestartet"), std::string::npos) << refusal;
         EXPECT_TRUE(NewFolders().empty());
-        EXPECT_FALSE(Exists(prog.Folder() + "\\tabuloe3.exe"));
+        EXPECT_FALSE(e2e::Exists(prog.Folder() + "\\tabuloe3.exe"));
     }
     EXPECT_EQ(CountRequests("/download/tabuloe3.exe"), 5);
     EXPECT_TRUE(prog.IsRunning());

@@ -51,6 +51,11 @@ std::string ReadBytes(const std::string& path)
     return bytes;
 }
 
+bool Exists(const std::string& path)
+{
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
 std::string OutPath(const std::string& name)
 {
     std::string out = EnvPath("TABULO_OUT");

@@ -24,6 +24,8 @@ std::string ToWindowsPath(const std::string& path);
 std::string EnvPath(const char* name);
 // The bytes of a file; empty when it cannot be read.
 std::string ReadBytes(const std::string& path);
+// Whether a file or folder of that name is there.
+bool Exists(const std::string& path);
 // TABULO_OUT joined with a relative name.
 std::string OutPath(const std::string& name);
 // A file in the folder of the running program (the test exe).
