@@ -144,18 +144,26 @@ bool WaitUntilAnswering(HWND wnd)
     return SendMessageTimeoutA(wnd, WM_NULL, 0, 0, SMTO_NORMAL, 30000, &result) != 0;
 }
 
+// Why the last start timed gave no time, for the message that ends the run.
+std::string g_failure;
+
 // One start of the program: milliseconds until its first page is painted.
 double TimeProgram(e2e::Program& prog, bool contacts)
 {
     double t0 = Now();
-    if (!prog.Launch())
+    if (!prog.Launch()) {
+        g_failure = "the program did not start";
         return -1;
+    }
     double shown = -1;
+    g_failure = "the program showed no first page in 30 s";
     while (Now() - t0 < 30000) {
         HWND main = FindWindowOf(prog.ProcessId(), "Tabulon3Frame");
         if (main && PageShown(main, contacts)) {
             if (WaitUntilAnswering(main))
                 shown = Now() - t0;
+            else
+                g_failure = "the program's first page did not answer (error " + std::to_string(GetLastError()) + ")";
             prog.CloseCleanly(main);
             break;
         }
@@ -175,14 +183,19 @@ double TimeBare(const std::string& exe)
     std::vector<char> line(cmd.begin(), cmd.end());
     line.push_back(0);
     double t0 = Now();
-    if (!CreateProcessA(exe.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+    if (!CreateProcessA(exe.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+        g_failure = "the bare window did not start";
         return -1;
+    }
     double shown = -1;
+    g_failure = "the bare window did not show in 30 s";
     while (Now() - t0 < 30000) {
         HWND wnd = FindWindowOf(pi.dwProcessId, "BareBenchWindow");
         if (wnd) {
             if (WaitUntilAnswering(wnd))
                 shown = Now() - t0;
+            else
+                g_failure = "the bare window did not answer (error " + std::to_string(GetLastError()) + ")";
             PostMessageA(wnd, WM_CLOSE, 0, 0);
             break;
         }
@@ -237,16 +250,16 @@ int main(int argc, char** argv)
         TimeProgram(prog, contacts);
         TimeBare(bare);
         for (int i = 0; i < runs; ++i) {
-            double p, b;
+            double p = -1, b = -1;
             if (i % 2 == 0) {
-                p = TimeProgram(prog, contacts);
-                b = TimeBare(bare);
+                if ((p = TimeProgram(prog, contacts)) >= 0)
+                    b = TimeBare(bare);
             } else {
-                b = TimeBare(bare);
-                p = TimeProgram(prog, contacts);
+                if ((b = TimeBare(bare)) >= 0)
+                    p = TimeProgram(prog, contacts);
             }
             if (p < 0 || b < 0) {
-                std::fprintf(stderr, "a start did not show its window\n");
+                std::fprintf(stderr, "%s: pair %d: %s\n", c.operation, i + 1, g_failure.c_str());
                 return 1;
             }
             program.push_back(p);
